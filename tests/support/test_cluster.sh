@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Starts or stops the throw-away cluster of one test run.
+#   test_cluster.sh start DIR SOURCE_DIR   fresh cluster in DIR, schema loaded into ostrel_template
+#   test_cluster.sh stop DIR               stops it and removes DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/pgcluster.sh"
+
+cmd=$1 dir=$2
+case "$cmd" in
+  start)
+    src=$3
+    cluster_stop "$dir/data" 2>/dev/null || true
+    rm -rf "$dir"
+    owned_dir "$dir"
+    chmod 755 "$dir"
+    cluster_init "$dir/data"
+    cluster_start "$dir/data" "$dir" "$dir/server.log"
+    psql=(psql -X -q -h "$dir" -p 5432 -U postgres)
+    "${psql[@]}" -d postgres -c "CREATE DATABASE ostrel_template"
+    "$src/db/load.sh" -h "$dir" -p 5432 -U postgres -d ostrel_template
+    # Nobody may stay connected to a template while tests clone it.
+    "${psql[@]}" -d postgres -c "ALTER DATABASE ostrel_template WITH ALLOW_CONNECTIONS false"
+    ;;
+  stop)
+    cluster_stop "$dir/data" || true
+    rm -rf "$dir"
+    ;;
+  *) echo "usage: $0 start|stop DIR [SOURCE_DIR]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,70 @@
+#include "tests/support/test_database.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace ostrel::testsupport {
+namespace {
+
+constexpr const char* kPort = "5432";
+constexpr const char* kUser = "postgres";
+
+std::string EnvOrThrow(const char* name) {
+    const char* v = std::getenv(name);
+    if (v == nullptr || *v == '\0')
+        throw std::runtime_error(std::string(name) + " is not set: run the tests through ctest");
+    return v;
+}
+
+std::string NextDatabaseName() {
+    static std::atomic<int> counter{0};
+    return "t_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+}
+
+}  // namespace
+
+std::string ClusterDir() { return EnvOrThrow("OSTREL_TEST_CLUSTER"); }
+std::string SourceDir() { return OSTREL_SOURCE_DIR; }
+
+void RunSuperuserSql(const std::string& dbname, const std::string& sql) {
+    std::string ci = "host=" + ClusterDir() + " port=" + kPort + " user=" + kUser + " dbname=" + dbname;
+    PGconn* conn = PQconnectdb(ci.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string err = PQerrorMessage(conn);
+        PQfinish(conn);
+        throw std::runtime_error("test cluster: " + err);
+    }
+    PGresult* res = PQexec(conn, sql.c_str());
+    ExecStatusType st = PQresultStatus(res);
+    std::string err = PQresultErrorMessage(res);
+    PQclear(res);
+    PQfinish(conn);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        throw std::runtime_error("test cluster: " + err + " in: " + sql);
+}
+
+TestDatabase::TestDatabase() : name_(NextDatabaseName()) {
+    RunSuperuserSql("postgres", "CREATE DATABASE " + name_ + " TEMPLATE ostrel_template");
+}
+
+TestDatabase::~TestDatabase() {
+    try {
+        RunSuperuserSql("postgres", "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+    } catch (...) {
+        // The cluster goes at the end of the run anyway.
+    }
+}
+
+std::string TestDatabase::conninfo() const {
+    return "host=" + ClusterDir() + " port=" + kPort + " dbname=" + name_ + " user=" + kUser;
+}
+
+std::string TestDatabase::connection_string() const {
+    return "host=" + ClusterDir() + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kUser;
+}
+
+}  // namespace ostrel::testsupport

@@ -1,0 +1,33 @@
+#pragma once
+// A database of a test's own, cloned from the schema template of the run's throw-away cluster
+// and dropped again when the object goes. Tests that write take one each, so no test sees
+// another's rows.
+#include <string>
+
+namespace ostrel::testsupport {
+
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    const std::string& name() const { return name_; }
+    // libpq keyword form: "host=... port=... dbname=... user=..."
+    std::string conninfo() const;
+    // The programs' own form: "host=...;port=...;dbname=...;uid=..."
+    std::string connection_string() const;
+
+private:
+    std::string name_;
+};
+
+// The cluster's socket folder (OSTREL_TEST_CLUSTER); fails the test when it is unset.
+std::string ClusterDir();
+// Runs SQL as the superuser on the test's database or on "postgres"; throws on failure.
+void RunSuperuserSql(const std::string& dbname, const std::string& sql);
+// The checkout's root.
+std::string SourceDir();
+
+}  // namespace ostrel::testsupport
