@@ -1,0 +1,70 @@
+-- Identifiers drawn by the programs: one counter per numbered table.
+--
+-- Numbers start at 100000. Identifiers up to 100 are place-holder and system rows (an
+-- identifier of 1 stands for "none yet"), and the stock screens list only consignments and
+-- transfers above 99999.
+
+CREATE TABLE tblAutoIDMeta (
+    -- the name the programs pass (a table name, or "Session" for database sessions)
+    TableName citext PRIMARY KEY,
+    -- the table and column that the identifiers key, to check the counter against
+    KeyTable citext NOT NULL,
+    KeyColumn citext NOT NULL,
+    -- the last identifier handed out
+    LastID bigint NOT NULL DEFAULT 99999
+);
+
+INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn) VALUES
+    ('Session',               'tblDBSessions',         'SessionXID'),
+    ('tblItems',              'tblItems',              'ItemXID'),
+    ('tblProduce',            'tblProduce',            'ProduceXID'),
+    ('tblSummary',            'tblSummary',            'SummaryXID'),
+    ('tblReceivals',          'tblReceivals',          'ReceivalXID'),
+    ('tblReceivalPriceGroup', 'tblReceivalPriceGroup', 'ReceivalPriceGroupXID'),
+    ('tblBatches',            'tblBatches',            'BatchXID'),
+    ('tblSales',              'tblSales',              'SaleXID'),
+    ('tblSalePriceGroup',     'tblSalePriceGroup',     'SalePriceGroupXID'),
+    ('tblCarrierTrips',       'tblCarrierTrips',       'CarrierTripXID'),
+    ('tblPackTrack',          'tblPackTrack',          'PackTrackXID'),
+    ('tblCosts',              'tblCosts',              'CostXID');
+
+-- sp_lib_nextAutoID(table_name [, id_count [, full_id [, is_xid]]])
+--   One row with the column nextID: the first of id_count new identifiers of the table (the
+--   rest follow it without a gap), or -1 when the table has no counter.
+--   id_count  how many identifiers to reserve at once (default 1; below 1 counts as 1).
+--   full_id   1 when the caller takes the identifier as a full, 64-bit number.
+--   is_xid    1 when the key column is an XID (64-bit); 0 for a 32-bit ID column.
+--   Unless both full_id and is_xid are 1 the identifier must fit a 32-bit integer: a counter
+--   that would pass it raises an error and stays as it was.
+-- One UPDATE both reads and advances the counter under its row lock, so concurrent callers
+-- never receive the same number.
+CREATE FUNCTION sp_lib_nextAutoID(table_name text,
+                                  id_count integer DEFAULT 1,
+                                  full_id integer DEFAULT 0,
+                                  is_xid integer DEFAULT 0)
+RETURNS TABLE (nextID bigint)
+LANGUAGE plpgsql
+AS $$
+DECLARE
+    n bigint := greatest(coalesce(id_count, 1), 1);
+    wide boolean := coalesce(full_id, 0) <> 0 AND coalesce(is_xid, 0) <> 0;
+    last_id bigint;
+BEGIN
+    UPDATE tblAutoIDMeta m
+       SET LastID = m.LastID + n
+     WHERE m.TableName = table_name::citext
+       AND (wide OR m.LastID + n <= 2147483647)
+    RETURNING m.LastID INTO last_id;
+    IF FOUND THEN
+        nextID := last_id - n + 1;
+        RETURN NEXT;
+        RETURN;
+    END IF;
+    IF EXISTS (SELECT 1 FROM tblAutoIDMeta m WHERE m.TableName = table_name::citext) THEN
+        RAISE EXCEPTION 'sp_lib_nextAutoID: identifiers of table % have run past the 32-bit range',
+            table_name;
+    END IF;
+    nextID := -1;
+    RETURN NEXT;
+END;
+$$;

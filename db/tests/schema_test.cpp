@@ -1,0 +1,312 @@
+// Tests of the schema itself: column types the programs rely on, the updatable item view,
+// the compatibility functions and the identifier counter, straight over libpq.
+#include <libpq-fe.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/test_database.h"
+
+namespace {
+
+using ostrel::testsupport::TestDatabase;
+
+// One libpq connection; Query returns the rows as text (std::nullopt for SQL null).
+class Connection {
+public:
+    explicit Connection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            std::string err = PQerrorMessage(conn_);
+            PQfinish(conn_);
+            throw std::runtime_error("connect: " + err);
+        }
+    }
+    ~Connection() { PQfinish(conn_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    using Row = std::vector<std::optional<std::string>>;
+
+    std::vector<Row> Query(const std::string& sql) {
+        PGresult* res = PQexec(conn_, sql.c_str());
+        ExecStatusType st = PQresultStatus(res);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::string err = PQresultErrorMessage(res);
+            PQclear(res);
+            throw std::runtime_error(err + " in: " + sql);
+        }
+        std::vector<Row> rows;
+        for (int r = 0; r < PQntuples(res); ++r) {
+            Row row;
+            for (int c = 0; c < PQnfields(res); ++c) {
+                if (PQgetisnull(res, r, c))
+                    row.emplace_back(std::nullopt);
+                else
+                    row.emplace_back(PQgetvalue(res, r, c));
+            }
+            rows.push_back(std::move(row));
+        }
+        PQclear(res);
+        return rows;
+    }
+
+    void Run(const std::string& sql) { Query(sql); }
+
+    // The first column of the only row; fails the test when there is not exactly one row.
+    std::optional<std::string> Value(const std::string& sql) {
+        auto rows = Query(sql);
+        if (rows.size() != 1) throw std::runtime_error("expected one row from: " + sql);
+        return rows[0].at(0);
+    }
+
+    std::string Text(const std::string& sql) {
+        auto v = Value(sql);
+        if (!v) throw std::runtime_error("null from: " + sql);
+        return *v;
+    }
+
+private:
+    PGconn* conn_;
+};
+
+class SchemaTest : public ::testing::Test {
+protected:
+    TestDatabase db_;
+    Connection conn_{db_.conninfo()};
+};
+
+// ---------------------------------------------------------------------------------------
+// Column types
+
+struct ColumnType {
+    const char* table;
+    const char* column;
+    const char* type;  // format_type() of the column
+};
+
+TEST_F(SchemaTest, ColumnsHaveTheTypesTheProgramsRelyOn) {
+    const ColumnType cases[] = {
+        {"tblitems", "itemxid", "bigint"},
+        {"tblitems", "itemtypeid", "integer"},
+        {"tblitems", "ishidden", "smallint"},
+        {"tblitems", "othercode", "citext"},
+        {"tbldbsessions", "terminated", "smallint"},
+        {"tblitemaddlpackdata", "cartonref", "bigint"},
+        {"tbltempjazpack", "cartonserial", "bigint"},
+        {"tblnumberstreamalloc", "allocref", "text"},
+        {"tblnumberstreamalloc", "allocdatetime", "timestamp without time zone"},
+        {"tblcodeerrorlog", "errortext", "text"},
+        {"tblcodeerrorlog", "errortime", "timestamp without time zone"},
+        {"tblsummary", "qty", "double precision"},
+        {"tblbatches", "batchpackstartdate", "timestamp without time zone"},
+        {"tblsharedglobal", "jazsignin", "smallint"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        EXPECT_EQ(conn_.Text(std::string("SELECT format_type(atttypid, atttypmod) FROM pg_attribute ") +
+                             "WHERE attrelid = '" + c.table + "'::regclass AND attname = '" + c.column + "'"),
+                  c.type);
+    }
+}
+
+TEST_F(SchemaTest, DatabaseVersionIsOne) {
+    EXPECT_EQ(conn_.Text("SELECT count(*) FROM tblThisDatabase"), "1");
+    EXPECT_EQ(conn_.Text("SELECT ThisDbJazMatchVer FROM tblThisDatabase"), "1");
+}
+
+// ---------------------------------------------------------------------------------------
+// Text comparison
+
+TEST_F(SchemaTest, CodesCompareWithoutRegardToCase) {
+    conn_.Run("INSERT INTO tblItems (ItemXID, OtherCode, ItemStatusStr) VALUES (100500, 'P000123', 'PCP')");
+    EXPECT_EQ(conn_.Text("SELECT ItemXID FROM tblItems WHERE OtherCode = 'p000123' AND ItemStatusStr IN ('pcp')"),
+              "100500");
+}
+
+TEST_F(SchemaTest, StreamCodesCompareByCharacterCode) {
+    // Rows go in without a column list: the column order is part of the contract.
+    conn_.Run("INSERT INTO tblNumberStreamAlloc VALUES (7, 'P00010', GetDate())");
+    conn_.Run("INSERT INTO tblNumberStreamAlloc VALUES (7, 'p00009', NULL)");
+    conn_.Run("INSERT INTO tblNumberStreamAlloc VALUES (7, 'P00002', NULL)");
+    // Lower case sorts after upper case by character code, so p00009 is not at or below P00010.
+    auto rows = conn_.Query("SELECT AllocRef FROM tblNumberStreamAlloc WHERE NumberStreamID=7 "
+                            "AND AllocRef<='P00010' ORDER BY AllocRef ASC");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "P00002");
+    EXPECT_EQ(rows[1][0], "P00010");
+}
+
+// ---------------------------------------------------------------------------------------
+// Literals the programs write
+
+TEST_F(SchemaTest, ErrorLogTakesTheProgramsDateLiteralAndLongTexts) {
+    std::string long_text(3950, 'x');
+    conn_.Run("INSERT INTO tblCodeErrorLog (SessionXID, ErrorText, ErrorTime) VALUES (0,'JAZ:T:''" + long_text +
+              "''', '05 Mar, 2018  14:03:22')");
+    auto rows = conn_.Query("SELECT ErrorTime, length(ErrorText) FROM tblCodeErrorLog");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "2018-03-05 14:03:22");
+    EXPECT_EQ(rows[0][1], std::to_string(long_text.size() + 8));
+}
+
+TEST_F(SchemaTest, NewCartonRowsAreMarkedNew) {
+    // The loading insert leaves IsNew out; the row key is numbered by the database.
+    conn_.Run("INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, CartonSerial, WorkerCode) "
+              "SELECT 42, '01', 'B1', '0001234', 'W1'");
+    auto rows = conn_.Query("SELECT IsNew, CartonSerial, BEUniqueID IS NOT NULL FROM tblTempJAZPack");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0][0], "0");
+    EXPECT_EQ(rows[0][1], "1234");
+    EXPECT_EQ(rows[0][2], "t");
+}
+
+// ---------------------------------------------------------------------------------------
+// tblItemsBase: the cartons' name for tblItems
+
+TEST_F(SchemaTest, ItemsBaseWritesReachTheItemTable) {
+    conn_.Run("INSERT INTO tblItems (ItemXID, OtherCode, ItemStatusStr) VALUES (100600, 'P000600', 'PCP')");
+    conn_.Run("INSERT INTO tblItems (ItemXID, OtherCode, ItemStatusStr) VALUES (100601, 'P000601', 'PCP')");
+
+    conn_.Run("INSERT INTO tblItemsBase (ItemBaseXID, ParentItemXID, OtherCode) VALUES (100700, 100600, '0000123')");
+    auto rows = conn_.Query("SELECT ParentItemXID, OtherCode, IsHidden, PartCount FROM tblItems WHERE ItemXID=100700");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "100600");
+    EXPECT_EQ(rows[0][1], "0000123");
+    EXPECT_EQ(rows[0][2], "0");  // the item table's defaults apply through the view
+    EXPECT_EQ(rows[0][3], "0");
+
+    conn_.Run("UPDATE tblItemsBase SET ParentItemXID=100601 WHERE ParentItemXID=100600");
+    EXPECT_EQ(conn_.Text("SELECT ParentItemXID FROM tblItems WHERE ItemXID=100700"), "100601");
+
+    conn_.Run("DELETE FROM tblItemsBase WHERE ParentItemXID=100601 AND ItemBaseXID=100700");
+    EXPECT_EQ(conn_.Text("SELECT count(*) FROM tblItems WHERE ItemXID=100700"), "0");
+    EXPECT_EQ(conn_.Text("SELECT count(*) FROM tblItemsBase"), "2");
+}
+
+// ---------------------------------------------------------------------------------------
+// Compatibility functions
+
+struct ExprCase {
+    const char* expr;
+    std::optional<std::string> expected;
+};
+
+void ExpectValues(Connection& conn, const std::vector<ExprCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expr);
+        EXPECT_EQ(conn.Value(std::string("SELECT ") + c.expr), c.expected);
+    }
+}
+
+TEST_F(SchemaTest, IsNullGivesTheFallbackOnlyForNull) {
+    ExpectValues(conn_, {
+                            {"isnull(NULL::bigint, 0)", "0"},
+                            {"isnull(7::bigint, 0)", "7"},
+                            {"isnull(NULL::citext, '')", ""},
+                            {"isnull(NULL::citext, 'PMU')", "PMU"},
+                            {"isnull(2.5::double precision, 0)", "2.5"},
+                            {"isnull(NULL, NULL)", std::nullopt},
+                        });
+    // The result keeps the column's type: a citext stays case-blind.
+    EXPECT_EQ(conn_.Text("SELECT isnull(NULL::citext, 'abc') = 'ABC'"), "t");
+}
+
+TEST_F(SchemaTest, RoundWithAThirdArgumentTruncates) {
+    ExpectValues(conn_, {
+                            {"round(12.789::numeric, 0, 1)", "12"},
+                            {"round(12.789::numeric, 2, 1)", "12.78"},
+                            {"round(12.789::numeric, 1, 0)", "12.8"},
+                            {"round(12.789::double precision, 0, 1)", "12"},
+                            {"round(-12.789::double precision, 0, 1)", "-12"},
+                            {"round(12.5::double precision, 0, 0)", "13"},
+                            {"round(7, 0, 1)", "7"},
+                            {"cast(round(isnull(NULL::double precision, 0), 0, 1) as int)", "0"},
+                            {"cast(round(isnull(399.97::double precision, 0), 0, 1) as int)", "399"},
+                        });
+}
+
+TEST_F(SchemaTest, ZeroPadPadsAndNeverCuts) {
+    ExpectValues(conn_, {
+                            {"dbo.f_zeropad('12', 7)", "0000012"},
+                            {"dbo.f_zeropad(123::bigint, 7)", "0000123"},
+                            {"dbo.f_zeropad('1234567', 7)", "1234567"},
+                            {"dbo.f_zeropad('123456789', 7)", "123456789"},
+                            {"dbo.f_zeropad(12345678901::bigint, 6)", "12345678901"},
+                            {"dbo.f_zeropad('ab'::citext, 4)", "00ab"},
+                            {"dbo.f_zeropad(NULL::text, 4)", std::nullopt},
+                        });
+}
+
+TEST_F(SchemaTest, GetDateIsLocalTimeWithoutZone) {
+    EXPECT_EQ(conn_.Text("SELECT pg_typeof(getdate())::text"), "timestamp without time zone");
+    EXPECT_EQ(conn_.Text("SELECT abs(extract(epoch FROM getdate() - localtimestamp)) < 60"), "t");
+}
+
+// ---------------------------------------------------------------------------------------
+// Identifier counter
+
+long long NextId(Connection& conn, const std::string& call) {
+    return std::stoll(conn.Text("SELECT nextid FROM " + call));
+}
+
+TEST_F(SchemaTest, NextAutoIdCountsUpFromTheFirstIdentifier) {
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems',1,1,1)"), 100000);
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('TBLITEMS',1,1,1)"), 100001);  // names ignore case
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('Session')"), 100000);        // each table its own
+    // A block of five: the first is returned, the next caller goes on after the block.
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems',5,1,1)"), 100002);
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems')"), 100007);
+}
+
+TEST_F(SchemaTest, NextAutoIdGivesMinusOneForAnUnknownTable) {
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblNoSuchTable')"), -1);
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblNoSuchTable',1,1,0)"), -1);
+    EXPECT_EQ(conn_.Text("SELECT count(*) FROM tblAutoIDMeta WHERE TableName='tblNoSuchTable'"), "0");
+}
+
+TEST_F(SchemaTest, NextAutoIdKeepsShortIdentifiersWithin32Bits) {
+    conn_.Run("UPDATE tblAutoIDMeta SET LastID=2147483646 WHERE TableName IN ('Session','tblItems')");
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('Session')"), 2147483647);
+    EXPECT_THROW(NextId(conn_, "sp_lib_nextAutoID('Session')"), std::runtime_error);
+    EXPECT_EQ(conn_.Text("SELECT LastID FROM tblAutoIDMeta WHERE TableName='Session'"), "2147483647");
+
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems',1,1,0)"), 2147483647);
+    EXPECT_THROW(NextId(conn_, "sp_lib_nextAutoID('tblItems',1,1,0)"), std::runtime_error);
+    // A full XID goes on past the 32-bit range.
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems',1,1,1)"), 2147483648LL);
+}
+
+TEST_F(SchemaTest, TwoTerminalsDrawingAtOnceNeverShareAnIdentifier) {
+    constexpr int kPerTerminal = 1000;
+    std::vector<long long> drawn[2];
+    std::string errors[2];
+    auto terminal = [&](int t) {
+        try {
+            Connection conn(db_.conninfo());
+            for (int i = 0; i < kPerTerminal; ++i)
+                drawn[t].push_back(NextId(conn, "sp_lib_nextAutoID('tblItems',1,1,1)"));
+        } catch (const std::exception& e) {
+            errors[t] = e.what();
+        }
+    };
+    std::thread a(terminal, 0);
+    std::thread b(terminal, 1);
+    a.join();
+    b.join();
+    ASSERT_EQ(errors[0], "");
+    ASSERT_EQ(errors[1], "");
+
+    std::set<long long> all(drawn[0].begin(), drawn[0].end());
+    all.insert(drawn[1].begin(), drawn[1].end());
+    EXPECT_EQ(all.size(), 2u * kPerTerminal);
+    EXPECT_EQ(*all.begin(), 100000);
+    EXPECT_EQ(*all.rbegin(), 100000 + 2 * kPerTerminal - 1);
+}
+
+}  // namespace
