@@ -13,13 +13,6 @@ namespace {
 constexpr const char* kPort = "5432";
 constexpr const char* kUser = "postgres";
 
-std::string EnvOrThrow(const char* name) {
-    const char* v = std::getenv(name);
-    if (v == nullptr || *v == '\0')
-        throw std::runtime_error(std::string(name) + " is not set: run the tests through ctest");
-    return v;
-}
-
 std::string NextDatabaseName() {
     static std::atomic<int> counter{0};
     return "t_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
@@ -27,7 +20,11 @@ std::string NextDatabaseName() {
 
 }  // namespace
 
-std::string ClusterDir() { return EnvOrThrow("OSTREL_TEST_CLUSTER"); }
+// OSTREL_TEST_CLUSTER lets a test program run by hand against a cluster started by hand.
+std::string ClusterDir() {
+    const char* v = std::getenv("OSTREL_TEST_CLUSTER");
+    return v != nullptr && *v != '\0' ? v : OSTREL_TEST_CLUSTER_DIR;
+}
 std::string SourceDir() { return OSTREL_SOURCE_DIR; }
 
 void RunSuperuserSql(const std::string& dbname, const std::string& sql) {

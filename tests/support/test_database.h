@@ -23,7 +23,7 @@ private:
     std::string name_;
 };
 
-// The cluster's socket folder (OSTREL_TEST_CLUSTER); fails the test when it is unset.
+// The socket folder of the run's cluster (the build's own, or OSTREL_TEST_CLUSTER).
 std::string ClusterDir();
 // Runs SQL as the superuser on the test's database or on "postgres"; throws on failure.
 void RunSuperuserSql(const std::string& dbname, const std::string& sql);
