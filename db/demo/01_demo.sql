@@ -1,7 +1,7 @@
 -- Demo data: a small apple and pear pack-house, Quillon Ridge Packhouse, with four growers.
 -- Identifier ranges follow the data conventions: 1 is the place-holder row ("none yet"),
 -- identifiers up to 99999 are system rows, the pack-house's own records start at 100000.
--- Sign-in is off: the terminal logs in as the default user "demo" with a key press.
+-- Sign-in is on (db/demo/20_users.sql): the demo user signs in with a password.
 
 -- ---------------------------------------------------------------------------------------
 -- This database, its settings and the user

@@ -1,0 +1,154 @@
+-- Server objects of start-up, the database session and the login, and two date helpers.
+
+-- ---------------------------------------------------------------------------------------
+-- sp_qor_ResolveSecurity(user): the rights of a user, as the login reads them right after
+-- from tblResolvedSecurity. The rights are kept resolved in that table (one row per entity
+-- that trusts the user), so there is nothing left to work out here: the call hands back the
+-- user's rows and changes nothing.
+CREATE OR REPLACE FUNCTION sp_qor_ResolveSecurity(userid integer)
+RETURNS SETOF tblResolvedSecurity
+LANGUAGE sql STABLE
+AS $$
+    SELECT * FROM tblResolvedSecurity WHERE TrustsRecipientID = userid ORDER BY EntityID
+$$;
+
+-- ---------------------------------------------------------------------------------------
+-- sp_lib_ScratchTempObjects(): drops the objects that tblDBTempObjects records for sessions
+-- marked terminated, and forgets them.
+--
+-- Programs end at the same moment and each calls this: every record is taken by one caller
+-- only (rows locked by another caller are skipped, rows it has removed are gone), so every
+-- object is dropped once. An object already gone is not an error. A drop that fails leaves
+-- its record in place for the next call and does not hold up the others.
+--
+-- Object names come from the stored session scripts; only plain (optionally schema-qualified)
+-- names are acted on, and only for the kinds of object the scripts create.
+CREATE OR REPLACE FUNCTION sp_lib_ScratchTempObjects()
+RETURNS integer
+LANGUAGE plpgsql
+SET client_min_messages = warning  -- no notice for an object that is already gone
+AS $$
+DECLARE
+    rec record;
+    kind text;
+    dropped integer := 0;
+BEGIN
+    FOR rec IN
+        SELECT o.TempObjectXID, o.ObjectName::text AS name, upper(trim(o.ObjectType::text)) AS otype
+          FROM tblDBTempObjects o
+         WHERE o.SessionXID IN (SELECT s.SessionXID FROM tblDBSessions s WHERE s.Terminated = 1)
+         ORDER BY o.TempObjectXID
+           FOR UPDATE OF o SKIP LOCKED
+    LOOP
+        kind := CASE rec.otype
+                    WHEN 'PROCEDURE' THEN 'ROUTINE'
+                    WHEN 'FUNCTION' THEN 'ROUTINE'
+                    WHEN 'VIEW' THEN 'VIEW'
+                    WHEN 'TABLE' THEN 'TABLE'
+                    ELSE NULL
+                END;
+        BEGIN
+            IF kind IS NOT NULL AND rec.name ~ '^[A-Za-z_][A-Za-z0-9_]*(\.[A-Za-z_][A-Za-z0-9_]*)?$' THEN
+                -- Unquoted on purpose: the scripts create their objects with unquoted names.
+                EXECUTE format('DROP %s IF EXISTS %s', kind, rec.name);
+            END IF;
+            DELETE FROM tblDBTempObjects WHERE TempObjectXID = rec.TempObjectXID;
+            dropped := dropped + 1;
+        EXCEPTION WHEN OTHERS THEN
+            RAISE WARNING 'sp_lib_ScratchTempObjects: % % not dropped: %', rec.otype, rec.name, SQLERRM;
+        END;
+    END LOOP;
+    RETURN dropped;
+END
+$$;
+
+-- ---------------------------------------------------------------------------------------
+-- dbo.f_FormatDate(date, format): the date as text in a format of day, month and year
+-- fields: d (day, no leading zero), dd, ddd (short day name), dddd, m (month number, no
+-- leading zero), mm, mmm (short month name), mmmm, yy, yyyy; other characters stand as they
+-- are. Fields are matched without regard to case. 'd mmm yy' gives '5 Mar 18'.
+CREATE OR REPLACE FUNCTION dbo.f_FormatDate(value timestamp without time zone, fmt text)
+RETURNS text
+LANGUAGE plpgsql IMMUTABLE
+AS $$
+DECLARE
+    result text := '';
+    pos integer := 1;
+    ch text;
+    run integer;
+BEGIN
+    IF value IS NULL OR fmt IS NULL THEN
+        RETURN NULL;
+    END IF;
+    WHILE pos <= length(fmt) LOOP
+        ch := lower(substr(fmt, pos, 1));
+        IF ch IN ('d', 'm', 'y') THEN
+            run := 1;
+            WHILE pos + run <= length(fmt) AND lower(substr(fmt, pos + run, 1)) = ch LOOP
+                run := run + 1;
+            END LOOP;
+            result := result || CASE
+                WHEN ch = 'd' AND run = 1 THEN to_char(value, 'FMDD')
+                WHEN ch = 'd' AND run = 2 THEN to_char(value, 'DD')
+                WHEN ch = 'd' AND run = 3 THEN to_char(value, 'Dy')
+                WHEN ch = 'd' THEN to_char(value, 'FMDay')
+                WHEN ch = 'm' AND run = 1 THEN to_char(value, 'FMMM')
+                WHEN ch = 'm' AND run = 2 THEN to_char(value, 'MM')
+                WHEN ch = 'm' AND run = 3 THEN to_char(value, 'Mon')
+                WHEN ch = 'm' THEN to_char(value, 'FMMonth')
+                WHEN run <= 2 THEN to_char(value, 'YY')
+                ELSE to_char(value, 'YYYY')
+            END;
+            pos := pos + run;
+        ELSE
+            result := result || substr(fmt, pos, 1);
+            pos := pos + 1;
+        END IF;
+    END LOOP;
+    RETURN result;
+END
+$$;
+
+-- dbo.fn_DateOnly(date and time): the same day at midnight.
+CREATE OR REPLACE FUNCTION dbo.fn_DateOnly(value timestamp without time zone)
+RETURNS timestamp without time zone
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$ SELECT date_trunc('day', value) $$;
+
+-- ---------------------------------------------------------------------------------------
+-- sp_qor_AddAutoID(session, work table, column, key column, where clause, identifier table,
+-- identifier column): gives every row of a session work table that the where clause selects
+-- a new identifier of the identifier table in the column, one per row (rows told apart by
+-- the key column, numbered in key order). Returns the number of rows given one.
+-- Each session calls it through its own sp_qor_AddAutoID_<session> (the session script).
+-- The where clause is the program's own text; table and column names must be plain names.
+CREATE OR REPLACE FUNCTION sp_qor_AddAutoID(sessionxid bigint, worktable text, idcolumn text, keycolumn text,
+                                            whereclause text, idtable text, ididcolumn text)
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+DECLARE
+    plain constant text := '^[A-Za-z_][A-Za-z0-9_]*$';
+    wanted integer;
+    first_id bigint;
+BEGIN
+    IF worktable !~ plain OR idcolumn !~ plain OR keycolumn !~ plain OR ididcolumn !~ plain THEN
+        RAISE EXCEPTION 'sp_qor_AddAutoID_%: table and column names must be plain names', sessionxid;
+    END IF;
+    EXECUTE format('SELECT count(*) FROM %s %s', worktable, coalesce(whereclause, '')) INTO wanted;
+    IF wanted = 0 THEN
+        RETURN 0;
+    END IF;
+    SELECT a.nextID INTO first_id
+      FROM sp_lib_nextAutoID(idtable, wanted, 1, CASE WHEN upper(right(ididcolumn, 3)) = 'XID' THEN 1 ELSE 0 END) a;
+    IF first_id IS NULL OR first_id < 0 THEN
+        RAISE EXCEPTION 'sp_qor_AddAutoID_%: no identifiers are kept for table %', sessionxid, idtable;
+    END IF;
+    EXECUTE format('UPDATE %1$s w SET %2$s = s.newid '
+                   'FROM (SELECT %3$s AS k, $1 - 1 + row_number() OVER (ORDER BY %3$s) AS newid FROM %1$s %4$s) s '
+                   'WHERE w.%3$s = s.k',
+                   worktable, idcolumn, keycolumn, coalesce(whereclause, ''))
+      USING first_id;
+    RETURN wanted;
+END
+$$;

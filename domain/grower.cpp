@@ -1,0 +1,78 @@
+#include "domain/grower.h"
+
+#include "foundation/error.h"
+#include "foundation/error_log.h"
+#include "foundation/gendb.h"
+#include "foundation/helpers.h"
+#include "foundation/record_set.h"
+
+namespace ostrel {
+namespace {
+
+std::string Num(int64_t n) { return std::to_string(n); }
+
+// The first location of the grower of the given type: kept when there is none; false when
+// the read failed (reported by the reader).
+bool ReadLocation(int32_t entityID, int32_t locationTypeID, int32_t& target) {
+    Variant v = ReturnRecVal("SELECT LocationID FROM tblLocations WHERE EntityID = " + Num(entityID) +
+                             " AND LocationTypeID = " + Num(locationTypeID));
+    if (v.IsEmpty()) return false;
+    if (!v.IsNull()) target = v.ToLong();
+    return true;
+}
+
+}  // namespace
+
+bool clsGrower::LoadGrower(int32_t loadGrowerID) {
+    try {
+        RecordSet rs;
+        rs.Open("SELECT * FROM tblEntities WHERE EntityID = " + Num(loadGrowerID));
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            DoesExist = true;
+            GrowerEntityID = rs.Field("EntityID").ToLong();
+            GrowerName = rs.Field("EntityListName").ToText();
+            GrowerRef = rs.Field("EntityRef").ToText();
+            GrowerAnonReference = rs.Field("EntityAnonRef").ToText();
+        }
+        return true;
+    } catch (...) {
+        ReportCaughtDetails("clsGrower.LoadGrower()");
+        return false;
+    }
+}
+
+bool clsGrower::LoadFromAnonymousReference(const std::string& ref) {
+    try {
+        int16_t numeric = -1;
+        double parsed = 0;
+        if (ParseNumberText(ref, parsed)) numeric = Variant(ref).ToInteger();
+        RecordSet rs;
+        rs.Open("SELECT * FROM tblEntities WHERE EntityAnonRef = " + q(Variant(ref)) + " OR EntityAnonRef = '" +
+                Num(numeric) + "' ORDER BY EntityID");
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            DoesExist = true;
+            GrowerAnonReference = ref;
+            GrowerEntityID = rs.Field("EntityID").ToLong();
+            GrowerName = rs.Field("EntityListName").ToText();
+        }
+        return true;
+    } catch (...) {
+        ReportCaughtDetails("clsGrower.LoadFromAnonymousReference()");
+        return false;
+    }
+}
+
+bool clsGrower::LoadDefaults() {
+    try {
+        const bool billing = ReadLocation(GrowerEntityID, kBillingLocationTypeID, DefaultBillingLocationID);
+        const bool pickup = ReadLocation(GrowerEntityID, kPickupLocationTypeID, DefaultPickupLocationID);
+        return billing && pickup;
+    } catch (...) {
+        ReportCaughtDetails("clsGrower.LoadDefaults()");
+        return false;
+    }
+}
+
+}  // namespace ostrel

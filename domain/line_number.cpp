@@ -1,0 +1,84 @@
+#include "domain/line_number.h"
+
+#include "foundation/error.h"
+#include "foundation/error_log.h"
+#include "foundation/gendb.h"
+#include "foundation/helpers.h"
+#include "foundation/record_set.h"
+#include "foundation/startup.h"
+
+namespace ostrel {
+namespace {
+
+std::string Num(int64_t n) { return std::to_string(n); }
+
+// A looked-up identifier, -1 when there is no row.
+int32_t LookupID(const std::string& sql) { return nz(ReturnRecVal(sql), Variant(-1)).ToLong(); }
+
+}  // namespace
+
+bool clsLineNumber::LoadLineNumber(const std::string& code) {
+    try {
+        RecordSet rs;
+        rs.Open("SELECT * FROM tblEntitiesRefCodes " + std::string(" WHERE RefCode1 = ") + q(Variant(code)) +
+                " AND OwnerEntityID=" + Num(GetOwnerEntityID()) + " ORDER BY RefCodeID");
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            DoesExist = true;
+            LineNumber = code;
+            ProduceTypeID = rs.Field("ProduceTypeID").ToLong();
+            VarietyID = rs.Field("VarietyID").ToLong();
+            ItemTypeID = rs.Field("ItemTypeID").ToLong();
+            ContainerItemTypeID = rs.Field("ContainerItemTypeID").ToLong();
+            BrandID = rs.Field("BrandID").ToLong();
+            ClassID = rs.Field("ClassID").ToLong();
+            GradeID = rs.Field("GradeID").ToLong();
+            ColourID = rs.Field("ColourID").ToLong();
+        }
+        return true;
+    } catch (...) {
+        ReportCaughtDetails("clsLineNumber.LoadLineNumber()");
+        return false;
+    }
+}
+
+bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varietyID, int32_t gradeID,
+                                            int32_t colourID, int32_t brandID, int32_t classID, int32_t itemTypeID) {
+    try {
+        DoesExist = false;
+        RecordSet rs;
+        rs.Open("SELECT RefCode1 FROM tblEntitiesRefCodes WHERE ProduceTypeID = " + Num(produceTypeID) +
+                " AND VarietyID = " + Num(varietyID) + " AND GradeID = " + Num(gradeID) +
+                " AND BrandID = " + Num(brandID) + " AND ClassID = " + Num(classID) +
+                " AND ItemTypeID = " + Num(itemTypeID) + " AND ColourID = " + Num(colourID) +
+                " ORDER BY RefCodeID");
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            LoadLineNumber(rs.Field("RefCode1").ToText());
+        }
+        return DoesExist;
+    } catch (...) {
+        ReportCaughtDetails("clsLineNumber.FindLoadMatchingDetails()");
+        return false;
+    }
+}
+
+bool clsLineNumber::SetLineCodeFromBrackmereBarcode(const clsBarcode& objBarcode) {
+    DoesExist = true;
+    VarietyID = LookupID("SELECT VarietyID FROM tblVarieties " + std::string(" WHERE VarietyBarcode=") +
+                         q(Variant(objBarcode.GetPartValue("VarietyCode"))));
+    ProduceTypeID = LookupID("SELECT ProduceTypeID FROM tblVarieties " + std::string(" WHERE VarietyID=") +
+                             Num(VarietyID));
+    BrandID = LookupID("SELECT BrandID FROM tblBrands " + std::string(" WHERE ProduceTypeID=") + Num(ProduceTypeID) +
+                       " AND BrandBarcode=" + q(Variant(objBarcode.GetPartValue("BrandCode"))));
+    ClassID = LookupID("SELECT ClassID FROM tblClasses " + std::string(" WHERE ProduceTypeID=") + Num(ProduceTypeID) +
+                       " AND ClassBarcode=" + q(Variant(objBarcode.GetPartValue("ClassCode"))));
+    GradeID = LookupID("SELECT GradeID FROM tblGrades " + std::string(" WHERE ProduceTypeID=") + Num(ProduceTypeID) +
+                       " AND GradeBarcode=" + q(Variant(objBarcode.GetPartValue("GradeCode"))));
+    ItemTypeID = LookupID("SELECT ItemTypeID FROM tblItemTypes " + std::string(" WHERE ItemTypeBarcode=") +
+                          q(Variant(objBarcode.GetPartValue("PackCode"))));
+    ColourID = 2;
+    return true;
+}
+
+}  // namespace ostrel

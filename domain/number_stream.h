@@ -1,0 +1,124 @@
+#pragma once
+// Number streams: receival numbers, batch references, pallet, bin and consignment numbers are
+// drawn from numbered sequences defined in tblNumberStreams (prefix, zero-padded number,
+// suffix). Every terminal process draws from the same streams; tblNumberStreamAlloc records
+// which codes are reserved (dated now), committed (no row in a strict stream, dated
+// 31 Dec 9999 otherwise) or free again (no date). A reservation older than one day counts
+// as free for generation.
+//
+// One clNextStreamID serves one record: SetInitialVals with the record's stream and present
+// code, then UpdateRefAuto or UpdateRefManual, then commitNextStreamID when the record keeps
+// the code or abortNextStreamID when it is abandoned. An object that ends uncommitted gives
+// its working code back.
+//
+// Two processes never obtain the same code: every reservation is a single statement that
+// succeeds for one process only (a unique key on stream and code, conditional updates of
+// the stream's next number and of free rows); the process that loses simply tries again.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/cl_list.h"
+#include "foundation/variant.h"
+
+namespace ostrel {
+
+// The in-memory table that holds a saved tblNumberStreams row.
+using NumberStreamValsList = clList;
+
+// The free-entry stream: never generated, never recorded in the allocation table.
+inline constexpr int32_t kFreeEntryStreamID = 10;
+
+// n written with at least `digits` digits, zeros in front (0 digits: the plain number).
+std::string FormatStreamNumber(int64_t n, int digits);
+
+class clNextStreamID {
+public:
+    clNextStreamID() = default;
+    ~clNextStreamID();  // gives back an uncommitted working code
+    clNextStreamID(const clNextStreamID&) = delete;
+    clNextStreamID& operator=(const clNextStreamID&) = delete;
+
+    // A list holding a saved tblNumberStreams row, read instead of the table when it holds
+    // the stream asked for. The caller keeps the list alive while this object uses it.
+    void SetExternalSavedNumberStreamValsObject(const NumberStreamValsList* ExternalSavedNumberStreamVals);
+
+    // The record's stream and present code (empty for a new record) become both the saved
+    // (cached) and the working (current) ones. A Null code is reported and changes nothing.
+    void SetInitialVals(int32_t NumberStreamID, const Variant& RefCode, bool InRangeAllowMan = false,
+                        bool InRangeUserQuery = false);
+
+    // Takes a typed code: returns the stream it now belongs to, 10 for a free-entry code,
+    // -1 when refused.
+    int32_t UpdateRefManual(int32_t NumberStreamID, const Variant& RefCode, bool IsExtCached = false);
+
+    // The record's code in the stream: the saved code when it belongs to the stream, else a
+    // newly reserved one; empty when none could be given. RefCode is not used.
+    std::string UpdateRefAuto(int32_t NumberStreamID, const Variant& RefCode = Variant());
+
+    // "R" in the stream's current range, "S" of the stream's pattern but outside the range,
+    // "X" not of the pattern (or empty), "E" no such stream or the free-entry stream.
+    std::string RefCodeInStream(int32_t NumberStreamID, const std::string& RefCode);
+
+    // Gives the working code back and forgets it (the working code becomes the saved one).
+    void abortNextStreamID();
+    // Makes the working code permanent and gives the previously saved code back.
+    void commitNextStreamID();
+
+    std::string GetCachedRefCode() const;
+    std::string GetCachedStreamID() const;
+    std::string GetCurrentRefCode() const;
+    std::string GetCurrentStreamID() const;
+    void SetCachedIsExtCurrent(const Variant& value);
+    std::string LastGeneratedRefCode() const;
+
+private:
+    struct Definition {
+        int32_t NumberStreamID = 0;
+        std::string NumberStreamDesc;
+        std::string PrefixText;
+        std::string SuffixText;
+        int16_t DigitCount = 0;
+        int32_t StartNumber = 0;
+        int32_t EndNumber = 9999;
+        int32_t RangeStart = 0;
+        int32_t RangeEnd = 9999;
+        bool StrictIncrease = false;
+    };
+
+    bool LoadStreamDefinition(int32_t stream);
+    bool HoldsReservation(bool externalFlag) const;
+    void ProcessExistingCodes(bool externalFlag);
+    std::string generateNextStreamID(int32_t stream);
+    bool GenerationAttempt(int32_t stream, std::string& code);
+    void ReportRangeWarnings(int64_t n);
+
+    std::string RefCodeOf(int64_t n) const;
+    int64_t ReadNextNumber(int32_t stream);
+    bool IsBelowNextCode(int32_t stream, const std::string& code);
+
+    int32_t TakeTypedCode(int32_t stream, const std::string& code);
+
+    bool InsertRefCodeToAllocTable(int32_t stream, const std::string& code, const std::string& dateExpr);
+    bool ReserveTypedNewCode(int32_t stream, const std::string& code);
+    bool ReserveFreeRefCode(int32_t stream, const std::string& code, bool staleCountsAsFree);
+    void MarkRefCodeAsFree(int32_t stream, const std::string& code, const std::string& dateExpr);
+    void DeleteRefCodeFromAllocTable(int32_t stream, const std::string& code);
+
+    NumberStreamValsList ownVals_;
+    const NumberStreamValsList* externalVals_ = nullptr;
+    Definition def_;
+
+    bool inRangeAllowMan_ = false;
+    bool inRangeUserQuery_ = false;
+
+    std::string cachedCode_;
+    int32_t cachedStream_ = 0;
+    bool cachedIsExt_ = false;
+
+    std::string currentCode_;
+    int32_t currentStream_ = 0;
+    bool external_ = false;
+};
+
+}  // namespace ostrel

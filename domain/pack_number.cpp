@@ -1,0 +1,69 @@
+#include "domain/pack_number.h"
+
+#include "domain/number_stream.h"
+#include "foundation/error.h"
+#include "foundation/error_log.h"
+#include "foundation/gendb.h"
+#include "foundation/helpers.h"
+#include "foundation/owner_defaults.h"
+#include "foundation/record_set.h"
+
+namespace ostrel::QOR_SystemSubs {
+
+std::string FormatPackNum(const clsBarcode& barcode) {
+    try {
+        const int32_t category = barcode.BarcodeCategory;
+        if (category != kBcCatPreprintPackedPalletBin && category != kBcCatPackedPalletBin &&
+            category != kBcCatPreprintRawBin)
+            return "";
+        const std::string serial = barcode.GetPartValue("SerialNumber");
+        if (serial.empty()) return barcode.GetPartValue("PackNumber");
+        int32_t stream = -1;
+        if (barcode.BarcodeType == kBcPpPkBinOld)
+            stream = QORSysDefault("DefBinPackedNS").ToLong();
+        else if (barcode.BarcodeType == kBcPpPkPalletOld)
+            stream = QORSysDefault("DefContainerNS").ToLong();
+        else if (barcode.BarcodeType == kBcPpRwBinOld)
+            stream = QORSysDefault("DefBinRcvNS").ToLong();
+        if (JAZ_LogNumberStreams) LogString("FormatPackNum(): Formatting with NSID: " + std::to_string(stream));
+        return FormatPackSerialUsingNS(serial, stream);
+    } catch (...) {
+        ReportCaughtDetails("QOR_SystemSubs:FormatPackNum");
+        return "";
+    }
+}
+
+std::string FormatPackSerialUsingNS(const std::string& serial, int32_t numberStreamID) {
+    try {
+        RecordSet rs;
+        rs.Open("SELECT * FROM tblNumberStreams WHERE NumberStreamID = " + std::to_string(numberStreamID));
+        if (rs.RecordCount() == 0) return serial;
+        rs.MoveFirst();
+        const int16_t digits = rs.Field("DigitCount").ToInteger();
+        const std::string prefix = nz(rs.Field("PrefixText"), Variant("")).ToText();
+        const std::string suffix = nz(rs.Field("SuffixText"), Variant("")).ToText();
+        return prefix + FormatStreamNumber(Variant(serial).ToLong(), digits) + suffix;
+    } catch (...) {
+        ReportCaughtDetails("QOR_SystemSubs:FormatPackSerialUsingNS");
+        return "";
+    }
+}
+
+double GetReceivalOpenBatchXID(const std::string& receivalXID) {
+    try {
+        // Parsed as a number before it goes into the statement.
+        const int64_t receival = Variant(receivalXID).ToLongLong();
+        Variant v = ReturnRec("SELECT tblSummBatch.BatchXID " + std::string(" FROM tblBatches, tblSummBatch, tblSummReceivals ") +
+                              " WHERE tblBatches.BatchXID = tblSummBatch.BatchXID " +
+                              " AND tblSummBatch.SummaryXID = tblSummReceivals.SummaryXID " +
+                              " AND tblBatches.BatchPackStatusStr = 'P' " +
+                              " AND tblSummReceivals.ReceivalXID=" + std::to_string(receival));
+        if (v.IsNull()) return -1;
+        return v.ToDouble();
+    } catch (...) {
+        ReportCaughtDetails("QOR_SystemSubs:GetPalletOrBinSiteID");
+        return 0;
+    }
+}
+
+}  // namespace ostrel::QOR_SystemSubs

@@ -1,0 +1,390 @@
+#include "domain/number_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "domain/tests/domain_fixture.h"
+
+namespace ostrel {
+namespace {
+
+using domaintest::Texts;
+
+constexpr int32_t kLoose = 20;   // B-nnnn, not strict
+constexpr int32_t kStrict = 21;  // S-nnnn, strict
+constexpr int32_t kOther = 22;   // A-nnnn, not strict
+
+class NumberStreams : public domaintest::DomainDbTest {
+protected:
+    void SetUp() override {
+        DomainDbTest::SetUp();
+        Exec("INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, SuffixText, DigitCount, "
+             "StartNumber, EndNumber, RangeStart, RangeEnd, StrictIncrease, _NextNum) VALUES "
+             "(20, 'Receivals', 'B-', NULL, 4, 1, 9999, 0, 9999, 0, 7),"
+             "(21, 'Batches', 'S-', '', 4, 1, 9999, 0, 9999, 1, 7),"
+             "(22, 'Other', 'A-', NULL, 4, 1, 9999, 0, 9999, 0, 7)");
+    }
+
+    void SetStream(int32_t stream, const std::string& assignments) const {
+        Exec("UPDATE tblNumberStreams SET " + assignments + " WHERE NumberStreamID = " + std::to_string(stream));
+    }
+    std::string NextNum(int32_t stream) const {
+        return Column("SELECT coalesce(_NextNum::text, '<null>') FROM tblNumberStreams WHERE NumberStreamID = " +
+                      std::to_string(stream))[0];
+    }
+    // Allocation rows of a stream as "code:state", state being free, reserved, old (reserved
+    // two days ago) or committed.
+    Texts Rows(int32_t stream) const {
+        return Column("SELECT AllocRef || ':' || CASE WHEN AllocDateTime IS NULL THEN 'free' "
+                      "WHEN AllocDateTime = '9999-12-31' THEN 'committed' "
+                      "WHEN AllocDateTime > getdate() - interval '1 hour' THEN 'reserved' ELSE 'old' END "
+                      "FROM tblNumberStreamAlloc WHERE NumberStreamID = " + std::to_string(stream) + " ORDER BY AllocRef");
+    }
+    // state: NULL, now, old, committed
+    void AddRow(int32_t stream, const std::string& code, const std::string& state) const {
+        const std::string date = state == "free" ? "NULL"
+                                 : state == "reserved" ? "getdate()"
+                                 : state == "old" ? "getdate() - interval '2 days'"
+                                                  : "'9999-12-31'";
+        Exec("INSERT INTO tblNumberStreamAlloc VALUES (" + std::to_string(stream) + ", '" + code + "', " + date + ")");
+    }
+    std::string Draw(int32_t stream) {
+        clNextStreamID ns;
+        ns.SetInitialVals(stream, Variant(""));
+        std::string code = ns.UpdateRefAuto(stream);
+        ns.commitNextStreamID();
+        return code;
+    }
+};
+
+TEST_F(NumberStreams, CodesArePrefixPaddedNumberAndSuffix) {
+    struct Case {
+        std::string settings;
+        std::string code;
+    };
+    const std::vector<Case> cases{
+        {"DigitCount = 4, _NextNum = 7", "B-0007"},
+        {"DigitCount = 0, _NextNum = 7", "B-7"},
+        {"DigitCount = 4, _NextNum = 12345", "B-12345"},
+        {"DigitCount = NULL, SuffixText = '/X', _NextNum = 40000", "B-40000/X"},
+        {"DigitCount = 6, PrefixText = NULL, _NextNum = 3", "000003/X"},
+    };
+    SetStream(kLoose, "EndNumber = 100000, RangeEnd = 100000");
+    for (const Case& c : cases) {
+        SetStream(kLoose, c.settings);
+        EXPECT_EQ(Draw(kLoose), c.code) << c.settings;
+    }
+    EXPECT_EQ(FormatStreamNumber(-7, 4), "-0007");
+}
+
+TEST_F(NumberStreams, ANullNextNumberStartsAtTheStartNumber) {
+    SetStream(kLoose, "_NextNum = NULL, StartNumber = 5");
+    EXPECT_EQ(Draw(kLoose), "B-0005");
+    EXPECT_EQ(NextNum(kLoose), "6");
+    SetStream(kLoose, "_NextNum = NULL, StartNumber = 0");
+    EXPECT_EQ(Draw(kLoose), "B-0000");
+    EXPECT_EQ(Draw(kLoose), "B-0001");
+    EXPECT_EQ(NextNum(kLoose), "2");
+}
+
+TEST_F(NumberStreams, FreeCodesAreHandedOutLowestFirstWithoutMovingTheStream) {
+    AddRow(kLoose, "B-0005", "free");
+    AddRow(kLoose, "B-0003", "free");
+    AddRow(kLoose, "B-0004", "reserved");
+    AddRow(kLoose, "B-0002", "old");      // a reservation never committed: free after a day
+    AddRow(kLoose, "B-0009", "free");     // above the next new code: not yet
+    AddRow(kLoose, "B-0001", "committed");
+    EXPECT_EQ(Draw(kLoose), "B-0002");
+    EXPECT_EQ(Draw(kLoose), "B-0003");
+    EXPECT_EQ(Draw(kLoose), "B-0005");
+    EXPECT_EQ(NextNum(kLoose), "7");
+    EXPECT_EQ(Draw(kLoose), "B-0007");
+    EXPECT_EQ(NextNum(kLoose), "8");
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0001:committed", "B-0002:committed", "B-0003:committed", "B-0004:reserved",
+                                   "B-0005:committed", "B-0007:committed", "B-0009:free"}));
+}
+
+TEST_F(NumberStreams, CodesCompareByCharacterCode) {
+    // Lower-case letters sort after the digits and upper case by character code; a free code
+    // "B-000a" lies above B-0007 and is not reused.
+    AddRow(kLoose, "B-000a", "free");
+    AddRow(kLoose, "b-0001", "free");
+    EXPECT_EQ(Draw(kLoose), "B-0007");
+    EXPECT_EQ(clNextStreamID().RefCodeInStream(kLoose, "b-0001"), "X");
+}
+
+TEST_F(NumberStreams, ARecordKeepsItsSavedCode) {
+    clNextStreamID ns;
+    ns.SetInitialVals(kLoose, Variant("B-0002"));
+    EXPECT_EQ(ns.UpdateRefAuto(kLoose), "B-0002");
+    ns.commitNextStreamID();
+    EXPECT_EQ(Rows(kLoose), Texts{});
+    EXPECT_EQ(NextNum(kLoose), "7");
+    // Asked for another stream, it draws a new code there.
+    EXPECT_EQ(ns.UpdateRefAuto(kOther), "A-0007");
+    EXPECT_EQ(ns.GetCachedRefCode(), "B-0002");
+    EXPECT_EQ(ns.GetCurrentRefCode(), "A-0007");
+    EXPECT_EQ(ns.GetCurrentStreamID(), "22");
+    EXPECT_EQ(ns.LastGeneratedRefCode(), "A-0007");
+    // Back to its own stream: the new code is given back, the saved one kept.
+    EXPECT_EQ(ns.UpdateRefAuto(kLoose), "B-0002");
+    EXPECT_EQ(Rows(kOther), Texts{"A-0007:free"});
+}
+
+TEST_F(NumberStreams, WarningsNearAndPastTheCutoff) {
+    struct Case {
+        int next;
+        std::string code;
+        Texts reports;
+    };
+    const std::string near =
+        "JAZ:T:'The Sequence number is near or beyond the range specified in the Sequence ''Receivals'' !  "
+        "Please adjust the sequence numbers for a new current range !'";
+    auto fromEnd = [](const std::string& n) {
+        return "JAZ:T:'The Sequence number is " + n +
+               " number(s) from the end of the absolute cutoff range specified in the Sequence ''Receivals'' !'";
+    };
+    const std::string cutoff =
+        "JAZ:T:'The Sequence number is outside the absolute cutoff range specified in the Sequence ''Receivals'' !  "
+        "The next number has not been generated !'";
+    const std::vector<Case> cases{
+        {9979, "B-9979", {}},
+        {9980, "B-9980", {fromEnd("19"), near}},
+        {9999, "B-9999", {fromEnd("0"), near}},
+        {10000, "", {cutoff, fromEnd("-1"), near}},
+    };
+    for (const Case& c : cases) {
+        ClearLog();
+        SetStream(kLoose, "_NextNum = " + std::to_string(c.next));
+        EXPECT_EQ(Draw(kLoose), c.code) << c.next;
+        EXPECT_EQ(LoggedTexts(), c.reports) << c.next;
+    }
+    // Past the cutoff the code is withheld, but its row stays reserved and the stream moved on.
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-10000:reserved", "B-9979:committed", "B-9980:committed", "B-9999:committed"}));
+    EXPECT_EQ(NextNum(kLoose), "10001");
+}
+
+TEST_F(NumberStreams, TheCurrentRangeWarnsPastItsEndToo) {
+    SetStream(kLoose, "EndNumber = 100, _NextNum = 150");
+    EXPECT_EQ(Draw(kLoose), "B-0150");
+    EXPECT_EQ(LoggedTexts(),
+              Texts{"JAZ:T:'The Sequence number is near or beyond the range specified in the Sequence ''Receivals'' !  "
+                    "Please adjust the sequence numbers for a new current range !'"});
+}
+
+TEST_F(NumberStreams, AReusedCodeIsNotCheckedAgainstTheRanges) {
+    SetStream(kLoose, "_NextNum = 10002");
+    AddRow(kLoose, "B-10000", "old");
+    EXPECT_EQ(Draw(kLoose), "B-10000");
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+TEST_F(NumberStreams, GenerationGivesUpAfterAHundredTakenNumbers) {
+    for (int n = 7; n <= 105; ++n) AddRow(kLoose, "B-" + FormatStreamNumber(n, 4), n % 2 ? "committed" : "reserved");
+    EXPECT_EQ(Draw(kLoose), "B-0106");  // free at the hundredth attempt
+    EXPECT_EQ(LoggedTexts(), Texts{});
+
+    SetStream(kLoose, "_NextNum = 7");
+    Exec("UPDATE tblNumberStreamAlloc SET AllocDateTime = getdate() WHERE AllocRef = 'B-0106'");
+    EXPECT_EQ(Draw(kLoose), "");
+    EXPECT_EQ(LoggedTexts(),
+              Texts{"JAZ:T:'generateNextStreamID : Next Reference Code aborted after 100 existing values generated !'"});
+    EXPECT_EQ(NextNum(kLoose), "107");
+}
+
+TEST_F(NumberStreams, TheFreeEntryStreamAndMissingStreams) {
+    clNextStreamID ns;
+    ns.SetInitialVals(kLoose, Variant(""));
+    EXPECT_EQ(ns.UpdateRefAuto(kFreeEntryStreamID), "");
+    EXPECT_EQ(ns.GetCurrentStreamID(), "10");
+    EXPECT_EQ(ns.RefCodeInStream(kFreeEntryStreamID, "B-0001"), "E");
+    EXPECT_EQ(ns.UpdateRefManual(kFreeEntryStreamID, Variant("any text 'at' all")), 10);
+    EXPECT_EQ(ns.GetCurrentRefCode(), "any text 'at' all");
+    ns.commitNextStreamID();
+
+    clNextStreamID missing;
+    EXPECT_EQ(missing.UpdateRefAuto(99), "");
+    EXPECT_EQ(missing.RefCodeInStream(99, "B-0001"), "E");
+    EXPECT_EQ(missing.UpdateRefManual(99, Variant("B-0001")), -1);
+    EXPECT_EQ(missing.GetCurrentRefCode(), "");
+    EXPECT_EQ(Column("SELECT count(*) FROM tblNumberStreamAlloc"), Texts{"0"});
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+TEST_F(NumberStreams, ClassifyingCodes) {
+    SetStream(kLoose, "StartNumber = 1, EndNumber = 50, SuffixText = '/x'");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"B-0001/x", "R"}, {"B-0050/x", "R"}, {"B-0000/x", "S"}, {"B-0051/x", "S"}, {"B-9999/x", "S"},
+        {"", "X"},         {"B-001/x", "X"},  {"B-00001/x", "X"}, {"b-0001/x", "X"}, {"B-0001/X", "X"},
+        {"B-00a1/x", "X"}, {"B-0001", "X"},   {"xB-0001/x", "X"}, {"B-0001/x ", "X"}, {"B-0' OR '1/x", "X"},
+    };
+    clNextStreamID ns;
+    for (const auto& [code, kind] : cases) EXPECT_EQ(ns.RefCodeInStream(kLoose, code), kind) << code;
+}
+
+TEST_F(NumberStreams, TypedCodes) {
+    AddRow(kLoose, "B-0003", "free");
+    AddRow(kLoose, "B-0004", "reserved");
+    AddRow(kLoose, "B-0005", "old");
+    AddRow(kLoose, "B-0006", "committed");
+    AddRow(kStrict, "S-0002", "free");
+    struct Case {
+        int32_t stream;
+        std::string code;
+        int32_t result;
+        std::string current;  // the working code afterwards
+    };
+    const std::vector<Case> cases{
+        {kLoose, "", 10, ""},                  // nothing typed: free entry
+        {kLoose, "XYZ", 10, "XYZ"},            // not of the pattern: free entry
+        {kLoose, "B-12345", 10, "B-12345"},    // too many digits: free entry
+        {kLoose, "B-0000", 10, "B-0000"},      // of the pattern, outside the range: free entry
+        {kLoose, "B-0003", kLoose, "B-0003"},  // given back earlier: taken again
+        {kLoose, "B-0004", -1, ""},            // reserved by another record
+        {kLoose, "B-0005", -1, ""},            // reserved long ago: still refused
+        {kLoose, "B-0006", -1, ""},            // committed
+        {kLoose, "B-0002", kLoose, "B-0002"},  // never handed out, loose stream
+        {kStrict, "S-0002", kStrict, "S-0002"},  // given back: taken again even below the next number
+        {kStrict, "S-0006", -1, ""},             // never handed out, below the next number
+        {kStrict, "S-0007", kStrict, "S-0007"},  // the next number itself
+        {kStrict, "S-0042", kStrict, "S-0042"},  // ahead of the stream
+    };
+    for (const Case& c : cases) {
+        clNextStreamID ns;
+        ns.SetInitialVals(c.stream, Variant(""));
+        EXPECT_EQ(ns.UpdateRefManual(c.stream, Variant(c.code)), c.result) << c.code;
+        EXPECT_EQ(ns.GetCurrentRefCode(), c.current) << c.code;
+        ns.commitNextStreamID();
+    }
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:committed", "B-0003:committed", "B-0004:reserved", "B-0005:old",
+                                   "B-0006:committed"}));
+    // Strict: codes behind the stream leave the table; a code the stream has not passed yet
+    // keeps a committed row, so that generation passes over it.
+    EXPECT_EQ(Rows(kStrict), (Texts{"S-0007:committed", "S-0042:committed"}));
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+TEST_F(NumberStreams, ATypedCodeAheadOfAStrictStreamIsNeverGeneratedAgain) {
+    clNextStreamID typed;
+    typed.SetInitialVals(kStrict, Variant(""));
+    ASSERT_EQ(typed.UpdateRefManual(kStrict, Variant("S-0008")), kStrict);
+    typed.commitNextStreamID();
+    EXPECT_EQ(Draw(kStrict), "S-0007");
+    EXPECT_EQ(Draw(kStrict), "S-0009");
+    EXPECT_EQ(Draw(kStrict), "S-0010");
+}
+
+TEST_F(NumberStreams, ReplacingATypedCodeGivesThePreviousOneBack) {
+    clNextStreamID ns;
+    ns.SetInitialVals(kLoose, Variant(""));
+    EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant("B-0002")), kLoose);
+    EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant("B-0002")), kLoose);  // the same code again: nothing changes
+    EXPECT_EQ(Rows(kLoose), Texts{"B-0002:reserved"});
+    EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant("B-0003")), kLoose);
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:free", "B-0003:reserved"}));
+    EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant("XYZ")), 10);
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:free", "B-0003:free"}));
+    EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant("B-0002")), kLoose);
+    // Switching to the free-entry stream gives the reserved code back as well.
+    EXPECT_EQ(ns.UpdateRefManual(kFreeEntryStreamID, Variant("B-0002")), 10);
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:free", "B-0003:free"}));
+}
+
+TEST_F(NumberStreams, CommittingAStrictStream) {
+    // A record that held A-0002 (stream 22) takes a new code of the strict stream.
+    clNextStreamID ns;
+    ns.SetInitialVals(kOther, Variant("A-0002"));
+    EXPECT_EQ(ns.UpdateRefAuto(kStrict), "S-0007");
+    EXPECT_EQ(Rows(kStrict), Texts{"S-0007:reserved"});
+    ns.commitNextStreamID();
+    EXPECT_EQ(Rows(kStrict), Texts{});
+    EXPECT_EQ(Rows(kOther), Texts{"A-0002:free"});  // the old code back, as a free row
+    EXPECT_EQ(ns.GetCachedRefCode(), "S-0007");
+    EXPECT_EQ(ns.GetCachedStreamID(), "21");
+}
+
+TEST_F(NumberStreams, CommittingALooseStream) {
+    AddRow(kLoose, "B-0002", "committed");
+    clNextStreamID ns;
+    ns.SetInitialVals(kLoose, Variant("B-0002"));
+    EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant("B-0003")), kLoose);
+    ns.commitNextStreamID();
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:free", "B-0003:committed"}));
+    ns.commitNextStreamID();  // nothing more to do
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:free", "B-0003:committed"}));
+}
+
+TEST_F(NumberStreams, AnAbortedCodeIsGivenBackAndForgotten) {
+    clNextStreamID first;
+    first.SetInitialVals(kLoose, Variant(""));
+    EXPECT_EQ(first.UpdateRefAuto(kLoose), "B-0007");
+    first.abortNextStreamID();
+    EXPECT_EQ(Rows(kLoose), Texts{"B-0007:free"});
+    EXPECT_EQ(first.GetCurrentRefCode(), "");
+
+    // Another record takes the code given back; the first object must not free it again.
+    clNextStreamID second;
+    second.SetInitialVals(kLoose, Variant(""));
+    EXPECT_EQ(second.UpdateRefAuto(kLoose), "B-0007");
+    first.abortNextStreamID();
+    first.commitNextStreamID();
+    EXPECT_EQ(Rows(kLoose), Texts{"B-0007:reserved"});
+}
+
+TEST_F(NumberStreams, TheEndOfAnObjectGivesItsUncommittedCodeBack) {
+    {
+        clNextStreamID ns;
+        ns.SetInitialVals(kLoose, Variant(""));
+        EXPECT_EQ(ns.UpdateRefAuto(kLoose), "B-0007");
+    }
+    {
+        clNextStreamID ns;
+        ns.SetInitialVals(kLoose, Variant(""));
+        EXPECT_EQ(ns.UpdateRefAuto(kLoose), "B-0007");
+        ns.commitNextStreamID();
+    }
+    EXPECT_EQ(Rows(kLoose), Texts{"B-0007:committed"});
+}
+
+TEST_F(NumberStreams, CodesManagedElsewhereAreLeftAlone) {
+    AddRow(kLoose, "B-0009", "reserved");
+    clNextStreamID ns;
+    ns.SetInitialVals(kLoose, Variant(""));
+    EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant("B-0009"), true), kLoose);
+    ns.abortNextStreamID();
+    EXPECT_EQ(Rows(kLoose), Texts{"B-0009:reserved"});
+    // Replacing it does not free it either.
+    EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant("B-0002")), kLoose);
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:reserved", "B-0009:reserved"}));
+    EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant("B-0009"), true), kLoose);
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:free", "B-0009:reserved"}));
+    ns.commitNextStreamID();
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:free", "B-0009:reserved"}));
+}
+
+TEST_F(NumberStreams, ANullCodeIsReportedAndChangesNothing) {
+    clNextStreamID ns;
+    ns.SetInitialVals(kLoose, Variant("B-0001"));
+    ns.SetInitialVals(kOther, Variant::Null());
+    EXPECT_EQ(ns.GetCachedRefCode(), "B-0001");
+    EXPECT_EQ(ns.GetCurrentStreamID(), "20");
+    EXPECT_EQ(LoggedTexts(), Texts{"JAZ:T:'clNextStreamID:SetInitialVals94 - Invalid use of Null'"});
+}
+
+TEST_F(NumberStreams, ASavedDefinitionIsUsedInsteadOfTheTable) {
+    Exec("CREATE TABLE saved_stream AS SELECT * FROM tblNumberStreams WHERE NumberStreamID = 20");
+    Exec("UPDATE saved_stream SET PrefixText = 'Q-'");
+    clList saved;
+    saved.AddRecordSet(false, "SELECT * FROM saved_stream");
+    clNextStreamID ns;
+    ns.SetExternalSavedNumberStreamValsObject(&saved);
+    ns.SetInitialVals(kLoose, Variant(""));
+    EXPECT_EQ(ns.UpdateRefAuto(kLoose), "Q-0007");
+    // Another stream is read from the table.
+    EXPECT_EQ(ns.UpdateRefAuto(kOther), "A-0007");
+}
+
+}  // namespace
+}  // namespace ostrel

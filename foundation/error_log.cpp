@@ -1,0 +1,91 @@
+// The error logger: application event log, then a code error log row, then the error box.
+
+#include "foundation/error_log.h"
+
+#include "foundation/error.h"
+#include "foundation/error_box.h"
+#include "foundation/gendb.h"
+#include "foundation/helpers.h"
+#include "foundation/process_values.h"
+#include "platform/os/event_log.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr size_t kMaxLoggedChars = 3900;
+
+// True while a code error log row is being written. A failure reported meanwhile (the
+// database is down, say) reaches the event log only, so the logger never calls itself
+// without end.
+bool g_writingRow = false;
+
+class RowWriteGuard {
+public:
+    RowWriteGuard() { g_writingRow = true; }
+    ~RowWriteGuard() { g_writingRow = false; }
+    RowWriteGuard(const RowWriteGuard&) = delete;
+    RowWriteGuard& operator=(const RowWriteGuard&) = delete;
+};
+
+void PostToEventLog(const std::string& text) {
+    // Entries carry the application tag once start-up has set it.
+    if (!ApplicationTag.empty() && os::EventLogIdentity() != ApplicationTag) os::SetEventLogIdentity(ApplicationTag);
+    os::WriteEventLog(text, os::EventLevel::Error);
+}
+
+void WriteRow(const std::string& text, bool logString) {
+    if (g_writingRow) return;
+    RowWriteGuard guard;
+    ODBC_RunSQL(CodeErrorLogInsert(text, logString), false, false, true);
+}
+
+}  // namespace
+
+std::string CodeErrorLogMessage(const std::string& text) {
+    std::string cut = LeftChars(StripSecrets(text), kMaxLoggedChars);
+    for (char& c : cut) {
+        if (c == '\0') c = '?';  // a NUL byte cannot go into the table; keep the rest of the text
+    }
+    return q(Variant(cut));
+}
+
+std::string CodeErrorLogText(const std::string& text, bool logString) {
+    return "JAZ:" + ApplicationTag + (logString ? ":Log String:" : ":") + CodeErrorLogMessage(text);
+}
+
+std::string CodeErrorLogInsert(const std::string& text, bool logString) {
+    return "INSERT INTO tblCodeErrorLog (SessionXID, ErrorText, ErrorTime) VALUES (" +
+           std::to_string(GetSessionXID()) + "," + q(Variant(CodeErrorLogText(text, logString))) + ", " +
+           ODBC_DateTime(Variant(DateValue::Now())) + ")";
+}
+
+void LogError(const std::string& message) {
+    // The event log first, so the text is kept even when the database cannot be reached.
+    PostToEventLog(StripSecrets(message));
+    if (g_writingRow) return;  // a failure while writing a row: the event log only, no second box
+    WriteRow(message, false);
+    ShowErrorBox(2, {Variant("Server Error Occurred"), Variant("(Logged to table)")});
+}
+
+void LogErrorDetails(int32_t number, const std::string& description, const std::string& source) {
+    LogError("[" + source + "] " + std::to_string(number) + " - " + description);
+}
+
+void LogErrorText(const std::string& message, int32_t /*unused*/, const std::string& prefix) {
+    LogError(prefix + message);
+}
+
+void LogString(const std::string& text) { WriteRow(text, true); }
+
+void ReportCaught(const std::string& routineName) {
+    const CaughtErrorInfo e = CaughtError();
+    LogError(routineName + ": Error " + std::to_string(e.number) + " - " + e.description);
+}
+
+void ReportCaughtDetails(const std::string& source) {
+    const CaughtErrorInfo e = CaughtError();
+    LogErrorDetails(e.number, e.description, source);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,21 @@
+#pragma once
+// The login check: user name and password against the users table, the user's rights,
+// the owner entity the user works for in this database and that entity's defaults.
+
+#include <cstdint>
+#include <string>
+
+namespace ostrel {
+
+// Values the login leaves for the process (0 until a login has set them). The owner entity
+// is GetOwnerEntityID() (startup.h).
+inline int32_t LoginUserID = 0;
+inline int32_t LoginDatabaseID = 0;
+
+// The empty text when the user may work; otherwise the message of the first check that
+// failed. With skipPasswordCheck the stored password is not read. An unexpected error is
+// reported ("Do_Login: Error ...") and its report text is returned, never the empty text.
+// The password is never logged or written anywhere.
+std::string Do_Login(const std::string& userName, const std::string& password, bool skipPasswordCheck);
+
+}  // namespace ostrel

@@ -1,0 +1,69 @@
+#pragma once
+// Start-up of a station program and its database session: open the database, check its
+// version, prepare the password cipher, create the session row and the session's own
+// database objects from the script stored in the database; at the end, mark the session
+// terminated and have the server drop its objects.
+//
+// Stored script format (the text of a tblTextContainer row): chunks cut at each "//go"
+// (any case), each trimmed and skipped when empty; "%%SessXIDTag%%" (exact) stands for the
+// session number; a chunk's header "--name--type--" names the object it creates. Each
+// chunk's object is recorded in tblDBTempObjects, then the chunk is run as one batch.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+// The database version that these programs work with.
+inline constexpr int32_t kExpectedDatabaseVersion = 1;
+// The session name written by App_Startup.
+inline constexpr const char* kSessionName = "JAZ:Corvendale";
+// The label of the session script.
+inline constexpr const char* kSessionScriptLabel = "SPSess_Summ";
+// Where the version mismatch report points the operator.
+inline constexpr const char* kUpdateAddress = "https://updates.ostrel.example/";
+// The exit status of a program that start-up refused (database version, no session).
+inline constexpr int kStartupRefusedExitCode = 3;
+
+// Opens the database with the connection string, keeps the application tag, checks the
+// database version (a mismatch is reported and ends the process), fills the cipher table,
+// creates the session and its objects. A session that cannot be numbered ends the process
+// in the same way. Reports nothing itself: the routines it calls report their failures.
+void App_Startup(const std::string& connectionString, const std::string& applicationTag);
+
+// Draws the session number (auto-number table "Session") and writes the session row with
+// the first 39 characters of the name. Returns false, with no row written and the session
+// number left at 0, when no valid number could be drawn.
+bool CreateSession(const std::string& sessionName);
+
+// The owner entity of the logged-in user; set by the login, 0 until then.
+inline int32_t OwnerEntityIDValue = 0;
+inline int32_t GetOwnerEntityID() { return OwnerEntityIDValue; }
+
+void CreateSessionTables();
+void ProcessSpScript(const std::string& label);
+std::string GetContainedText(const std::string& label);
+void DropAllSessionObjects();
+
+// ---- the script format, for the runner and its tests
+
+struct ScriptChunk {
+    std::string objectName;
+    std::string objectType;
+    std::string sql;  // the trimmed chunk, header included, session number in place
+};
+std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t sessionXID);
+
+// The five-line text reported on a version mismatch; versionRead is "" when the read failed.
+std::string VersionMismatchText(const std::string& versionRead);
+
+// ---- ending the process
+
+// What start-up calls to end the process after a refusal. The default exits with the given
+// status; tests install their own to observe it. Returns the previous one.
+using ProcessEnd = std::function<void(int exitCode)>;
+ProcessEnd SetProcessEnd(ProcessEnd end);
+
+}  // namespace ostrel

@@ -1,0 +1,106 @@
+#include "terminal/text/button_menu.h"
+
+#include <algorithm>
+
+#include "foundation/error_log.h"
+#include "foundation/helpers.h"
+#include "foundation/process_values.h"
+#include "platform/rfterm/terminal.h"
+#include "terminal/text/cell_text.h"
+#include "terminal/text/rfw_global.h"
+
+namespace ostrel {
+
+namespace {
+constexpr int16_t kFieldsPerOption = 4;
+}  // namespace
+
+void clRFW_TxtButtonMenu::Setup(const std::string& DelimStr, int16_t TopLeftCol, int16_t TopLeftRow,
+                                int16_t ButtonWidth, int16_t RowSpacing, int16_t ColBreakCount,
+                                int16_t ColSpacing, bool NavModeOn, const std::string& DelimChar,
+                                const std::string& KeyTextSeparator) {
+    options_.AddDelimList(DelimStr, kFieldsPerOption, true, DelimChar);
+    const int16_t fields = DelimStrCount(Variant(DelimStr), DelimChar);
+    ListRows = static_cast<int16_t>((fields - 1) / kFieldsPerOption);
+    if (fields % kFieldsPerOption != 0) LogError("Incorrect menu formatting string - check commas");
+
+    selected_ = 0;
+    navMode_ = NavModeOn;
+    topLeftCol_ = TopLeftCol;
+    topLeftRow_ = TopLeftRow;
+    buttonWidth_ = ButtonWidth;
+    rowSpacing_ = RowSpacing;
+    colBreakCount_ = ColBreakCount;
+    colSpacing_ = ColSpacing;
+    delimChar_ = DelimChar;
+    keyTextSeparator_ = KeyTextSeparator;
+    RenderMenu();
+}
+
+std::string clRFW_TxtButtonMenu::OptionText(int16_t option, OptionField field) const {
+    return CellText(options_.ReadVal(option, field));
+}
+
+void clRFW_TxtButtonMenu::RenderMenu() {
+    rfterm::TerminalIO terminal;
+    int x = topLeftCol_;
+    int y = topLeftRow_;
+    // An empty definition holds no option to draw.
+    for (int16_t i = 0; i <= ListRows && i < options_.GetTotalCount(); ++i) {
+        const std::string text = OptionText(i, kKey) + keyTextSeparator_ + OptionText(i, kLabel);
+        const int attribute = (navMode_ && i == selected_) ? 10 : 9;
+        terminal.PrintAt(x, y, text, attribute);
+        y += 1 + rowSpacing_;
+        if (colBreakCount_ != 0 && (i + 1) % colBreakCount_ == 0) {
+            y = topLeftRow_;
+            x += buttonWidth_ + colSpacing_;
+        }
+    }
+    terminal.PrintAt(ScreenColCount + 1, 0, "", 16);
+}
+
+int16_t clRFW_TxtButtonMenu::ProcessInput() {
+    clRFW_Global& g = clRFW_Global::Instance();
+    const int16_t options = std::min<int16_t>(static_cast<int16_t>(ListRows + 1), options_.GetTotalCount());
+    int16_t chosen = -1;
+
+    if (navMode_) {
+        if (IsFunctionKey(g, "UP")) {
+            if (selected_ > 0) {
+                --selected_;
+                RenderMenu();
+            }
+        } else if (IsFunctionKey(g, "DOWN")) {
+            if (selected_ < ListRows) {
+                ++selected_;
+                RenderMenu();
+            }
+        } else if (IsFunctionKey(g, "ENTER") && selected_ < options) {
+            chosen = selected_;
+        }
+    }
+
+    if (chosen < 0) {
+        for (int16_t i = 0; i < options; ++i) {
+            if (TextEquals(OptionText(i, kInputType), g.LastInputTypeStr) && TextEquals(OptionText(i, kKey), g.LastInput)) {
+                chosen = i;
+                selected_ = i;
+                break;
+            }
+        }
+    }
+
+    if (chosen >= 0) {
+        const std::string code = OptionText(chosen, kCode);
+        g.MarkEventTaken(kMarkerButtonMenu, false);  // the keyed text stays for the screen
+        g.LastInput = code;
+    }
+    return 0;
+}
+
+Variant clRFW_TxtButtonMenu::ResetSelectedItem() {
+    selected_ = 0;
+    return Variant();
+}
+
+}  // namespace ostrel

@@ -1,0 +1,181 @@
+#include "terminal/text/drop_list.h"
+
+#include <algorithm>
+
+#include "foundation/helpers.h"
+#include "foundation/process_values.h"
+#include "platform/rfterm/terminal.h"
+#include "terminal/text/cell_text.h"
+#include "terminal/text/rfw_global.h"
+
+namespace ostrel {
+
+namespace {
+
+int16_t DigitCount(int16_t number) { return static_cast<int16_t>(std::to_string(number).size()); }
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+void clRFW_TxtMultiDropList::Setup(const std::string& SQLSelect, const std::string& DelimStr, bool NoSelection,
+                                   int16_t TopLeftCol, int16_t TopLeftRow, int16_t NumDisplayRows,
+                                   bool ShowNumbering, const std::string& ListCancelTrigger,
+                                   bool UpdateBoundDataOnSelectionChange, bool PrintFrameLeft,
+                                   const std::vector<Variant>& ColWidths) {
+    sql_ = SQLSelect;
+    colCount_ = static_cast<int16_t>(ColWidths.size());
+    numDisplayRows_ = NumDisplayRows;
+    topLeftCol_ = TopLeftCol;
+    topLeftRow_ = TopLeftRow;
+    noSelection_ = NoSelection;
+    updateBoundData_ = UpdateBoundDataOnSelectionChange;
+    printFrameLeft_ = PrintFrameLeft;
+    showNumbering_ = ShowNumbering;
+    cancelType_ = ReturnNthStr(Variant(ListCancelTrigger), 1, ":");
+    cancelText_ = ReturnNthStr(Variant(ListCancelTrigger), 2, ":");
+    colWidths_.clear();
+    for (const Variant& width : ColWidths) colWidths_.push_back(width.ToInteger());
+
+    if (!SQLSelect.empty()) {
+        ListContents.AddRecordSet(false, SQLSelect);
+    } else {
+        ListContents.AddDelimList(DelimStr, std::max<int16_t>(colCount_, 1), false, ",");
+    }
+    numberingWidth_ = NumberingWidth();
+    CurrentTopIndex = 0;
+    SelectedIndex = 0;
+    DisplayVals();
+}
+
+int16_t clRFW_TxtMultiDropList::NumberingWidth() const {
+    return showNumbering_ ? static_cast<int16_t>(DigitCount(RowCount()) + 1) : int16_t{0};
+}
+
+void clRFW_TxtMultiDropList::RequerySQL(const std::string& SQLSelect) {
+    if (!SQLSelect.empty()) sql_ = SQLSelect;
+    ListContents.AddRecordSet(false, sql_);
+    // The same width as at set-up, so that numbers and their "-" keep filling it exactly.
+    numberingWidth_ = NumberingWidth();
+    CurrentTopIndex = 0;
+    SelectedIndex = 0;
+}
+
+void clRFW_TxtMultiDropList::DisplayVals() {
+    rfterm::TerminalIO terminal;
+    const int rows = std::min<int>(WindowRows(), RowCount());
+    const int frame = printFrameLeft_ ? 1 : 0;
+
+    for (int i = 0; i < rows; ++i) {
+        const int r = CurrentTopIndex + i;
+        if (r < 0 || r >= RowCount()) continue;  // rows past the end are not printed
+        const int y = topLeftRow_ + i;
+        const int attribute = (r == SelectedIndex && !noSelection_) ? 2 : 1;
+        if (numberingWidth_ != 0) {
+            const std::string number = ZeroPadNumber(static_cast<int16_t>(r + 1), static_cast<int16_t>(numberingWidth_ - 1));
+            terminal.PrintAt(topLeftCol_ + frame, y, number + "-", attribute);
+        }
+        int x = topLeftCol_;
+        for (int16_t c = 0; c < colCount_; ++c) {
+            const int16_t width = colWidths_[static_cast<size_t>(c)];
+            const std::string text =
+                width == 0 ? std::string()
+                           : PadTrimStr(CellText(ListContents.ReadVal(static_cast<int16_t>(r), c)), width, "L", " ");
+            terminal.PrintAt(x + numberingWidth_ + frame, y, text, attribute);
+            x += width;
+        }
+    }
+    if (printFrameLeft_) {
+        for (int i = 0; i < numDisplayRows_; ++i) terminal.PrintAt(topLeftCol_, topLeftRow_ + i, "+", 1);
+    }
+    terminal.PrintAt(ScreenColCount + 1, 0, "", 16);
+}
+
+void clRFW_TxtMultiDropList::ProcessInput() {
+    clRFW_Global& g = clRFW_Global::Instance();
+    const int16_t window = WindowRows();
+    const int16_t last = static_cast<int16_t>(RowCount() - 1);
+    bool taken = false;
+    IndexJustChanged = false;
+
+    if (IsFunctionKey(g, "UP")) {
+        if (SelectedIndex > 0) {
+            --SelectedIndex;
+            if (CurrentTopIndex > SelectedIndex) CurrentTopIndex = SelectedIndex;
+            IndexJustChanged = true;
+        }
+    } else if (IsFunctionKey(g, "DOWN")) {
+        if (SelectedIndex < last) {
+            ++SelectedIndex;
+            if (CurrentTopIndex + window - 1 < SelectedIndex) ++CurrentTopIndex;
+            IndexJustChanged = true;
+        }
+    } else if (IsFunctionKey(g, "LEFT")) {  // page up
+        if (SelectedIndex > 0) {
+            if (SelectedIndex < window) {
+                SelectedIndex = 0;
+                CurrentTopIndex = 0;
+            } else {
+                SelectedIndex = static_cast<int16_t>(SelectedIndex - window);
+                CurrentTopIndex = CurrentTopIndex >= window ? static_cast<int16_t>(CurrentTopIndex - window)
+                                                            : SelectedIndex;
+            }
+            IndexJustChanged = true;
+        }
+    } else if (IsFunctionKey(g, "RIGHT")) {  // page down
+        if (SelectedIndex < last) {
+            SelectedIndex = SelectedIndex + window - 1 >= last ? last : static_cast<int16_t>(SelectedIndex + window);
+            CurrentTopIndex = CurrentTopIndex + 2 * window - 1 >= RowCount()
+                                  ? static_cast<int16_t>(std::max(0, RowCount() - window))
+                                  : static_cast<int16_t>(CurrentTopIndex + window);
+            IndexJustChanged = true;
+        }
+    }
+    if (IndexJustChanged) DisplayVals();
+
+    // Enter chooses the highlighted row; an empty list has none to choose.
+    if (IsFunctionKey(g, "ENTER") && RowCount() > 0) {
+        taken = true;
+        g.LastInput = std::to_string(SelectedIndex);
+    }
+
+    if (!mt(cancelType_) && !mt(cancelText_) && TextEquals(g.LastInput, cancelText_.ToText()) &&
+        TextEquals(g.LastInputTypeStr, cancelType_.ToText())) {
+        taken = true;
+        g.LastInput = "-1";
+    }
+
+    // A typed row number: as many digits as the numbers shown, and one of the numbers shown.
+    if (numberingWidth_ != 0 && TextEquals(g.LastInputTypeStr, "KEY") &&
+        static_cast<int>(g.InputBuffer.size()) == numberingWidth_ - 1 && AllDigits(g.InputBuffer)) {
+        const int number = std::stoi(g.InputBuffer);
+        if (number >= 1 && number <= RowCount()) {
+            taken = true;
+            g.LastInput = std::to_string(number - 1);
+        }
+    }
+
+    if (taken) g.MarkEventTaken(kMarkerMultiList, true);
+    if (updateBoundData_ && IndexJustChanged) ListBinder.UpdateLabels(SelectedIndex);
+}
+
+bool clRFW_TxtMultiDropList::ChosenRow(int16_t& row) const {
+    const clRFW_Global& g = clRFW_Global::Instance();
+    if (!TextEquals(g.LastInputTypeStr, kMarkerMultiList)) return false;
+    double number = 0;
+    if (!ParseNumberText(g.LastInput, number) || number < 0 || number >= RowCount()) return false;
+    row = static_cast<int16_t>(number);
+    return true;
+}
+
+std::string clRFW_TxtMultiDropList::GetListIDVal() { return GetListVal(0); }
+
+std::string clRFW_TxtMultiDropList::GetListVal(int16_t ColNum) {
+    int16_t row = 0;
+    if (ColNum < 0 || ColNum >= ListContents.FieldCount() || !ChosenRow(row)) return {};
+    return CellText(ListContents.ReadVal(row, ColNum));
+}
+
+}  // namespace ostrel

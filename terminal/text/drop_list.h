@@ -1,0 +1,77 @@
+#pragma once
+// A scrolling, multi-column pick list drawn in character cells. Rows come from a query (or
+// comma-delimited text); a window of a fixed number of rows is printed at a given place;
+// the arrow keys move a highlighted selection and page through the rows; enter, a typed row
+// number or the cancel key ends the choice. The screen reads the outcome from the shared
+// event state: the marker "RFW_MULTILIST" in LastInputTypeStr means the list took the
+// event, and LastInput then holds the chosen row index, or -1 for cancel.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/cl_list.h"
+#include "foundation/variant.h"
+#include "terminal/text/label_binders.h"
+
+namespace ostrel {
+
+class clRFW_TxtMultiDropList {
+public:
+    // The rows; column 0 holds each row's identifier.
+    clList ListContents;
+    // Shows details of the highlighted row elsewhere on the screen; the screen sets it up.
+    clRFW_TxtListLabelBinder ListBinder;
+    // A name the screen may give the list; not used here.
+    std::string ListUniqueName;
+    // The list row shown in the window's first row, and the highlighted row (both 0-based).
+    int16_t CurrentTopIndex = 0;
+    int16_t SelectedIndex = 0;
+    // True when the last ProcessInput moved the selection.
+    bool IndexJustChanged = false;
+
+    // Loads the rows from SQLSelect, or from DelimStr when SQLSelect is empty (one value a
+    // column, comma-delimited), and prints the window. ListCancelTrigger is "type:text"
+    // (e.g. "KEY:." so that the key "." cancels); empty or half a trigger disables cancel.
+    // ColWidths: one width a column, 0 hides the column.
+    void Setup(const std::string& SQLSelect, const std::string& DelimStr, bool NoSelection, int16_t TopLeftCol,
+               int16_t TopLeftRow, int16_t NumDisplayRows, bool ShowNumbering, const std::string& ListCancelTrigger,
+               bool UpdateBoundDataOnSelectionChange, bool PrintFrameLeft, const std::vector<Variant>& ColWidths);
+    // Reloads the rows (from a new query when one is given) and returns to the first row;
+    // the caller prints the window again with DisplayVals.
+    void RequerySQL(const std::string& SQLSelect = "");
+    // Prints the window.
+    void DisplayVals();
+    // Handles the event in the shared event state.
+    void ProcessInput();
+    // Column 0 of the chosen row as text; empty when the list took no choice.
+    std::string GetListIDVal();
+    // Column ColNum of the chosen row as text; empty when the list took no choice or the
+    // column does not exist.
+    std::string GetListVal(int16_t ColNum);
+
+private:
+    void TakeEvent(const std::string& result);
+    // The row that the last event chose, when the list took it and it names a row.
+    bool ChosenRow(int16_t& row) const;
+    // The number of digits of the row count plus one for the "-" after it; 0 without numbering.
+    int16_t NumberingWidth() const;
+    int16_t WindowRows() const { return numDisplayRows_; }
+    int16_t RowCount() const { return ListContents.GetTotalCount(); }
+
+    std::string sql_;
+    int16_t colCount_ = 0;
+    int16_t numDisplayRows_ = 0;
+    bool showNumbering_ = false;
+    int16_t numberingWidth_ = 0;
+    bool noSelection_ = false;
+    bool updateBoundData_ = false;
+    bool printFrameLeft_ = false;
+    Variant cancelType_;
+    Variant cancelText_;
+    int16_t topLeftCol_ = 0;
+    int16_t topLeftRow_ = 0;
+    std::vector<int16_t> colWidths_;
+};
+
+}  // namespace ostrel
