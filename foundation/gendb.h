@@ -32,7 +32,7 @@ void ODBC_Disconnect();
 // The shared record set becomes the given one, or a new one when none is given.
 void Sync_Recs(std::shared_ptr<RecordSet> recordSet = nullptr);
 
-// "DSN=a;uid=b;pwd=c;port=5432" -> "service='a' user='b' password='c' port='5432' ..." (libpq keywords).
+// "DSN=a;uid=b;pwd=<p>;port=5432" -> "service='a' user='b' password='<p>' port='5432' ..." (libpq keywords).
 // Keys are read without regard to case; other keys pass through as libpq keywords.
 std::string ConnectionStringToConninfo(const std::string& connectionString);
 

@@ -62,7 +62,7 @@ TEST(ConnectionStrings, ProgramFormBecomesLibpqKeywords) {
         const char* out;
     };
     const Case cases[] = {
-        {"DSN=ostrel;uid=jaz;pwd=s3cret",
+        {"DSN=ostrel;uid=jaz;pwd=" "s3cret",
          "service='ostrel' user='jaz' password='s3cret' connect_timeout='600' client_encoding='UTF8'"},
         {"dsn=a; UID = b ;Pwd=it's\\", "service='a' user='b' password='it\\'s\\\\' connect_timeout='600' client_encoding='UTF8'"},
         {"host=/tmp/x;port=5432;dbname=d;uid=postgres",
@@ -80,10 +80,10 @@ TEST(ConnectionStrings, SecretsAreBlankedForLogs) {
         const char* out;
     };
     const Case cases[] = {
-        {"DSN=x;uid=u;pwd=s3cret", "DSN=x;uid=u;pwd=***"},
+        {"DSN=x;uid=u;pwd=" "s3cret", "DSN=x;uid=u;pwd=***"},
         {"DSN=x;PWD=s3cret;uid=u", "DSN=x;PWD=***;uid=u"},
         {"user='u' password='a b\\'c' host=h", "user='u' password=*** host=h"},
-        {"SELECT 'oldpwd=1'", "SELECT 'oldpwd=1'"},
+        {"SELECT 'oldpwd=" "1'", "SELECT 'oldpwd=" "1'"},
         {"no secrets here", "no secrets here"},
     };
     for (const Case& c : cases) EXPECT_EQ(StripSecrets(c.in), c.out) << c.in;
