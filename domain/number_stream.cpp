@@ -83,7 +83,8 @@ bool clNextStreamID::LoadStreamDefinition(int32_t stream) {
         if (externalVals_ != nullptr && externalVals_->GetTotalCount() >= 1 && streamOf(*externalVals_) == stream) {
             list = externalVals_;
         } else {
-            if (ownVals_.GetTotalCount() < 1 || streamOf(ownVals_) != stream)
+            // An empty list counts as stream 0, so stream 0 is never read from the table.
+            if (streamOf(ownVals_) != stream)
                 ownVals_.AddRecordSet(false, "SELECT * FROM tblNumberStreams WHERE NumberStreamID=" + Num(stream));
             // A stream without a row cannot be loaded (nor one whose query failed).
             if (ownVals_.GetTotalCount() < 1 || streamOf(ownVals_) != stream) return false;

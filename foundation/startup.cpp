@@ -29,8 +29,8 @@ std::string TrimSpace(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// The object header of a chunk: the second and third "--" fields, when the chunk has the
-// "--" that closes them; a field that is not there counts as "".
+// The object header of a chunk: its second and third "--" fields (name, type). A field that
+// no further "--" closes runs to the end of the chunk; a field that is not there counts as "".
 std::string HeaderField(const std::string& chunk, int n) {
     size_t start = 0;
     for (int i = 0; i < n; ++i) {

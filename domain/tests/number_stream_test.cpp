@@ -213,6 +213,22 @@ TEST_F(NumberStreams, TheFreeEntryStreamAndMissingStreams) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
+TEST_F(NumberStreams, StreamZeroIsNeverReadFromTheTable) {
+    // A new object's definition list is empty, which counts as stream 0 already loaded.
+    Exec("INSERT INTO tblNumberStreams (NumberStreamID, PrefixText, DigitCount, StartNumber, _NextNum) "
+         "VALUES (0, 'Z-', 4, 1, 7)");
+    clNextStreamID ns;
+    ns.SetInitialVals(0, Variant(""));
+    EXPECT_EQ(ns.UpdateRefAuto(0), "");
+    EXPECT_EQ(ns.RefCodeInStream(0, "Z-0007"), "E");
+    EXPECT_EQ(ns.UpdateRefManual(0, Variant("Z-0007")), -1);
+    // Once another stream has been read, stream 0 is looked up like any other.
+    EXPECT_EQ(ns.RefCodeInStream(kLoose, "B-0007"), "R");
+    EXPECT_EQ(ns.RefCodeInStream(0, "Z-0007"), "R");
+    EXPECT_EQ(Column("SELECT count(*) FROM tblNumberStreamAlloc"), Texts{"0"});
+    EXPECT_EQ(NextNum(0), "7");
+}
+
 TEST_F(NumberStreams, ClassifyingCodes) {
     SetStream(kLoose, "StartNumber = 1, EndNumber = 50, SuffixText = '/x'");
     const std::vector<std::pair<std::string, std::string>> cases{

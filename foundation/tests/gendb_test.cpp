@@ -162,6 +162,31 @@ TEST_F(GenDb, AutoNumbers) {
                                            "JAZ:T:'New AutoID : Table Name ''tblNope'' not found in metatable !'"}));
 }
 
+// The server's date helpers, as the batch lists call them (dates the programs write included).
+TEST_F(GenDb, ServerDateFunctions) {
+    struct Case {
+        const char* expr;
+        const char* text;  // nullptr: Null
+    };
+    const Case cases[] = {
+        {"dbo.f_FormatDate('2018-03-05 14:03:22'::timestamp, 'd mmm yy')", "5 Mar 18"},
+        {"dbo.f_FormatDate('2018-11-25'::date, 'd mmm yy')", "25 Nov 18"},
+        {"dbo.f_FormatDate('05 Mar, 2018  14:03:22', 'dd/mm/yyyy')", "05/03/2018"},
+        {"dbo.f_FormatDate(NULL::timestamp, 'd mmm yy')", nullptr},
+        {"dbo.fn_DateOnly('05 Mar, 2018  14:03:22')", "2018-03-05"},
+        {"dbo.fn_DateOnly(NULL)", nullptr},
+    };
+    for (const Case& c : cases) {
+        const Variant v = ReturnRec(std::string("SELECT ") + c.expr);
+        if (c.text) {
+            EXPECT_EQ(v.ToText(), c.text) << c.expr;
+        } else {
+            EXPECT_TRUE(v.IsNull()) << c.expr << " gave " << v;
+        }
+    }
+    EXPECT_TRUE(LoggedTexts().empty());
+}
+
 TEST(AutoNumberStatements, FullIdentifierFlagsFollowTheColumnName) {
     struct Case {
         const char* column;
