@@ -40,14 +40,42 @@ void WriteRow(const std::string& text, bool logString) {
     ODBC_RunSQL(CodeErrorLogInsert(text, logString), false, false, true);
 }
 
+// Length of the well-formed UTF-8 sequence at text[i], or 0 when the bytes there are not one.
+size_t Utf8SequenceLength(const std::string& text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t len = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+               : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (len == 0 || i + len > text.size()) return 0;
+    for (size_t k = i + 1; k < i + len; ++k)
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF are refused too.
+    const unsigned char second = len > 1 ? byte(i + 1) : 0;
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return len;
+}
+
 }  // namespace
 
 std::string CodeErrorLogMessage(const std::string& text) {
     std::string cut = LeftChars(StripSecrets(text), kMaxLoggedChars);
-    for (char& c : cut) {
-        if (c == '\0') c = '?';  // a NUL byte cannot go into the table; keep the rest of the text
+    // A NUL byte or bytes that are not UTF-8 (a scanner's raw input, say) would make the server
+    // refuse the whole row: mark them and keep the rest of the text.
+    std::string stored;
+    stored.reserve(cut.size());
+    for (size_t i = 0; i < cut.size();) {
+        const size_t len = cut[i] == '\0' ? 0 : Utf8SequenceLength(cut, i);
+        if (len == 0) {
+            stored += '?';
+            ++i;
+        } else {
+            stored.append(cut, i, len);
+            i += len;
+        }
     }
-    return q(Variant(cut));
+    return q(Variant(stored));
 }
 
 std::string CodeErrorLogText(const std::string& text, bool logString) {

@@ -44,7 +44,10 @@ TEST_F(ErrorLog, LongTextsAreCutTo3900Characters) {
 TEST_F(ErrorLog, TextsThatCannotBeStoredAsTheyStandAreMadeSafe) {
     LogError(std::string("scan a\0b", 8));
     LogError("connect DSN=x;uid=u;pwd=" + std::string("s3cret") + " failed");
-    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'scan a?b'", "JAZ:T:'connect DSN=x;uid=u;pwd=*** failed'"}));
+    // A Latin-1 byte, a good character, a surrogate, a cut sequence.
+    LogError("scan \xE9t\xC3\xA9 \xED\xA0\x80 \xC3");
+    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'scan a?b'", "JAZ:T:'connect DSN=x;uid=u;pwd=*** failed'",
+                                    "JAZ:T:'scan ?t\xC3\xA9 ??? ?'"}));
 }
 
 TEST_F(ErrorLog, HelpersReportWithTheirOwnTexts) {
