@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ struct ParseCase {
     bool prefix;
     Texts parts;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.barcode << '"'; }
 
 class BuiltInLayouts : public ::testing::TestWithParam<ParseCase> {
 protected:
@@ -79,7 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"p", 1, 1, true, true, {"LineNumber=", "SerialNumber="}},
         // Not recognised: type 0, no parts.
         ParseCase{"12", 0, 0, false, true, {}}, ParseCase{"12345678", 0, 0, false, true, {}},
-        ParseCase{"123456789012", 0, 0, false, true, {}}, ParseCase{"", 0, 0, false, true, {}}));
+        ParseCase{"123456789012", 0, 0, false, true, {}}, ParseCase{"", 0, 0, false, true, {}}),
+    // Test names show the scanned text, so a failing case is found at a glance.
+    [](const ::testing::TestParamInfo<ParseCase>& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (char ch : info.param.barcode.substr(0, 20)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
 
 TEST(BarcodeNames, TypesAndCategories) {
     const Texts types{"Unknown",          "Pp_Pk_Pallet_Old",  "Pp_Pk_Bin_Old", "Pp_Pk_Pallet",
