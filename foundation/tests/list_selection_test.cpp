@@ -117,6 +117,26 @@ TEST_F(ListSelection, TheLaterSelectionModeWinsAndModeCodesAreExact) {
     EXPECT_EQ(Reports(), Texts{});
 }
 
+// Row i of the table has Id i: checks which of the selected and unselected lists each case
+// lands in, and its change marks.
+template <typename Case>
+void ExpectListsAndMarks(clListSelectionExt& view, const std::vector<Case>& cases) {
+    Values selected, unselected, expectSelected, expectUnselected;
+    for (int16_t i = 0; i < view.Select_SelectedRowCount(); ++i) selected.push_back(view.Select_ReadSelectedVal(i, 0, true));
+    for (int16_t i = 0; i < view.Select_UnselectedRowCount(); ++i) unselected.push_back(view.Select_ReadSelectedVal(i, 0, false));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int16_t row = static_cast<int16_t>(i);
+        SCOPED_TRACE("row " + std::to_string(i));
+        if (cases[i].inSelected) expectSelected.push_back(Variant(static_cast<int>(i)));
+        if (cases[i].inUnselected) expectUnselected.push_back(Variant(static_cast<int>(i)));
+        EXPECT_EQ(view.Select_RowIsDirty(row), cases[i].dirty);
+        EXPECT_EQ(view.Select_RowIsAdded(row), cases[i].added);
+        EXPECT_EQ(view.Select_RowIsRemoved(row), cases[i].removed);
+    }
+    EXPECT_EQ(selected, expectSelected);
+    EXPECT_EQ(unselected, expectUnselected);
+}
+
 // One row per case: the selection of each row, the lists it lands in and its change marks.
 TEST_F(ListSelection, BooleanSelectionListsAndChangeMarks) {
     struct Case {
@@ -138,20 +158,7 @@ TEST_F(ListSelection, BooleanSelectionListsAndChangeMarks) {
     view.InitMode_BooleanSelect("Sel", "Was");
     view.Display_SetupColumns("Id");
 
-    Values selected, unselected, expectSelected, expectUnselected;
-    for (int16_t i = 0; i < view.Select_SelectedRowCount(); ++i) selected.push_back(view.Select_ReadSelectedVal(i, 0, true));
-    for (int16_t i = 0; i < view.Select_UnselectedRowCount(); ++i) unselected.push_back(view.Select_ReadSelectedVal(i, 0, false));
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const int16_t row = static_cast<int16_t>(i);
-        SCOPED_TRACE("row " + std::to_string(i));
-        if (cases[i].inSelected) expectSelected.push_back(Variant(static_cast<int>(i)));
-        if (cases[i].inUnselected) expectUnselected.push_back(Variant(static_cast<int>(i)));
-        EXPECT_EQ(view.Select_RowIsDirty(row), cases[i].dirty);
-        EXPECT_EQ(view.Select_RowIsAdded(row), cases[i].added);
-        EXPECT_EQ(view.Select_RowIsRemoved(row), cases[i].removed);
-    }
-    EXPECT_EQ(selected, expectSelected);
-    EXPECT_EQ(unselected, expectUnselected);
+    ExpectListsAndMarks(view, cases);
 
     EXPECT_TRUE(view.Select_ListIsDirty());
     for (int16_t r = 0; r < static_cast<int16_t>(cases.size()); ++r) view.Select_CleanRow(r);
@@ -182,20 +189,7 @@ TEST_F(ListSelection, NumericSelectionListsAndChangeMarks) {
     view.InitMode_NumericSelect("Num", "WasNum", "Total");
     view.Display_SetupColumns("Id");
 
-    Values selected, unselected, expectSelected, expectUnselected;
-    for (int16_t i = 0; i < view.Select_SelectedRowCount(); ++i) selected.push_back(view.Select_ReadSelectedVal(i, 0, true));
-    for (int16_t i = 0; i < view.Select_UnselectedRowCount(); ++i) unselected.push_back(view.Select_ReadSelectedVal(i, 0, false));
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const int16_t row = static_cast<int16_t>(i);
-        SCOPED_TRACE("row " + std::to_string(i));
-        if (cases[i].inSelected) expectSelected.push_back(Variant(static_cast<int>(i)));
-        if (cases[i].inUnselected) expectUnselected.push_back(Variant(static_cast<int>(i)));
-        EXPECT_EQ(view.Select_RowIsDirty(row), cases[i].dirty);
-        EXPECT_EQ(view.Select_RowIsAdded(row), cases[i].added);
-        EXPECT_EQ(view.Select_RowIsRemoved(row), cases[i].removed);
-    }
-    EXPECT_EQ(selected, expectSelected);
-    EXPECT_EQ(unselected, expectUnselected);
+    ExpectListsAndMarks(view, cases);
 
     view.Select_CleanRow(4);
     EXPECT_FALSE(view.Select_RowIsDirty(4));
