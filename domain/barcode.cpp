@@ -177,16 +177,14 @@ bool clsBarcode::ParseBarcode(const std::string& barcode) {
             const bool good = !part.PartName.empty() && part.PartLength >= 1 && part.PartStartPosition >= 1;
             std::string text = good ? MidChars(barcode, part.PartStartPosition, part.PartLength) : "";
             if (trace)
-                LogString("BarcodeVals: " + q(Variant(part.PartName)) + ": " +
-                          std::to_string(part.PartStartPosition) + "(" + std::to_string(part.PartLength) +
-                          ") :" + text);
+                LogString("BarcodeVals: " + q(Variant(part.PartName)) + ": " + std::to_string(part.PartStartPosition) +
+                          "(" + std::to_string(part.PartLength) + ") :" + text);
             if (good) {
                 AddPartValue(part.PartName, std::move(text));
             } else {
                 LogString("Bad Barcode Part Name or Start/End: " + std::string(" PartName=") +
-                          q(Variant(part.PartName)) + " PartStartPosition=" +
-                          std::to_string(part.PartStartPosition) + " PartLength=" +
-                          std::to_string(part.PartLength));
+                          q(Variant(part.PartName)) + " PartStartPosition=" + std::to_string(part.PartStartPosition) +
+                          " PartLength=" + std::to_string(part.PartLength));
             }
         }
         return IsValid;
@@ -239,8 +237,8 @@ std::optional<BarcodeLayout> clsBarcode::LoadBarcodeTypeDefinition(int32_t type,
             if (ParseNumberText(fields[1], length) && !fields[0].empty()) {
                 layout.push_back(NewBarcodePart(fields[0], 0, Variant(fields[1]).ToInteger()));
             } else {
-                LogString("Bad Barcode Definition Line " + std::string("(") + q(Variant(path)) + "):" +
-                          " PartName=" + q(Variant(fields[0])) + " Length=" + q(Variant(fields[1])));
+                LogString("Bad Barcode Definition Line " + std::string("(") + q(Variant(path)) +
+                          "):" + " PartName=" + q(Variant(fields[0])) + " Length=" + q(Variant(fields[1])));
             }
         }
         CalculateBarcodeLayout(layout, barcode, hasPrefixChar);
@@ -258,29 +256,58 @@ std::optional<BarcodeLayout> clsBarcode::GetDefaultBarcodeTypeDefinition(int32_t
         auto add = [&layout](const char* name, int16_t length) { layout.push_back(NewBarcodePart(name, 0, length)); };
         switch (type) {
             case 1:
-            case 2: add("LineNumber", kRest); add("SerialNumber", 6); break;
+            case 2:
+                add("LineNumber", kRest);
+                add("SerialNumber", 6);
+                break;
             case 3:
-            case 4: add("LineNumber", kRest); add("PackNumber", 6); break;
+            case 4:
+                add("LineNumber", kRest);
+                add("PackNumber", 6);
+                break;
             case 5:
-                add("BlockNumber", 1); add("GrowerRef", 3); add("LineNumber", kRest); add("SerialNumber", 6);
+                add("BlockNumber", 1);
+                add("GrowerRef", 3);
+                add("LineNumber", kRest);
+                add("SerialNumber", 6);
                 break;
             case 6:
-                add("BlockNumber", 1); add("GrowerRef", 3); add("LineNumber", kRest); add("PackNumber", 6);
+                add("BlockNumber", 1);
+                add("GrowerRef", 3);
+                add("LineNumber", kRest);
+                add("PackNumber", 6);
                 break;
-            case 7: add("WorkerCode", kRest); add("SerialNumber", 6); break;
-            case 8: add("LineNumber", kRest); add("BlockCode", 2); add("SerialNumber", 8); break;
+            case 7:
+                add("WorkerCode", kRest);
+                add("SerialNumber", 6);
+                break;
+            case 8:
+                add("LineNumber", kRest);
+                add("BlockCode", 2);
+                add("SerialNumber", 8);
+                break;
             case 9:
-                add("LineNumber", kRest); add("BlockCode", 2); add("WorkerCode", 3); add("SerialNumber", 8);
+                add("LineNumber", kRest);
+                add("BlockCode", 2);
+                add("WorkerCode", 3);
+                add("SerialNumber", 8);
                 break;
             case 10:
             case 11: add("PackNumber", kRest); break;
             case 12:
-            case 13: add("ShedCode", 4); add("SerialNumber", 7); break;
+            case 13:
+                add("ShedCode", 4);
+                add("SerialNumber", 7);
+                break;
             case 14: add("LineNumber", kRest); break;
             case 15: add("Block", kRest); break;
             case 16:
-                add("VarietyCode", 2); add("BrandCode", 1); add("ClassCode", 1); add("GradeCode", 3);
-                add("PackCode", 3); add("BatchNum", kRest);
+                add("VarietyCode", 2);
+                add("BrandCode", 1);
+                add("ClassCode", 1);
+                add("GradeCode", 3);
+                add("PackCode", 3);
+                add("BatchNum", kRest);
                 break;
             default: break;
         }

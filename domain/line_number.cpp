@@ -42,16 +42,15 @@ bool clsLineNumber::LoadLineNumber(const std::string& code) {
     }
 }
 
-bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varietyID, int32_t gradeID,
-                                            int32_t colourID, int32_t brandID, int32_t classID, int32_t itemTypeID) {
+bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varietyID, int32_t gradeID, int32_t colourID,
+                                            int32_t brandID, int32_t classID, int32_t itemTypeID) {
     try {
         DoesExist = false;
         RecordSet rs;
         rs.Open("SELECT RefCode1 FROM tblEntitiesRefCodes WHERE ProduceTypeID = " + Num(produceTypeID) +
                 " AND VarietyID = " + Num(varietyID) + " AND GradeID = " + Num(gradeID) +
                 " AND BrandID = " + Num(brandID) + " AND ClassID = " + Num(classID) +
-                " AND ItemTypeID = " + Num(itemTypeID) + " AND ColourID = " + Num(colourID) +
-                " ORDER BY RefCodeID");
+                " AND ItemTypeID = " + Num(itemTypeID) + " AND ColourID = " + Num(colourID) + " ORDER BY RefCodeID");
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             LoadLineNumber(rs.Field("RefCode1").ToText());
@@ -67,8 +66,8 @@ bool clsLineNumber::SetLineCodeFromBrackmereBarcode(const clsBarcode& objBarcode
     DoesExist = true;
     VarietyID = LookupID("SELECT VarietyID FROM tblVarieties " + std::string(" WHERE VarietyBarcode=") +
                          q(Variant(objBarcode.GetPartValue("VarietyCode"))));
-    ProduceTypeID = LookupID("SELECT ProduceTypeID FROM tblVarieties " + std::string(" WHERE VarietyID=") +
-                             Num(VarietyID));
+    ProduceTypeID =
+        LookupID("SELECT ProduceTypeID FROM tblVarieties " + std::string(" WHERE VarietyID=") + Num(VarietyID));
     BrandID = LookupID("SELECT BrandID FROM tblBrands " + std::string(" WHERE ProduceTypeID=") + Num(ProduceTypeID) +
                        " AND BrandBarcode=" + q(Variant(objBarcode.GetPartValue("BrandCode"))));
     ClassID = LookupID("SELECT ClassID FROM tblClasses " + std::string(" WHERE ProduceTypeID=") + Num(ProduceTypeID) +

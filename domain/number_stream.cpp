@@ -119,8 +119,7 @@ std::string clNextStreamID::RefCodeOf(int64_t n) const {
 // The stream's next number, raised to its start number (and stored) when below it. The
 // stored number only ever grows, whoever else is drawing at the same time.
 int64_t clNextStreamID::ReadNextNumber(int32_t stream) {
-    int64_t n = nz(RequireRead("SELECT _NextNum FROM tblNumberStreams WHERE NumberStreamID=" + Num(stream)),
-                   Variant(0))
+    int64_t n = nz(RequireRead("SELECT _NextNum FROM tblNumberStreams WHERE NumberStreamID=" + Num(stream)), Variant(0))
                     .ToLongLong();
     if (n < def_.StartNumber) {
         n = def_.StartNumber;
@@ -134,9 +133,9 @@ int64_t clNextStreamID::ReadNextNumber(int32_t stream) {
 // will never reach it again.
 bool clNextStreamID::IsBelowNextCode(int32_t stream, const std::string& code) {
     if (def_.NumberStreamID != stream) return true;
-    int64_t next = nz(RequireRead("SELECT _NextNum FROM tblNumberStreams WHERE NumberStreamID=" + Num(stream)),
-                      Variant(0))
-                       .ToLongLong();
+    int64_t next =
+        nz(RequireRead("SELECT _NextNum FROM tblNumberStreams WHERE NumberStreamID=" + Num(stream)), Variant(0))
+            .ToLongLong();
     return code < RefCodeOf(next);
 }
 
@@ -209,8 +208,9 @@ bool clNextStreamID::GenerationAttempt(int32_t stream, std::string& code) {
     }
 
     // Claim number n: the stream moves on past it for exactly one process.
-    const bool claimed = Returned("UPDATE tblNumberStreams SET _NextNum = coalesce(_NextNum,0) + 1 WHERE NumberStreamID= " +
-                                  Num(stream) + " AND coalesce(_NextNum,0) = " + Num(n) + " RETURNING _NextNum");
+    const bool claimed = Returned(
+        "UPDATE tblNumberStreams SET _NextNum = coalesce(_NextNum,0) + 1 WHERE NumberStreamID= " + Num(stream) +
+        " AND coalesce(_NextNum,0) = " + Num(n) + " RETURNING _NextNum");
     if (!claimed) return false;
     const bool good = InsertRefCodeToAllocTable(stream, newCode, "GetDate()");
     code = good ? newCode : "";
@@ -326,8 +326,9 @@ int32_t clNextStreamID::UpdateRefManual(int32_t NumberStreamID, const Variant& R
 
 // A typed code of the stream's range: reserved when nobody holds it, else refused (-1).
 int32_t clNextStreamID::TakeTypedCode(int32_t stream, const std::string& code) {
-    Variant date = RequireRead("SELECT coalesce(AllocDateTime,'1 Jan 1970') FROM tblNumberStreamAlloc  WHERE NumberStreamID=" +
-                               Num(stream) + " AND AllocRef=" + q(Variant(code)));
+    Variant date = RequireRead(
+        "SELECT coalesce(AllocDateTime,'1 Jan 1970') FROM tblNumberStreamAlloc  WHERE NumberStreamID=" + Num(stream) +
+        " AND AllocRef=" + q(Variant(code)));
     if (date.IsNull()) {
         if (def_.StrictIncrease) {
             const int64_t next = ReadNextNumber(stream);
@@ -442,8 +443,8 @@ bool clNextStreamID::ReserveFreeRefCode(int32_t stream, const std::string& code,
 
 void clNextStreamID::MarkRefCodeAsFree(int32_t stream, const std::string& code, const std::string& dateExpr) {
     try {
-        ODBC_RunSQL("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + dateExpr + " WHERE NumberStreamID= " +
-                    Num(stream) + " AND AllocRef= " + q(Variant(code)));
+        ODBC_RunSQL("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + dateExpr +
+                    " WHERE NumberStreamID= " + Num(stream) + " AND AllocRef= " + q(Variant(code)));
     } catch (...) {
         ReportPlain("MarkRefCodeAsFree");
     }

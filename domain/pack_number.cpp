@@ -53,7 +53,8 @@ double GetReceivalOpenBatchXID(const std::string& receivalXID) {
     try {
         // Parsed as a number before it goes into the statement.
         const int64_t receival = Variant(receivalXID).ToLongLong();
-        Variant v = ReturnRec("SELECT tblSummBatch.BatchXID " + std::string(" FROM tblBatches, tblSummBatch, tblSummReceivals ") +
+        Variant v = ReturnRec("SELECT tblSummBatch.BatchXID " +
+                              std::string(" FROM tblBatches, tblSummBatch, tblSummReceivals ") +
                               " WHERE tblBatches.BatchXID = tblSummBatch.BatchXID " +
                               " AND tblSummBatch.SummaryXID = tblSummReceivals.SummaryXID " +
                               " AND tblBatches.BatchPackStatusStr = 'P' " +

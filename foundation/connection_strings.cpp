@@ -99,7 +99,8 @@ std::string StripSecrets(const std::string& text) {
                 while (valueEnd < out.size() && out[valueEnd] != '\'') valueEnd += out[valueEnd] == '\\' ? 2 : 1;
                 valueEnd = std::min(valueEnd + 1, out.size());
             } else {
-                while (valueEnd < out.size() && out[valueEnd] != ';' && !std::isspace(static_cast<unsigned char>(out[valueEnd]))) {
+                while (valueEnd < out.size() && out[valueEnd] != ';' &&
+                       !std::isspace(static_cast<unsigned char>(out[valueEnd]))) {
                     ++valueEnd;
                 }
             }

@@ -10,21 +10,20 @@ namespace ostrel {
 
 // Error numbers raised by our own code. The database layer uses kErrDatabase for
 // a statement the server refused and kErrConnection for a connection that failed.
-inline constexpr int32_t kErrInvalidCall = 5;      // invalid procedure call or argument
-inline constexpr int32_t kErrOverflow = 6;         // value outside the target range
+inline constexpr int32_t kErrInvalidCall = 5;  // invalid procedure call or argument
+inline constexpr int32_t kErrOverflow = 6;     // value outside the target range
 inline constexpr int32_t kErrOutOfMemory = 7;
-inline constexpr int32_t kErrSubscript = 9;        // index outside an array or grid
-inline constexpr int32_t kErrTypeMismatch = 13;    // value cannot be converted
-inline constexpr int32_t kErrInternal = 51;        // any other failure inside our code
+inline constexpr int32_t kErrSubscript = 9;      // index outside an array or grid
+inline constexpr int32_t kErrTypeMismatch = 13;  // value cannot be converted
+inline constexpr int32_t kErrInternal = 51;      // any other failure inside our code
 inline constexpr int32_t kErrInvalidUseOfNull = 94;
-inline constexpr int32_t kErrDatabase = 3001;      // statement failed on the server
-inline constexpr int32_t kErrConnection = 3002;    // no connection to the server
-inline constexpr int32_t kErrRecordSet = 3003;     // record set misuse (closed, no current row, unknown field)
+inline constexpr int32_t kErrDatabase = 3001;    // statement failed on the server
+inline constexpr int32_t kErrConnection = 3002;  // no connection to the server
+inline constexpr int32_t kErrRecordSet = 3003;   // record set misuse (closed, no current row, unknown field)
 
 class AppError : public std::runtime_error {
 public:
-    AppError(int32_t number, const std::string& description)
-        : std::runtime_error(description), number_(number) {}
+    AppError(int32_t number, const std::string& description) : std::runtime_error(description), number_(number) {}
     int32_t number() const { return number_; }
     std::string description() const { return what(); }
 

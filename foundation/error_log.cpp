@@ -44,15 +44,18 @@ void WriteRow(const std::string& text, bool logString) {
 size_t Utf8SequenceLength(const std::string& text, size_t i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    size_t len = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-               : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    size_t len = lead < 0x80                    ? 1
+                 : lead >= 0xC2 && lead <= 0xDF ? 2
+                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                : 0;
     if (len == 0 || i + len > text.size()) return 0;
     for (size_t k = i + 1; k < i + len; ++k)
         if ((byte(k) & 0xC0) != 0x80) return 0;
     // Overlong forms, surrogates and code points past U+10FFFF are refused too.
     const unsigned char second = len > 1 ? byte(i + 1) : 0;
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
         return 0;
     return len;
 }
@@ -83,9 +86,8 @@ std::string CodeErrorLogText(const std::string& text, bool logString) {
 }
 
 std::string CodeErrorLogInsert(const std::string& text, bool logString) {
-    return "INSERT INTO tblCodeErrorLog (SessionXID, ErrorText, ErrorTime) VALUES (" +
-           std::to_string(GetSessionXID()) + "," + q(Variant(CodeErrorLogText(text, logString))) + ", " +
-           ODBC_DateTime(Variant(DateValue::Now())) + ")";
+    return "INSERT INTO tblCodeErrorLog (SessionXID, ErrorText, ErrorTime) VALUES (" + std::to_string(GetSessionXID()) +
+           "," + q(Variant(CodeErrorLogText(text, logString))) + ", " + ODBC_DateTime(Variant(DateValue::Now())) + ")";
 }
 
 void LogError(const std::string& message) {

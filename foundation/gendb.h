@@ -65,8 +65,8 @@ std::string RecsToDelimStr(RecordSet& recordSet, const std::string& fieldName, c
                            bool quote);
 
 // "SELECT " field " FROM " table [" WHERE " criteria ";"], read as ReturnRecVal.
-Variant DLookup(const std::string& field, const std::string& table, const std::string& criteria,
-                bool noReport = false, bool unused = false);
+Variant DLookup(const std::string& field, const std::string& table, const std::string& criteria, bool noReport = false,
+                bool unused = false);
 std::string DLookupSql(const std::string& field, const std::string& table, const std::string& criteria);
 
 // ---- identifiers

@@ -92,7 +92,8 @@ Variant clListSelectionExt::InitMode_NumericSelect(const std::string& NumberSele
         NumberSelectedColIndex_ = list.FieldRefFromFieldName(NumberSelectedColName);
         NumberWasSelectedColIndex_ = list.FieldRefFromFieldName(WasNumberSelectedColName);
         NumberTotalColIndex_ = list.FieldRefFromFieldName(TotalNumberColName);
-        NumberRemainColIndex_ = NumberRemainColName.empty() ? int16_t{-1} : list.FieldRefFromFieldName(NumberRemainColName);
+        NumberRemainColIndex_ =
+            NumberRemainColName.empty() ? int16_t{-1} : list.FieldRefFromFieldName(NumberRemainColName);
         SelectMode_ = "N";
         BuildUserSelectArray(true);
     } catch (...) {

@@ -53,8 +53,8 @@ public:
                          bool AppendToSet = false);
     Variant InitMode_BooleanSelect(const std::string& SelectedColName, const std::string& WasSelectedColName);
     Variant InitMode_NumericSelect(const std::string& NumberSelectedColName,
-                                   const std::string& WasNumberSelectedColName,
-                                   const std::string& TotalNumberColName, const std::string& NumberRemainColName = "");
+                                   const std::string& WasNumberSelectedColName, const std::string& TotalNumberColName,
+                                   const std::string& NumberRemainColName = "");
     // Writes the identity order into the order column; empty text while on resets the order.
     Variant InitMode_RowSort(const std::string& RowOrderByColName = "");
     // Marks every row as passing; empty text while on resets the filter.

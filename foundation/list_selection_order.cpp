@@ -88,8 +88,9 @@ void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList
         const int16_t rows = list.GetTotalCount();
         if (rows < 2) return;
         if (FieldIndexList.empty() || FieldIndexList.size() % 2 != 0) {
-            throw AppError(1, "clListSelectionExt::RowSort_Sort() : error -  must have at least one pair of paired "
-                              "parameters");
+            throw AppError(1,
+                           "clListSelectionExt::RowSort_Sort() : error -  must have at least one pair of paired "
+                           "parameters");
         }
         // The sort rewrites the order column: without row sorting on, that would be column 0.
         if (!RowSortModeOn_) throw AppError(kErrInvalidCall, "Row sorting is not switched on");
@@ -109,8 +110,8 @@ void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList
                 int16_t decision = 0;
                 for (const SortPair& pair : pairs) {
                     if (pair.column < 0) continue;
-                    decision = compareValue(ValueAt(static_cast<int16_t>(i - 1), pair.column),
-                                            ValueAt(i, pair.column), pair.ascending);
+                    decision = compareValue(ValueAt(static_cast<int16_t>(i - 1), pair.column), ValueAt(i, pair.column),
+                                            pair.ascending);
                     if (decision != 0) break;
                 }
                 if (decision > 0) {
@@ -175,8 +176,9 @@ void clListSelectionExt::FilterWork(bool OmitCriteriaIfEmpty, bool UseLike, cons
     // is reported rather than answered from a stale or cleared list.
     FilteredRows_.clear();
     if (pairs.empty() || pairs.size() % 2 != 0) {
-        throw AppError(1, "clListSelection::SetSelectedUsingCriteria() : error -  must have at least one pair of "
-                          "paired parameters");
+        throw AppError(1,
+                       "clListSelection::SetSelectedUsingCriteria() : error -  must have at least one pair of "
+                       "paired parameters");
     }
     clList& list = ListObject();
     std::vector<Criterion> criteria;
@@ -264,7 +266,7 @@ Variant clListSelectionExt::ReadFilteredWork(int16_t IndexNo, int16_t FieldNo, b
 }
 
 Variant clListSelectionExt::Filter_ReadFilteredValByColName(int16_t IndexNo, const std::string& FieldName,
-                                                           bool SuppressHide) {
+                                                            bool SuppressHide) {
     try {
         const int16_t FieldNo = Variant(Display_ColIndexFromFieldName(FieldName, true)).ToInteger();
         return Filter_ReadFilteredVal(IndexNo, FieldNo, SuppressHide);
@@ -319,8 +321,9 @@ void clListSelectionExt::Display_SetupColumns(const std::string& ColNames) {
                 list.SetDisplayName(c, Variant(displayName));
                 CheckedSet(DisplayCols_, i, c);
             } else {
-                LogErrorText("clListSelection::SetColDisplayNames - Column '" + fieldName + "' not found in clList object !",
-                             0, "");
+                LogErrorText(
+                    "clListSelection::SetColDisplayNames - Column '" + fieldName + "' not found in clList object !", 0,
+                    "");
                 CheckedSet(DisplayCols_, i, int16_t{-1});
             }
         }

@@ -30,8 +30,7 @@ std::string FindOwnerEntity(int32_t userID, int32_t databaseID) {
         " WHERE tblResolvedSecurity.TrustLevelMask > 0 "
         " AND tblResolvedSecurity.TrustsRecipientID = " +
         std::to_string(userID) + " AND tblEntities.IsHidden=0 " +
-        " AND tblOwnerEntityDatabases.DatabaseID=" + std::to_string(databaseID) +
-        " ORDER BY tblEntities.EntityID");
+        " AND tblOwnerEntityDatabases.DatabaseID=" + std::to_string(databaseID) + " ORDER BY tblEntities.EntityID");
     OwnerEntityIDValue = IdOrZero(entity);
     return OwnerEntityIDValue == 0 ? "No Entity found for user !" : "";
 }

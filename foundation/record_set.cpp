@@ -64,7 +64,8 @@ DbConnection::DbConnection(const std::string& conninfo) {
         throw AppError(kErrConnection, message.empty() ? "Could not connect to the database" : message);
     }
     // Server notices would be printed on standard error, over a tty terminal's screen.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     // Quotes doubled by q are then the only escape in a literal; dates are read day first and
     // written in ISO form, which the record set reads back.
     PgResult res(PQexec(conn_, "SET standard_conforming_strings = on; SET datestyle = 'ISO, DMY'"));

@@ -50,13 +50,12 @@ std::string SqlFormat(const Variant& value, bool quote, int16_t maxLength, bool 
                 if (maxLength >= 0) text = LeftChars(text, static_cast<size_t>(maxLength));
                 return quote ? q(Variant(text)) : text;
             }
-            default:
-                throw AppError(1, "Invalid Number (" + value.TypeName() + ") passed to function 'SqlFormat'");
+            default: throw AppError(1, "Invalid Number (" + value.TypeName() + ") passed to function 'SqlFormat'");
         }
     } catch (...) {
         const CaughtErrorInfo e = CaughtError();
-        LogError("SqlFormat: Error " + std::to_string(e.number) + " - " + e.description + "(typename=" +
-                 value.TypeName() + ")");
+        LogError("SqlFormat: Error " + std::to_string(e.number) + " - " + e.description +
+                 "(typename=" + value.TypeName() + ")");
         return "";
     }
 }

@@ -14,7 +14,7 @@ namespace ostrel {
 namespace {
 
 std::unique_ptr<DbConnection> g_connection;
-std::string g_connectionString;        // the string of start-up, kept for reconnects
+std::string g_connectionString;          // the string of start-up, kept for reconnects
 bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
 std::shared_ptr<RecordSet> g_sharedRecordSet;
 
@@ -65,8 +65,7 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
         g_reportingConnectFailure = true;
         try {
             ReportCaught("ODBC_Connection()");
-        } catch (...) {
-        }
+        } catch (...) {}
         g_reportingConnectFailure = false;
         return nullptr;
     }
@@ -188,7 +187,8 @@ std::string NextAutoIDSql(const std::string& tableName) {
 }
 
 std::string NextFullAutoIDSql(const std::string& tableName, const std::string& columnName) {
-    const bool isXID = columnName.size() >= 3 && TextEquals(std::string_view(columnName).substr(columnName.size() - 3), "XID");
+    const bool isXID =
+        columnName.size() >= 3 && TextEquals(std::string_view(columnName).substr(columnName.size() - 3), "XID");
     return "SELECT * FROM sp_lib_nextAutoID(" + q(Variant(tableName)) + (isXID ? ",1,1,1" : ",1,1,0") + ")";
 }
 

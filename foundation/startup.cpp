@@ -47,10 +47,10 @@ std::string HeaderField(const std::string& chunk, int n) {
 ProcessEnd SetProcessEnd(ProcessEnd end) { return std::exchange(EndHook(), std::move(end)); }
 
 std::string VersionMismatchText(const std::string& versionRead) {
-    return std::string("Version mismatch error !") + "\r" + "JAZ client version is: " +
-           std::to_string(kExpectedDatabaseVersion) + "\r" + "QOR SQL Server database version is: " + versionRead +
-           "\r" + "An update may be downloaded from " + kUpdateAddress + "\r" +
-           "Please contact your system administrator.";
+    return std::string("Version mismatch error !") + "\r" +
+           "JAZ client version is: " + std::to_string(kExpectedDatabaseVersion) + "\r" +
+           "QOR SQL Server database version is: " + versionRead + "\r" + "An update may be downloaded from " +
+           kUpdateAddress + "\r" + "Please contact your system administrator.";
 }
 
 void App_Startup(const std::string& connectionString, const std::string& applicationTag) {
@@ -71,8 +71,7 @@ void App_Startup(const std::string& connectionString, const std::string& applica
         std::string shown;
         try {
             shown = version.ToText();
-        } catch (...) {
-        }
+        } catch (...) {}
         LogError(VersionMismatchText(shown));
         EndProcess();
         return;

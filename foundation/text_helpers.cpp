@@ -134,7 +134,8 @@ std::string ZeroPadNumber(int16_t number, int16_t width) {
         if (width < 0) InvalidCall();
         const int magnitude = number < 0 ? -static_cast<int>(number) : number;
         std::string digits = std::to_string(magnitude);
-        if (digits.size() < static_cast<size_t>(width)) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+        if (digits.size() < static_cast<size_t>(width))
+            digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
         return number < 0 ? "-" + digits : digits;
     } catch (...) {
         ReportCaught("ZeroPadNumber");

@@ -39,13 +39,9 @@ bool InValidDateRange(DateValue d) {
 
 Variant nz(const Variant& value) { return value; }
 
-Variant nz(const Variant& value, const Variant& defaultValue) {
-    return value.IsNull() ? defaultValue : value;
-}
+Variant nz(const Variant& value, const Variant& defaultValue) { return value.IsNull() ? defaultValue : value; }
 
-Variant NullDefault(const Variant& value, const Variant& defaultValue) {
-    return value.IsNull() ? defaultValue : value;
-}
+Variant NullDefault(const Variant& value, const Variant& defaultValue) { return value.IsNull() ? defaultValue : value; }
 
 bool mt(const Variant& value, const Variant& /*unused*/) {
     switch (IntType(value)) {

@@ -52,8 +52,7 @@ struct Scanner {
 };
 
 int MonthFromName(const std::string& w) {
-    static const char* kNames[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                   "jul", "aug", "sep", "oct", "nov", "dec"};
+    static const char* kNames[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
     static const char* kLong[] = {"january", "february", "march",     "april",   "may",      "june",
                                   "july",    "august",   "september", "october", "november", "december"};
     for (int m = 0; m < 12; ++m) {

@@ -113,8 +113,8 @@ unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cas
 // ---------------------------------------------------------------- DateValue
 
 DateValue DateValue::FromParts(int year, int month, int day, int hour, int minute, int second) {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
         throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
     }
     const double days = static_cast<double>(DaysFromCivil(year, month, day) - kSerialEpoch);
@@ -153,8 +153,7 @@ DateValue::Parts DateValue::ToParts() const {
 std::string DateValue::ToTimestampText() const {
     Parts p = ToParts();
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
     return buf;
 }
 
@@ -211,10 +210,8 @@ bool Variant::IsNumber() const {
         case VarType::Single:
         case VarType::Double:
         case VarType::Currency:
-        case VarType::Decimal:
-            return true;
-        default:
-            return false;
+        case VarType::Decimal: return true;
+        default: return false;
     }
 }
 
@@ -398,7 +395,7 @@ int CompareVariants(const Variant& a, const Variant& b, TextCompare mode) {
     const bool aText = a.IsText() || (a.IsEmpty() && b.IsText());
     const bool bText = b.IsText() || (b.IsEmpty() && a.IsText());
     if (aText && bText) return CompareText(a.StringRef(), b.StringRef(), mode);
-    if (aText) return 1;   // any text is above any number
+    if (aText) return 1;  // any text is above any number
     if (bText) return -1;
     const double x = a.ToDouble();
     const double y = b.ToDouble();
@@ -406,12 +403,8 @@ int CompareVariants(const Variant& a, const Variant& b, TextCompare mode) {
     return x > y ? 1 : 0;
 }
 
-bool VariantGreater(const Variant& a, const Variant& b, TextCompare mode) {
-    return CompareVariants(a, b, mode) > 0;
-}
+bool VariantGreater(const Variant& a, const Variant& b, TextCompare mode) { return CompareVariants(a, b, mode) > 0; }
 
-bool VariantEquals(const Variant& a, const Variant& b, TextCompare mode) {
-    return CompareVariants(a, b, mode) == 0;
-}
+bool VariantEquals(const Variant& a, const Variant& b, TextCompare mode) { return CompareVariants(a, b, mode) == 0; }
 
 }  // namespace ostrel

@@ -53,7 +53,7 @@ enum class VarType : uint8_t {
     String,
     Boolean,
     Date,
-    Error,     // error value: the "anything else" kind
+    Error,  // error value: the "anything else" kind
 };
 
 class Variant {
@@ -98,13 +98,13 @@ public:
     const std::string& StringRef() const { return text_; }
 
     // Conversions (throw AppError when not possible).
-    std::string ToText() const;   // Null: invalid use of Null; Empty: ""
-    double ToDouble() const;      // Null: invalid use of Null; Empty: 0; text must read as a number
-    int16_t ToInteger() const;    // rounded half to even; overflow outside 16 bits
-    int32_t ToLong() const;       // rounded half to even; overflow outside 32 bits
-    int64_t ToLongLong() const;   // rounded half to even
-    bool ToBool() const;          // numbers: non-zero; text "True"/"False" or a number
-    DateValue ToDate() const;     // dates; numbers as serials; text that reads as a date
+    std::string ToText() const;  // Null: invalid use of Null; Empty: ""
+    double ToDouble() const;     // Null: invalid use of Null; Empty: 0; text must read as a number
+    int16_t ToInteger() const;   // rounded half to even; overflow outside 16 bits
+    int32_t ToLong() const;      // rounded half to even; overflow outside 32 bits
+    int64_t ToLongLong() const;  // rounded half to even
+    bool ToBool() const;         // numbers: non-zero; text "True"/"False" or a number
+    DateValue ToDate() const;    // dates; numbers as serials; text that reads as a date
 
     // Identity: same kind and same value (Null == Null, Empty == Empty, 1 != 1.0).
     // The ordering rules of the system are CompareVariants below.

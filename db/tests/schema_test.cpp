@@ -135,8 +135,9 @@ TEST_F(SchemaTest, StreamCodesCompareByCharacterCode) {
     conn_.Run("INSERT INTO tblNumberStreamAlloc VALUES (7, 'p00009', NULL)");
     conn_.Run("INSERT INTO tblNumberStreamAlloc VALUES (7, 'P00002', NULL)");
     // Lower case sorts after upper case by character code, so p00009 is not at or below P00010.
-    auto rows = conn_.Query("SELECT AllocRef FROM tblNumberStreamAlloc WHERE NumberStreamID=7 "
-                            "AND AllocRef<='P00010' ORDER BY AllocRef ASC");
+    auto rows = conn_.Query(
+        "SELECT AllocRef FROM tblNumberStreamAlloc WHERE NumberStreamID=7 "
+        "AND AllocRef<='P00010' ORDER BY AllocRef ASC");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0], "P00002");
     EXPECT_EQ(rows[1][0], "P00010");
@@ -157,8 +158,9 @@ TEST_F(SchemaTest, ErrorLogTakesTheProgramsDateLiteralAndLongTexts) {
 
 TEST_F(SchemaTest, NewCartonRowsAreMarkedNew) {
     // The loading insert leaves IsNew out; the row key is numbered by the database.
-    conn_.Run("INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, CartonSerial, WorkerCode) "
-              "SELECT 42, '01', 'B1', '0001234', 'W1'");
+    conn_.Run(
+        "INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, CartonSerial, WorkerCode) "
+        "SELECT 42, '01', 'B1', '0001234', 'W1'");
     auto rows = conn_.Query("SELECT IsNew, CartonSerial, BEUniqueID IS NOT NULL FROM tblTempJAZPack");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0][0], "0");
@@ -258,7 +260,7 @@ long long NextId(Connection& conn, const std::string& call) {
 TEST_F(SchemaTest, NextAutoIdCountsUpFromTheFirstIdentifier) {
     EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems',1,1,1)"), 100000);
     EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('TBLITEMS',1,1,1)"), 100001);  // names ignore case
-    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('Session')"), 100000);        // each table its own
+    EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('Session')"), 100000);         // each table its own
     // A block of five: the first is returned, the next caller goes on after the block.
     EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems',5,1,1)"), 100002);
     EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems')"), 100007);

@@ -18,7 +18,8 @@ using domaintest::Texts;
 // The parts of the last parse as "name=value" in layout order.
 Texts PartsOf(const clsBarcode& bc) {
     Texts out;
-    for (const clsBarcodePart& part : bc.Layout()) out.push_back(part.PartName + "=" + bc.GetPartValue(part.PartName, "<none>"));
+    for (const clsBarcodePart& part : bc.Layout())
+        out.push_back(part.PartName + "=" + bc.GetPartValue(part.PartName, "<none>"));
     return out;
 }
 
@@ -57,19 +58,34 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"M1234567890", 2, 1, true, true, {"LineNumber=1234", "SerialNumber=567890"}},
         ParseCase{"Z12000123", 3, 1, true, true, {"LineNumber=12", "PackNumber=000123"}},
         ParseCase{"y7654321", 4, 1, true, true, {"LineNumber=7", "PackNumber=654321"}},
-        ParseCase{"B5007123456789", 5, 2, true, true,
+        ParseCase{"B5007123456789",
+                  5,
+                  2,
+                  true,
+                  true,
                   {"BlockNumber=5", "GrowerRef=007", "LineNumber=123", "SerialNumber=456789"}},
-        ParseCase{"X1042120000777", 6, 2, true, true,
+        ParseCase{"X1042120000777",
+                  6,
+                  2,
+                  true,
+                  true,
                   {"BlockNumber=1", "GrowerRef=042", "LineNumber=120", "PackNumber=000777"}},
         ParseCase{"E77123456", 7, 3, true, true, {"WorkerCode=77", "SerialNumber=123456"}},
         ParseCase{"C12AB12345678", 8, 4, true, true, {"LineNumber=12", "BlockCode=AB", "SerialNumber=12345678"}},
-        ParseCase{"U5AB01312345678", 9, 4, true, true,
+        ParseCase{"U5AB01312345678",
+                  9,
+                  4,
+                  true,
+                  true,
                   {"LineNumber=5", "BlockCode=AB", "WorkerCode=013", "SerialNumber=12345678"}},
         ParseCase{"V123456", 11, 5, true, true, {"PackNumber=123456"}},
         ParseCase{"W12345678901", 13, 6, true, true, {"ShedCode=1234", "SerialNumber=5678901"}},
-        ParseCase{"L42", 14, 7, true, true, {"LineNumber=42"}},
-        ParseCase{"K3B", 15, 8, true, true, {"Block=3B"}},
-        ParseCase{"J12123456789", 16, 7, true, true,
+        ParseCase{"L42", 14, 7, true, true, {"LineNumber=42"}}, ParseCase{"K3B", 15, 8, true, true, {"Block=3B"}},
+        ParseCase{"J12123456789",
+                  16,
+                  7,
+                  true,
+                  true,
                   {"VarietyCode=12", "BrandCode=1", "ClassCode=2", "GradeCode=345", "PackCode=678", "BatchNum=9"}},
         // No prefix letter: recognised by length (11, or 3 to 7), the first character is data.
         ParseCase{"12345678901", 12, 6, true, false, {"ShedCode=1234", "SerialNumber=5678901"}},
@@ -87,22 +103,31 @@ INSTANTIATE_TEST_SUITE_P(
     // Test names show the scanned text, so a failing case is found at a glance.
     [](const ::testing::TestParamInfo<ParseCase>& info) {
         std::string name = std::to_string(info.index) + "_";
-        for (char ch : info.param.barcode.substr(0, 20)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        for (char ch : info.param.barcode.substr(0, 20))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 
 TEST(BarcodeNames, TypesAndCategories) {
-    const Texts types{"Unknown",          "Pp_Pk_Pallet_Old",  "Pp_Pk_Bin_Old", "Pp_Pk_Pallet",
-                      "Pp_Pk_Bin",        "Pp_Rw_Bin_Old",     "Pp_Rw_Bin",     "Pp_Rw_Employee",
-                      "Pp_Pk_Carton_Drom", "Pp_Pk_Carton_DromPlus", "Pk_PalletBin_Old", "Pk_PalletBin",
-                      "Pk_Carton_Old",    "Pk_Carton",         "Pk_LineCode",   "Pk_BlockCode",
-                      "Pk_BrackmereCode", "Unknown"};
+    const Texts types{
+        "Unknown",          "Pp_Pk_Pallet_Old", "Pp_Pk_Bin_Old",  "Pp_Pk_Pallet",      "Pp_Pk_Bin",
+        "Pp_Rw_Bin_Old",    "Pp_Rw_Bin",        "Pp_Rw_Employee", "Pp_Pk_Carton_Drom", "Pp_Pk_Carton_DromPlus",
+        "Pk_PalletBin_Old", "Pk_PalletBin",     "Pk_Carton_Old",  "Pk_Carton",         "Pk_LineCode",
+        "Pk_BlockCode",     "Pk_BrackmereCode", "Unknown"};
     for (int32_t t = 0; t <= 17; ++t) EXPECT_EQ(clsBarcode::GetBarcodeTypeText(t), types[static_cast<size_t>(t)]) << t;
     EXPECT_EQ(clsBarcode::GetBarcodeTypeText(-1), "Unknown");
-    const Texts categories{"Unknown",          "Preprint_Packed_PalletBin", "Preprint_Raw_Bin", "Preprint_Raw_Employee",
-                           "Preprint_Packed_Carton", "Packed_PalletBin", "Packed_Carton",  "Packed_LineCode",
-                           "Raw_BlockCode",    "Unknown"};
-    for (int32_t c = 0; c <= 9; ++c) EXPECT_EQ(clsBarcode::GetBarcodeCatText(c), categories[static_cast<size_t>(c)]) << c;
+    const Texts categories{"Unknown",
+                           "Preprint_Packed_PalletBin",
+                           "Preprint_Raw_Bin",
+                           "Preprint_Raw_Employee",
+                           "Preprint_Packed_Carton",
+                           "Packed_PalletBin",
+                           "Packed_Carton",
+                           "Packed_LineCode",
+                           "Raw_BlockCode",
+                           "Unknown"};
+    for (int32_t c = 0; c <= 9; ++c)
+        EXPECT_EQ(clsBarcode::GetBarcodeCatText(c), categories[static_cast<size_t>(c)]) << c;
 }
 
 TEST(BarcodeParts, DefaultsForMissingPartsAndCaseFreeNames) {
@@ -143,8 +168,7 @@ TEST_F(DefinitionFiles, AFileReplacesTheBuiltInLayout) {
 TEST_F(DefinitionFiles, LinesAreReadAsWritten) {
     // CR LF ends, blank lines, fields after the second comma, names with spaces, lengths rounded
     // half to even.
-    home.Write("Pk_Carton-BarcodeDefinition.txt",
-               "\r\n   \r\nShed Code ,2.5,ignored,too\r\nLine,3.5\r\nRest,-1\r\n");
+    home.Write("Pk_Carton-BarcodeDefinition.txt", "\r\n   \r\nShed Code ,2.5,ignored,too\r\nLine,3.5\r\nRest,-1\r\n");
     EXPECT_EQ(Parse("W123456789"), (Texts{"Shed Code =12", "Line=3456", "Rest=789"}));
 }
 
@@ -162,13 +186,16 @@ TEST_F(DefinitionFiles, OnlyCommentsGiveNoParts) {
 }
 
 TEST_F(DefinitionFiles, BadLinesAreReportedAndSkipped) {
-    const std::string path = home.Write("Pk_Carton-BarcodeDefinition.txt", "ShedCode,abc\n,3\nO'Part,x\nSerialNumber,-1\n");
+    const std::string path =
+        home.Write("Pk_Carton-BarcodeDefinition.txt", "ShedCode,abc\n,3\nO'Part,x\nSerialNumber,-1\n");
     EXPECT_EQ(Parse("W123456"), (Texts{"SerialNumber=123456"}));
-    EXPECT_EQ(LoggedTexts(), (Texts{
-        "JAZ:T:Log String:'Bad Barcode Definition Line (''" + path + "''): PartName=''ShedCode'' Length=''abc'''",
-        "JAZ:T:Log String:'Bad Barcode Definition Line (''" + path + "''): PartName='''' Length=''3'''",
-        "JAZ:T:Log String:'Bad Barcode Definition Line (''" + path + "''): PartName=''O''''Part'' Length=''x'''",
-    }));
+    EXPECT_EQ(
+        LoggedTexts(),
+        (Texts{
+            "JAZ:T:Log String:'Bad Barcode Definition Line (''" + path + "''): PartName=''ShedCode'' Length=''abc'''",
+            "JAZ:T:Log String:'Bad Barcode Definition Line (''" + path + "''): PartName='''' Length=''3'''",
+            "JAZ:T:Log String:'Bad Barcode Definition Line (''" + path + "''): PartName=''O''''Part'' Length=''x'''",
+        }));
 }
 
 TEST_F(DefinitionFiles, AnUnreadableFileLeavesTheBuiltInLayout) {
@@ -203,10 +230,13 @@ TEST_F(DefinitionFiles, BadPartsAreReportedAndSkipped) {
     // Fixed length 1 + 0 - 3 = -2, so the rest part takes 8 + 2 = 10 and starts at 2 - 3 = -1.
     EXPECT_EQ(Parse("W1234567"), (Texts{"Empty=<none>", "Negative=<none>", "Rest=<none>"}));
     EXPECT_EQ(LoggedTexts(), (Texts{
-        "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Empty'' PartStartPosition=2 PartLength=0'",
-        "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Negative'' PartStartPosition=2 PartLength=-3'",
-        "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Rest'' PartStartPosition=-1 PartLength=10'",
-    }));
+                                 "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Empty'' "
+                                 "PartStartPosition=2 PartLength=0'",
+                                 "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Negative'' "
+                                 "PartStartPosition=2 PartLength=-3'",
+                                 "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Rest'' "
+                                 "PartStartPosition=-1 PartLength=10'",
+                             }));
 }
 
 TEST_F(DefinitionFiles, APartNamedTwiceEndsTheParse) {
@@ -225,13 +255,16 @@ TEST_F(DefinitionFiles, TheScanLogTracesEachParse) {
     Parse("W1234");
     Parse("12", false);
     EXPECT_EQ(LoggedTexts(), (Texts{
-        "JAZ:T:Log String:'ParseBarcode(W1234): BC_Type: Pk_Carton ,BC_Cat: Packed_Carton ,IsValid: True ,HasPrefixChar: True'",
-        "JAZ:T:Log String:'BarcodeVals: ''Shed'': 2(2) :12'",
-        "JAZ:T:Log String:'BarcodeVals: ''Skip'': 4(0) :'",
-        "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Skip'' PartStartPosition=4 PartLength=0'",
-        "JAZ:T:Log String:'BarcodeVals: ''Rest'': 4(2) :34'",
-        "JAZ:T:Log String:'ParseBarcode(12): BC_Type: Unknown ,BC_Cat: Unknown ,IsValid: False ,HasPrefixChar: True'",
-    }));
+                                 "JAZ:T:Log String:'ParseBarcode(W1234): BC_Type: Pk_Carton ,BC_Cat: Packed_Carton "
+                                 ",IsValid: True ,HasPrefixChar: True'",
+                                 "JAZ:T:Log String:'BarcodeVals: ''Shed'': 2(2) :12'",
+                                 "JAZ:T:Log String:'BarcodeVals: ''Skip'': 4(0) :'",
+                                 "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Skip'' "
+                                 "PartStartPosition=4 PartLength=0'",
+                                 "JAZ:T:Log String:'BarcodeVals: ''Rest'': 4(2) :34'",
+                                 "JAZ:T:Log String:'ParseBarcode(12): BC_Type: Unknown ,BC_Cat: Unknown ,IsValid: "
+                                 "False ,HasPrefixChar: True'",
+                             }));
 }
 
 TEST_F(DefinitionFiles, AnOverlongBarcodeIsReportedNotCut) {

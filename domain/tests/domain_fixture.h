@@ -93,7 +93,8 @@ protected:
         PGresult* res = PQexec(conn, sql.c_str());
         EXPECT_EQ(PQresultStatus(res), PGRES_TUPLES_OK) << PQresultErrorMessage(res);
         Texts out;
-        for (int r = 0; r < PQntuples(res); ++r) out.push_back(PQgetisnull(res, r, 0) ? "<null>" : PQgetvalue(res, r, 0));
+        for (int r = 0; r < PQntuples(res); ++r)
+            out.push_back(PQgetisnull(res, r, 0) ? "<null>" : PQgetvalue(res, r, 0));
         PQclear(res);
         PQfinish(conn);
         return out;

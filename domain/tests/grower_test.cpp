@@ -16,13 +16,15 @@ class Growers : public domaintest::DomainDbTest {
 protected:
     void SetUp() override {
         DomainDbTest::SetUp();
-        Exec("INSERT INTO tblEntities (EntityID, EntityListName, EntityRef, EntityAnonRef) VALUES "
-             "(100, 'Smith Orchards', 'SMITH', '7'),"
-             "(101, 'O''Neil Farms', 'ONEIL', 'A''B'),"
-             "(102, NULL, 'NONAME', '55'),"
-             "(103, 'Hill Top', 'HILL', 'ABC')");
-        Exec("INSERT INTO tblLocations (LocationID, EntityID, LocationTypeID) VALUES "
-             "(500, 100, 106), (501, 101, 103), (502, 101, 106), (503, 100, 105)");
+        Exec(
+            "INSERT INTO tblEntities (EntityID, EntityListName, EntityRef, EntityAnonRef) VALUES "
+            "(100, 'Smith Orchards', 'SMITH', '7'),"
+            "(101, 'O''Neil Farms', 'ONEIL', 'A''B'),"
+            "(102, NULL, 'NONAME', '55'),"
+            "(103, 'Hill Top', 'HILL', 'ABC')");
+        Exec(
+            "INSERT INTO tblLocations (LocationID, EntityID, LocationTypeID) VALUES "
+            "(500, 100, 106), (501, 101, 103), (502, 101, 106), (503, 100, 105)");
     }
 };
 
@@ -57,14 +59,10 @@ TEST_F(Growers, LoadingByAnonymousReference) {
         int32_t entity;
     };
     const std::vector<Case> cases{
-        {"007", true, 100},  // the label's reference or its number
-        {" 7", true, 100},
-        {"7", true, 100},
-        {"A'B", true, 101},  // quotes are data
-        {"abc", true, 103},  // references compare as the database does
-        {"ABD", false, 0},
-        {"x' OR '1'='1", false, 0},
-        {"-1", false, 0},
+        {"007", true, 100},                                                  // the label's reference or its number
+        {" 7", true, 100},  {"7", true, 100},           {"A'B", true, 101},  // quotes are data
+        {"abc", true, 103},                                                  // references compare as the database does
+        {"ABD", false, 0},  {"x' OR '1'='1", false, 0}, {"-1", false, 0},
     };
     for (const Case& c : cases) {
         clsGrower g;

@@ -23,14 +23,16 @@ protected:
     void SetUp() override {
         DomainDbTest::SetUp();
         OwnerEntityIDValue = 1;
-        Exec("INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, OwnerEntityID, ProduceTypeID, VarietyID, ItemTypeID, "
-             "ContainerItemTypeID, BrandID, ClassID, GradeID, ColourID) VALUES "
-             "(1, 'L1', 1, 10, 11, 12, 13, 14, 15, 16, 17),"
-             "(2, 'L1', 2, 20, 21, 22, 23, 24, 25, 26, 27),"
-             "(3, 'O''Brien', 1, 30, 31, 32, 33, 34, 35, 36, 37),"
-             "(4, 'L9', 2, 40, 41, 42, 43, 44, 45, 46, 47),"
-             "(5, 'L9', 3, 40, 41, 42, 43, 44, 45, 46, 47),"
-             "(6, 'LN', 1, 50, NULL, 52, 53, 54, 55, 56, 57)");
+        Exec(
+            "INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, OwnerEntityID, ProduceTypeID, VarietyID, "
+            "ItemTypeID, "
+            "ContainerItemTypeID, BrandID, ClassID, GradeID, ColourID) VALUES "
+            "(1, 'L1', 1, 10, 11, 12, 13, 14, 15, 16, 17),"
+            "(2, 'L1', 2, 20, 21, 22, 23, 24, 25, 26, 27),"
+            "(3, 'O''Brien', 1, 30, 31, 32, 33, 34, 35, 36, 37),"
+            "(4, 'L9', 2, 40, 41, 42, 43, 44, 45, 46, 47),"
+            "(5, 'L9', 3, 40, 41, 42, 43, 44, 45, 46, 47),"
+            "(6, 'LN', 1, 50, NULL, 52, 53, 54, 55, 56, 57)");
     }
 };
 
@@ -124,8 +126,8 @@ TEST_F(LineCodeLabels, AttributesComeFromTheLabelsParts) {
     };
     const std::vector<Case> cases{
         {"J12123456789", {3, 5, 90, 99, 60, 70, 80, 2}},
-        {"JO'123456789", {4, 6, 90, 99, 61, 71, -1, 2}},     // a quote in a part is data
-        {"J99123456789", {-1, -1, 90, 99, -1, -1, -1, 2}},   // variety not on file
+        {"JO'123456789", {4, 6, 90, 99, 61, 71, -1, 2}},    // a quote in a part is data
+        {"J99123456789", {-1, -1, 90, 99, -1, -1, -1, 2}},  // variety not on file
         {"J12999999999", {3, 5, -1, 99, -1, -1, -1, 2}},
     };
     for (const Case& c : cases) EXPECT_EQ(Attributes(FromLabel(c.scan)), c.attributes) << c.scan;

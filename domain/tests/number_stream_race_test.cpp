@@ -26,7 +26,8 @@ TEST(NumberStreamRaceDrawer, Draw) {
     const char* connection = std::getenv("OSTREL_RACE_CONNECTION");
     const char* stream = std::getenv("OSTREL_RACE_STREAM");
     const char* output = std::getenv("OSTREL_RACE_OUTPUT");
-    if (connection == nullptr || stream == nullptr || output == nullptr) GTEST_SKIP() << "started by the race test only";
+    if (connection == nullptr || stream == nullptr || output == nullptr)
+        GTEST_SKIP() << "started by the race test only";
 
     domaintest::ResetProcessValues();
     ASSERT_NE(ODBC_Connection(connection, true), nullptr);
@@ -104,8 +105,9 @@ protected:
 };
 
 TEST_F(NumberStreamRace, TwoProcessesNeverGetTheSameCodeOfAStrictStream) {
-    Exec("INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, DigitCount, StartNumber, "
-         "EndNumber, RangeEnd, StrictIncrease) VALUES (30, 'Pallets', 'P', 6, 1, 999999, 999999, 1)");
+    Exec(
+        "INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, DigitCount, StartNumber, "
+        "EndNumber, RangeEnd, StrictIncrease) VALUES (30, 'Pallets', 'P', 6, 1, 999999, 999999, 1)");
     Race(30);
     // Committed codes left the table; only codes given back and not taken again remain, free.
     EXPECT_EQ(Column("SELECT count(*) FROM tblNumberStreamAlloc WHERE AllocDateTime IS NOT NULL"),
@@ -113,8 +115,9 @@ TEST_F(NumberStreamRace, TwoProcessesNeverGetTheSameCodeOfAStrictStream) {
 }
 
 TEST_F(NumberStreamRace, TwoProcessesNeverGetTheSameCodeOfALooseStream) {
-    Exec("INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, DigitCount, StartNumber, "
-         "EndNumber, RangeEnd, StrictIncrease) VALUES (31, 'Bins', 'N', 6, 1, 999999, 999999, 0)");
+    Exec(
+        "INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, DigitCount, StartNumber, "
+        "EndNumber, RangeEnd, StrictIncrease) VALUES (31, 'Bins', 'N', 6, 1, 999999, 999999, 0)");
     Race(31);
     EXPECT_EQ(Column("SELECT count(*) FROM tblNumberStreamAlloc WHERE AllocDateTime = '9999-12-31'"),
               domaintest::Texts{std::to_string(2 * kCodesPerDrawer)});

@@ -20,11 +20,12 @@ class NumberStreams : public domaintest::DomainDbTest {
 protected:
     void SetUp() override {
         DomainDbTest::SetUp();
-        Exec("INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, SuffixText, DigitCount, "
-             "StartNumber, EndNumber, RangeStart, RangeEnd, StrictIncrease, _NextNum) VALUES "
-             "(20, 'Receivals', 'B-', NULL, 4, 1, 9999, 0, 9999, 0, 7),"
-             "(21, 'Batches', 'S-', '', 4, 1, 9999, 0, 9999, 1, 7),"
-             "(22, 'Other', 'A-', NULL, 4, 1, 9999, 0, 9999, 0, 7)");
+        Exec(
+            "INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, SuffixText, DigitCount, "
+            "StartNumber, EndNumber, RangeStart, RangeEnd, StrictIncrease, _NextNum) VALUES "
+            "(20, 'Receivals', 'B-', NULL, 4, 1, 9999, 0, 9999, 0, 7),"
+            "(21, 'Batches', 'S-', '', 4, 1, 9999, 0, 9999, 1, 7),"
+            "(22, 'Other', 'A-', NULL, 4, 1, 9999, 0, 9999, 0, 7)");
     }
 
     void SetStream(int32_t stream, const std::string& assignments) const {
@@ -37,17 +38,19 @@ protected:
     // Allocation rows of a stream as "code:state", state being free, reserved, old (reserved
     // two days ago) or committed.
     Texts Rows(int32_t stream) const {
-        return Column("SELECT AllocRef || ':' || CASE WHEN AllocDateTime IS NULL THEN 'free' "
-                      "WHEN AllocDateTime = '9999-12-31' THEN 'committed' "
-                      "WHEN AllocDateTime > getdate() - interval '1 hour' THEN 'reserved' ELSE 'old' END "
-                      "FROM tblNumberStreamAlloc WHERE NumberStreamID = " + std::to_string(stream) + " ORDER BY AllocRef");
+        return Column(
+            "SELECT AllocRef || ':' || CASE WHEN AllocDateTime IS NULL THEN 'free' "
+            "WHEN AllocDateTime = '9999-12-31' THEN 'committed' "
+            "WHEN AllocDateTime > getdate() - interval '1 hour' THEN 'reserved' ELSE 'old' END "
+            "FROM tblNumberStreamAlloc WHERE NumberStreamID = " +
+            std::to_string(stream) + " ORDER BY AllocRef");
     }
     // state: NULL, now, old, committed
     void AddRow(int32_t stream, const std::string& code, const std::string& state) const {
-        const std::string date = state == "free" ? "NULL"
+        const std::string date = state == "free"       ? "NULL"
                                  : state == "reserved" ? "getdate()"
-                                 : state == "old" ? "getdate() - interval '2 days'"
-                                                  : "'9999-12-31'";
+                                 : state == "old"      ? "getdate() - interval '2 days'"
+                                                       : "'9999-12-31'";
         Exec("INSERT INTO tblNumberStreamAlloc VALUES (" + std::to_string(stream) + ", '" + code + "', " + date + ")");
     }
     std::string Draw(int32_t stream) {
@@ -93,8 +96,8 @@ TEST_F(NumberStreams, FreeCodesAreHandedOutLowestFirstWithoutMovingTheStream) {
     AddRow(kLoose, "B-0005", "free");
     AddRow(kLoose, "B-0003", "free");
     AddRow(kLoose, "B-0004", "reserved");
-    AddRow(kLoose, "B-0002", "old");      // a reservation never committed: free after a day
-    AddRow(kLoose, "B-0009", "free");     // above the next new code: not yet
+    AddRow(kLoose, "B-0002", "old");   // a reservation never committed: free after a day
+    AddRow(kLoose, "B-0009", "free");  // above the next new code: not yet
     AddRow(kLoose, "B-0001", "committed");
     EXPECT_EQ(Draw(kLoose), "B-0002");
     EXPECT_EQ(Draw(kLoose), "B-0003");
@@ -189,8 +192,9 @@ TEST_F(NumberStreams, GenerationGivesUpAfterAHundredTakenNumbers) {
     SetStream(kLoose, "_NextNum = 7");
     Exec("UPDATE tblNumberStreamAlloc SET AllocDateTime = getdate() WHERE AllocRef = 'B-0106'");
     EXPECT_EQ(Draw(kLoose), "");
-    EXPECT_EQ(LoggedTexts(),
-              Texts{"JAZ:T:'generateNextStreamID : Next Reference Code aborted after 100 existing values generated !'"});
+    EXPECT_EQ(
+        LoggedTexts(),
+        Texts{"JAZ:T:'generateNextStreamID : Next Reference Code aborted after 100 existing values generated !'"});
     EXPECT_EQ(NextNum(kLoose), "107");
 }
 
@@ -215,8 +219,9 @@ TEST_F(NumberStreams, TheFreeEntryStreamAndMissingStreams) {
 
 TEST_F(NumberStreams, StreamZeroIsNeverReadFromTheTable) {
     // A new object's definition list is empty, which counts as stream 0 already loaded.
-    Exec("INSERT INTO tblNumberStreams (NumberStreamID, PrefixText, DigitCount, StartNumber, _NextNum) "
-         "VALUES (0, 'Z-', 4, 1, 7)");
+    Exec(
+        "INSERT INTO tblNumberStreams (NumberStreamID, PrefixText, DigitCount, StartNumber, _NextNum) "
+        "VALUES (0, 'Z-', 4, 1, 7)");
     clNextStreamID ns;
     ns.SetInitialVals(0, Variant(""));
     EXPECT_EQ(ns.UpdateRefAuto(0), "");
@@ -232,8 +237,8 @@ TEST_F(NumberStreams, StreamZeroIsNeverReadFromTheTable) {
 TEST_F(NumberStreams, ClassifyingCodes) {
     SetStream(kLoose, "StartNumber = 1, EndNumber = 50, SuffixText = '/x'");
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"B-0001/x", "R"}, {"B-0050/x", "R"}, {"B-0000/x", "S"}, {"B-0051/x", "S"}, {"B-9999/x", "S"},
-        {"", "X"},         {"B-001/x", "X"},  {"B-00001/x", "X"}, {"b-0001/x", "X"}, {"B-0001/X", "X"},
+        {"B-0001/x", "R"}, {"B-0050/x", "R"}, {"B-0000/x", "S"},  {"B-0051/x", "S"},  {"B-9999/x", "S"},
+        {"", "X"},         {"B-001/x", "X"},  {"B-00001/x", "X"}, {"b-0001/x", "X"},  {"B-0001/X", "X"},
         {"B-00a1/x", "X"}, {"B-0001", "X"},   {"xB-0001/x", "X"}, {"B-0001/x ", "X"}, {"B-0' OR '1/x", "X"},
     };
     clNextStreamID ns;
@@ -253,15 +258,15 @@ TEST_F(NumberStreams, TypedCodes) {
         std::string current;  // the working code afterwards
     };
     const std::vector<Case> cases{
-        {kLoose, "", 10, ""},                  // nothing typed: free entry
-        {kLoose, "XYZ", 10, "XYZ"},            // not of the pattern: free entry
-        {kLoose, "B-12345", 10, "B-12345"},    // too many digits: free entry
-        {kLoose, "B-0000", 10, "B-0000"},      // of the pattern, outside the range: free entry
-        {kLoose, "B-0003", kLoose, "B-0003"},  // given back earlier: taken again
-        {kLoose, "B-0004", -1, ""},            // reserved by another record
-        {kLoose, "B-0005", -1, ""},            // reserved long ago: still refused
-        {kLoose, "B-0006", -1, ""},            // committed
-        {kLoose, "B-0002", kLoose, "B-0002"},  // never handed out, loose stream
+        {kLoose, "", 10, ""},                    // nothing typed: free entry
+        {kLoose, "XYZ", 10, "XYZ"},              // not of the pattern: free entry
+        {kLoose, "B-12345", 10, "B-12345"},      // too many digits: free entry
+        {kLoose, "B-0000", 10, "B-0000"},        // of the pattern, outside the range: free entry
+        {kLoose, "B-0003", kLoose, "B-0003"},    // given back earlier: taken again
+        {kLoose, "B-0004", -1, ""},              // reserved by another record
+        {kLoose, "B-0005", -1, ""},              // reserved long ago: still refused
+        {kLoose, "B-0006", -1, ""},              // committed
+        {kLoose, "B-0002", kLoose, "B-0002"},    // never handed out, loose stream
         {kStrict, "S-0002", kStrict, "S-0002"},  // given back: taken again even below the next number
         {kStrict, "S-0006", -1, ""},             // never handed out, below the next number
         {kStrict, "S-0007", kStrict, "S-0007"},  // the next number itself
@@ -274,8 +279,8 @@ TEST_F(NumberStreams, TypedCodes) {
         EXPECT_EQ(ns.GetCurrentRefCode(), c.current) << c.code;
         ns.commitNextStreamID();
     }
-    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:committed", "B-0003:committed", "B-0004:reserved", "B-0005:old",
-                                   "B-0006:committed"}));
+    EXPECT_EQ(Rows(kLoose),
+              (Texts{"B-0002:committed", "B-0003:committed", "B-0004:reserved", "B-0005:old", "B-0006:committed"}));
     // Strict: codes behind the stream leave the table; a code the stream has not passed yet
     // keeps a committed row, so that generation passes over it.
     EXPECT_EQ(Rows(kStrict), (Texts{"S-0007:committed", "S-0042:committed"}));

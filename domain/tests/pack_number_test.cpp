@@ -17,10 +17,12 @@ class PackNumbers : public domaintest::DomainDbTest {
 protected:
     void SetUp() override {
         DomainDbTest::SetUp();
-        Exec("INSERT INTO tblNumberStreams (NumberStreamID, PrefixText, SuffixText, DigitCount) VALUES "
-             "(40, 'P', NULL, 6), (41, 'M', '-B', 2), (42, NULL, 'R', 8)");
-        Exec("INSERT INTO tblOwnerEntitySysDefaults (OwnerEntityID, DefContainerNS, DefBinPackedNS, DefBinRcvNS) "
-             "VALUES (1, 40, 41, 42)");
+        Exec(
+            "INSERT INTO tblNumberStreams (NumberStreamID, PrefixText, SuffixText, DigitCount) VALUES "
+            "(40, 'P', NULL, 6), (41, 'M', '-B', 2), (42, NULL, 'R', 8)");
+        Exec(
+            "INSERT INTO tblOwnerEntitySysDefaults (OwnerEntityID, DefContainerNS, DefBinPackedNS, DefBinRcvNS) "
+            "VALUES (1, 40, 41, 42)");
         LoadSystemDefaults();
     }
     void TearDown() override {
@@ -39,8 +41,8 @@ protected:
 
 TEST_F(PackNumbers, EachKindOfLabel) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"P12000123", "P000123"},        // preprinted pallet: serial formatted by DefContainerNS
-        {"M1040000", "M40000-B"},        // preprinted packed bin: DefBinPackedNS, a number past 32,767
+        {"P12000123", "P000123"},         // preprinted pallet: serial formatted by DefContainerNS
+        {"M1040000", "M40000-B"},         // preprinted packed bin: DefBinPackedNS, a number past 32,767
         {"B5007123456789", "00456789R"},  // preprinted raw bin: DefBinRcvNS
         {"Z12000123", "000123"},          // newer labels carry the pack number itself
         {"Y7654321", "654321"},
@@ -62,8 +64,8 @@ TEST_F(PackNumbers, EachKindOfLabel) {
 }
 
 TEST_F(PackNumbers, TheStreamsWidthRestoresOrDropsLeadingZeros) {
-    for (const auto& [digits, packNumber] : std::vector<std::pair<int, std::string>>{
-             {6, "P000123"}, {2, "P123"}, {8, "P00000123"}, {0, "P123"}}) {
+    for (const auto& [digits, packNumber] :
+         std::vector<std::pair<int, std::string>>{{6, "P000123"}, {2, "P123"}, {8, "P00000123"}, {0, "P123"}}) {
         Exec("UPDATE tblNumberStreams SET DigitCount = " + std::to_string(digits) + " WHERE NumberStreamID = 40");
         EXPECT_EQ(PackNumberOf("P12000123"), packNumber) << digits;
     }
@@ -88,11 +90,11 @@ TEST_F(PackNumbers, FailuresAreReportedAndGiveNothing) {
     LoadSystemDefaults();
     EXPECT_EQ(PackNumberOf("B5007123456789"), "");
     EXPECT_EQ(LoggedTexts(), (Texts{
-        "JAZ:T:'[QOR_SystemSubs:FormatPackSerialUsingNS] 13 - Type mismatch'",
-        "JAZ:T:'[QOR_SystemSubs:FormatPackSerialUsingNS] 6 - Overflow'",
-        "JAZ:T:'[QOR_SystemSubs:FormatPackSerialUsingNS] 94 - Invalid use of Null'",
-        "JAZ:T:'[QOR_SystemSubs:FormatPackNum] 94 - Invalid use of Null'",
-    }));
+                                 "JAZ:T:'[QOR_SystemSubs:FormatPackSerialUsingNS] 13 - Type mismatch'",
+                                 "JAZ:T:'[QOR_SystemSubs:FormatPackSerialUsingNS] 6 - Overflow'",
+                                 "JAZ:T:'[QOR_SystemSubs:FormatPackSerialUsingNS] 94 - Invalid use of Null'",
+                                 "JAZ:T:'[QOR_SystemSubs:FormatPackNum] 94 - Invalid use of Null'",
+                             }));
 }
 
 TEST_F(PackNumbers, TheNumberStreamTrace) {

@@ -210,8 +210,9 @@ TEST_F(DbTools, ValuesThatDoNotFitRefuseTheStatement) {
         std::string statement;
         std::vector<std::string> reports;
     };
-    const std::string pairing = "MakeUpdateOrInsertFromVals: Error 1 - Function 'MakeUpdateOrInsertFromVals' must "
-                                "have at least one pair of paired paramaters";
+    const std::string pairing =
+        "MakeUpdateOrInsertFromVals: Error 1 - Function 'MakeUpdateOrInsertFromVals' must "
+        "have at least one pair of paired paramaters";
     const std::string noColumns = "MakeUpdateOrInsertFromVals: Error 5 - Invalid procedure call or argument";
     // clang-format off
     const std::vector<Case> cases = {

@@ -19,8 +19,7 @@ protected:
     // Something on the operator's screen for the box to cover.
     void DrawScreen() {
         rfterm::TerminalIO terminal;
-        for (int row = 0; row < ScreenRowCount; ++row)
-            terminal.PrintAt(0, row, "screen row " + std::to_string(row), 1);
+        for (int row = 0; row < ScreenRowCount; ++row) terminal.PrintAt(0, row, "screen row " + std::to_string(row), 1);
         shownBefore_ = rfterm::TranscriptLines().size();
     }
     // The prints since the screen was drawn.
@@ -44,12 +43,9 @@ TEST_F(ErrorBox, TimedBoxCoversTheScreenThenRestoresIt) {
     ShowErrorBox(5, {Variant("Line one"), Variant(2), Variant("Line three")});
 
     EXPECT_EQ(BoxPrints(),
-              (Texts{"print 0 2 5 \"  --------- Error ----------  \"",
-                     "print 0 4 1 \"           Line one           \"",
-                     "print 0 5 1 \"              2               \"",
-                     "print 0 6 1 \"          Line three          \"",
-                     "print 0 9 17 \"  --------------------------  \"",
-                     "print 0 32 1 \"\""}));
+              (Texts{"print 0 2 5 \"  --------- Error ----------  \"", "print 0 4 1 \"           Line one           \"",
+                     "print 0 5 1 \"              2               \"", "print 0 6 1 \"          Line three          \"",
+                     "print 0 9 17 \"  --------------------------  \"", "print 0 32 1 \"\""}));
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_EQ(sleeps[0].milliseconds, 5000);
     EXPECT_EQ(sleeps[0].screen[2], "  --------- Error ----------  ");
@@ -88,9 +84,7 @@ TEST_F(ErrorBox, LongWaitsAreNotAnOverflow) {
     EXPECT_EQ(sleeps[0].milliseconds, 40000);
 }
 
-TEST_F(ErrorBox, ALineThatIsNotTextGoesBackToTheCaller) {
-    EXPECT_THROW(ShowErrorBox(2, {Variant::Null()}), AppError);
-}
+TEST_F(ErrorBox, ALineThatIsNotTextGoesBackToTheCaller) { EXPECT_THROW(ShowErrorBox(2, {Variant::Null()}), AppError); }
 
 TEST_F(ErrorBox, ClearRowsEndsTheBandWithTheLastRowAttribute) {
     struct Case {
@@ -127,8 +121,8 @@ TEST_F(ErrorBox, AnUnreachableDatabaseStillGetsOneBoxAndNoEndlessReports) {
     ODBC_Connection("host=/nonexistent;port=1;dbname=none;uid=nobody", true);
     UseTerminal({});
 
-    LogError("Pallet not saved");    // its row cannot be written: event log and box only
-    LogString("a trace");            // nothing to show at all
+    LogError("Pallet not saved");  // its row cannot be written: event log and box only
+    LogString("a trace");          // nothing to show at all
 
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_EQ(sleeps[0].screen[4], "Server Error Occurre");

@@ -17,9 +17,9 @@ TEST_F(ErrorLog, RowsCarryTagSessionAndTheQuotedMessage) {
     LogString("SELECT 'x'");
     LogErrorDetails(5, "Bad thing", "vba Session Management:CreateSession");
     LogErrorText("message", 99, "prefix: ");
-    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'It''s down'", "JAZ:T:Log String:'SELECT ''x'''",
-                                    "JAZ:T:'[vba Session Management:CreateSession] 5 - Bad thing'",
-                                    "JAZ:T:'prefix: message'"}));
+    EXPECT_EQ(LoggedTexts(),
+              (Texts{"JAZ:T:'It''s down'", "JAZ:T:Log String:'SELECT ''x'''",
+                     "JAZ:T:'[vba Session Management:CreateSession] 5 - Bad thing'", "JAZ:T:'prefix: message'"}));
     EXPECT_EQ(Column("SELECT SessionXID FROM tblCodeErrorLog ORDER BY CodeErrorLogXID"),
               (Texts{"0", "42", "42", "42"}));
     EXPECT_EQ(Column("SELECT count(*) FROM tblCodeErrorLog WHERE ErrorTime > now()::timestamp - interval '1 hour'"),
@@ -38,7 +38,8 @@ TEST_F(ErrorLog, LongTextsAreCutTo3900Characters) {
     const std::string expected = "JAZ:T:'" + std::string(3899, 'a') + "'''";
     EXPECT_EQ(LoggedTexts(), (Texts{expected}));
     // Characters, not bytes: a cut never splits one.
-    EXPECT_EQ(CodeErrorLogMessage(std::string(3899, 'a') + "\xC3\xA9\xC3\xA9"), "'" + std::string(3899, 'a') + "\xC3\xA9'");
+    EXPECT_EQ(CodeErrorLogMessage(std::string(3899, 'a') + "\xC3\xA9\xC3\xA9"),
+              "'" + std::string(3899, 'a') + "\xC3\xA9'");
 }
 
 TEST_F(ErrorLog, TextsThatCannotBeStoredAsTheyStandAreMadeSafe) {
@@ -57,17 +58,18 @@ TEST_F(ErrorLog, HelpersReportWithTheirOwnTexts) {
     q(Variant(std::string("a\0", 2)));
     std::string list = "a";
     AddToDelimList(list, Variant::Null());
-    EXPECT_EQ(LoggedTexts(),
-              (Texts{"JAZ:T:'PadTrimStr: Error 5 - Invalid procedure call or argument'",
-                     "JAZ:T:'[_lib_DB_RW:Un_q_dq] 5 - Invalid procedure call or argument'",
-                     "JAZ:T:'SqlFormat: Error 1 - Invalid Number (Empty) passed to function ''SqlFormat''(typename=Empty)'",
-                     "JAZ:T:'q: Error 5 - Text holds a NUL character and cannot be quoted'",
-                     "JAZ:T:'[_lib_GeneralBasic:AddToDelimList] 94 - Invalid use of Null'"}));
+    EXPECT_EQ(
+        LoggedTexts(),
+        (Texts{"JAZ:T:'PadTrimStr: Error 5 - Invalid procedure call or argument'",
+               "JAZ:T:'[_lib_DB_RW:Un_q_dq] 5 - Invalid procedure call or argument'",
+               "JAZ:T:'SqlFormat: Error 1 - Invalid Number (Empty) passed to function ''SqlFormat''(typename=Empty)'",
+               "JAZ:T:'q: Error 5 - Text holds a NUL character and cannot be quoted'",
+               "JAZ:T:'[_lib_GeneralBasic:AddToDelimList] 94 - Invalid use of Null'"}));
 }
 
 TEST_F(ErrorLog, ALogThatCannotBeWrittenDoesNotReportItselfWithoutEnd) {
     ASSERT_TRUE(ODBC_RunSQL("ALTER TABLE tblCodeErrorLog RENAME TO tblCodeErrorLogAway"));
-    LogError("first");   // the row fails, and the report of that failure goes to the event log only
+    LogError("first");  // the row fails, and the report of that failure goes to the event log only
     LogString("second");
     ASSERT_TRUE(ODBC_RunSQL("ALTER TABLE tblCodeErrorLogAway RENAME TO tblCodeErrorLog"));
     LogError("third");
@@ -89,7 +91,8 @@ TEST(ErrorLogText, InsertStatementShape) {
     SessionXIDValue = 7;
     const std::string sql = CodeErrorLogInsert("It's", false);
     SessionXIDValue = 0;
-    const std::string head = "INSERT INTO tblCodeErrorLog (SessionXID, ErrorText, ErrorTime) VALUES (7,'JAZ:T:''It''''s''', '";
+    const std::string head =
+        "INSERT INTO tblCodeErrorLog (SessionXID, ErrorText, ErrorTime) VALUES (7,'JAZ:T:''It''''s''', '";
     EXPECT_EQ(sql.substr(0, head.size()), head);
     EXPECT_EQ(sql.back(), ')');
 }

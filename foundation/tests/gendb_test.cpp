@@ -18,7 +18,8 @@ TEST_F(GenDb, ReadersTellAMissingRowFromAFailedRead) {
     EXPECT_EQ(ReturnRec("SELECT ''::text"), Variant(""));
     EXPECT_EQ(ReturnRec("SELECT x FROM nosuch"), Variant());
     EXPECT_EQ(ReturnRecVal("SELECT x FROM nosuch", false, true), Variant());
-    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'ReturnRec - Err:3001 - relation \"nosuch\" does not exist\r\n\r\nSELECT x FROM nosuch'"}));
+    EXPECT_EQ(LoggedTexts(),
+              (Texts{"JAZ:T:'ReturnRec - Err:3001 - relation \"nosuch\" does not exist\r\n\r\nSELECT x FROM nosuch'"}));
 }
 
 TEST_F(GenDb, ValuesComeBackInTheKindOfTheirColumn) {
@@ -58,7 +59,7 @@ TEST_F(GenDb, RecordSetFindsFieldsWithoutRegardToCase) {
     RecordSet rs;
     rs.Open("SELECT 1 AS ItemXID, 'a' AS itemxid, 2 AS \"OtherCode\" UNION ALL SELECT 3, 'b', 4 ORDER BY 1");
     EXPECT_EQ(rs.RecordCount(), 2);
-    EXPECT_EQ(rs.FieldName(0), "itemxid");  // the server folds unquoted names
+    EXPECT_EQ(rs.FieldName(0), "itemxid");       // the server folds unquoted names
     EXPECT_EQ(rs.Field("ITEMXID"), Variant(1));  // first of two equal names wins
     EXPECT_EQ(rs.Field("othercode"), Variant(2));
     EXPECT_EQ(rs.Field(Variant(1)), Variant("a"));
@@ -93,8 +94,9 @@ TEST_F(GenDb, AFailedReaderLeavesTheSharedRecordSetClosed) {
 }
 
 TEST_F(GenDb, DelimitedListsOfOneField) {
-    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer, v text); "
-                            "INSERT INTO t VALUES (1, ''), (2, ''), (3, 'a'), (4, 'a'), (5, ''), (6, 'b')"));
+    ASSERT_TRUE(
+        ODBC_RunSQL("CREATE TABLE t (k integer, v text); "
+                    "INSERT INTO t VALUES (1, ''), (2, ''), (3, 'a'), (4, 'a'), (5, ''), (6, 'b')"));
     EXPECT_EQ(SQLRecsToDelimStr("SELECT v FROM t WHERE k <= 3 ORDER BY k", "V", ",", false), "a");
     EXPECT_EQ(SQLRecsToDelimStr("SELECT v FROM t WHERE k >= 4 ORDER BY k", "", ",", false), "a,,b");
     EXPECT_EQ(SQLRecsToDelimStr("SELECT v FROM t WHERE k >= 4 ORDER BY k", "v", ";", true), "'a';'';'b'");
@@ -121,8 +123,10 @@ TEST_F(GenDb, RunSqlReportsFailuresAndLogsStatementsWhenSwitchedOn) {
     EXPECT_TRUE(ODBC_RunSQL("SELECT 'not logged'", false, false, true));
     EXPECT_EQ(ReturnRec("SELECT 'read'"), Variant("read"));
     JAZ_LogAllSQL = false;
-    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'ODBC_RunSQL(): Error 3001 - relation \"nosuch\" does not exist SQL:UPDATE nosuch SET x = 1'",
-                            "JAZ:T:Log String:'SELECT ''logged'''", "JAZ:T:Log String:'SELECT ''read'''"}));
+    EXPECT_EQ(
+        LoggedTexts(),
+        (Texts{"JAZ:T:'ODBC_RunSQL(): Error 3001 - relation \"nosuch\" does not exist SQL:UPDATE nosuch SET x = 1'",
+               "JAZ:T:Log String:'SELECT ''logged'''", "JAZ:T:Log String:'SELECT ''read'''"}));
 }
 
 TEST_F(GenDb, AFailedStatementInsideATransactionTakesBackOnlyItself) {
@@ -158,8 +162,8 @@ TEST_F(GenDb, AutoNumbers) {
     EXPECT_EQ(GetNextAutoID("tblItems' OR '1"), -1);  // a quote stays inside the literal
     EXPECT_EQ(GetNextFullAutoID("tblNope", "NopeXID"), Variant(-1LL));
     EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'New AutoID : Table Name ''tblNope'' not found in metatable !'",
-                                           "JAZ:T:'New AutoID : Table Name ''tblItems'' OR ''1'' not found in metatable !'",
-                                           "JAZ:T:'New AutoID : Table Name ''tblNope'' not found in metatable !'"}));
+                                    "JAZ:T:'New AutoID : Table Name ''tblItems'' OR ''1'' not found in metatable !'",
+                                    "JAZ:T:'New AutoID : Table Name ''tblNope'' not found in metatable !'"}));
 }
 
 // The server's date helpers, as the batch lists call them (dates the programs write included).
@@ -192,8 +196,8 @@ TEST(AutoNumberStatements, FullIdentifierFlagsFollowTheColumnName) {
         const char* column;
         const char* flags;
     };
-    const Case cases[] = {{"PalletXID", ",1,1,1"}, {"palletxid", ",1,1,1"}, {"PalletID", ",1,1,0"}, {"XID", ",1,1,1"},
-                          {"ID", ",1,1,0"},        {"", ",1,1,0"}};
+    const Case cases[] = {{"PalletXID", ",1,1,1"}, {"palletxid", ",1,1,1"}, {"PalletID", ",1,1,0"},
+                          {"XID", ",1,1,1"},       {"ID", ",1,1,0"},        {"", ",1,1,0"}};
     for (const Case& c : cases) {
         EXPECT_EQ(NextFullAutoIDSql("tblItems", c.column),
                   std::string("SELECT * FROM sp_lib_nextAutoID('tblItems'") + c.flags + ")")

@@ -69,9 +69,7 @@ TEST(Quoting, qAnddq) {
     }
 }
 
-TEST(Quoting, qRefusesANulByte) {
-    EXPECT_EQ(q(Variant(std::string("a\0b'; DROP TABLE x; --", 21))), "");
-}
+TEST(Quoting, qRefusesANulByte) { EXPECT_EQ(q(Variant(std::string("a\0b'; DROP TABLE x; --", 21))), ""); }
 
 TEST(Quoting, Un_q_dq) {
     struct Case {
@@ -79,8 +77,13 @@ TEST(Quoting, Un_q_dq) {
         const char* out;
     };
     const Case cases[] = {
-        {"'O''Brien'", "O'Brien"}, {"''", ""},        {"\"\"", ""},         {"\"a\"\"b\"", "a\"b"},
-        {"abc", "abc"},            {"'abc", "'abc"},  {"'", "'"},  // fails inside, reports, comes back unchanged
+        {"'O''Brien'", "O'Brien"},
+        {"''", ""},
+        {"\"\"", ""},
+        {"\"a\"\"b\"", "a\"b"},
+        {"abc", "abc"},
+        {"'abc", "'abc"},
+        {"'", "'"},  // fails inside, reports, comes back unchanged
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Un_q_dq(c.in), c.out) << c.in;
@@ -147,8 +150,9 @@ TEST(DelimitedLists, DelimStrCount) {
         int16_t count;
     };
     const Case cases[] = {
-        {Variant("a,b,"), ",", 3}, {Variant(""), ",", 0},    {kNull, ",", 0},          {Variant("abc"), ",", 1},
-        {Variant(","), ",", 2},    {Variant("aXbxc"), "x", 3}, {Variant("a::b::c"), "::", 3}, {Variant(), ",", 0},
+        {Variant("a,b,"), ",", 3},     {Variant(""), ",", 0},  {kNull, ",", 0},
+        {Variant("abc"), ",", 1},      {Variant(","), ",", 2}, {Variant("aXbxc"), "x", 3},
+        {Variant("a::b::c"), "::", 3}, {Variant(), ",", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(DelimStrCount(c.text, c.delim), c.count) << c.text;
 }
@@ -196,12 +200,13 @@ TEST(Padding, PadTrimStr) {
         {"ab", 4, "R", "xyz", "xxab"},  // the first character pads
         {"", 3, "L", " ", "   "},
         {"ab", 0, "L", " ", ""},
-        {"ab", -1, "L", " ", ""},     // reported
-        {"ab", 5, "L", "", ""},       // no pad character: reported
+        {"ab", -1, "L", " ", ""},                                   // reported
+        {"ab", 5, "L", "", ""},                                     // no pad character: reported
         {"\xC3\xA9t\xC3\xA9", 5, "R", ".", "..\xC3\xA9t\xC3\xA9"},  // widths count characters
         {"\xC3\xA9t\xC3\xA9", 2, "R", ".", "\xC3\xA9t"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PadTrimStr(c.text, c.width, c.align, c.pad), c.out) << c.text << "/" << c.width;
+    for (const Case& c : cases)
+        EXPECT_EQ(PadTrimStr(c.text, c.width, c.align, c.pad), c.out) << c.text << "/" << c.width;
 }
 
 TEST(Padding, PadStrZeroPadNumberConcatStr) {
@@ -223,7 +228,7 @@ TEST(NumbersAndDates, bool2bitAndSafeCInt) {
         const char* text;
         int16_t value;
     };
-    const Case cases[] = {{"40000", 0}, {"", 0},   {"12", 12},   {"2.5", 2},      {"3.5", 4},
+    const Case cases[] = {{"40000", 0}, {"", 0},    {"12", 12}, {"2.5", 2},       {"3.5", 4},
                           {"-2.5", -2}, {"abc", 0}, {" 7 ", 7}, {"32767", 32767}, {"-32768", -32768}};
     for (const Case& c : cases) EXPECT_EQ(SafeCInt(c.text), c.value) << c.text;
 }

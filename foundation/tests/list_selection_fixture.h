@@ -40,7 +40,8 @@ protected:
     // One table column, row by row.
     std::vector<Variant> TableColumn(int16_t field) {
         std::vector<Variant> out;
-        for (int16_t r = 0; r < view.ListObject().GetTotalCount(); ++r) out.push_back(view.ListObject().ReadVal(r, field, true));
+        for (int16_t r = 0; r < view.ListObject().GetTotalCount(); ++r)
+            out.push_back(view.ListObject().ReadVal(r, field, true));
         return out;
     }
 

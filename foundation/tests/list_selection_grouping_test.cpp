@@ -26,11 +26,16 @@ TEST_F(ListSelectionGrouping, NumbersAndCountsOfRunsInViewOrder) {
     };
     const std::vector<Case> cases = {
         {{Txt("A"), Txt("A"), Txt("B"), Txt("B"), Txt("B")},
-         {Int(1), Int(1), Int(2), Int(2), Int(2)}, {Int(2), Int(2), Int(3), Int(3), Int(3)}, 2},
+         {Int(1), Int(1), Int(2), Int(2), Int(2)},
+         {Int(2), Int(2), Int(3), Int(3), Int(3)},
+         2},
         {{Txt("A")}, {Int(1)}, {Int(1)}, 1},
-        {{Txt("A"), Txt("B"), Txt("A")}, {Int(1), Int(2), Int(3)}, {Int(1), Int(1), Int(1)}, 3},  // a value that comes back
-        {{Txt("a"), Txt("A")}, {Int(1), Int(2)}, {Int(1), Int(1)}, 2},                            // case counts
-        {{Int(1), Txt("1")}, {Int(1), Int(2)}, {Int(1), Int(1)}, 2},                              // a number is no text
+        {{Txt("A"), Txt("B"), Txt("A")},
+         {Int(1), Int(2), Int(3)},
+         {Int(1), Int(1), Int(1)},
+         3},                                                            // a value that comes back
+        {{Txt("a"), Txt("A")}, {Int(1), Int(2)}, {Int(1), Int(1)}, 2},  // case counts
+        {{Int(1), Txt("1")}, {Int(1), Int(2)}, {Int(1), Int(1)}, 2},    // a number is no text
         {{kEmpty, Int(0), Variant(0.0)}, {Int(1), Int(1), Int(1)}, {Int(3), Int(3), Int(3)}, 1},  // Empty counts as 0
     };
     for (const Case& c : cases) {
@@ -63,7 +68,8 @@ TEST_F(ListSelectionGrouping, TheThreeRefusalsLeaveTheTableUnchanged) {
     const std::vector<Case> cases = {
         {"Grp", "Nope", "Cnt", "Designated 'Group Number Field Name' not found in list !"},
         {"Grp", "Num", "Nope", "Designated 'Group Count Field Name' not found in list !"},
-        {"", "Num", "Cnt", "Must define sorting columns before calling function 'Grouping_CreateGroupNumsAndCounts()' !"},
+        {"", "Num", "Cnt",
+         "Must define sorting columns before calling function 'Grouping_CreateGroupNumsAndCounts()' !"},
     };
     Texts expected;
     for (const Case& c : cases) {
@@ -89,8 +95,10 @@ TEST_F(ListSelectionGrouping, OneOfTwoGroupingColumnsCanDecideAlone) {
         {"Sub", {Int(1), Int(2), Int(2), Int(2)}, 2},
     };
     for (const Case& c : cases) {
-        Use({"Grp", "Sub", "Num"}, {{Txt("A"), Txt("x"), kEmpty}, {Txt("A"), Txt("y"), kEmpty},
-                                    {Txt("B"), Txt("y"), kEmpty}, {Txt("B"), Txt("y"), kEmpty}});
+        Use({"Grp", "Sub", "Num"}, {{Txt("A"), Txt("x"), kEmpty},
+                                    {Txt("A"), Txt("y"), kEmpty},
+                                    {Txt("B"), Txt("y"), kEmpty},
+                                    {Txt("B"), Txt("y"), kEmpty}});
         view.Grouping_SetupColumns("Grp,Sub");
         EXPECT_EQ(view.Grouping_CreateGroupNumsAndCounts("Num", "", c.choice), c.result) << c.choice;
         EXPECT_EQ(TableColumn(2), c.numbers) << c.choice;
@@ -100,8 +108,10 @@ TEST_F(ListSelectionGrouping, OneOfTwoGroupingColumnsCanDecideAlone) {
 
 TEST_F(ListSelectionGrouping, GroupsFollowTheViewOrder) {
     UseSorted({"Grp", "Num", "Cnt", "Ord"},
-              {{Txt("B"), kEmpty, kEmpty, kEmpty}, {Txt("A"), kEmpty, kEmpty, kEmpty},
-               {Txt("B"), kEmpty, kEmpty, kEmpty}, {Txt("A"), kEmpty, kEmpty, kEmpty}},
+              {{Txt("B"), kEmpty, kEmpty, kEmpty},
+               {Txt("A"), kEmpty, kEmpty, kEmpty},
+               {Txt("B"), kEmpty, kEmpty, kEmpty},
+               {Txt("A"), kEmpty, kEmpty, kEmpty}},
               "Ord");
     view.Grouping_SetupColumns("Grp");
     EXPECT_EQ(view.Grouping_CreateGroupNumsAndCounts("Num", "Cnt"), 4);
@@ -183,12 +193,14 @@ TEST_F(ListSelectionGrouping, TheCurrentMatchValueAsATruth) {
     EXPECT_TRUE(view.Grouping_CurrentMatchVal(Txt("3")));
     EXPECT_FALSE(view.Grouping_CurrentMatchVal(Txt("T")));
     EXPECT_FALSE(view.Grouping_CurrentMatchVal(Txt("nope")));
-    EXPECT_EQ(Reports(), (Texts{"[clListSelection:Grouping_CurrentMatchVal] 13 - Type mismatch",
-                                "clListSelection::Grouping_CurrentMatchVal - Column 'nope' not found in clList object !"}));
+    EXPECT_EQ(Reports(),
+              (Texts{"[clListSelection:Grouping_CurrentMatchVal] 13 - Type mismatch",
+                     "clListSelection::Grouping_CurrentMatchVal - Column 'nope' not found in clList object !"}));
 }
 
 TEST_F(ListSelectionGrouping, ColumnsTheTableLacksTakePartInNoTest) {
-    Use({"Sub", "Grp", "Num"}, {{Txt("x"), Txt("A"), kEmpty}, {Txt("y"), Txt("A"), kEmpty}, {Txt("y"), Txt("B"), kEmpty}});
+    Use({"Sub", "Grp", "Num"},
+        {{Txt("x"), Txt("A"), kEmpty}, {Txt("y"), Txt("A"), kEmpty}, {Txt("y"), Txt("B"), kEmpty}});
     view.Grouping_SetupColumns("Nope");
     EXPECT_EQ(view.Grouping_CreateGroupNumsAndCounts("Num", ""), 1);  // no boundary anywhere
     EXPECT_EQ(TableColumn(2), (Values{Int(1), Int(1), Int(1)}));

@@ -45,8 +45,11 @@ TEST_F(ListSelectionSort, TheViewComparesExactlyWhileTheTableIgnoresCase) {
 
 TEST_F(ListSelectionSort, LaterPairsSettleTheTiesOfTheFirst) {
     UseSorted({"Grp", "N", "Ord"},
-              {{Txt("B"), Int(1), kEmpty}, {Txt("A"), Int(2), kEmpty}, {Txt("B"), Int(3), kEmpty},
-               {Txt("A"), Int(1), kEmpty}, {Txt("B"), Int(2), kEmpty}},
+              {{Txt("B"), Int(1), kEmpty},
+               {Txt("A"), Int(2), kEmpty},
+               {Txt("B"), Int(3), kEmpty},
+               {Txt("A"), Int(1), kEmpty},
+               {Txt("B"), Int(2), kEmpty}},
               "Ord");
     struct Case {
         Values pairs;
@@ -64,7 +67,8 @@ TEST_F(ListSelectionSort, LaterPairsSettleTheTiesOfTheFirst) {
         view.RowSort_Sort(c.pairs);
         std::string shown;
         for (int16_t p = 0; p < 5; ++p) {
-            shown += (p ? " " : "") + view.Filter_ReadFilteredVal(p, 0).ToText() + view.Filter_ReadFilteredVal(p, 1).ToText();
+            shown += (p ? " " : "") + view.Filter_ReadFilteredVal(p, 0).ToText() +
+                     view.Filter_ReadFilteredVal(p, 1).ToText();
         }
         EXPECT_EQ(shown, c.expected);
     }
@@ -82,7 +86,8 @@ TEST_F(ListSelectionSort, ALargeViewWithManyTiesEndsInKeyOrder) {
     const Values texts = {Txt("a"), Txt("B"), Txt("b"), Txt("A")};
     for (int i = 0; i < 300; ++i) {
         const uint32_t k1 = next(6);
-        rows.push_back({k1 == 5 ? kNull : Variant(static_cast<int>(k1)), texts[next(4)], Variant(static_cast<int>(next(50))), kEmpty});
+        rows.push_back({k1 == 5 ? kNull : Variant(static_cast<int>(k1)), texts[next(4)],
+                        Variant(static_cast<int>(next(50))), kEmpty});
     }
     UseSorted({"K1", "K2", "K3", "Ord"}, rows, "Ord");
     view.RowSort_Sort({Int(0), Bool(true), Int(1), Bool(false), Int(2), Bool(true)});
@@ -122,7 +127,7 @@ TEST_F(ListSelectionSort, RefusedSortsLeaveTheOrderAsItWas) {
         {{Int(0)}, pairs},
         {{}, pairs},
         {{Int(0), Bool(true), Int(1)}, pairs},
-        {{Int(5), Bool(true)}, sortList + kSubscript},   // the first column must be a column
+        {{Int(5), Bool(true)}, sortList + kSubscript},  // the first column must be a column
         {{Int(-1), Bool(true)}, sortList + kSubscript},
         {{Int(0), Bool(true), Int(9), Bool(true)}, sortList + kSubscript},
         {{Txt("V"), Bool(true)}, sortList + "13 - Type mismatch"},
@@ -173,18 +178,41 @@ TEST(ListSelectionPattern, EachRuleOfThePatterns) {
         bool matches;
     };
     const std::vector<Case> cases = {
-        {"Hello", "*ell*", true},  {"Bell", "*ell*", true},  {"ELL", "*ell*", false},  // case counts
-        {"abc", "abc", true},      {"abc", "ABC", false},    {"abc", "ab", false},     // the whole text
-        {"", "*", true},           {"", "**", true},         {"", "?", false},
-        {"abc", "a?c", true},      {"ac", "a?c", false},     {"aXYc", "a*c", true},
-        {"a1c", "a#c", true},      {"abc", "a#c", false},
-        {"b", "[a-c]", true},      {"d", "[a-c]", false},    {"B", "[a-c]", false},
-        {"d", "[!a-c]", true},     {"b", "[!a-c]", false},   {"x", "[abx]", true},
-        {"-", "[a-]", true},       {"-", "[-a]", true},      {"!", "!", true},         {"a!", "a[b!]", true},
-        {"x*y", "x[*]y", true},    {"xzy", "x[*]y", false},  {"a?", "a[?]", true},      {"a#", "a[#]", true},
-        {"[", "[[]", true},        {"a]", "a]", true},       {"ab", "a[]b", true},
-        {"\xC3\xA9", "?", true},   {"\xC3\xA9t\xC3\xA9", "?t?", true},  // one character, not one byte
-        {"aaab", "*a*b", true},    {"ab", "*a*b*c", false},
+        {"Hello", "*ell*", true},
+        {"Bell", "*ell*", true},
+        {"ELL", "*ell*", false},  // case counts
+        {"abc", "abc", true},
+        {"abc", "ABC", false},
+        {"abc", "ab", false},  // the whole text
+        {"", "*", true},
+        {"", "**", true},
+        {"", "?", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"aXYc", "a*c", true},
+        {"a1c", "a#c", true},
+        {"abc", "a#c", false},
+        {"b", "[a-c]", true},
+        {"d", "[a-c]", false},
+        {"B", "[a-c]", false},
+        {"d", "[!a-c]", true},
+        {"b", "[!a-c]", false},
+        {"x", "[abx]", true},
+        {"-", "[a-]", true},
+        {"-", "[-a]", true},
+        {"!", "!", true},
+        {"a!", "a[b!]", true},
+        {"x*y", "x[*]y", true},
+        {"xzy", "x[*]y", false},
+        {"a?", "a[?]", true},
+        {"a#", "a[#]", true},
+        {"[", "[[]", true},
+        {"a]", "a]", true},
+        {"ab", "a[]b", true},
+        {"\xC3\xA9", "?", true},
+        {"\xC3\xA9t\xC3\xA9", "?t?", true},  // one character, not one byte
+        {"aaab", "*a*b", true},
+        {"ab", "*a*b*c", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MatchesLikePattern(c.text, c.pattern), c.matches) << c.text << " like " << c.pattern;
@@ -241,29 +269,29 @@ TEST_F(ListSelectionFilter, EachCriterionRule) {
         std::vector<int> passing;
     };
     const std::vector<Case> cases = {
-        {false, true, {Txt("Name"), Txt("ell")}, {0, 1}},          // containment, case counts
+        {false, true, {Txt("Name"), Txt("ell")}, {0, 1}},  // containment, case counts
         {false, true, {Txt("Name"), Txt("ELL")}, {2}},
-        {false, true, {Txt("Name"), Txt("a#c")}, {6}},             // the value keeps the pattern rules
+        {false, true, {Txt("Name"), Txt("a#c")}, {6}},  // the value keeps the pattern rules
         {false, true, {Txt("Name"), Txt("?")}, {0, 1, 2, 3, 6, 7, 8, 9, 10}},
         {false, true, {Txt("Name"), Txt("[!a-zA-Z%]")}, {6, 8, 9, 10}},
         {false, true, {Txt("Name"), Txt("[[]")}, {9}},
-        {false, false, {Txt("Name"), Txt("ELL")}, {2}},            // equality, case counts
+        {false, false, {Txt("Name"), Txt("ELL")}, {2}},  // equality, case counts
         {false, false, {Txt("Name"), Txt("ell")}, {}},
-        {false, false, {Txt("Name"), Int(3)}, {8}},                // a number never equals a text
+        {false, false, {Txt("Name"), Int(3)}, {8}},  // a number never equals a text
         {false, false, {Txt("Name"), Txt("3")}, {10}},
-        {false, false, {Txt("Name"), kNull}, {3, 7}},              // Null and its stand-in
+        {false, false, {Txt("Name"), kNull}, {3, 7}},  // Null and its stand-in
         {false, true, {Txt("Name"), kNull}, {3, 7}},
-        {false, false, {Txt("Name"), Txt("")}, {4, 5}},            // Empty counts as the empty text
+        {false, false, {Txt("Name"), Txt("")}, {4, 5}},  // Empty counts as the empty text
         {false, true, {Txt("Name"), Txt("")}, all},
-        {true, false, {Txt("Name"), Txt("")}, all},                // an empty criterion is left out
+        {true, false, {Txt("Name"), Txt("")}, all},  // an empty criterion is left out
         {true, true, {Txt("Name"), kNull}, all},
-        {true, false, {Txt("-Name"), Txt("3")}, all},              // marked 0-4 counts as empty
+        {true, false, {Txt("-Name"), Txt("3")}, all},  // marked 0-4 counts as empty
         {false, false, {Txt("-Name"), Txt("3")}, {10}},
-        {true, false, {Int(-1), Int(3)}, all},                     // a negative number marks column 1
+        {true, false, {Int(-1), Int(3)}, all},  // a negative number marks column 1
         {false, false, {Int(-1), Int(3)}, {8}},
-        {true, false, {Txt("Name"), Txt("3")}, {10}},              // unmarked, 3 is a value
+        {true, false, {Txt("Name"), Txt("3")}, {10}},  // unmarked, 3 is a value
         {true, false, {Txt("-Name"), Txt("5")}, {}},
-        {false, false, {kNull, Int(4)}, {4}},                      // a Null column element is column 0
+        {false, false, {kNull, Int(4)}, {4}},                           // a Null column element is column 0
         {false, true, {Txt("name"), Txt("ell"), Int(0), Int(1)}, {1}},  // every criterion must match
         {false, true, {Txt("Name"), Txt("ell"), Txt("Id"), Txt("")}, {0, 1}},
     };
@@ -299,14 +327,15 @@ TEST_F(ListSelectionFilter, AReadAfterAFailedFilteringIsReported) {
     const std::string read = "[clListSelection:Filter_ReadFilteredVal] " + kSubscript;
 
     view.Filter_FilterByCriteria(false, true, {Txt("Name")});  // before the row pass
-    EXPECT_EQ(view.Filter_FilteredRowCount(), 2);             // the count stays as it was
+    EXPECT_EQ(view.Filter_FilteredRowCount(), 2);              // the count stays as it was
     EXPECT_EQ(view.Filter_ReadFilteredVal(0, 1), kEmpty);
     view.Filter_FilterByCriteria(false, true, {Txt("Name"), Txt("[")});  // during the row pass
     EXPECT_EQ(view.Filter_FilteredRowCount(), 0);
     EXPECT_EQ(view.Filter_ReadFilteredVal(0, 1), kEmpty);
-    EXPECT_EQ(Reports(), (Texts{"[clListSelection:SetSelectedUsingCriteria] 1 - clListSelection::SetSelectedUsingCriteria() "
-                                ": error -  must have at least one pair of paired parameters",
-                                read, "[clListSelection:SetSelectedUsingCriteria] 93 - Invalid pattern string", read}));
+    EXPECT_EQ(Reports(),
+              (Texts{"[clListSelection:SetSelectedUsingCriteria] 1 - clListSelection::SetSelectedUsingCriteria() "
+                     ": error -  must have at least one pair of paired parameters",
+                     read, "[clListSelection:SetSelectedUsingCriteria] 93 - Invalid pattern string", read}));
 
     view.Filter_FilterByCriteria(false, true, {Txt("Name"), Txt("ell")});
     EXPECT_EQ(Shown(1), (Values{Txt("Hello"), Txt("Bell")}));
@@ -331,9 +360,10 @@ TEST_F(ListSelectionFilterOwnTable, FilteringWithoutFilterModeIsRefusedAndTouche
 }
 
 TEST_F(ListSelectionFilterOwnTable, TheFilteredListFollowsTheViewOrder) {
-    Use({"Id", "Name", "Pass", "Ord"},
-        {{Int(0), Txt("b"), kEmpty, kEmpty}, {Int(1), Txt("x"), kEmpty, kEmpty}, {Int(2), Txt("a"), kEmpty, kEmpty},
-         {Int(3), Txt("c"), kEmpty, kEmpty}});
+    Use({"Id", "Name", "Pass", "Ord"}, {{Int(0), Txt("b"), kEmpty, kEmpty},
+                                        {Int(1), Txt("x"), kEmpty, kEmpty},
+                                        {Int(2), Txt("a"), kEmpty, kEmpty},
+                                        {Int(3), Txt("c"), kEmpty, kEmpty}});
     view.InitMode_Filter("Pass");
     view.InitMode_RowSort("Ord");
     view.Filter_FilterByCriteria(false, true, {Txt("Name"), Txt("[abc]")});
@@ -389,10 +419,10 @@ TEST_F(ListSelectionDisplay, ColumnsTheTableLacksAndAnUnfinishedList) {
     EXPECT_EQ(view.Display_ColBaseListIndex(2), "-1");
     EXPECT_EQ(view.Display_ColBaseListIndex(3), "-1");  // never read: no column, not column 0
     EXPECT_EQ(view.Filter_ReadFilteredVal(0, 3), kEmpty);
-    EXPECT_EQ(Reports(), (Texts{"clListSelection::SetColDisplayNames - Column 'Bogus' not found in clList object !",
-                                "clListSelection::SetColDisplayNames - Column '' not found in clList object !",
-                                "[clListSelection:SetColDisplay] 94 - Invalid use of Null",
-                                "[clList:ReadVal] " + kSubscript}));
+    EXPECT_EQ(Reports(),
+              (Texts{"clListSelection::SetColDisplayNames - Column 'Bogus' not found in clList object !",
+                     "clListSelection::SetColDisplayNames - Column '' not found in clList object !",
+                     "[clListSelection:SetColDisplay] 94 - Invalid use of Null", "[clList:ReadVal] " + kSubscript}));
 }
 
 TEST_F(ListSelectionDisplay, DisplayColumnsAreFoundByExactName) {
@@ -409,9 +439,10 @@ TEST_F(ListSelectionDisplay, DisplayColumnsAreFoundByExactName) {
 }
 
 TEST_F(ListSelectionDisplay, HiddenRepeatsShowAValueOnlyOnTheFirstRowOfARunOfTheKey) {
-    view.AddRecordSet(false,
-                      "SELECT * FROM (VALUES ('A', 'x', true), ('A', 'y', true), ('a', 'q', true), ('B', 'z', true),"
-                      " ('B', 'z', true), (NULL, 'v', true), (NULL, 'u', true)) AS t(\"Grower\", \"Variety\", \"Pass\")");
+    view.AddRecordSet(
+        false,
+        "SELECT * FROM (VALUES ('A', 'x', true), ('A', 'y', true), ('a', 'q', true), ('B', 'z', true),"
+        " ('B', 'z', true), (NULL, 'v', true), (NULL, 'u', true)) AS t(\"Grower\", \"Variety\", \"Pass\")");
     view.Display_SetupHideRepeatColumns("Grower, Nowhere", "Grower");
     EXPECT_EQ(Shown(0, false), (Values{Txt("A"), Txt(""), Txt("a"), Txt("B"), Txt(""), kNull, Txt("")}));
     EXPECT_EQ(Shown(1, false), (Values{Txt("x"), Txt("y"), Txt("q"), Txt("z"), Txt("z"), Txt("v"), Txt("u")}));

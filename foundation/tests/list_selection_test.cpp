@@ -16,12 +16,12 @@ TEST_F(ListSelection, ANewViewHasEveryModeOffAndEveryNumberZero) {
     EXPECT_FALSE(view.ModeOn_SelectNumeric());
     EXPECT_FALSE(view.ModeOn_RowSort());
     EXPECT_FALSE(view.ModeOn_Filter());
-    for (int16_t n : {view.Filter_FilteredRowCount(), view.Display_ColCount(), view.Select_SelectedRowCount(),
-                      view.Select_UnselectedRowCount(), view.Filter_FilterSelectColIndex(), view.RowSort_SortColIndex(),
-                      view.RowSort_SortColLinkIndex(), view.Select_BoolSelectedColIndex(),
-                      view.Select_BoolWasSelectedColIndex(), view.Select_NumberSelectedColIndex(),
-                      view.Select_NumberWasSelectedColIndex(), view.Select_NumberTotalColIndex(),
-                      view.Select_NumberRemainColIndex(), view.GroupingColCount}) {
+    for (int16_t n :
+         {view.Filter_FilteredRowCount(), view.Display_ColCount(), view.Select_SelectedRowCount(),
+          view.Select_UnselectedRowCount(), view.Filter_FilterSelectColIndex(), view.RowSort_SortColIndex(),
+          view.RowSort_SortColLinkIndex(), view.Select_BoolSelectedColIndex(), view.Select_BoolWasSelectedColIndex(),
+          view.Select_NumberSelectedColIndex(), view.Select_NumberWasSelectedColIndex(),
+          view.Select_NumberTotalColIndex(), view.Select_NumberRemainColIndex(), view.GroupingColCount}) {
         EXPECT_EQ(n, 0);
     }
     EXPECT_EQ(view.ListObject().GetTotalCount(), 0);  // created empty on first use
@@ -122,8 +122,10 @@ TEST_F(ListSelection, TheLaterSelectionModeWinsAndModeCodesAreExact) {
 template <typename Case>
 void ExpectListsAndMarks(clListSelectionExt& view, const std::vector<Case>& cases) {
     Values selected, unselected, expectSelected, expectUnselected;
-    for (int16_t i = 0; i < view.Select_SelectedRowCount(); ++i) selected.push_back(view.Select_ReadSelectedVal(i, 0, true));
-    for (int16_t i = 0; i < view.Select_UnselectedRowCount(); ++i) unselected.push_back(view.Select_ReadSelectedVal(i, 0, false));
+    for (int16_t i = 0; i < view.Select_SelectedRowCount(); ++i)
+        selected.push_back(view.Select_ReadSelectedVal(i, 0, true));
+    for (int16_t i = 0; i < view.Select_UnselectedRowCount(); ++i)
+        unselected.push_back(view.Select_ReadSelectedVal(i, 0, false));
     for (size_t i = 0; i < cases.size(); ++i) {
         const int16_t row = static_cast<int16_t>(i);
         SCOPED_TRACE("row " + std::to_string(i));
@@ -144,16 +146,17 @@ TEST_F(ListSelection, BooleanSelectionListsAndChangeMarks) {
         bool inSelected, inUnselected, dirty, added, removed;
     };
     const std::vector<Case> cases = {
-        {kNull, Bool(false), false, true, false, false, false},     // Null reads as 0
+        {kNull, Bool(false), false, true, false, false, false},  // Null reads as 0
         {Int(0), Bool(false), false, true, false, false, false},
-        {Bool(true), kNull, true, false, true, true, false},        // true is stored as -1
+        {Bool(true), kNull, true, false, true, true, false},  // true is stored as -1
         {Int(-1), Bool(true), true, false, false, false, false},
-        {Int(1), Int(0), true, false, true, true, false},           // any value other than 0 is set
+        {Int(1), Int(0), true, false, true, true, false},  // any value other than 0 is set
         {Bool(false), Bool(true), false, true, true, false, true},
         {kEmpty, kNull, false, true, false, false, false},
     };
     std::vector<std::vector<Variant>> rows;
-    for (size_t i = 0; i < cases.size(); ++i) rows.push_back({Variant(static_cast<int>(i)), cases[i].sel, cases[i].was});
+    for (size_t i = 0; i < cases.size(); ++i)
+        rows.push_back({Variant(static_cast<int>(i)), cases[i].sel, cases[i].was});
     Use({"Id", "Sel", "Was"}, rows);
     view.InitMode_BooleanSelect("Sel", "Was");
     view.Display_SetupColumns("Id");
@@ -173,10 +176,10 @@ TEST_F(ListSelection, NumericSelectionListsAndChangeMarks) {
         bool inSelected, inUnselected, dirty, added, removed;
     };
     const std::vector<Case> cases = {
-        {Int(0), Int(0), Int(5), false, true, false, false, false},   // flags 1
-        {Int(2), Int(2), Int(5), true, true, false, false, false},    // flags 3
-        {Int(5), Int(5), Int(5), true, false, false, false, false},   // flags 2
-        {kNull, Int(0), Int(5), false, true, false, false, false},    // Null reads as 0
+        {Int(0), Int(0), Int(5), false, true, false, false, false},  // flags 1
+        {Int(2), Int(2), Int(5), true, true, false, false, false},   // flags 3
+        {Int(5), Int(5), Int(5), true, false, false, false, false},  // flags 2
+        {kNull, Int(0), Int(5), false, true, false, false, false},   // Null reads as 0
         {Int(3), Int(2), Int(5), true, true, true, true, false},
         {Int(0), Int(3), Int(5), false, true, true, false, true},
         {Variant(2.5), kNull, kNull, true, false, true, true, false},  // nothing left of a Null total
@@ -218,7 +221,7 @@ TEST_F(ListSelection, TheFilterNarrowsOnlyTheUnselectedList) {
     EXPECT_EQ(view.Select_UnselectedRowCount(), 2);
 
     view.Filter_FilterByCriteria(false, true, {Txt("Id"), Txt("[01]")});  // rows 0 and 1 pass
-    EXPECT_EQ(view.Select_SelectedRowCount(), 2);  // row 2 is filtered out but still selected
+    EXPECT_EQ(view.Select_SelectedRowCount(), 2);                         // row 2 is filtered out but still selected
     EXPECT_EQ(view.Select_ReadSelectedVal(1, 0, true), Int(2));
     EXPECT_EQ(view.Select_UnselectedRowCount(), 1);  // row 3 is filtered out
     EXPECT_EQ(view.Select_ReadSelectedVal(0, 0, false), Int(1));
@@ -226,20 +229,21 @@ TEST_F(ListSelection, TheFilterNarrowsOnlyTheUnselectedList) {
 }
 
 TEST_F(ListSelection, ReadingTheSelectionListsChecksEveryIndex) {
-    Use({"Id", "Sel", "Was"}, {{Int(10), Bool(true), kNull}, {Int(11), Bool(false), kNull}, {Int(12), Bool(false), kNull}});
+    Use({"Id", "Sel", "Was"},
+        {{Int(10), Bool(true), kNull}, {Int(11), Bool(false), kNull}, {Int(12), Bool(false), kNull}});
     view.InitMode_BooleanSelect("Sel", "Was");
     view.Display_SetupColumns("Id,Nowhere");
     const std::string subscript = "[clListSelection:Select_ReadSelectedVal] 9 - Subscript out of range";
     EXPECT_EQ(view.Select_ReadSelectedVal(0, 0, true), Int(10));
-    EXPECT_EQ(view.Select_ReadSelectedVal(1, 0, true), kEmpty);   // the list has one entry, not a slot per row
+    EXPECT_EQ(view.Select_ReadSelectedVal(1, 0, true), kEmpty);  // the list has one entry, not a slot per row
     EXPECT_EQ(view.Select_ReadSelectedVal(-1, 0, false), kEmpty);
-    EXPECT_EQ(view.Select_ReadSelectedVal(0, 2, true), kEmpty);   // beyond the display columns
-    view.UserSelectedCount = 3;                                     // a caller's count does not widen the list
+    EXPECT_EQ(view.Select_ReadSelectedVal(0, 2, true), kEmpty);  // beyond the display columns
+    view.UserSelectedCount = 3;                                  // a caller's count does not widen the list
     EXPECT_EQ(view.Select_ReadSelectedVal(2, 0, true), kEmpty);
-    EXPECT_EQ(view.Select_ReadSelectedVal(0, 1, true), kEmpty);   // a display column the table lacks
-    EXPECT_EQ(Reports(), (Texts{"clListSelection::SetColDisplayNames - Column 'Nowhere' not found in clList object !",
-                                subscript, subscript, subscript, subscript,
-                                "[clList:ReadVal] 9 - Subscript out of range"}));
+    EXPECT_EQ(view.Select_ReadSelectedVal(0, 1, true), kEmpty);  // a display column the table lacks
+    EXPECT_EQ(Reports(),
+              (Texts{"clListSelection::SetColDisplayNames - Column 'Nowhere' not found in clList object !", subscript,
+                     subscript, subscript, subscript, "[clList:ReadVal] 9 - Subscript out of range"}));
 }
 
 // Which rows each return mode takes, in table order, and how the values are joined.
@@ -259,9 +263,9 @@ TEST_F(ListSelection, SelectedValueListsByReturnMode) {
     const std::vector<Case> cases = {
         {"S", ";", true, "\"a,b\";c"},
         {"U", ";", true, "d;\"say \"\"hi\"\"; ok\""},  // the empty first value adds no separator
-        {"D", ";", true, "\"a,b\";d"},                   // a Null on either side is no difference
+        {"D", ";", true, "\"a,b\";d"},                 // a Null on either side is no difference
         {"S", ", ", false, "a,b, c"},
-        {"s", ";", true, ""},                            // codes are exact
+        {"s", ";", true, ""},  // codes are exact
         {"X", ";", true, ""},
     };
     for (const Case& c : cases) {
@@ -283,7 +287,8 @@ TEST_F(ListSelection, SelectedValueListsNeedBooleanSelectionAndTextValues) {
 }
 
 TEST_F(ListSelection, ANullFilterFlagStopsTheListsBeingBuilt) {
-    Use({"Sel", "Was", "Pass"}, {{Bool(true), kNull, Bool(true)}, {Bool(true), kNull, kNull}, {Bool(true), kNull, Bool(true)}});
+    Use({"Sel", "Was", "Pass"},
+        {{Bool(true), kNull, Bool(true)}, {Bool(true), kNull, kNull}, {Bool(true), kNull, Bool(true)}});
     view.InitMode_Filter("Pass");
     view.ListObject().SetVal(1, 2, kNull);
     view.InitMode_BooleanSelect("Sel", "Was");

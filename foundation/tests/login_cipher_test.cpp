@@ -29,9 +29,9 @@ TEST_F(Cipher, StoredPasswordsRoundTrip) {
         unsigned char seed1, seed2;
     };
     const Case cases[] = {
-        {"demo", "pack42", 0x3C, 0xA7},        // even record: no padding
-        {"Joe", "abc", 0, 0},                  // odd record: one space added
-        {"mary-anne", "Sécret1", 255, 255},    // a character beyond ASCII (one code-page byte)
+        {"demo", "pack42", 0x3C, 0xA7},      // even record: no padding
+        {"Joe", "abc", 0, 0},                // odd record: one space added
+        {"mary-anne", "Sécret1", 255, 255},  // a character beyond ASCII (one code-page byte)
         {"x", "a much longer password of forty characters", 17, 200},
     };
     for (const Case& c : cases) {
@@ -78,8 +78,7 @@ TEST_F(Cipher, HexBytesAndDecoding) {
         const char* digits;
         int16_t value;
     };
-    const Case cases[] = {{"00", 0}, {"0a", 10}, {"A0", 160}, {"ff", 255}, {"FF", 255},
-                          {"F", 0},  {"ABC", 0}, {"", 0}};
+    const Case cases[] = {{"00", 0}, {"0a", 10}, {"A0", 160}, {"ff", 255}, {"FF", 255}, {"F", 0}, {"ABC", 0}, {"", 0}};
     for (const Case& c : cases) EXPECT_EQ(get_hexbyte(c.digits), c.value) << c.digits;
 
     EXPECT_EQ(safe_decode_str("414243"), "ABC");
@@ -89,9 +88,9 @@ TEST_F(Cipher, HexBytesAndDecoding) {
 
 TEST_F(Cipher, CodePageTexts) {
     EXPECT_EQ(CodePageBytes("abc"), "abc");
-    EXPECT_EQ(CodePageBytes("\xC3\xA9"), "\xE9");   // é
+    EXPECT_EQ(CodePageBytes("\xC3\xA9"), "\xE9");      // é
     EXPECT_EQ(CodePageBytes("\xE2\x82\xAC"), "\x80");  // the euro sign
-    EXPECT_EQ(CodePageBytes("\xE4\xB8\xAD"), "?");      // not in the code page
+    EXPECT_EQ(CodePageBytes("\xE4\xB8\xAD"), "?");     // not in the code page
     EXPECT_EQ(CodePageUpper("abz\xE9\xFF\x9A"), "ABZ\xC9\x9F\x8A");
     EXPECT_EQ(PasswordCheckChars("ab"), PasswordCheckChars("AB"));
     EXPECT_EQ(PasswordCheckChars("AB"), std::string({static_cast<char>((65 + 66) & 255), static_cast<char>(65 ^ 66)}));
@@ -104,8 +103,9 @@ TEST_F(CipherReports, DigitsOutsideTheRangeAreAnOverflow) {
     EXPECT_EQ(get_hexbyte("ZZ"), 0);
     EXPECT_EQ(get_hexbyte("G0"), 0);
     EXPECT_EQ(get_hexbyte("!!"), 0);
-    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'get_hexbyte: Error 6 - Overflow'", "JAZ:T:'get_hexbyte: Error 6 - Overflow'",
-                                    "JAZ:T:'get_hexbyte: Error 6 - Overflow'"}));
+    EXPECT_EQ(LoggedTexts(),
+              (Texts{"JAZ:T:'get_hexbyte: Error 6 - Overflow'", "JAZ:T:'get_hexbyte: Error 6 - Overflow'",
+                     "JAZ:T:'get_hexbyte: Error 6 - Overflow'"}));
 }
 
 TEST_F(CipherReports, ATableEntryOutsideTheTableIsReported) {

@@ -19,18 +19,20 @@ class Login : public testing::StationTest {
 protected:
     void SetUp() override {
         StationTest::SetUp();
-        Exec("INSERT INTO tblSharedGlobal (SharedGlobalID, DatabaseID, JAZSignIn, DefJazUser) VALUES (1, 7, 1, 'someone');"
-             "INSERT INTO tblUsers (UserID, UserName, Password) VALUES (5, 'Kim', '" +
-             MakeStoredPassword(kUser, kPassword, 0x12, 0xE4) +
-             "');"
-             "INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden) VALUES (200, 200, 0), (201, 200, 0);"
-             "INSERT INTO tblResolvedSecurity (TrustsRecipientID, EntityID, TrustLevelMask) VALUES (5, 200, 3);"
-             "INSERT INTO tblOwnerEntityDatabases (EntityID, DatabaseID) VALUES (200, 7);"
-             "INSERT INTO tblOwnerEntityDefaults (OwnerEntityID, JAZPalletNSID, JAZPalletItemTypeID, JAZFloorLocationID)"
-             "  VALUES (200, 101, 100100, 300);"
-             "INSERT INTO tblOwnerEntityDefaultsPk (OwnerEntityID, DefPackerLocationID) VALUES (200, 300);"
-             "INSERT INTO tblOwnerEntitySysDefaults (OwnerEntityID, DefProcLotNS) VALUES (200, 105);"
-             "INSERT INTO tblLocations (LocationID, EntityID, IsHidden) VALUES (300, 200, 0);");
+        Exec(
+            "INSERT INTO tblSharedGlobal (SharedGlobalID, DatabaseID, JAZSignIn, DefJazUser) VALUES (1, 7, 1, "
+            "'someone');"
+            "INSERT INTO tblUsers (UserID, UserName, Password) VALUES (5, 'Kim', '" +
+            MakeStoredPassword(kUser, kPassword, 0x12, 0xE4) +
+            "');"
+            "INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden) VALUES (200, 200, 0), (201, 200, 0);"
+            "INSERT INTO tblResolvedSecurity (TrustsRecipientID, EntityID, TrustLevelMask) VALUES (5, 200, 3);"
+            "INSERT INTO tblOwnerEntityDatabases (EntityID, DatabaseID) VALUES (200, 7);"
+            "INSERT INTO tblOwnerEntityDefaults (OwnerEntityID, JAZPalletNSID, JAZPalletItemTypeID, JAZFloorLocationID)"
+            "  VALUES (200, 101, 100100, 300);"
+            "INSERT INTO tblOwnerEntityDefaultsPk (OwnerEntityID, DefPackerLocationID) VALUES (200, 300);"
+            "INSERT INTO tblOwnerEntitySysDefaults (OwnerEntityID, DefProcLotNS) VALUES (200, 105);"
+            "INSERT INTO tblLocations (LocationID, EntityID, IsHidden) VALUES (300, 200, 0);");
     }
 };
 
@@ -60,8 +62,8 @@ TEST_F(Login, EachCheckHasItsMessage) {
         {"no password, check skipped", kUser, "", true, "", "", "Both a login name and password must be specified !"},
         {"no user", "", kPassword, false, "", "", "Both a login name and password must be specified !"},
         {"unknown user", "Kym", kPassword, false, "", "", "Unrecognised User Name"},
-        {"stored password of 3 digits", kUser, kPassword, false,
-         "UPDATE tblUsers SET Password='ABC' WHERE UserID=5", "", "Improper Stored Password Detected !"},
+        {"stored password of 3 digits", kUser, kPassword, false, "UPDATE tblUsers SET Password='ABC' WHERE UserID=5",
+         "", "Improper Stored Password Detected !"},
         {"no stored password", kUser, kPassword, false, "UPDATE tblUsers SET Password=NULL WHERE UserID=5", "",
          "Improper Stored Password Detected !"},
         {"password in another case", kUser, "pw-42X", false, "", "", "Incorrect password !"},
@@ -82,8 +84,10 @@ TEST_F(Login, EachCheckHasItsMessage) {
          "No Defaults found for Entity !"},
         {"hidden packhouse location", kUser, kPassword, false, "UPDATE tblLocations SET IsHidden=1",
          "UPDATE tblLocations SET IsHidden=0", "No valid packhouse defaults found for Entity !"},
-        {"no packhouse location set", kUser, kPassword, false, "UPDATE tblOwnerEntityDefaultsPk SET DefPackerLocationID=NULL",
-         "UPDATE tblOwnerEntityDefaultsPk SET DefPackerLocationID=300", "No valid packhouse defaults found for Entity !"},
+        {"no packhouse location set", kUser, kPassword, false,
+         "UPDATE tblOwnerEntityDefaultsPk SET DefPackerLocationID=NULL",
+         "UPDATE tblOwnerEntityDefaultsPk SET DefPackerLocationID=300",
+         "No valid packhouse defaults found for Entity !"},
         {"name in another case", "KIM", kPassword, false, "", "", ""},
         {"check skipped: the password is not read", kUser, "frond", true,
          "UPDATE tblUsers SET Password=NULL WHERE UserID=5", "", ""},
@@ -134,8 +138,9 @@ TEST_F(Login, AUserNameWithQuotesIsJustAName) {
 
 TEST_F(Login, AnUnexpectedErrorIsNeverASuccess) {
     // An identifier beyond 32 bits cannot be held: the login fails with the report.
-    Exec("ALTER TABLE tblUsers ALTER COLUMN UserID TYPE bigint;"
-         "UPDATE tblUsers SET UserID=5000000000 WHERE UserID=5");
+    Exec(
+        "ALTER TABLE tblUsers ALTER COLUMN UserID TYPE bigint;"
+        "UPDATE tblUsers SET UserID=5000000000 WHERE UserID=5");
     const std::string result = Do_Login(kUser, kPassword, true);
     EXPECT_EQ(result, "Do_Login: Error 6 - Overflow");
     EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'Do_Login: Error 6 - Overflow'"}));

@@ -49,9 +49,9 @@ TEST(SqlLiterals, SqlFormatByKind) {
         {Variant("O'Brien"), true, 3, "'O''B'"},
         {Variant("abc"), false, 0, ""},
         {Variant(""), true, -1, "''"},
-        {Variant(), true, -1, ""},        // reported: Invalid Number (Empty)
+        {Variant(), true, -1, ""},  // reported: Invalid Number (Empty)
         {Variant::FromError(3), true, -1, ""},
-        {Variant("'"), true, -1, ""},     // one quote is both ends: reported
+        {Variant("'"), true, -1, ""},  // one quote is both ends: reported
     };
     for (const Case& c : cases) EXPECT_EQ(SqlFormat(c.value, c.quote, c.maxLength), c.literal) << c.value;
 }
@@ -62,9 +62,11 @@ TEST(ConnectionStrings, ProgramFormBecomesLibpqKeywords) {
         const char* out;
     };
     const Case cases[] = {
-        {"DSN=ostrel;uid=jaz;pwd=" "s3cret",
+        {"DSN=ostrel;uid=jaz;pwd="
+         "s3cret",
          "service='ostrel' user='jaz' password='s3cret' connect_timeout='600' client_encoding='UTF8'"},
-        {"dsn=a; UID = b ;Pwd=it's\\", "service='a' user='b' password='it\\'s\\\\' connect_timeout='600' client_encoding='UTF8'"},
+        {"dsn=a; UID = b ;Pwd=it's\\",
+         "service='a' user='b' password='it\\'s\\\\' connect_timeout='600' client_encoding='UTF8'"},
         {"host=/tmp/x;port=5432;dbname=d;uid=postgres",
          "host='/tmp/x' port='5432' dbname='d' user='postgres' connect_timeout='600' client_encoding='UTF8'"},
         {"Database=d;connect_timeout=5;", "dbname='d' connect_timeout='5' client_encoding='UTF8'"},
@@ -80,10 +82,15 @@ TEST(ConnectionStrings, SecretsAreBlankedForLogs) {
         const char* out;
     };
     const Case cases[] = {
-        {"DSN=x;uid=u;pwd=" "s3cret", "DSN=x;uid=u;pwd=***"},
+        {"DSN=x;uid=u;pwd="
+         "s3cret",
+         "DSN=x;uid=u;pwd=***"},
         {"DSN=x;PWD=s3cret;uid=u", "DSN=x;PWD=***;uid=u"},
         {"user='u' password='a b\\'c' host=h", "user='u' password=*** host=h"},
-        {"SELECT 'oldpwd=" "1'", "SELECT 'oldpwd=" "1'"},
+        {"SELECT 'oldpwd="
+         "1'",
+         "SELECT 'oldpwd="
+         "1'"},
         {"no secrets here", "no secrets here"},
     };
     for (const Case& c : cases) EXPECT_EQ(StripSecrets(c.in), c.out) << c.in;

@@ -22,7 +22,8 @@ TEST(SessionScript, IsCutAtEveryGoAndHeadersNameTheObjects) {
     const Case cases[] = {
         {"go in any case", "A//goB\n//GO\nC", {"||A", "||B", "||C"}},
         {"a trailing go adds nothing", "  A  //go\n\n//go  \n", {"||A"}},
-        {"header names and types", "--sp_x_%%SessXIDTag%%--PROCEDURE--\nCREATE x_%%SessXIDTag%%",
+        {"header names and types",
+         "--sp_x_%%SessXIDTag%%--PROCEDURE--\nCREATE x_%%SessXIDTag%%",
          {"sp_x_42|PROCEDURE|--sp_x_42--PROCEDURE--\nCREATE x_42"}},
         {"text before the first dashes", "/* note */ --v1--VIEW-- body", {"v1|VIEW|/* note */ --v1--VIEW-- body"}},
         {"a missing type", "--only_name", {"only_name||--only_name"}},
@@ -110,9 +111,10 @@ TEST_F(Session, AMissingScriptDoesNothing) {
 }
 
 TEST_F(Session, TheEndDropsOnlyTerminatedSessionsObjects) {
-    Exec("INSERT INTO tblDBSessions VALUES (11, 'other', 0);"
-         "CREATE VIEW v_other_11 AS SELECT 1 AS x;"
-         "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('v_other_11', 'VIEW', 11);");
+    Exec(
+        "INSERT INTO tblDBSessions VALUES (11, 'other', 0);"
+        "CREATE VIEW v_other_11 AS SELECT 1 AS x;"
+        "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('v_other_11', 'VIEW', 11);");
     ASSERT_TRUE(CreateSession(kSessionName));
     CreateSessionTables();
     EXPECT_EQ(Count("tblDBTempObjects WHERE SessionXID=" + Sid()), "1");
@@ -131,14 +133,17 @@ TEST_F(Session, TheStoredScriptCreatesTheSessionsIdentifierProcedure) {
     const std::string proc = "sp_qor_AddAutoID_" + Sid();
     EXPECT_EQ(Column("SELECT ObjectName || '|' || ObjectType FROM tblDBTempObjects"), (Texts{proc + "|FUNCTION"}));
 
-    Exec("CREATE TABLE work (BEUniqueID integer, SessionID integer, ItemXID bigint);"
-         "INSERT INTO work VALUES (3, " + Sid() + ", NULL), (1, " + Sid() + ", 0), (2, " + Sid() +
-         ", 55), (4, 9, NULL)");
-    EXPECT_FALSE(ODBC_RunSQL("SELECT " + proc + "('tblTempWork', 'ItemXID', 'BEUniqueID', '', 'tblItems', 'ItemXID')",
-                             true))
+    Exec(
+        "CREATE TABLE work (BEUniqueID integer, SessionID integer, ItemXID bigint);"
+        "INSERT INTO work VALUES (3, " +
+        Sid() + ", NULL), (1, " + Sid() + ", 0), (2, " + Sid() + ", 55), (4, 9, NULL)");
+    EXPECT_FALSE(
+        ODBC_RunSQL("SELECT " + proc + "('tblTempWork', 'ItemXID', 'BEUniqueID', '', 'tblItems', 'ItemXID')", true))
         << "an unknown work table fails";
-    ASSERT_TRUE(ODBC_RunSQL("SELECT " + proc + "('work', 'ItemXID', 'BEUniqueID', "
-                            "'WHERE coalesce(ItemXID,0)=0  AND SessionID=" + Sid() + "', 'tblItems', 'ItemXID')"));
+    ASSERT_TRUE(ODBC_RunSQL("SELECT " + proc +
+                            "('work', 'ItemXID', 'BEUniqueID', "
+                            "'WHERE coalesce(ItemXID,0)=0  AND SessionID=" +
+                            Sid() + "', 'tblItems', 'ItemXID')"));
     const Texts ids = Column("SELECT coalesce(ItemXID::text, '-') FROM work ORDER BY BEUniqueID");
     ASSERT_EQ(ids.size(), 4u);
     EXPECT_EQ(std::stoll(ids[2]) - std::stoll(ids[0]), 1) << "new identifiers, one each, in key order";
@@ -156,9 +161,10 @@ TEST_F(Session, ProgramsEndingTogetherDropEachObjectOnce) {
     for (int s : {21, 22})
         for (int i = 0; i < kPerSession; ++i) {
             const std::string name = "v_" + std::to_string(s) + "_" + std::to_string(i);
-            sql += "CREATE VIEW " + name + " AS SELECT 1 AS x;"
-                   "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('" + name + "', 'VIEW', " +
-                   std::to_string(s) + ");";
+            sql += "CREATE VIEW " + name +
+                   " AS SELECT 1 AS x;"
+                   "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('" +
+                   name + "', 'VIEW', " + std::to_string(s) + ");";
         }
     Exec(sql);
 
@@ -167,8 +173,10 @@ TEST_F(Session, ProgramsEndingTogetherDropEachObjectOnce) {
     auto end = [&](int k) {
         PGconn* conn = PQconnectdb(db.conninfo().c_str());
         PGresult* res = PQexec(conn, "SELECT sp_lib_ScratchTempObjects()");
-        if (PQresultStatus(res) == PGRES_TUPLES_OK) dropped[k] = std::stoi(PQgetvalue(res, 0, 0));
-        else errors[k] = PQresultErrorMessage(res);
+        if (PQresultStatus(res) == PGRES_TUPLES_OK)
+            dropped[k] = std::stoi(PQgetvalue(res, 0, 0));
+        else
+            errors[k] = PQresultErrorMessage(res);
         PQclear(res);
         PQfinish(conn);
     };

@@ -61,17 +61,18 @@ protected:
         StationTest::SetUp();
         ODBC_Disconnect();  // start-up opens the connection itself
         ApplicationTag.clear();
-        Exec("INSERT INTO tblSharedGlobal (SharedGlobalID, DatabaseID, JAZSignIn, DefJazUser) VALUES (1, 7, 1, 'Kim');"
-             "INSERT INTO tblUsers (UserID, UserName, Password) VALUES (5, 'Kim', '" +
-             MakeStoredPassword("Kim", kPassword, 0x31, 0x9C) +
-             "');"
-             "INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden) VALUES (200, 200, 0);"
-             "INSERT INTO tblResolvedSecurity (TrustsRecipientID, EntityID, TrustLevelMask) VALUES (5, 200, 1);"
-             "INSERT INTO tblOwnerEntityDatabases (EntityID, DatabaseID) VALUES (200, 7);"
-             "INSERT INTO tblOwnerEntityDefaults (OwnerEntityID, JAZPalletNSID, JAZPalletItemTypeID, "
-             "  JAZFloorLocationID, JAZBarcodeFormatStr) VALUES (200, 101, 100100, 300, NULL);"
-             "INSERT INTO tblOwnerEntityDefaultsPk (OwnerEntityID, DefPackerLocationID) VALUES (200, 300);"
-             "INSERT INTO tblLocations (LocationID, EntityID, IsHidden) VALUES (300, 200, 0);");
+        Exec(
+            "INSERT INTO tblSharedGlobal (SharedGlobalID, DatabaseID, JAZSignIn, DefJazUser) VALUES (1, 7, 1, 'Kim');"
+            "INSERT INTO tblUsers (UserID, UserName, Password) VALUES (5, 'Kim', '" +
+            MakeStoredPassword("Kim", kPassword, 0x31, 0x9C) +
+            "');"
+            "INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden) VALUES (200, 200, 0);"
+            "INSERT INTO tblResolvedSecurity (TrustsRecipientID, EntityID, TrustLevelMask) VALUES (5, 200, 1);"
+            "INSERT INTO tblOwnerEntityDatabases (EntityID, DatabaseID) VALUES (200, 7);"
+            "INSERT INTO tblOwnerEntityDefaults (OwnerEntityID, JAZPalletNSID, JAZPalletItemTypeID, "
+            "  JAZFloorLocationID, JAZBarcodeFormatStr) VALUES (200, 101, 100100, 300, NULL);"
+            "INSERT INTO tblOwnerEntityDefaultsPk (OwnerEntityID, DefPackerLocationID) VALUES (200, 300);"
+            "INSERT INTO tblLocations (LocationID, EntityID, IsHidden) VALUES (300, 200, 0);");
     }
 
     std::string Count(const std::string& fromWhere) const { return Column("SELECT count(*) FROM " + fromWhere)[0]; }
@@ -232,9 +233,10 @@ TEST_F(StationStartupDeathTest, VersionTwoEndsTheProcessWithoutASessionRow) {
 // The demo data: with sign-in switched off for the test, its default user logs in and its
 // owner defaults load completely.
 TEST_F(StationStartup, DemoDataLogsInAndLoadsItsDefaults) {
-    Exec("DELETE FROM tblLocations; DELETE FROM tblEntities; DELETE FROM tblUsers; DELETE FROM tblSharedGlobal;"
-         "DELETE FROM tblResolvedSecurity; DELETE FROM tblOwnerEntityDatabases; DELETE FROM tblOwnerEntityDefaults;"
-         "DELETE FROM tblOwnerEntityDefaultsPk");
+    Exec(
+        "DELETE FROM tblLocations; DELETE FROM tblEntities; DELETE FROM tblUsers; DELETE FROM tblSharedGlobal;"
+        "DELETE FROM tblResolvedSecurity; DELETE FROM tblOwnerEntityDatabases; DELETE FROM tblOwnerEntityDefaults;"
+        "DELETE FROM tblOwnerEntityDefaultsPk");
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() + "/db/demo"))
         if (entry.path().extension() == ".sql") files.push_back(entry.path());

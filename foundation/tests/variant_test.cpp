@@ -155,24 +155,16 @@ TEST(CompareVariants, OrderingRules) {
         int expected;
     };
     const Case cases[] = {
-        {Variant::Null(), Variant::Null(), 0},
-        {Variant::Null(), Variant(), -1},
-        {Variant::Null(), Variant(-5), -1},
-        {Variant("a"), Variant::Null(), 1},
-        {Variant(2), Variant(10), -1},
-        {Variant(2.5), Variant(static_cast<short>(2)), 1},
+        {Variant::Null(), Variant::Null(), 0}, {Variant::Null(), Variant(), -1},
+        {Variant::Null(), Variant(-5), -1},    {Variant("a"), Variant::Null(), 1},
+        {Variant(2), Variant(10), -1},         {Variant(2.5), Variant(static_cast<short>(2)), 1},
         {Variant(true), Variant(0), -1},  // -1 < 0
-        {date, Variant(date.ToDouble()), 0},
-        {Variant("abc"), Variant("ABC"), 0},
-        {Variant("abc"), Variant("abd"), -1},
-        {Variant("10"), Variant("9"), -1},  // texts compare as texts
-        {Variant(99999), Variant(""), -1},  // any number is below any text
-        {Variant(99999), Variant("1"), -1},
-        {Variant(), Variant(0), 0},
-        {Variant(), Variant(-1), 1},
-        {Variant(), Variant(""), 0},
-        {Variant(), Variant("a"), -1},
-        {Variant(), Variant(), 0},
+        {date, Variant(date.ToDouble()), 0},   {Variant("abc"), Variant("ABC"), 0},
+        {Variant("abc"), Variant("abd"), -1},  {Variant("10"), Variant("9"), -1},  // texts compare as texts
+        {Variant(99999), Variant(""), -1},                                         // any number is below any text
+        {Variant(99999), Variant("1"), -1},    {Variant(), Variant(0), 0},
+        {Variant(), Variant(-1), 1},           {Variant(), Variant(""), 0},
+        {Variant(), Variant("a"), -1},         {Variant(), Variant(), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareVariants(c.a, c.b), c.expected) << c.a << " vs " << c.b;

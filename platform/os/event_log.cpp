@@ -8,44 +8,44 @@ namespace ostrel::os {
 namespace {
 
 struct EventLog {
-  std::string identity;
-  bool open = false;
+    std::string identity;
+    bool open = false;
 };
 
 EventLog& Log() {
-  static EventLog log;
-  return log;
+    static EventLog log;
+    return log;
 }
 
 int Priority(EventLevel level) {
-  switch (level) {
-    case EventLevel::Error: return LOG_ERR;
-    case EventLevel::Warning: return LOG_WARNING;
-    case EventLevel::Information: return LOG_INFO;
-  }
-  return LOG_ERR;
+    switch (level) {
+        case EventLevel::Error: return LOG_ERR;
+        case EventLevel::Warning: return LOG_WARNING;
+        case EventLevel::Information: return LOG_INFO;
+    }
+    return LOG_ERR;
 }
 
 }  // namespace
 
 void SetEventLogIdentity(std::string_view identity) {
-  EventLog& log = Log();
-  log.identity = std::string(identity);
-  // openlog keeps the pointer, so the identity lives in the process-wide record.
-  openlog(log.identity.c_str(), LOG_PID, LOG_USER);
-  log.open = true;
+    EventLog& log = Log();
+    log.identity = std::string(identity);
+    // openlog keeps the pointer, so the identity lives in the process-wide record.
+    openlog(log.identity.c_str(), LOG_PID, LOG_USER);
+    log.open = true;
 }
 
 const std::string& EventLogIdentity() {
-  EventLog& log = Log();
-  if (log.identity.empty()) log.identity = program_invocation_short_name;
-  return log.identity;
+    EventLog& log = Log();
+    if (log.identity.empty()) log.identity = program_invocation_short_name;
+    return log.identity;
 }
 
 void WriteEventLog(std::string_view text, EventLevel level) {
-  EventLog& log = Log();
-  if (!log.open) SetEventLogIdentity(EventLogIdentity());
-  syslog(Priority(level), "%.*s", static_cast<int>(text.size()), text.data());
+    EventLog& log = Log();
+    if (!log.open) SetEventLogIdentity(EventLogIdentity());
+    syslog(Priority(level), "%.*s", static_cast<int>(text.size()), text.data());
 }
 
 }  // namespace ostrel::os

@@ -10,42 +10,42 @@
 namespace ostrel::os {
 
 std::string ProgramFolder() {
-  const char* home = std::getenv("OSTREL_HOME");
-  if (home != nullptr && *home != '\0') return home;
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path().string();
-  return exe.parent_path().string();
+    const char* home = std::getenv("OSTREL_HOME");
+    if (home != nullptr && *home != '\0') return home;
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::filesystem::current_path().string();
+    return exe.parent_path().string();
 }
 
 std::string BesideProgram(std::string_view name) {
-  const std::size_t cut = name.find_last_of("/\\");
-  if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
-  return (std::filesystem::path(ProgramFolder()) / std::string(name)).string();
+    const std::size_t cut = name.find_last_of("/\\");
+    if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
+    return (std::filesystem::path(ProgramFolder()) / std::string(name)).string();
 }
 
 bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot read the file " + path);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  return lines;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot read the file " + path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 void AppendTextLine(const std::string& path, std::string_view line) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) throw std::runtime_error("Cannot write the file " + path);
-  out << line << '\n';
-  if (!out) throw std::runtime_error("Cannot write the file " + path);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) throw std::runtime_error("Cannot write the file " + path);
+    out << line << '\n';
+    if (!out) throw std::runtime_error("Cannot write the file " + path);
 }
 
 }  // namespace ostrel::os

@@ -15,7 +15,7 @@ inline constexpr std::size_t kIniValueLimit = 2047;
 // of one pair of matching quotes, and cut to kIniValueLimit characters. `defaultValue`
 // (trimmed of trailing blanks) when the file, the section or the key is missing; the empty
 // text when the key is there with an empty value. Never fails.
-std::string ReadINIString(std::string_view section, std::string_view key,
-                          std::string_view defaultValue, const std::string& path);
+std::string ReadINIString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                          const std::string& path);
 
 }  // namespace ostrel::os

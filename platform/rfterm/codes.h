@@ -21,8 +21,8 @@ inline constexpr int kNoSymbology = -1;
 
 // Error codes 0..18 (ReadLastError).
 inline constexpr int kNoError = 0;
-inline constexpr int kCommError = 1;     // the tty backend's hang-up or end of input
-inline constexpr int kTimeoutError = 18; // the script backend's end of script
+inline constexpr int kCommError = 1;      // the tty backend's hang-up or end of input
+inline constexpr int kTimeoutError = 18;  // the script backend's end of script
 
 // Widget types (Widget::WidgetType).
 inline constexpr int kWidgetButton = 1;

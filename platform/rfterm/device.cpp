@@ -20,97 +20,96 @@ namespace {
 constexpr int kReadsAfterLossLimit = 1000;
 
 std::unique_ptr<Device>& Slot() {
-  static std::unique_ptr<Device> device;
-  return device;
+    static std::unique_ptr<Device> device;
+    return device;
 }
 
 // Every os::Sleep goes through the device, so that the script backend records it.
 const bool kSleepTakenOver = [] {
-  os::SetSleepHook([](int milliseconds) { Device::Instance().Sleep(milliseconds); });
-  return true;
+    os::SetSleepHook([](int milliseconds) { Device::Instance().Sleep(milliseconds); });
+    return true;
 }();
 
 std::string Setting(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
 }
 
 int SizeSetting(const char* name, int fallback) {
-  const std::string text = Setting(name);
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value < 1 || value > 500) return fallback;
-  return static_cast<int>(value);
+    const std::string text = Setting(name);
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 1 || value > 500) return fallback;
+    return static_cast<int>(value);
 }
 
 [[noreturn]] void StopWith(const std::string& message, int status) {
-  std::fprintf(stderr, "rfterm: %s\n", message.c_str());
-  std::exit(status);
+    std::fprintf(stderr, "rfterm: %s\n", message.c_str());
+    std::exit(status);
 }
 
 std::unique_ptr<Device> DeviceFromSettings() {
-  DeviceSetup setup;
-  setup.cols = SizeSetting("RFTERM_COLS", 20);
-  setup.rows = SizeSetting("RFTERM_ROWS", 16);
-  const std::string backend = Setting("RFTERM_BACKEND");
-  bool tty = EqualsNoCase(backend, "tty");
-  if (!tty && !EqualsNoCase(backend, "script")) {
-    if (!backend.empty()) {
-      std::fprintf(stderr, "rfterm: RFTERM_BACKEND '%s' is neither tty nor script\n", backend.c_str());
+    DeviceSetup setup;
+    setup.cols = SizeSetting("RFTERM_COLS", 20);
+    setup.rows = SizeSetting("RFTERM_ROWS", 16);
+    const std::string backend = Setting("RFTERM_BACKEND");
+    bool tty = EqualsNoCase(backend, "tty");
+    if (!tty && !EqualsNoCase(backend, "script")) {
+        if (!backend.empty()) {
+            std::fprintf(stderr, "rfterm: RFTERM_BACKEND '%s' is neither tty nor script\n", backend.c_str());
+        }
+        tty = ::isatty(STDIN_FILENO) != 0;
     }
-    tty = ::isatty(STDIN_FILENO) != 0;
-  }
-  if (tty) return std::make_unique<Device>(std::make_unique<TtyBackend>(), setup);
+    if (tty) return std::make_unique<Device>(std::make_unique<TtyBackend>(), setup);
 
-  Script script;
-  const std::string path = Setting("RFTERM_SCRIPT");
-  if (!path.empty()) {
-    try {
-      script = LoadScript(path);
-    } catch (const ScriptError& error) {
-      StopWith(error.what(), 2);
+    Script script;
+    const std::string path = Setting("RFTERM_SCRIPT");
+    if (!path.empty()) {
+        try {
+            script = LoadScript(path);
+        } catch (const ScriptError& error) {
+            StopWith(error.what(), 2);
+        }
     }
-  }
-  setup.terminal = script.setup;
-  auto scripted = std::make_unique<ScriptBackend>(std::move(script.events),
-                                                  Setting("RFTERM_TRANSCRIPT"), false);
-  return std::make_unique<Device>(std::move(scripted), setup);
+    setup.terminal = script.setup;
+    auto scripted = std::make_unique<ScriptBackend>(std::move(script.events), Setting("RFTERM_TRANSCRIPT"), false);
+    return std::make_unique<Device>(std::move(scripted), setup);
 }
 
 // '*' and '?' wildcards, without regard to letter case.
 bool Matches(std::string_view pattern, std::string_view name) {
-  if (pattern.empty()) return name.empty();
-  if (pattern.front() == '*') {
-    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-      if (Matches(pattern.substr(1), name.substr(skip))) return true;
+    if (pattern.empty()) return name.empty();
+    if (pattern.front() == '*') {
+        for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+            if (Matches(pattern.substr(1), name.substr(skip))) return true;
+        }
+        return false;
     }
-    return false;
-  }
-  if (name.empty()) return false;
-  if (pattern.front() != '?' && !EqualsNoCase(pattern.substr(0, 1), name.substr(0, 1))) return false;
-  return Matches(pattern.substr(1), name.substr(1));
+    if (name.empty()) return false;
+    if (pattern.front() != '?' && !EqualsNoCase(pattern.substr(0, 1), name.substr(0, 1))) return false;
+    return Matches(pattern.substr(1), name.substr(1));
 }
 
 std::string Justified(std::string_view line, int width, int justification) {
-  std::string text(line.substr(0, static_cast<std::size_t>(width)));
-  const int fill = width - static_cast<int>(text.size());
-  if (justification == 2) return std::string(static_cast<std::size_t>(fill), ' ') + text;
-  if (justification == 4) {
-    const int before = fill / 2;
-    return std::string(static_cast<std::size_t>(before), ' ') + text +
-           std::string(static_cast<std::size_t>(fill - before), ' ');
-  }
-  return text + std::string(static_cast<std::size_t>(fill), ' ');
+    std::string text(line.substr(0, static_cast<std::size_t>(width)));
+    const int fill = width - static_cast<int>(text.size());
+    if (justification == 2) return std::string(static_cast<std::size_t>(fill), ' ') + text;
+    if (justification == 4) {
+        const int before = fill / 2;
+        return std::string(static_cast<std::size_t>(before), ' ') + text +
+               std::string(static_cast<std::size_t>(fill - before), ' ');
+    }
+    return text + std::string(static_cast<std::size_t>(fill), ' ');
 }
 
 Style WidgetStyle(int type) {
-  switch (type) {
-    case kWidgetButton:
-    case kWidgetRepeater: return Style::Reverse;
-    case kWidgetField:
-    case kWidgetPopup: return Style::Underline;
-    default: return Style::Plain;
-  }
+    switch (type) {
+        case kWidgetButton:
+        case kWidgetRepeater: return Style::Reverse;
+        case kWidgetField:
+        case kWidgetPopup: return Style::Underline;
+        default: return Style::Plain;
+    }
 }
 
 }  // namespace
@@ -120,385 +119,380 @@ Device::Device(std::unique_ptr<Backend> backend, DeviceSetup setup)
       setup_(std::move(setup)),
       screen_(setup_.cols, setup_.rows),
       sounds_(setup_.terminal.sounds) {
-  (void)kSleepTakenOver;
+    (void)kSleepTakenOver;
 }
 
 Device::~Device() {
-  for (const auto& widget : shown_) widget->visible = false;
+    for (const auto& widget : shown_) widget->visible = false;
 }
 
 Device& Device::Instance() {
-  if (!Slot()) Slot() = DeviceFromSettings();
-  return *Slot();
+    if (!Slot()) Slot() = DeviceFromSettings();
+    return *Slot();
 }
 
 Device& Device::Install(std::unique_ptr<Backend> backend, DeviceSetup setup) {
-  Slot().reset();  // the old backend lets go of the terminal first
-  Slot() = std::make_unique<Device>(std::move(backend), std::move(setup));
-  return *Slot();
+    Slot().reset();  // the old backend lets go of the terminal first
+    Slot() = std::make_unique<Device>(std::move(backend), std::move(setup));
+    return *Slot();
 }
 
 void Device::Discard() { Slot().reset(); }
 
 void Device::Trace(std::string_view line) {
-  if (backend_->Tracing()) backend_->Trace(line);
+    if (backend_->Tracing()) backend_->Trace(line);
 }
 
 void Device::TraceScreen() {
-  if (!backend_->Tracing()) return;
-  backend_->Trace("screen");
-  for (int r = 0; r < screen_.rows(); ++r) backend_->Trace("|" + screen_.Row(r) + "|");
+    if (!backend_->Tracing()) return;
+    backend_->Trace("screen");
+    for (int r = 0; r < screen_.rows(); ++r) backend_->Trace("|" + screen_.Row(r) + "|");
 }
 
 // ---------------------------------------------------------------- input
 
 Event Device::Take(Event event) {
-  if (event.kind == EventKind::Lost) {
-    last_error_ = event.error;
-    if (event.error != kNoError) {
-      lost_code_ = event.error;
-    } else {  // code 0 loses nothing: an empty input of no type
-      last_input_type_ = 0;
-      last_symbology_ = kNoSymbology;
-      last_widget_ = -1;
+    if (event.kind == EventKind::Lost) {
+        last_error_ = event.error;
+        if (event.error != kNoError) {
+            lost_code_ = event.error;
+        } else {  // code 0 loses nothing: an empty input of no type
+            last_input_type_ = 0;
+            last_symbology_ = kNoSymbology;
+            last_widget_ = -1;
+        }
+        return event;
+    }
+    last_error_ = kNoError;
+    last_symbology_ = kNoSymbology;
+    last_widget_ = -1;
+    switch (event.kind) {
+        case EventKind::Key: last_input_type_ = kInputKey; break;
+        case EventKind::FunctionKey: last_input_type_ = kInputFunctionKey; break;
+        case EventKind::Scan:
+            last_input_type_ = kInputBarcode;
+            last_symbology_ = event.symbology;
+            break;
+        case EventKind::Text:
+            last_input_type_ = kInputKey;
+            if (event.text.empty()) event.text = "\r";  // Enter on an empty field
+            break;
+        case EventKind::Touch: {
+            last_widget_ = event.widget;
+            last_input_type_ = kInputWidget;
+            std::shared_ptr<WidgetState> widget = FindWidget(event.widget);
+            if (widget && widget->type == kWidgetPopup) {
+                last_input_type_ = kInputPopup;
+                if (std::optional<int> item = ItemNumber(event.text)) widget->selected = *item;
+                WidgetChanged(*widget);
+            } else if (widget && widget->type == kWidgetField) {
+                widget->text = event.text;
+                WidgetChanged(*widget);
+            }
+            break;
+        }
+        case EventKind::Lost: break;
     }
     return event;
-  }
-  last_error_ = kNoError;
-  last_symbology_ = kNoSymbology;
-  last_widget_ = -1;
-  switch (event.kind) {
-    case EventKind::Key: last_input_type_ = kInputKey; break;
-    case EventKind::FunctionKey: last_input_type_ = kInputFunctionKey; break;
-    case EventKind::Scan:
-      last_input_type_ = kInputBarcode;
-      last_symbology_ = event.symbology;
-      break;
-    case EventKind::Text:
-      last_input_type_ = kInputKey;
-      if (event.text.empty()) event.text = "\r";  // Enter on an empty field
-      break;
-    case EventKind::Touch: {
-      last_widget_ = event.widget;
-      last_input_type_ = kInputWidget;
-      std::shared_ptr<WidgetState> widget = FindWidget(event.widget);
-      if (widget && widget->type == kWidgetPopup) {
-        last_input_type_ = kInputPopup;
-        if (std::optional<int> item = ItemNumber(event.text)) widget->selected = *item;
-        WidgetChanged(*widget);
-      } else if (widget && widget->type == kWidgetField) {
-        widget->text = event.text;
-        WidgetChanged(*widget);
-      }
-      break;
-    }
-    case EventKind::Lost: break;
-  }
-  return event;
 }
 
 template <typename Ask>
 Event Device::Await(Ask ask) {
-  if (!Lost()) return ask();
-  // Once lost, a session stays lost: every wait ends at once with the same error.
-  if (++reads_after_loss_ > kReadsAfterLossLimit) {
-    std::fprintf(stderr, "rfterm: the program keeps reading after its session was lost\n");
-    std::exit(3);
-  }
-  return Event::Lost(lost_code_);
+    if (!Lost()) return ask();
+    // Once lost, a session stays lost: every wait ends at once with the same error.
+    if (++reads_after_loss_ > kReadsAfterLossLimit) {
+        std::fprintf(stderr, "rfterm: the program keeps reading after its session was lost\n");
+        std::exit(3);
+    }
+    return Event::Lost(lost_code_);
 }
 
 std::string Device::ReadInput() {
-  backend_->Show(*this);
-  TraceScreen();
-  Trace("read");
-  Event event = Take(Await([&] { return backend_->NextEvent(*this); }));
-  Trace("-> " + Describe(event));
-  return event.text;
+    backend_->Show(*this);
+    TraceScreen();
+    Trace("read");
+    Event event = Take(Await([&] { return backend_->NextEvent(*this); }));
+    Trace("-> " + Describe(event));
+    return event.text;
 }
 
 std::string Device::PromptInput(const PromptRequest& request) {
-  backend_->Show(*this);
-  TraceScreen();
-  Trace("prompt " + std::to_string(request.length) + " " + std::to_string(request.col) + " " +
-        std::to_string(request.row) + " " + std::to_string(request.flags) + " " +
-        Quote(request.default_text));
-  Event event = Take(Await([&] { return backend_->PromptEvent(*this, request); }));
-  Trace("-> " + Describe(event));
-  const bool typed = !event.text.empty() && static_cast<unsigned char>(event.text.front()) >= 32;
-  if (typed && event.kind != EventKind::Lost) PaintField(request, event.text);
-  return event.text;
+    backend_->Show(*this);
+    TraceScreen();
+    Trace("prompt " + std::to_string(request.length) + " " + std::to_string(request.col) + " " +
+          std::to_string(request.row) + " " + std::to_string(request.flags) + " " + Quote(request.default_text));
+    Event event = Take(Await([&] { return backend_->PromptEvent(*this, request); }));
+    Trace("-> " + Describe(event));
+    const bool typed = !event.text.empty() && static_cast<unsigned char>(event.text.front()) >= 32;
+    if (typed && event.kind != EventKind::Lost) PaintField(request, event.text);
+    return event.text;
 }
 
 // ---------------------------------------------------------------- output
 
 void Device::PrintAt(int col, int row, std::string_view text, int attribute) {
-  Trace("print " + std::to_string(col) + " " + std::to_string(row) + " " +
-        std::to_string(attribute) + " " + Quote(text));
-  const PrintEffect effect = PrintEffectOf(attribute);
-  if (effect.clear_screen) {
-    screen_.Clear();
-    HideAllWidgets();
-  }
-  if (effect.clear_row) screen_.Blank(col, row);
-  screen_.Put(col, row, text, effect.style);
-  if (effect.end_of_update) backend_->Show(*this);
+    Trace("print " + std::to_string(col) + " " + std::to_string(row) + " " + std::to_string(attribute) + " " +
+          Quote(text));
+    const PrintEffect effect = PrintEffectOf(attribute);
+    if (effect.clear_screen) {
+        screen_.Clear();
+        HideAllWidgets();
+    }
+    if (effect.clear_row) screen_.Blank(col, row);
+    screen_.Put(col, row, text, effect.style);
+    if (effect.end_of_update) backend_->Show(*this);
 }
 
 void Device::EndClear() {
-  Trace("clear");
-  backend_->Show(*this);
+    Trace("clear");
+    backend_->Show(*this);
 }
 
 void Device::SaveScreen(const std::string& name) {
-  Trace("save " + Quote(name));
-  saved_.insert_or_assign(name, Saved{screen_, shown_});
+    Trace("save " + Quote(name));
+    saved_.insert_or_assign(name, Saved{screen_, shown_});
 }
 
 void Device::RestoreScreen(const std::string& name) {
-  const auto found = saved_.find(name);
-  if (found == saved_.end()) {
-    Trace("restore " + Quote(name) + " missing");
-    return;
-  }
-  Trace("restore " + Quote(name));
-  screen_ = found->second.screen;
-  for (const auto& widget : shown_) widget->visible = false;
-  shown_ = found->second.shown;
-  for (const auto& widget : shown_) widget->visible = true;
-  backend_->Show(*this);
+    const auto found = saved_.find(name);
+    if (found == saved_.end()) {
+        Trace("restore " + Quote(name) + " missing");
+        return;
+    }
+    Trace("restore " + Quote(name));
+    screen_ = found->second.screen;
+    for (const auto& widget : shown_) widget->visible = false;
+    shown_ = found->second.shown;
+    for (const auto& widget : shown_) widget->visible = true;
+    backend_->Show(*this);
 }
 
 // ---------------------------------------------------------------- menus
 
 void Device::StoreMenu(const std::string& name, StoredMenu menu) {
-  std::string line = "menu " + Quote(name) + " " + std::to_string(menu.col) + " " +
-                     std::to_string(menu.row) + " " + std::to_string(menu.width) + " " +
-                     std::to_string(menu.height);
-  for (const std::string& item : menu.items) line += " " + Quote(item);
-  Trace(line);
-  menus_.insert_or_assign(name, std::move(menu));
+    std::string line = "menu " + Quote(name) + " " + std::to_string(menu.col) + " " + std::to_string(menu.row) + " " +
+                       std::to_string(menu.width) + " " + std::to_string(menu.height);
+    for (const std::string& item : menu.items) line += " " + Quote(item);
+    Trace(line);
+    menus_.insert_or_assign(name, std::move(menu));
 }
 
 const StoredMenu* Device::FindMenu(const std::string& name) const {
-  const auto found = menus_.find(name);
-  return found == menus_.end() ? nullptr : &found->second;
+    const auto found = menus_.find(name);
+    return found == menus_.end() ? nullptr : &found->second;
 }
 
 int Device::MenuChoice(const StoredMenu& menu, const Event& event) const {
-  const int count = static_cast<int>(menu.items.size());
-  if (event.kind == EventKind::Lost || count == 0) return 0;
-  if (event.text == "\r" || (event.kind == EventKind::Text && event.text.empty())) return 1;
-  if (std::optional<int> number = ItemNumber(event.text)) {
-    return (*number >= 1 && *number <= count) ? *number : 0;
-  }
-  for (int i = 0; i < count; ++i) {
-    if (EqualsNoCase(menu.items[static_cast<std::size_t>(i)], event.text)) return i + 1;
-  }
-  return 0;
+    const int count = static_cast<int>(menu.items.size());
+    if (event.kind == EventKind::Lost || count == 0) return 0;
+    if (event.text == "\r" || (event.kind == EventKind::Text && event.text.empty())) return 1;
+    if (std::optional<int> number = ItemNumber(event.text)) {
+        return (*number >= 1 && *number <= count) ? *number : 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (EqualsNoCase(menu.items[static_cast<std::size_t>(i)], event.text)) return i + 1;
+    }
+    return 0;
 }
 
 int Device::RunMenu(const std::string& name) {
-  const StoredMenu* menu = FindMenu(name);
-  if (menu == nullptr) {
-    Trace("runmenu " + Quote(name) + " missing");
-    return 0;
-  }
-  const Screen beneath = screen_;
-  PaintMenu(*menu, 0, 1);
-  backend_->Show(*this);
-  TraceScreen();
-  Trace("runmenu " + Quote(name));
-  Event event = Await([&] { return backend_->MenuEvent(*this, *menu); });
-  if (event.kind == EventKind::Lost) Take(event);
-  const int choice = MenuChoice(*menu, event);
-  screen_ = beneath;
-  Trace("-> " + Describe(event));
-  Trace("item " + std::to_string(choice));
-  backend_->Show(*this);
-  return choice;
+    const StoredMenu* menu = FindMenu(name);
+    if (menu == nullptr) {
+        Trace("runmenu " + Quote(name) + " missing");
+        return 0;
+    }
+    const Screen beneath = screen_;
+    PaintMenu(*menu, 0, 1);
+    backend_->Show(*this);
+    TraceScreen();
+    Trace("runmenu " + Quote(name));
+    Event event = Await([&] { return backend_->MenuEvent(*this, *menu); });
+    if (event.kind == EventKind::Lost) Take(event);
+    const int choice = MenuChoice(*menu, event);
+    screen_ = beneath;
+    Trace("-> " + Describe(event));
+    Trace("item " + std::to_string(choice));
+    backend_->Show(*this);
+    return choice;
 }
 
 void Device::PaintMenu(const StoredMenu& menu, int top, int highlight) {
-  const int count = static_cast<int>(menu.items.size());
-  int width = menu.width;
-  if (width <= 0) {
-    for (const std::string& item : menu.items) width = std::max(width, static_cast<int>(item.size()));
-  }
-  int height = menu.height > 0 ? menu.height : count;
-  height = std::min(height, screen_.rows() - menu.row);
-  for (int line = 0; line < height; ++line) {
-    const int item = top + line;
-    const std::string text = item < count ? menu.items[static_cast<std::size_t>(item)] : "";
-    screen_.Blank(menu.col, menu.row + line, width);
-    screen_.Put(menu.col, menu.row + line, Justified(text, width, 1),
-                item + 1 == highlight ? Style::Reverse : Style::Plain);
-  }
+    const int count = static_cast<int>(menu.items.size());
+    int width = menu.width;
+    if (width <= 0) {
+        for (const std::string& item : menu.items) width = std::max(width, static_cast<int>(item.size()));
+    }
+    int height = menu.height > 0 ? menu.height : count;
+    height = std::min(height, screen_.rows() - menu.row);
+    for (int line = 0; line < height; ++line) {
+        const int item = top + line;
+        const std::string text = item < count ? menu.items[static_cast<std::size_t>(item)] : "";
+        screen_.Blank(menu.col, menu.row + line, width);
+        screen_.Put(menu.col, menu.row + line, Justified(text, width, 1),
+                    item + 1 == highlight ? Style::Reverse : Style::Plain);
+    }
 }
 
 void Device::PaintField(const PromptRequest& request, std::string_view text) {
-  if (request.length <= 0) return;
-  std::string shown(text.substr(0, static_cast<std::size_t>(request.length)));
-  if ((request.flags & 8) != 0) shown.assign(shown.size(), '*');
-  shown.resize(static_cast<std::size_t>(request.length), ' ');
-  screen_.Put(request.col, request.row, shown, Style::Plain);
+    if (request.length <= 0) return;
+    std::string shown(text.substr(0, static_cast<std::size_t>(request.length)));
+    if ((request.flags & 8) != 0) shown.assign(shown.size(), '*');
+    shown.resize(static_cast<std::size_t>(request.length), ' ');
+    screen_.Put(request.col, request.row, shown, Style::Plain);
 }
 
 // ---------------------------------------------------------------- tones, information, barcodes
 
 int Device::SoundCount(const std::string& pattern) {
-  const auto count = std::count_if(sounds_.begin(), sounds_.end(),
-                                   [&](const std::string& name) { return Matches(pattern, name); });
-  Trace("count " + Quote(pattern) + " " + std::to_string(count));
-  return static_cast<int>(count);
+    const auto count =
+        std::count_if(sounds_.begin(), sounds_.end(), [&](const std::string& name) { return Matches(pattern, name); });
+    Trace("count " + Quote(pattern) + " " + std::to_string(count));
+    return static_cast<int>(count);
 }
 
 bool Device::UploadSound(const std::string& path, const std::string& name, bool overwrite) {
-  Trace("upload " + Quote(path) + " " + Quote(name) + " " + (overwrite ? "1" : "0"));
-  const bool held = std::any_of(sounds_.begin(), sounds_.end(),
-                                [&](const std::string& sound) { return EqualsNoCase(sound, name); });
-  if (!held) sounds_.push_back(name);
-  return true;
+    Trace("upload " + Quote(path) + " " + Quote(name) + " " + (overwrite ? "1" : "0"));
+    const bool held = std::any_of(sounds_.begin(), sounds_.end(),
+                                  [&](const std::string& sound) { return EqualsNoCase(sound, name); });
+    if (!held) sounds_.push_back(name);
+    return true;
 }
 
 void Device::PlayTone(const std::string& name) {
-  Trace("tone " + Quote(name));
-  backend_->Beep();
+    Trace("tone " + Quote(name));
+    backend_->Beep();
 }
 
 int Device::SilenceTones() {
-  Trace("silence");
-  return 0;
+    Trace("silence");
+    return 0;
 }
 
 bool Device::Ready() {
-  Trace(std::string("ready ") + (setup_.terminal.ready ? "1" : "0"));
-  return setup_.terminal.ready;
+    Trace(std::string("ready ") + (setup_.terminal.ready ? "1" : "0"));
+    return setup_.terminal.ready;
 }
 
 void Device::ConfigureSymbology(int symbology, bool flag, int a, int b, int c) {
-  Trace("symbology " + std::to_string(symbology) + " " + (flag ? "1" : "0") + " " +
-        std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+    Trace("symbology " + std::to_string(symbology) + " " + (flag ? "1" : "0") + " " + std::to_string(a) + " " +
+          std::to_string(b) + " " + std::to_string(c));
 }
 
 bool Device::LoadBarcodeSet(const std::string& name, int mode) {
-  const bool loaded = setup_.terminal.barcode_sets_load;
-  Trace("barcodeset " + Quote(name) + " " + std::to_string(mode) + (loaded ? " ok" : " failed"));
-  return loaded;
+    const bool loaded = setup_.terminal.barcode_sets_load;
+    Trace("barcodeset " + Quote(name) + " " + std::to_string(mode) + (loaded ? " ok" : " failed"));
+    return loaded;
 }
 
 void Device::Sleep(int milliseconds) {
-  Trace("sleep " + std::to_string(milliseconds));
-  backend_->Show(*this);
-  backend_->Sleep(milliseconds);
+    Trace("sleep " + std::to_string(milliseconds));
+    backend_->Show(*this);
+    backend_->Sleep(milliseconds);
 }
 
 // ---------------------------------------------------------------- widgets
 
 std::shared_ptr<WidgetState> Device::NewWidget(int type, int x, int y, int width, int height) {
-  auto widget = std::make_shared<WidgetState>();
-  widget->id = ++next_widget_id_;
-  widget->type = type;
-  widget->x = x;
-  widget->y = y;
-  widget->width = width;
-  widget->height = height;
-  widget->font_name = default_font_name_.empty() ? "Fixed" : default_font_name_;
-  widget->font_size = default_font_size_ > 0 ? default_font_size_ : 10;
-  widgets_[widget->id] = widget;
-  return widget;
+    auto widget = std::make_shared<WidgetState>();
+    widget->id = ++next_widget_id_;
+    widget->type = type;
+    widget->x = x;
+    widget->y = y;
+    widget->width = width;
+    widget->height = height;
+    widget->font_name = default_font_name_.empty() ? "Fixed" : default_font_name_;
+    widget->font_size = default_font_size_ > 0 ? default_font_size_ : 10;
+    widgets_[widget->id] = widget;
+    return widget;
 }
 
 std::shared_ptr<WidgetState> Device::FindWidget(int id) const {
-  const auto found = widgets_.find(id);
-  return found == widgets_.end() ? nullptr : found->second.lock();
+    const auto found = widgets_.find(id);
+    return found == widgets_.end() ? nullptr : found->second.lock();
 }
 
 std::string Device::WidgetText(const WidgetState& widget) const {
-  switch (widget.type) {
-    case kWidgetPopup: {
-      const StoredMenu* menu = FindMenu(widget.menu_name);
-      const int item = widget.selected;
-      if (menu == nullptr || item < 1 || item > static_cast<int>(menu->items.size())) return {};
-      return menu->items[static_cast<std::size_t>(item - 1)];
+    switch (widget.type) {
+        case kWidgetPopup: {
+            const StoredMenu* menu = FindMenu(widget.menu_name);
+            const int item = widget.selected;
+            if (menu == nullptr || item < 1 || item > static_cast<int>(menu->items.size())) return {};
+            return menu->items[static_cast<std::size_t>(item - 1)];
+        }
+        case kWidgetRepeater:
+            if (widget.state == 1) return {};
+            return widget.number == 3 ? "^" : widget.number == 4 ? "v" : "*";
+        default: return widget.text;
     }
-    case kWidgetRepeater:
-      if (widget.state == 1) return {};
-      return widget.number == 3 ? "^" : widget.number == 4 ? "v" : "*";
-    default: return widget.text;
-  }
 }
 
 void Device::PaintWidget(const WidgetState& widget) {
-  if (widget.width <= 0) return;
-  const int height = std::max(widget.height, 1);
-  const int justification = widget.justification != 0 ? widget.justification
-                            : widget.type == kWidgetButton ? 4 : 1;
-  const std::string text = WidgetText(widget);
-  const auto width = static_cast<std::size_t>(widget.width);
-  // The text runs on over the widget's rows, as many as it has (a height of 0 is one row).
-  for (int line = 0; line < height; ++line) {
-    const std::size_t from = static_cast<std::size_t>(line) * width;
-    const std::string part = from < text.size() ? text.substr(from, width) : "";
-    screen_.Put(widget.x, widget.y + line, Justified(part, widget.width, justification),
-                WidgetStyle(widget.type));
-  }
+    if (widget.width <= 0) return;
+    const int height = std::max(widget.height, 1);
+    const int justification = widget.justification != 0 ? widget.justification : widget.type == kWidgetButton ? 4 : 1;
+    const std::string text = WidgetText(widget);
+    const auto width = static_cast<std::size_t>(widget.width);
+    // The text runs on over the widget's rows, as many as it has (a height of 0 is one row).
+    for (int line = 0; line < height; ++line) {
+        const std::size_t from = static_cast<std::size_t>(line) * width;
+        const std::string part = from < text.size() ? text.substr(from, width) : "";
+        screen_.Put(widget.x, widget.y + line, Justified(part, widget.width, justification), WidgetStyle(widget.type));
+    }
 }
 
 void Device::TraceDraw(const WidgetState& widget) {
-  Trace("draw " + std::to_string(widget.id) + " " + std::string(WidgetTypeName(widget.type)) +
-        " " + std::to_string(widget.x) + " " + std::to_string(widget.y) + " " +
-        std::to_string(widget.width) + " " + std::to_string(widget.height) + " " +
-        Quote(WidgetText(widget)));
+    Trace("draw " + std::to_string(widget.id) + " " + std::string(WidgetTypeName(widget.type)) + " " +
+          std::to_string(widget.x) + " " + std::to_string(widget.y) + " " + std::to_string(widget.width) + " " +
+          std::to_string(widget.height) + " " + Quote(WidgetText(widget)));
 }
 
 void Device::EraseWidget(WidgetState& widget) {
-  for (int line = 0; line < std::max(widget.height, 1); ++line) {
-    screen_.Blank(widget.x, widget.y + line, std::max(widget.width, 0));
-  }
-  widget.visible = false;
-  Trace("erase " + std::to_string(widget.id));
+    for (int line = 0; line < std::max(widget.height, 1); ++line) {
+        screen_.Blank(widget.x, widget.y + line, std::max(widget.width, 0));
+    }
+    widget.visible = false;
+    Trace("erase " + std::to_string(widget.id));
 }
 
 void Device::HideAllWidgets() {
-  for (const auto& widget : shown_) widget->visible = false;
-  shown_.clear();
+    for (const auto& widget : shown_) widget->visible = false;
+    shown_.clear();
 }
 
 void Device::DrawWidgets(const CollectionState& collection) {
-  for (const auto& widget : collection.widgets) {
-    PaintWidget(*widget);
-    TraceDraw(*widget);
-    if (!widget->visible) {
-      widget->visible = true;
-      shown_.push_back(widget);
+    for (const auto& widget : collection.widgets) {
+        PaintWidget(*widget);
+        TraceDraw(*widget);
+        if (!widget->visible) {
+            widget->visible = true;
+            shown_.push_back(widget);
+        }
     }
-  }
-  backend_->Show(*this);
+    backend_->Show(*this);
 }
 
 void Device::ClearWidgets(const CollectionState& collection) {
-  for (const auto& widget : collection.widgets) {
-    if (!widget->visible) continue;
-    EraseWidget(*widget);
-    std::erase(shown_, widget);
-  }
+    for (const auto& widget : collection.widgets) {
+        if (!widget->visible) continue;
+        EraseWidget(*widget);
+        std::erase(shown_, widget);
+    }
 }
 
 void Device::ClearAllWidgets() {
-  for (const auto& widget : shown_) EraseWidget(*widget);
-  shown_.clear();
+    for (const auto& widget : shown_) EraseWidget(*widget);
+    shown_.clear();
 }
 
 void Device::WidgetChanged(WidgetState& widget) {
-  if (!widget.visible) return;
-  PaintWidget(widget);
-  TraceDraw(widget);
+    if (!widget.visible) return;
+    PaintWidget(widget);
+    TraceDraw(widget);
 }
 
 void Device::SetFocus(int id) {
-  focus_ = id;
-  Trace("focus " + std::to_string(id));
+    focus_ = id;
+    Trace("focus " + std::to_string(id));
 }
 
 void Device::SetDefaultFontName(std::string name) { default_font_name_ = std::move(name); }

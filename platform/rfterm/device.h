@@ -23,124 +23,124 @@
 namespace ostrel::rfterm {
 
 struct DeviceSetup {
-  int cols = 20;
-  int rows = 16;
-  ScriptSetup terminal;  // sounds held, terminal check, barcode sets
+    int cols = 20;
+    int rows = 16;
+    ScriptSetup terminal;  // sounds held, terminal check, barcode sets
 };
 
 class Device {
- public:
-  Device(std::unique_ptr<Backend> backend, DeviceSetup setup);
-  ~Device();
-  Device(const Device&) = delete;
-  Device& operator=(const Device&) = delete;
+public:
+    Device(std::unique_ptr<Backend> backend, DeviceSetup setup);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
 
-  // The device of the process, made on first use from the settings.
-  static Device& Instance();
-  // Replaces the device of the process by a new one (tests; a fresh state each time).
-  static Device& Install(std::unique_ptr<Backend> backend, DeviceSetup setup);
-  // Drops the device of the process; the next use makes one from the settings again.
-  static void Discard();
+    // The device of the process, made on first use from the settings.
+    static Device& Instance();
+    // Replaces the device of the process by a new one (tests; a fresh state each time).
+    static Device& Install(std::unique_ptr<Backend> backend, DeviceSetup setup);
+    // Drops the device of the process; the next use makes one from the settings again.
+    static void Discard();
 
-  Backend& backend() { return *backend_; }
+    Backend& backend() { return *backend_; }
 
-  // --- terminal input and output ---
-  std::string ReadInput();
-  std::string PromptInput(const PromptRequest& request);
-  void PrintAt(int col, int row, std::string_view text, int attribute);
-  void EndClear();
-  void SaveScreen(const std::string& name);
-  void RestoreScreen(const std::string& name);
-  int LastError() const { return last_error_; }
-  int LastInputType() const { return last_input_type_; }
-  int LastSymbology() const { return last_symbology_; }
-  int LastWidget() const { return last_widget_; }
-  bool Lost() const { return lost_code_ != kNoError; }
+    // --- terminal input and output ---
+    std::string ReadInput();
+    std::string PromptInput(const PromptRequest& request);
+    void PrintAt(int col, int row, std::string_view text, int attribute);
+    void EndClear();
+    void SaveScreen(const std::string& name);
+    void RestoreScreen(const std::string& name);
+    int LastError() const { return last_error_; }
+    int LastInputType() const { return last_input_type_; }
+    int LastSymbology() const { return last_symbology_; }
+    int LastWidget() const { return last_widget_; }
+    bool Lost() const { return lost_code_ != kNoError; }
 
-  // --- menus ---
-  void StoreMenu(const std::string& name, StoredMenu menu);
-  const StoredMenu* FindMenu(const std::string& name) const;
-  int RunMenu(const std::string& name);
+    // --- menus ---
+    void StoreMenu(const std::string& name, StoredMenu menu);
+    const StoredMenu* FindMenu(const std::string& name) const;
+    int RunMenu(const std::string& name);
 
-  // --- tones, terminal information, barcode set-up ---
-  int SoundCount(const std::string& pattern);
-  bool UploadSound(const std::string& path, const std::string& name, bool overwrite);
-  void PlayTone(const std::string& name);
-  int SilenceTones();
-  bool Ready();
-  int Columns() const { return screen_.cols(); }
-  int Rows() const { return screen_.rows(); }
-  void ConfigureSymbology(int symbology, bool flag, int a, int b, int c);
-  bool LoadBarcodeSet(const std::string& name, int mode);
+    // --- tones, terminal information, barcode set-up ---
+    int SoundCount(const std::string& pattern);
+    bool UploadSound(const std::string& path, const std::string& name, bool overwrite);
+    void PlayTone(const std::string& name);
+    int SilenceTones();
+    bool Ready();
+    int Columns() const { return screen_.cols(); }
+    int Rows() const { return screen_.rows(); }
+    void ConfigureSymbology(int symbology, bool flag, int a, int b, int c);
+    bool LoadBarcodeSet(const std::string& name, int mode);
 
-  // --- sleeping ---
-  void Sleep(int milliseconds);
+    // --- sleeping ---
+    void Sleep(int milliseconds);
 
-  // --- widgets ---
-  std::shared_ptr<WidgetState> NewWidget(int type, int x, int y, int width, int height);
-  std::shared_ptr<WidgetState> FindWidget(int id) const;
-  void DrawWidgets(const CollectionState& collection);
-  void ClearWidgets(const CollectionState& collection);
-  void ClearAllWidgets();
-  void WidgetChanged(WidgetState& widget);  // repaints a shown widget
-  void SetFocus(int id);
-  int Focus() const { return focus_; }
-  const std::vector<std::shared_ptr<WidgetState>>& ShownWidgets() const { return shown_; }
-  std::string DefaultFontName() const { return default_font_name_; }
-  int DefaultFontSize() const { return default_font_size_; }
-  void SetDefaultFontName(std::string name);
-  void SetDefaultFontSize(int size);
+    // --- widgets ---
+    std::shared_ptr<WidgetState> NewWidget(int type, int x, int y, int width, int height);
+    std::shared_ptr<WidgetState> FindWidget(int id) const;
+    void DrawWidgets(const CollectionState& collection);
+    void ClearWidgets(const CollectionState& collection);
+    void ClearAllWidgets();
+    void WidgetChanged(WidgetState& widget);  // repaints a shown widget
+    void SetFocus(int id);
+    int Focus() const { return focus_; }
+    const std::vector<std::shared_ptr<WidgetState>>& ShownWidgets() const { return shown_; }
+    std::string DefaultFontName() const { return default_font_name_; }
+    int DefaultFontSize() const { return default_font_size_; }
+    void SetDefaultFontName(std::string name);
+    void SetDefaultFontSize(int size);
 
-  // --- the screen, for backends and tests ---
-  const Screen& screen() const { return screen_; }
-  // Puts back a screen taken from screen() (a backend's overlay is gone again).
-  void SetScreen(const Screen& screen) { screen_ = screen; }
-  // Paints a menu over the screen, items from `top` (0-based), item `highlight` (from 1)
-  // reversed.
-  void PaintMenu(const StoredMenu& menu, int top, int highlight);
-  // Paints a prompt's field: the text (or '*' for each character) padded to the length.
-  void PaintField(const PromptRequest& request, std::string_view text);
-  // The text a widget shows, laid out in its cells.
-  std::string WidgetText(const WidgetState& widget) const;
+    // --- the screen, for backends and tests ---
+    const Screen& screen() const { return screen_; }
+    // Puts back a screen taken from screen() (a backend's overlay is gone again).
+    void SetScreen(const Screen& screen) { screen_ = screen; }
+    // Paints a menu over the screen, items from `top` (0-based), item `highlight` (from 1)
+    // reversed.
+    void PaintMenu(const StoredMenu& menu, int top, int highlight);
+    // Paints a prompt's field: the text (or '*' for each character) padded to the length.
+    void PaintField(const PromptRequest& request, std::string_view text);
+    // The text a widget shows, laid out in its cells.
+    std::string WidgetText(const WidgetState& widget) const;
 
-  // Writes one line of the transcript when the backend keeps one.
-  void Trace(std::string_view line);
+    // Writes one line of the transcript when the backend keeps one.
+    void Trace(std::string_view line);
 
- private:
-  template <typename Ask>
-  Event Await(Ask ask);     // the backend's answer, or the loss once the session is lost
-  Event Take(Event event);  // applies an input to the last-input state
-  void TraceScreen();
-  void PaintWidget(const WidgetState& widget);
-  void TraceDraw(const WidgetState& widget);
-  void EraseWidget(WidgetState& widget);
-  void HideAllWidgets();
-  int MenuChoice(const StoredMenu& menu, const Event& event) const;
+private:
+    template <typename Ask>
+    Event Await(Ask ask);     // the backend's answer, or the loss once the session is lost
+    Event Take(Event event);  // applies an input to the last-input state
+    void TraceScreen();
+    void PaintWidget(const WidgetState& widget);
+    void TraceDraw(const WidgetState& widget);
+    void EraseWidget(WidgetState& widget);
+    void HideAllWidgets();
+    int MenuChoice(const StoredMenu& menu, const Event& event) const;
 
-  std::unique_ptr<Backend> backend_;
-  DeviceSetup setup_;
-  Screen screen_;
-  struct Saved {
-    Screen screen;
-    std::vector<std::shared_ptr<WidgetState>> shown;
-  };
-  std::map<std::string, Saved> saved_;
-  std::map<std::string, StoredMenu> menus_;
-  std::vector<std::string> sounds_;
+    std::unique_ptr<Backend> backend_;
+    DeviceSetup setup_;
+    Screen screen_;
+    struct Saved {
+        Screen screen;
+        std::vector<std::shared_ptr<WidgetState>> shown;
+    };
+    std::map<std::string, Saved> saved_;
+    std::map<std::string, StoredMenu> menus_;
+    std::vector<std::string> sounds_;
 
-  int last_error_ = kNoError;
-  int last_input_type_ = 0;
-  int last_symbology_ = kNoSymbology;
-  int last_widget_ = -1;
-  int lost_code_ = kNoError;
-  int reads_after_loss_ = 0;
+    int last_error_ = kNoError;
+    int last_input_type_ = 0;
+    int last_symbology_ = kNoSymbology;
+    int last_widget_ = -1;
+    int lost_code_ = kNoError;
+    int reads_after_loss_ = 0;
 
-  std::map<int, std::weak_ptr<WidgetState>> widgets_;
-  std::vector<std::shared_ptr<WidgetState>> shown_;
-  int next_widget_id_ = 0;
-  int focus_ = -1;
-  std::string default_font_name_;
-  int default_font_size_ = -1;
+    std::map<int, std::weak_ptr<WidgetState>> widgets_;
+    std::vector<std::shared_ptr<WidgetState>> shown_;
+    int next_widget_id_ = 0;
+    int focus_ = -1;
+    std::string default_font_name_;
+    int default_font_size_ = -1;
 };
 
 }  // namespace ostrel::rfterm

@@ -12,50 +12,50 @@
 namespace ostrel::rfterm {
 
 enum class EventKind {
-  Key,          // a key: its character(s); Enter, Backspace, Escape as codes 13, 8, 27
-  FunctionKey,  // a function key with the terminal's text ("21" up ... "10" send)
-  Scan,         // a barcode with its symbology
-  Text,         // typed text answering a prompt, ended by Enter
-  Touch,        // an event raised by a widget, with optional text
-  Lost,         // the terminal session is lost with an error code
+    Key,          // a key: its character(s); Enter, Backspace, Escape as codes 13, 8, 27
+    FunctionKey,  // a function key with the terminal's text ("21" up ... "10" send)
+    Scan,         // a barcode with its symbology
+    Text,         // typed text answering a prompt, ended by Enter
+    Touch,        // an event raised by a widget, with optional text
+    Lost,         // the terminal session is lost with an error code
 };
 
 struct Event {
-  EventKind kind = EventKind::Key;
-  std::string text;
-  int symbology = kNoSymbology;  // Scan
-  int widget = -1;               // Touch
-  int error = kNoError;          // Lost
+    EventKind kind = EventKind::Key;
+    std::string text;
+    int symbology = kNoSymbology;  // Scan
+    int widget = -1;               // Touch
+    int error = kNoError;          // Lost
 
-  static Event Key(std::string text);
-  static Event Enter();
-  static Event Backspace();
-  static Event Escape();
-  static Event FKey(std::string text);
-  static Event Scan(int symbology, std::string data);
-  static Event Scan(std::string data);  // CODE_128
-  static Event Text(std::string text);
-  static Event Touch(int widget, std::string text = {});
-  static Event Lost(int code);
+    static Event Key(std::string text);
+    static Event Enter();
+    static Event Backspace();
+    static Event Escape();
+    static Event FKey(std::string text);
+    static Event Scan(int symbology, std::string data);
+    static Event Scan(std::string data);  // CODE_128
+    static Event Text(std::string text);
+    static Event Touch(int widget, std::string text = {});
+    static Event Lost(int code);
 
-  friend bool operator==(const Event&, const Event&) = default;
+    friend bool operator==(const Event&, const Event&) = default;
 };
 
 // Things about the terminal that a script can set before its events (setup lines).
 struct ScriptSetup {
-  std::vector<std::string> sounds;  // sounds the terminal already holds
-  bool ready = true;                // what the terminal check answers
-  bool barcode_sets_load = true;    // what loading a barcode set answers
+    std::vector<std::string> sounds;  // sounds the terminal already holds
+    bool ready = true;                // what the terminal check answers
+    bool barcode_sets_load = true;    // what loading a barcode set answers
 };
 
 struct Script {
-  std::vector<Event> events;
-  ScriptSetup setup;
+    std::vector<Event> events;
+    ScriptSetup setup;
 };
 
 class ScriptError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Parses the script format; throws ScriptError naming the line of the first fault.

@@ -12,52 +12,52 @@ Screen::Screen(int cols, int rows)
 void Screen::Clear() { std::fill(cells_.begin(), cells_.end(), Cell{}); }
 
 void Screen::Put(int col, int row, std::string_view text, Style style) {
-  if (row < 0 || row >= rows_) return;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const long c = static_cast<long>(col) + static_cast<long>(i);
-    if (c >= cols_) break;
-    if (c < 0) continue;
-    cells_[static_cast<std::size_t>(row * cols_ + c)] = Cell{text[i], style};
-  }
+    if (row < 0 || row >= rows_) return;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const long c = static_cast<long>(col) + static_cast<long>(i);
+        if (c >= cols_) break;
+        if (c < 0) continue;
+        cells_[static_cast<std::size_t>(row * cols_ + c)] = Cell{text[i], style};
+    }
 }
 
 void Screen::Blank(int col, int row, int width) {
-  if (row < 0 || row >= rows_) return;
-  const int from = std::max(col, 0);
-  const int to = width < 0 ? cols_ : std::min(cols_, col + width);
-  for (int c = from; c < to; ++c) cells_[static_cast<std::size_t>(row * cols_ + c)] = Cell{};
+    if (row < 0 || row >= rows_) return;
+    const int from = std::max(col, 0);
+    const int to = width < 0 ? cols_ : std::min(cols_, col + width);
+    for (int c = from; c < to; ++c) cells_[static_cast<std::size_t>(row * cols_ + c)] = Cell{};
 }
 
 const Cell& Screen::At(int col, int row) const {
-  static const Cell kOutside;
-  if (!Contains(col, row)) return kOutside;
-  return cells_[static_cast<std::size_t>(row * cols_ + col)];
+    static const Cell kOutside;
+    if (!Contains(col, row)) return kOutside;
+    return cells_[static_cast<std::size_t>(row * cols_ + col)];
 }
 
 std::string Screen::Row(int row) const {
-  std::string text;
-  text.reserve(static_cast<std::size_t>(cols_));
-  for (int c = 0; c < cols_; ++c) text += At(c, row).ch;
-  return text;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(cols_));
+    for (int c = 0; c < cols_; ++c) text += At(c, row).ch;
+    return text;
 }
 
 std::vector<std::string> Screen::Rows() const {
-  std::vector<std::string> rows;
-  for (int r = 0; r < rows_; ++r) rows.push_back(Row(r));
-  return rows;
+    std::vector<std::string> rows;
+    for (int r = 0; r < rows_; ++r) rows.push_back(Row(r));
+    return rows;
 }
 
 PrintEffect PrintEffectOf(int attribute) {
-  PrintEffect effect;
-  effect.end_of_update = (attribute & 16) != 0;
-  effect.clear_screen = (attribute & 4) != 0;
-  effect.clear_row = (attribute & 8) != 0;
-  if ((attribute & 2) != 0) {
-    effect.style = Style::Reverse;
-  } else if (effect.clear_screen && (attribute & 1) != 0) {
-    effect.style = Style::Bold;  // a screen's title, which opens the screen
-  }
-  return effect;
+    PrintEffect effect;
+    effect.end_of_update = (attribute & 16) != 0;
+    effect.clear_screen = (attribute & 4) != 0;
+    effect.clear_row = (attribute & 8) != 0;
+    if ((attribute & 2) != 0) {
+        effect.style = Style::Reverse;
+    } else if (effect.clear_screen && (attribute & 1) != 0) {
+        effect.style = Style::Bold;  // a screen's title, which opens the screen
+    }
+    return effect;
 }
 
 }  // namespace ostrel::rfterm

@@ -11,46 +11,44 @@ namespace ostrel::rfterm {
 enum class Style : unsigned char { Plain, Bold, Reverse, Underline };
 
 struct Cell {
-  char ch = ' ';
-  Style style = Style::Plain;
-  friend bool operator==(const Cell&, const Cell&) = default;
+    char ch = ' ';
+    Style style = Style::Plain;
+    friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 class Screen {
- public:
-  Screen(int cols, int rows);
+public:
+    Screen(int cols, int rows);
 
-  int cols() const { return cols_; }
-  int rows() const { return rows_; }
-  bool Contains(int col, int row) const {
-    return col >= 0 && col < cols_ && row >= 0 && row < rows_;
-  }
+    int cols() const { return cols_; }
+    int rows() const { return rows_; }
+    bool Contains(int col, int row) const { return col >= 0 && col < cols_ && row >= 0 && row < rows_; }
 
-  void Clear();
-  // Writes text from (col, row); characters outside the screen are dropped.
-  void Put(int col, int row, std::string_view text, Style style);
-  // Blanks `width` cells from (col, row); a width below 0 blanks to the end of the row.
-  void Blank(int col, int row, int width = -1);
+    void Clear();
+    // Writes text from (col, row); characters outside the screen are dropped.
+    void Put(int col, int row, std::string_view text, Style style);
+    // Blanks `width` cells from (col, row); a width below 0 blanks to the end of the row.
+    void Blank(int col, int row, int width = -1);
 
-  const Cell& At(int col, int row) const;
-  std::string Row(int row) const;  // the row's characters, `cols` long
-  std::vector<std::string> Rows() const;
+    const Cell& At(int col, int row) const;
+    std::string Row(int row) const;  // the row's characters, `cols` long
+    std::vector<std::string> Rows() const;
 
-  friend bool operator==(const Screen&, const Screen&) = default;
+    friend bool operator==(const Screen&, const Screen&) = default;
 
- private:
-  int cols_;
-  int rows_;
-  std::vector<Cell> cells_;
+private:
+    int cols_;
+    int rows_;
+    std::vector<Cell> cells_;
 };
 
 // What a print attribute asks for. Attributes are bit sets: 1 text, 2 highlight, 4 clear
 // the screen first, 8 clear the row from the column first, 16 the last print of an update.
 struct PrintEffect {
-  bool clear_screen = false;
-  bool clear_row = false;
-  bool end_of_update = false;
-  Style style = Style::Plain;
+    bool clear_screen = false;
+    bool clear_row = false;
+    bool end_of_update = false;
+    Style style = Style::Plain;
 };
 PrintEffect PrintEffectOf(int attribute);
 

@@ -2,31 +2,30 @@
 
 namespace ostrel::rfterm {
 
-ScriptBackend::ScriptBackend(std::vector<Event> events, std::string transcriptPath,
-                             bool keepTranscript)
+ScriptBackend::ScriptBackend(std::vector<Event> events, std::string transcriptPath, bool keepTranscript)
     : events_(events.begin(), events.end()), keep_transcript_(keepTranscript) {
-  if (!transcriptPath.empty()) {
-    file_ = std::fopen(transcriptPath.c_str(), "a");
-    if (file_ == nullptr) {
-      std::fprintf(stderr, "rfterm: cannot write the transcript %s\n", transcriptPath.c_str());
+    if (!transcriptPath.empty()) {
+        file_ = std::fopen(transcriptPath.c_str(), "a");
+        if (file_ == nullptr) {
+            std::fprintf(stderr, "rfterm: cannot write the transcript %s\n", transcriptPath.c_str());
+        }
     }
-  }
 }
 
 ScriptBackend::~ScriptBackend() {
-  if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr) std::fclose(file_);
 }
 
 void ScriptBackend::Push(const std::vector<Event>& events) {
-  events_.insert(events_.end(), events.begin(), events.end());
+    events_.insert(events_.end(), events.begin(), events.end());
 }
 
 Event ScriptBackend::Next() {
-  if (file_ != nullptr) std::fflush(file_);  // what was shown so far is on disk before each wait
-  if (events_.empty()) return Event::Lost(kTimeoutError);
-  Event event = std::move(events_.front());
-  events_.pop_front();
-  return event;
+    if (file_ != nullptr) std::fflush(file_);  // what was shown so far is on disk before each wait
+    if (events_.empty()) return Event::Lost(kTimeoutError);
+    Event event = std::move(events_.front());
+    events_.pop_front();
+    return event;
 }
 
 Event ScriptBackend::NextEvent(Device&) { return Next(); }
@@ -34,11 +33,11 @@ Event ScriptBackend::PromptEvent(Device&, const PromptRequest&) { return Next();
 Event ScriptBackend::MenuEvent(Device&, const StoredMenu&) { return Next(); }
 
 void ScriptBackend::Trace(std::string_view line) {
-  if (keep_transcript_) transcript_.emplace_back(line);
-  if (file_ != nullptr) {
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
-  }
+    if (keep_transcript_) transcript_.emplace_back(line);
+    if (file_ != nullptr) {
+        std::fwrite(line.data(), 1, line.size(), file_);
+        std::fputc('\n', file_);
+    }
 }
 
 }  // namespace ostrel::rfterm

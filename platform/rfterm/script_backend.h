@@ -14,34 +14,33 @@
 namespace ostrel::rfterm {
 
 class ScriptBackend : public Backend {
- public:
-  // transcriptPath: a file to append the transcript to (none when empty); keepTranscript:
-  // also keep it in memory for Transcript().
-  explicit ScriptBackend(std::vector<Event> events = {}, std::string transcriptPath = {},
-                         bool keepTranscript = true);
-  ~ScriptBackend() override;
+public:
+    // transcriptPath: a file to append the transcript to (none when empty); keepTranscript:
+    // also keep it in memory for Transcript().
+    explicit ScriptBackend(std::vector<Event> events = {}, std::string transcriptPath = {}, bool keepTranscript = true);
+    ~ScriptBackend() override;
 
-  std::string_view Name() const override { return "script"; }
+    std::string_view Name() const override { return "script"; }
 
-  void Push(Event event) { events_.push_back(std::move(event)); }
-  void Push(const std::vector<Event>& events);
-  std::size_t Remaining() const { return events_.size(); }
-  const std::vector<std::string>& Transcript() const { return transcript_; }
+    void Push(Event event) { events_.push_back(std::move(event)); }
+    void Push(const std::vector<Event>& events);
+    std::size_t Remaining() const { return events_.size(); }
+    const std::vector<std::string>& Transcript() const { return transcript_; }
 
-  Event NextEvent(Device& device) override;
-  Event PromptEvent(Device& device, const PromptRequest& request) override;
-  Event MenuEvent(Device& device, const StoredMenu& menu) override;
-  void Sleep(int) override {}  // recorded by the device, never waited
-  bool Tracing() const override { return true; }
-  void Trace(std::string_view line) override;
+    Event NextEvent(Device& device) override;
+    Event PromptEvent(Device& device, const PromptRequest& request) override;
+    Event MenuEvent(Device& device, const StoredMenu& menu) override;
+    void Sleep(int) override {}  // recorded by the device, never waited
+    bool Tracing() const override { return true; }
+    void Trace(std::string_view line) override;
 
- private:
-  Event Next();
+private:
+    Event Next();
 
-  std::deque<Event> events_;
-  std::vector<std::string> transcript_;
-  bool keep_transcript_;
-  std::FILE* file_ = nullptr;
+    std::deque<Event> events_;
+    std::vector<std::string> transcript_;
+    bool keep_transcript_;
+    std::FILE* file_ = nullptr;
 };
 
 }  // namespace ostrel::rfterm

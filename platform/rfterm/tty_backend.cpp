@@ -26,391 +26,390 @@ bool BackspaceKey(int key) { return key == KEY_BACKSPACE || key == 127 || key ==
 
 // The function-key text of a key, if it is one.
 std::optional<std::string> FunctionKeyText(int key) {
-  switch (key) {
-    case KEY_UP: return "21";
-    case KEY_LEFT: return "22";
-    case KEY_RIGHT: return "23";
-    case KEY_DOWN: return "24";
-    case KEY_END: return "26";
-    default: break;
-  }
-  for (int n = 1; n <= 12; ++n) {
-    if (n != 2 && key == KEY_F(n)) return std::to_string(n);  // F2 is the scan key; F10 sends
-  }
-  return std::nullopt;
+    switch (key) {
+        case KEY_UP: return "21";
+        case KEY_LEFT: return "22";
+        case KEY_RIGHT: return "23";
+        case KEY_DOWN: return "24";
+        case KEY_END: return "26";
+        default: break;
+    }
+    for (int n = 1; n <= 12; ++n) {
+        if (n != 2 && key == KEY_F(n)) return std::to_string(n);  // F2 is the scan key; F10 sends
+    }
+    return std::nullopt;
 }
 
 // The event of a plain key press, if the key means anything.
 std::optional<Event> KeyEvent(int key) {
-  if (Printable(key)) return Event::Key(std::string(1, static_cast<char>(key)));
-  if (EnterKey(key)) return Event::Enter();
-  if (BackspaceKey(key)) return Event::Backspace();
-  if (key == 27) return Event::Escape();
-  if (std::optional<std::string> text = FunctionKeyText(key)) return Event::FKey(*text);
-  if (key >= 0 && key < 32 && key != '\t') return Event::Key(std::string(1, static_cast<char>(key)));
-  return std::nullopt;
+    if (Printable(key)) return Event::Key(std::string(1, static_cast<char>(key)));
+    if (EnterKey(key)) return Event::Enter();
+    if (BackspaceKey(key)) return Event::Backspace();
+    if (key == 27) return Event::Escape();
+    if (std::optional<std::string> text = FunctionKeyText(key)) return Event::FKey(*text);
+    if (key >= 0 && key < 32 && key != '\t') return Event::Key(std::string(1, static_cast<char>(key)));
+    return std::nullopt;
 }
 
 // Whether a prompt with these flags takes the character.
 bool Accepts(int flags, int key) {
-  if ((flags & 256) == 0) return true;
-  if (key >= '0' && key <= '9') return true;
-  if (key == '-') return true;
-  return key == '.' && (flags & 32) == 0;
+    if ((flags & 256) == 0) return true;
+    if (key >= '0' && key <= '9') return true;
+    if (key == '-') return true;
+    return key == '.' && (flags & 32) == 0;
 }
 
 chtype CellChar(const Cell& cell) {
-  const auto byte = static_cast<unsigned char>(cell.ch);
-  chtype ch = (byte >= 32 && byte < 127) ? byte : '?';
-  switch (cell.style) {
-    case Style::Bold: ch |= A_BOLD; break;
-    case Style::Reverse: ch |= A_REVERSE; break;
-    case Style::Underline: ch |= A_UNDERLINE; break;
-    case Style::Plain: break;
-  }
-  return ch;
+    const auto byte = static_cast<unsigned char>(cell.ch);
+    chtype ch = (byte >= 32 && byte < 127) ? byte : '?';
+    switch (cell.style) {
+        case Style::Bold: ch |= A_BOLD; break;
+        case Style::Reverse: ch |= A_REVERSE; break;
+        case Style::Underline: ch |= A_UNDERLINE; break;
+        case Style::Plain: break;
+    }
+    return ch;
 }
 
 bool Focusable(const WidgetState& widget) {
-  if (widget.width <= 0) return false;
-  if (widget.type == kWidgetRepeater) return widget.state != 1;
-  return widget.type == kWidgetButton || widget.type == kWidgetField || widget.type == kWidgetPopup;
+    if (widget.width <= 0) return false;
+    if (widget.type == kWidgetRepeater) return widget.state != 1;
+    return widget.type == kWidgetButton || widget.type == kWidgetField || widget.type == kWidgetPopup;
 }
 
 std::shared_ptr<WidgetState> FocusedWidget(Device& device) {
-  for (const auto& widget : device.ShownWidgets()) {
-    if (widget->id == device.Focus() && Focusable(*widget)) return widget;
-  }
-  return nullptr;
+    for (const auto& widget : device.ShownWidgets()) {
+        if (widget->id == device.Focus() && Focusable(*widget)) return widget;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 std::optional<int> TtyBackend::ParseKeySetting(const std::string& text) {
-  if (text.size() == 1) return static_cast<unsigned char>(text[0]);
-  if (text.size() == 2 && text[0] == '^') {
-    const char c = static_cast<char>(text[1] >= 'a' && text[1] <= 'z' ? text[1] - 32 : text[1]);
-    if (c >= '@' && c <= '_') return c - '@';
-    if (c == '?') return 127;
-  }
-  if (text == "\\r") return '\r';
-  if (text == "\\n") return '\n';
-  if (text == "\\t") return '\t';
-  if (text == "\\e") return 27;
-  if (text.size() == 4 && text.rfind("\\x", 0) == 0) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str() + 2, &end, 16);
-    if (*end == '\0') return static_cast<int>(value);
-  }
-  return std::nullopt;
+    if (text.size() == 1) return static_cast<unsigned char>(text[0]);
+    if (text.size() == 2 && text[0] == '^') {
+        const char c = static_cast<char>(text[1] >= 'a' && text[1] <= 'z' ? text[1] - 32 : text[1]);
+        if (c >= '@' && c <= '_') return c - '@';
+        if (c == '?') return 127;
+    }
+    if (text == "\\r") return '\r';
+    if (text == "\\n") return '\n';
+    if (text == "\\t") return '\t';
+    if (text == "\\e") return 27;
+    if (text.size() == 4 && text.rfind("\\x", 0) == 0) {
+        char* end = nullptr;
+        const long value = std::strtol(text.c_str() + 2, &end, 16);
+        if (*end == '\0') return static_cast<int>(value);
+    }
+    return std::nullopt;
 }
 
 TtyBackend::TtyBackend() {
-  const auto setting = [](const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return fallback;
-    std::optional<int> key = ParseKeySetting(value);
-    if (!key) std::fprintf(stderr, "rfterm: %s '%s' is not a key; using the default\n", name, value);
-    return key.value_or(fallback);
-  };
-  prefix_ = setting("RFTERM_SCAN_PREFIX", 2);   // Ctrl-B
-  suffix_ = setting("RFTERM_SCAN_SUFFIX", '\r');
+    const auto setting = [](const char* name, int fallback) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') return fallback;
+        std::optional<int> key = ParseKeySetting(value);
+        if (!key) std::fprintf(stderr, "rfterm: %s '%s' is not a key; using the default\n", name, value);
+        return key.value_or(fallback);
+    };
+    prefix_ = setting("RFTERM_SCAN_PREFIX", 2);  // Ctrl-B
+    suffix_ = setting("RFTERM_SCAN_SUFFIX", '\r');
 }
 
 TtyBackend::~TtyBackend() {
-  if (terminal_ != nullptr) {
-    endwin();
-    delscreen(terminal_);
-  }
+    if (terminal_ != nullptr) {
+        endwin();
+        delscreen(terminal_);
+    }
 }
 
 bool TtyBackend::Start() {
-  if (terminal_ != nullptr) return true;
-  if (failed_) return false;
-  terminal_ = newterm(nullptr, stdout, stdin);
-  if (terminal_ == nullptr) {
-    std::fprintf(stderr, "rfterm: cannot use this terminal (TERM=%s)\n",
-                 std::getenv("TERM") ? std::getenv("TERM") : "");
-    failed_ = true;
-    return false;
-  }
-  set_term(terminal_);
-  raw();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  set_escdelay(25);
-  struct sigaction action {};
-  action.sa_handler = OnHangUp;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGHUP, &action, nullptr);  // no SA_RESTART: the read returns and sees it
-  return true;
+    if (terminal_ != nullptr) return true;
+    if (failed_) return false;
+    terminal_ = newterm(nullptr, stdout, stdin);
+    if (terminal_ == nullptr) {
+        std::fprintf(stderr, "rfterm: cannot use this terminal (TERM=%s)\n",
+                     std::getenv("TERM") ? std::getenv("TERM") : "");
+        failed_ = true;
+        return false;
+    }
+    set_term(terminal_);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    struct sigaction action {};
+    action.sa_handler = OnHangUp;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);  // no SA_RESTART: the read returns and sees it
+    return true;
 }
 
 int TtyBackend::GetKey() {
-  if (lost_ || !Start()) {
-    lost_ = true;
-    return -1;
-  }
-  for (;;) {
-    errno = 0;
-    const int key = getch();
-    if (key != ERR) return key;
-    if (errno == EINTR && !hungUp) continue;
-    lost_ = true;
-    return -1;
-  }
+    if (lost_ || !Start()) {
+        lost_ = true;
+        return -1;
+    }
+    for (;;) {
+        errno = 0;
+        const int key = getch();
+        if (key != ERR) return key;
+        if (errno == EINTR && !hungUp) continue;
+        lost_ = true;
+        return -1;
+    }
 }
 
 void TtyBackend::Draw(Device& device) {
-  const Screen& screen = device.screen();
-  erase();
-  // The border around the terminal's cells, in plain characters that every terminal shows.
-  const std::string edge = "+" + std::string(static_cast<std::size_t>(screen.cols()), '-') + "+";
-  mvaddstr(0, 0, edge.c_str());
-  mvaddstr(screen.rows() + 1, 0, edge.c_str());
-  for (int r = 1; r <= screen.rows(); ++r) {
-    mvaddch(r, 0, '|');
-    mvaddch(r, screen.cols() + 1, '|');
-  }
-  std::shared_ptr<WidgetState> focused = FocusedWidget(device);
-  for (int r = 0; r < screen.rows(); ++r) {
-    for (int c = 0; c < screen.cols(); ++c) {
-      chtype ch = CellChar(screen.At(c, r));
-      if (focused && r >= focused->y && r < focused->y + std::max(focused->height, 1) &&
-          c >= focused->x && c < focused->x + focused->width) {
-        ch |= A_BOLD;
-      }
-      mvaddch(r + 1, c + 1, ch);
+    const Screen& screen = device.screen();
+    erase();
+    // The border around the terminal's cells, in plain characters that every terminal shows.
+    const std::string edge = "+" + std::string(static_cast<std::size_t>(screen.cols()), '-') + "+";
+    mvaddstr(0, 0, edge.c_str());
+    mvaddstr(screen.rows() + 1, 0, edge.c_str());
+    for (int r = 1; r <= screen.rows(); ++r) {
+        mvaddch(r, 0, '|');
+        mvaddch(r, screen.cols() + 1, '|');
     }
-  }
-  mvaddstr(screen.rows() + 2, 0, status_.empty() ? kHelp : status_.c_str());
-  int col = cursor_col_;
-  int row = cursor_row_;
-  if (status_.empty() && col < 0 && focused) {
-    col = focused->x;
-    row = focused->y;
-    if (focused->type == kWidgetField) {
-      col += std::min(static_cast<int>(focused->text.size()), std::max(focused->width - 1, 0));
+    std::shared_ptr<WidgetState> focused = FocusedWidget(device);
+    for (int r = 0; r < screen.rows(); ++r) {
+        for (int c = 0; c < screen.cols(); ++c) {
+            chtype ch = CellChar(screen.At(c, r));
+            if (focused && r >= focused->y && r < focused->y + std::max(focused->height, 1) && c >= focused->x &&
+                c < focused->x + focused->width) {
+                ch |= A_BOLD;
+            }
+            mvaddch(r + 1, c + 1, ch);
+        }
     }
-  }
-  if (!status_.empty()) {
-    curs_set(1);
-    move(screen.rows() + 2, static_cast<int>(status_.size()));
-  } else if (screen.Contains(col, row)) {
-    curs_set(1);
-    move(row + 1, col + 1);
-  } else {
-    curs_set(0);
-    move(screen.rows() + 1, screen.cols() + 1);
-  }
-  refresh();
+    mvaddstr(screen.rows() + 2, 0, status_.empty() ? kHelp : status_.c_str());
+    int col = cursor_col_;
+    int row = cursor_row_;
+    if (status_.empty() && col < 0 && focused) {
+        col = focused->x;
+        row = focused->y;
+        if (focused->type == kWidgetField) {
+            col += std::min(static_cast<int>(focused->text.size()), std::max(focused->width - 1, 0));
+        }
+    }
+    if (!status_.empty()) {
+        curs_set(1);
+        move(screen.rows() + 2, static_cast<int>(status_.size()));
+    } else if (screen.Contains(col, row)) {
+        curs_set(1);
+        move(row + 1, col + 1);
+    } else {
+        curs_set(0);
+        move(screen.rows() + 1, screen.cols() + 1);
+    }
+    refresh();
 }
 
 void TtyBackend::Show(Device& device) {
-  if (Start()) Draw(device);
+    if (Start()) Draw(device);
 }
 
 void TtyBackend::Sleep(int milliseconds) { os::SleepPlain(milliseconds); }
 
 void TtyBackend::Beep() {
-  if (Start()) beep();
+    if (Start()) beep();
 }
 
 std::optional<Event> TtyBackend::FramedScan() {
-  std::string data;
-  for (;;) {
-    const int key = GetKey();
-    if (key < 0) return Event::Lost(kCommError);
-    if (key == suffix_ || (suffix_ == '\r' && key == '\n')) break;
-    if (key >= 0 && key < 256) data += static_cast<char>(key);
-  }
-  if (data.empty()) return std::nullopt;
-  return Event::Scan(kSymbologyCode128, data);
+    std::string data;
+    for (;;) {
+        const int key = GetKey();
+        if (key < 0) return Event::Lost(kCommError);
+        if (key == suffix_ || (suffix_ == '\r' && key == '\n')) break;
+        if (key >= 0 && key < 256) data += static_cast<char>(key);
+    }
+    if (data.empty()) return std::nullopt;
+    return Event::Scan(kSymbologyCode128, data);
 }
 
 std::optional<Event> TtyBackend::ScanPrompt(Device& device) {
-  std::string data;
-  std::optional<Event> result;
-  for (;;) {
-    status_ = "Scan: " + data;
-    Draw(device);
-    const int key = GetKey();
-    if (key < 0) {
-      result = Event::Lost(kCommError);
-      break;
+    std::string data;
+    std::optional<Event> result;
+    for (;;) {
+        status_ = "Scan: " + data;
+        Draw(device);
+        const int key = GetKey();
+        if (key < 0) {
+            result = Event::Lost(kCommError);
+            break;
+        }
+        if (EnterKey(key)) {
+            if (!data.empty()) result = Event::Scan(kSymbologyCode128, data);
+            break;
+        }
+        if (key == 27) break;
+        if (BackspaceKey(key)) {
+            if (!data.empty()) data.pop_back();
+        } else if (Printable(key)) {
+            data += static_cast<char>(key);
+        }
     }
-    if (EnterKey(key)) {
-      if (!data.empty()) result = Event::Scan(kSymbologyCode128, data);
-      break;
-    }
-    if (key == 27) break;
-    if (BackspaceKey(key)) {
-      if (!data.empty()) data.pop_back();
-    } else if (Printable(key)) {
-      data += static_cast<char>(key);
-    }
-  }
-  status_.clear();
-  return result;
+    status_.clear();
+    return result;
 }
 
 void TtyBackend::MoveFocus(Device& device, int step) {
-  std::vector<int> ids;
-  for (const auto& widget : device.ShownWidgets()) {
-    if (Focusable(*widget)) ids.push_back(widget->id);
-  }
-  if (ids.empty()) return;
-  const auto here = std::find(ids.begin(), ids.end(), device.Focus());
-  int index = here == ids.end() ? (step > 0 ? -1 : 0) : static_cast<int>(here - ids.begin());
-  const int count = static_cast<int>(ids.size());
-  index = ((index + step) % count + count) % count;
-  device.SetFocus(ids[static_cast<std::size_t>(index)]);
+    std::vector<int> ids;
+    for (const auto& widget : device.ShownWidgets()) {
+        if (Focusable(*widget)) ids.push_back(widget->id);
+    }
+    if (ids.empty()) return;
+    const auto here = std::find(ids.begin(), ids.end(), device.Focus());
+    int index = here == ids.end() ? (step > 0 ? -1 : 0) : static_cast<int>(here - ids.begin());
+    const int count = static_cast<int>(ids.size());
+    index = ((index + step) % count + count) % count;
+    device.SetFocus(ids[static_cast<std::size_t>(index)]);
 }
 
 std::optional<Event> TtyBackend::RunPopup(Device& device, int widgetId) {
-  std::shared_ptr<WidgetState> widget = device.FindWidget(widgetId);
-  const StoredMenu* stored = widget ? device.FindMenu(widget->menu_name) : nullptr;
-  if (stored == nullptr || stored->items.empty()) {
-    beep();
-    return std::nullopt;
-  }
-  StoredMenu menu = *stored;
-  const int count = static_cast<int>(menu.items.size());
-  const int rows = device.screen().rows();
-  menu.col = widget->x;
-  menu.width = std::max(widget->width, 1);
-  menu.row = widget->y + 1 < rows ? widget->y + 1 : 0;
-  menu.height = std::min(count, rows - menu.row);
-  const Screen beneath = device.screen();
-  Event answer = MenuEvent(device, menu);
-  device.SetScreen(beneath);
-  if (answer.kind == EventKind::Lost) return answer;
-  if (answer.kind != EventKind::Key || answer.text == "\x1b") return std::nullopt;  // left
-  return Event::Touch(widgetId, answer.text);
+    std::shared_ptr<WidgetState> widget = device.FindWidget(widgetId);
+    const StoredMenu* stored = widget ? device.FindMenu(widget->menu_name) : nullptr;
+    if (stored == nullptr || stored->items.empty()) {
+        beep();
+        return std::nullopt;
+    }
+    StoredMenu menu = *stored;
+    const int count = static_cast<int>(menu.items.size());
+    const int rows = device.screen().rows();
+    menu.col = widget->x;
+    menu.width = std::max(widget->width, 1);
+    menu.row = widget->y + 1 < rows ? widget->y + 1 : 0;
+    menu.height = std::min(count, rows - menu.row);
+    const Screen beneath = device.screen();
+    Event answer = MenuEvent(device, menu);
+    device.SetScreen(beneath);
+    if (answer.kind == EventKind::Lost) return answer;
+    if (answer.kind != EventKind::Key || answer.text == "\x1b") return std::nullopt;  // left
+    return Event::Touch(widgetId, answer.text);
 }
 
 // Offers a key to the focused widget. True when the widget took it; `event` then holds
 // what the widget raised, if anything (a field's editing raises nothing until Enter).
 bool TtyBackend::WidgetKey(Device& device, int key, std::optional<Event>& event) {
-  std::shared_ptr<WidgetState> widget = FocusedWidget(device);
-  if (!widget) return false;
-  if (widget->type == kWidgetField) {
-    if (EnterKey(key)) {
-      event = Event::Touch(widget->id, widget->text);
-    } else if (key == 27) {
-      device.SetFocus(-1);  // the keys are keys again
-    } else if (BackspaceKey(key)) {
-      if (!widget->text.empty()) widget->text.pop_back();
-      device.WidgetChanged(*widget);
-    } else if (Printable(key)) {
-      widget->text += static_cast<char>(key);
-      device.WidgetChanged(*widget);
-    } else {
-      return false;
+    std::shared_ptr<WidgetState> widget = FocusedWidget(device);
+    if (!widget) return false;
+    if (widget->type == kWidgetField) {
+        if (EnterKey(key)) {
+            event = Event::Touch(widget->id, widget->text);
+        } else if (key == 27) {
+            device.SetFocus(-1);  // the keys are keys again
+        } else if (BackspaceKey(key)) {
+            if (!widget->text.empty()) widget->text.pop_back();
+            device.WidgetChanged(*widget);
+        } else if (Printable(key)) {
+            widget->text += static_cast<char>(key);
+            device.WidgetChanged(*widget);
+        } else {
+            return false;
+        }
+        return true;
     }
+    if (!EnterKey(key)) return false;
+    event = widget->type == kWidgetPopup ? RunPopup(device, widget->id) : Event::Touch(widget->id);
     return true;
-  }
-  if (!EnterKey(key)) return false;
-  event = widget->type == kWidgetPopup ? RunPopup(device, widget->id) : Event::Touch(widget->id);
-  return true;
 }
 
 Event TtyBackend::NextEvent(Device& device) {
-  for (;;) {
-    cursor_col_ = cursor_row_ = -1;
-    Show(device);
-    const int key = GetKey();
-    if (key < 0) return Event::Lost(kCommError);
-    if (key == KEY_RESIZE) continue;
-    if (key == prefix_) {
-      if (std::optional<Event> scan = FramedScan()) return *scan;
-      continue;
+    for (;;) {
+        cursor_col_ = cursor_row_ = -1;
+        Show(device);
+        const int key = GetKey();
+        if (key < 0) return Event::Lost(kCommError);
+        if (key == KEY_RESIZE) continue;
+        if (key == prefix_) {
+            if (std::optional<Event> scan = FramedScan()) return *scan;
+            continue;
+        }
+        if (key == KEY_F(2)) {
+            if (std::optional<Event> scan = ScanPrompt(device)) return *scan;
+            continue;
+        }
+        if (key == '\t' || key == KEY_BTAB) {
+            MoveFocus(device, key == '\t' ? 1 : -1);
+            continue;
+        }
+        std::optional<Event> raised;
+        if (WidgetKey(device, key, raised)) {
+            if (raised) return *raised;
+            continue;
+        }
+        if (std::optional<Event> event = KeyEvent(key)) return *event;
     }
-    if (key == KEY_F(2)) {
-      if (std::optional<Event> scan = ScanPrompt(device)) return *scan;
-      continue;
-    }
-    if (key == '\t' || key == KEY_BTAB) {
-      MoveFocus(device, key == '\t' ? 1 : -1);
-      continue;
-    }
-    std::optional<Event> raised;
-    if (WidgetKey(device, key, raised)) {
-      if (raised) return *raised;
-      continue;
-    }
-    if (std::optional<Event> event = KeyEvent(key)) return *event;
-  }
 }
 
 Event TtyBackend::PromptEvent(Device& device, const PromptRequest& request) {
-  const bool single = request.length <= 1;
-  const bool scans = (request.flags & 16) == 0;
-  std::string text = request.default_text.substr(0, static_cast<std::size_t>(std::max(request.length, 0)));
-  for (;;) {
-    if (!single) device.PaintField(request, text);
-    const int offset = std::min(static_cast<int>(text.size()), std::max(request.length - 1, 0));
-    cursor_col_ = request.col + (single ? 0 : offset);
-    cursor_row_ = request.row;
-    Show(device);
-    const int key = GetKey();
-    if (key < 0) return Event::Lost(kCommError);
-    if (key == KEY_RESIZE) continue;
-    if (key == prefix_ || key == KEY_F(2)) {
-      if (!scans) {
-        beep();
-        if (key == prefix_) FramedScan();  // the refused scan's characters are dropped
-        continue;
-      }
-      std::optional<Event> scan = key == prefix_ ? FramedScan() : ScanPrompt(device);
-      if (scan) return *scan;
-      continue;
+    const bool single = request.length <= 1;
+    const bool scans = (request.flags & 16) == 0;
+    std::string text = request.default_text.substr(0, static_cast<std::size_t>(std::max(request.length, 0)));
+    for (;;) {
+        if (!single) device.PaintField(request, text);
+        const int offset = std::min(static_cast<int>(text.size()), std::max(request.length - 1, 0));
+        cursor_col_ = request.col + (single ? 0 : offset);
+        cursor_row_ = request.row;
+        Show(device);
+        const int key = GetKey();
+        if (key < 0) return Event::Lost(kCommError);
+        if (key == KEY_RESIZE) continue;
+        if (key == prefix_ || key == KEY_F(2)) {
+            if (!scans) {
+                beep();
+                if (key == prefix_) FramedScan();  // the refused scan's characters are dropped
+                continue;
+            }
+            std::optional<Event> scan = key == prefix_ ? FramedScan() : ScanPrompt(device);
+            if (scan) return *scan;
+            continue;
+        }
+        if (single) {
+            if (Printable(key) && !Accepts(request.flags, key)) {
+                beep();
+                continue;
+            }
+            if (key == '\t' || key == KEY_BTAB) continue;
+            if (std::optional<Event> event = KeyEvent(key)) return *event;
+            continue;
+        }
+        if (EnterKey(key)) return Event::Text(text);
+        if (BackspaceKey(key)) {
+            if (!text.empty()) text.pop_back();
+        } else if (key == 27) {
+            text.clear();
+        } else if (Printable(key) && Accepts(request.flags, key) && static_cast<int>(text.size()) < request.length) {
+            text += static_cast<char>(key);
+        } else {
+            beep();
+        }
     }
-    if (single) {
-      if (Printable(key) && !Accepts(request.flags, key)) {
-        beep();
-        continue;
-      }
-      if (key == '\t' || key == KEY_BTAB) continue;
-      if (std::optional<Event> event = KeyEvent(key)) return *event;
-      continue;
-    }
-    if (EnterKey(key)) return Event::Text(text);
-    if (BackspaceKey(key)) {
-      if (!text.empty()) text.pop_back();
-    } else if (key == 27) {
-      text.clear();
-    } else if (Printable(key) && Accepts(request.flags, key) &&
-               static_cast<int>(text.size()) < request.length) {
-      text += static_cast<char>(key);
-    } else {
-      beep();
-    }
-  }
 }
 
 Event TtyBackend::MenuEvent(Device& device, const StoredMenu& menu) {
-  const int count = static_cast<int>(menu.items.size());
-  const int rows = device.screen().rows();
-  const int height = std::max(1, std::min(menu.height > 0 ? menu.height : count, rows - menu.row));
-  int highlight = 1;
-  int top = 0;
-  for (;;) {
-    if (highlight - 1 < top) top = highlight - 1;
-    if (highlight - 1 >= top + height) top = highlight - height;
-    device.PaintMenu(menu, top, highlight);
-    cursor_col_ = menu.col;
-    cursor_row_ = menu.row + (highlight - 1 - top);
-    Show(device);
-    const int key = GetKey();
-    if (key < 0) return Event::Lost(kCommError);
-    if (key == KEY_UP && highlight > 1) --highlight;
-    if (key == KEY_DOWN && highlight < count) ++highlight;
-    if (EnterKey(key) && count > 0) return Event::Key(std::to_string(highlight));
-    if (key == 27) return Event::Escape();
-    if (key >= '1' && key <= '9' && key - '0' <= count) return Event::Key(std::string(1, static_cast<char>(key)));
-  }
+    const int count = static_cast<int>(menu.items.size());
+    const int rows = device.screen().rows();
+    const int height = std::max(1, std::min(menu.height > 0 ? menu.height : count, rows - menu.row));
+    int highlight = 1;
+    int top = 0;
+    for (;;) {
+        if (highlight - 1 < top) top = highlight - 1;
+        if (highlight - 1 >= top + height) top = highlight - height;
+        device.PaintMenu(menu, top, highlight);
+        cursor_col_ = menu.col;
+        cursor_row_ = menu.row + (highlight - 1 - top);
+        Show(device);
+        const int key = GetKey();
+        if (key < 0) return Event::Lost(kCommError);
+        if (key == KEY_UP && highlight > 1) --highlight;
+        if (key == KEY_DOWN && highlight < count) ++highlight;
+        if (EnterKey(key) && count > 0) return Event::Key(std::to_string(highlight));
+        if (key == 27) return Event::Escape();
+        if (key >= '1' && key <= '9' && key - '0' <= count) return Event::Key(std::string(1, static_cast<char>(key)));
+    }
 }
 
 }  // namespace ostrel::rfterm

@@ -6,8 +6,8 @@
 // prompt. Hang-up or the end of input loses the session with error 1. README.md lists the
 // keys.
 
-#include <string>
 #include <optional>
+#include <string>
 
 #include "platform/rfterm/backend.h"
 
@@ -16,39 +16,39 @@ struct screen;  // ncurses
 namespace ostrel::rfterm {
 
 class TtyBackend : public Backend {
- public:
-  TtyBackend();
-  ~TtyBackend() override;
+public:
+    TtyBackend();
+    ~TtyBackend() override;
 
-  std::string_view Name() const override { return "tty"; }
-  Event NextEvent(Device& device) override;
-  Event PromptEvent(Device& device, const PromptRequest& request) override;
-  Event MenuEvent(Device& device, const StoredMenu& menu) override;
-  void Show(Device& device) override;
-  void Sleep(int milliseconds) override;
-  void Beep() override;
+    std::string_view Name() const override { return "tty"; }
+    Event NextEvent(Device& device) override;
+    Event PromptEvent(Device& device, const PromptRequest& request) override;
+    Event MenuEvent(Device& device, const StoredMenu& menu) override;
+    void Show(Device& device) override;
+    void Sleep(int milliseconds) override;
+    void Beep() override;
 
-  // A key setting in caret or escape notation ("^B", "\r", "\x02") or one character.
-  static std::optional<int> ParseKeySetting(const std::string& text);
+    // A key setting in caret or escape notation ("^B", "\r", "\x02") or one character.
+    static std::optional<int> ParseKeySetting(const std::string& text);
 
- private:
-  bool Start();
-  int GetKey();  // -1 when the session is lost
-  void Draw(Device& device);
-  std::optional<Event> FramedScan();
-  std::optional<Event> ScanPrompt(Device& device);
-  bool WidgetKey(Device& device, int key, std::optional<Event>& event);
-  std::optional<Event> RunPopup(Device& device, int widgetId);
-  void MoveFocus(Device& device, int step);
+private:
+    bool Start();
+    int GetKey();  // -1 when the session is lost
+    void Draw(Device& device);
+    std::optional<Event> FramedScan();
+    std::optional<Event> ScanPrompt(Device& device);
+    bool WidgetKey(Device& device, int key, std::optional<Event>& event);
+    std::optional<Event> RunPopup(Device& device, int widgetId);
+    void MoveFocus(Device& device, int step);
 
-  ::screen* terminal_ = nullptr;
-  bool failed_ = false;
-  bool lost_ = false;
-  int prefix_;
-  int suffix_;
-  std::string status_;              // the line under the border
-  int cursor_col_ = -1;             // where the cursor stands, in screen cells
-  int cursor_row_ = -1;
+    ::screen* terminal_ = nullptr;
+    bool failed_ = false;
+    bool lost_ = false;
+    int prefix_;
+    int suffix_;
+    std::string status_;   // the line under the border
+    int cursor_col_ = -1;  // where the cursor stands, in screen cells
+    int cursor_row_ = -1;
 };
 
 }  // namespace ostrel::rfterm

@@ -9,42 +9,42 @@
 namespace ostrel::rfterm {
 
 struct WidgetState {
-  int id = 0;
-  int type = 0;
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  // Properties as last written, for reading back.
-  std::string caption;
-  std::string display_text;
-  std::string initial_value;
-  std::string font_name;
-  int font_size = 0;
-  int justification = 0;  // 0: the widget's own (labels left, buttons centred)
-  long colour = 0;
-  std::string state_text;
-  int state = 0;           // SetState: 1 disables (a disabled repeater is not shown)
-  // What the widget shows.
-  std::string text;        // a label's or button's caption, a field's text
-  std::string menu_name;   // a popup: the stored menu it shows
-  int selected = 1;        // a popup: the item it shows, from 1
-  int number = 0;          // a repeater: 3 pages up, 4 pages down
-  bool visible = false;    // drawn on the screen now
+    int id = 0;
+    int type = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    // Properties as last written, for reading back.
+    std::string caption;
+    std::string display_text;
+    std::string initial_value;
+    std::string font_name;
+    int font_size = 0;
+    int justification = 0;  // 0: the widget's own (labels left, buttons centred)
+    long colour = 0;
+    std::string state_text;
+    int state = 0;  // SetState: 1 disables (a disabled repeater is not shown)
+    // What the widget shows.
+    std::string text;       // a label's or button's caption, a field's text
+    std::string menu_name;  // a popup: the stored menu it shows
+    int selected = 1;       // a popup: the item it shows, from 1
+    int number = 0;         // a repeater: 3 pages up, 4 pages down
+    bool visible = false;   // drawn on the screen now
 };
 
 struct CollectionState {
-  std::vector<std::shared_ptr<WidgetState>> widgets;
-  bool persistent = false;
+    std::vector<std::shared_ptr<WidgetState>> widgets;
+    bool persistent = false;
 };
 
 // A menu stored on the terminal under a name.
 struct StoredMenu {
-  std::vector<std::string> items;
-  int col = 0;
-  int row = 0;
-  int width = 0;
-  int height = 0;
+    std::vector<std::string> items;
+    int col = 0;
+    int row = 0;
+    int width = 0;
+    int height = 0;
 };
 
 }  // namespace ostrel::rfterm

@@ -10,16 +10,13 @@ namespace {
 
 Device& D() { return Device::Instance(); }
 
-bool ShowsText(int type) {
-  return type == kWidgetLabel || type == kWidgetButton || type == kWidgetField;
-}
+bool ShowsText(int type) { return type == kWidgetLabel || type == kWidgetButton || type == kWidgetField; }
 
 // A new widget of the device, put in the collection.
-std::shared_ptr<WidgetState> Make(int type, int x, int y, int width, int height,
-                                  const WidgetCollection& collection) {
-  std::shared_ptr<WidgetState> widget = D().NewWidget(type, x, y, width, height);
-  collection.state()->widgets.push_back(widget);
-  return widget;
+std::shared_ptr<WidgetState> Make(int type, int x, int y, int width, int height, const WidgetCollection& collection) {
+    std::shared_ptr<WidgetState> widget = D().NewWidget(type, x, y, width, height);
+    collection.state()->widgets.push_back(widget);
+    return widget;
 }
 
 }  // namespace
@@ -27,8 +24,8 @@ std::shared_ptr<WidgetState> Make(int type, int x, int y, int width, int height,
 // ---------------------------------------------------------------- Widget
 
 WidgetState& Widget::S() const {
-  if (!state_) throw std::logic_error("the widget does not exist");
-  return *state_;
+    if (!state_) throw std::logic_error("the widget does not exist");
+    return *state_;
 }
 
 void Widget::Changed() const { D().WidgetChanged(S()); }
@@ -46,48 +43,48 @@ int Widget::FontSize() const { return S().font_size; }
 void Widget::SetFontSize(int size) { S().font_size = size; }
 int Widget::Justification() const { return S().justification; }
 void Widget::SetJustification(int justification) {
-  S().justification = justification;
-  Changed();
+    S().justification = justification;
+    Changed();
 }
 long Widget::Colour() const { return S().colour; }
 void Widget::SetColour(long colour) { S().colour = colour; }
 
 std::string Widget::Caption() const { return S().caption; }
 void Widget::SetCaption(const std::string& caption) {
-  S().caption = caption;
-  if (S().type == kWidgetLabel || S().type == kWidgetButton) {
-    S().text = caption;
-    Changed();
-  }
+    S().caption = caption;
+    if (S().type == kWidgetLabel || S().type == kWidgetButton) {
+        S().text = caption;
+        Changed();
+    }
 }
 
 std::string Widget::DisplayText() const { return S().display_text; }
 void Widget::SetDisplayText(const std::string& text) {
-  S().display_text = text;
-  if (ShowsText(S().type)) {
-    S().text = text;
-    Changed();
-  }
+    S().display_text = text;
+    if (ShowsText(S().type)) {
+        S().text = text;
+        Changed();
+    }
 }
 
 std::string Widget::InitialValue() const { return S().initial_value; }
 void Widget::SetInitialValue(const std::string& value) {
-  S().initial_value = value;
-  if (S().type == kWidgetPopup) {
-    if (std::optional<int> item = ItemNumber(value)) S().selected = *item;
-    Changed();
-  } else if (S().type == kWidgetField) {
-    S().text = value;
-    Changed();
-  }
+    S().initial_value = value;
+    if (S().type == kWidgetPopup) {
+        if (std::optional<int> item = ItemNumber(value)) S().selected = *item;
+        Changed();
+    } else if (S().type == kWidgetField) {
+        S().text = value;
+        Changed();
+    }
 }
 
 void Widget::SetFocus() { D().SetFocus(S().id); }
 
 void Widget::SetState(const std::string& text, int state) {
-  S().state_text = text;
-  S().state = state;
-  Changed();
+    S().state_text = text;
+    S().state = state;
+    Changed();
 }
 int Widget::State() const { return S().state; }
 
@@ -101,17 +98,17 @@ bool Widget::Visible() const { return S().visible; }
 WidgetCollection::WidgetCollection() : state_(std::make_shared<CollectionState>()) {}
 
 Widget WidgetCollection::Item(const std::string& id) const {
-  for (const auto& widget : state_->widgets) {
-    if (std::to_string(widget->id) == id) return Widget(widget);
-  }
-  throw std::out_of_range("no widget " + id + " in the collection");
+    for (const auto& widget : state_->widgets) {
+        if (std::to_string(widget->id) == id) return Widget(widget);
+    }
+    throw std::out_of_range("no widget " + id + " in the collection");
 }
 
 int WidgetCollection::Count() const { return static_cast<int>(state_->widgets.size()); }
 
 void WidgetCollection::Add(const Widget& widget) {
-  if (!widget) throw std::logic_error("the widget does not exist");
-  state_->widgets.push_back(widget.state());
+    if (!widget) throw std::logic_error("the widget does not exist");
+    state_->widgets.push_back(widget.state());
 }
 
 void WidgetCollection::RemoveAll() { state_->widgets.clear(); }
@@ -125,40 +122,39 @@ void WidgetCollection::SetPersistent(bool persistent) { state_->persistent = per
 
 Widget WidgetFactory::NewLabel(int x, int y, int width, int height, const std::string& caption,
                                const WidgetCollection& collection) {
-  auto widget = Make(kWidgetLabel, x, y, width, height, collection);
-  widget->caption = caption;
-  widget->text = caption;
-  return Widget(widget);
+    auto widget = Make(kWidgetLabel, x, y, width, height, collection);
+    widget->caption = caption;
+    widget->text = caption;
+    return Widget(widget);
 }
 
 Widget WidgetFactory::NewField(int x, int y, int width, int height, const std::string& text,
                                const WidgetCollection& collection) {
-  auto widget = Make(kWidgetField, x, y, width, height, collection);
-  widget->text = text;
-  return Widget(widget);
+    auto widget = Make(kWidgetField, x, y, width, height, collection);
+    widget->text = text;
+    return Widget(widget);
 }
 
-Widget WidgetFactory::NewPopup(int x, int y, int width, int height, const std::string& menuName,
-                               int initialItem, const WidgetCollection& collection) {
-  auto widget = Make(kWidgetPopup, x, y, width, height, collection);
-  widget->menu_name = menuName;
-  widget->selected = initialItem;
-  return Widget(widget);
+Widget WidgetFactory::NewPopup(int x, int y, int width, int height, const std::string& menuName, int initialItem,
+                               const WidgetCollection& collection) {
+    auto widget = Make(kWidgetPopup, x, y, width, height, collection);
+    widget->menu_name = menuName;
+    widget->selected = initialItem;
+    return Widget(widget);
 }
 
 Widget WidgetFactory::NewButton(int x, int y, int width, int height, const std::string& caption,
                                 const WidgetCollection& collection) {
-  auto widget = Make(kWidgetButton, x, y, width, height, collection);
-  widget->caption = caption;
-  widget->text = caption;
-  return Widget(widget);
+    auto widget = Make(kWidgetButton, x, y, width, height, collection);
+    widget->caption = caption;
+    widget->text = caption;
+    return Widget(widget);
 }
 
-Widget WidgetFactory::NewRepeater(int x, int y, int width, int height, int number,
-                                  const WidgetCollection& collection) {
-  auto widget = Make(kWidgetRepeater, x, y, width, height, collection);
-  widget->number = number;
-  return Widget(widget);
+Widget WidgetFactory::NewRepeater(int x, int y, int width, int height, int number, const WidgetCollection& collection) {
+    auto widget = Make(kWidgetRepeater, x, y, width, height, collection);
+    widget->number = number;
+    return Widget(widget);
 }
 
 std::string WidgetFactory::DefaultFontName() const { return D().DefaultFontName(); }

@@ -16,9 +16,8 @@ constexpr int16_t kFieldsPerOption = 4;
 }  // namespace
 
 void clRFW_TxtButtonMenu::Setup(const std::string& DelimStr, int16_t TopLeftCol, int16_t TopLeftRow,
-                                int16_t ButtonWidth, int16_t RowSpacing, int16_t ColBreakCount,
-                                int16_t ColSpacing, bool NavModeOn, const std::string& DelimChar,
-                                const std::string& KeyTextSeparator) {
+                                int16_t ButtonWidth, int16_t RowSpacing, int16_t ColBreakCount, int16_t ColSpacing,
+                                bool NavModeOn, const std::string& DelimChar, const std::string& KeyTextSeparator) {
     options_.AddDelimList(DelimStr, kFieldsPerOption, true, DelimChar);
     const int16_t fields = DelimStrCount(Variant(DelimStr), DelimChar);
     ListRows = static_cast<int16_t>((fields - 1) / kFieldsPerOption);
@@ -82,7 +81,8 @@ int16_t clRFW_TxtButtonMenu::ProcessInput() {
 
     if (chosen < 0) {
         for (int16_t i = 0; i < options; ++i) {
-            if (TextEquals(OptionText(i, kInputType), g.LastInputTypeStr) && TextEquals(OptionText(i, kKey), g.LastInput)) {
+            if (TextEquals(OptionText(i, kInputType), g.LastInputTypeStr) &&
+                TextEquals(OptionText(i, kKey), g.LastInput)) {
                 chosen = i;
                 selected_ = i;
                 break;

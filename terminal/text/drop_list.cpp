@@ -21,10 +21,9 @@ bool AllDigits(const std::string& text) {
 }  // namespace
 
 void clRFW_TxtMultiDropList::Setup(const std::string& SQLSelect, const std::string& DelimStr, bool NoSelection,
-                                   int16_t TopLeftCol, int16_t TopLeftRow, int16_t NumDisplayRows,
-                                   bool ShowNumbering, const std::string& ListCancelTrigger,
-                                   bool UpdateBoundDataOnSelectionChange, bool PrintFrameLeft,
-                                   const std::vector<Variant>& ColWidths) {
+                                   int16_t TopLeftCol, int16_t TopLeftRow, int16_t NumDisplayRows, bool ShowNumbering,
+                                   const std::string& ListCancelTrigger, bool UpdateBoundDataOnSelectionChange,
+                                   bool PrintFrameLeft, const std::vector<Variant>& ColWidths) {
     sql_ = SQLSelect;
     colCount_ = static_cast<int16_t>(ColWidths.size());
     numDisplayRows_ = NumDisplayRows;
@@ -74,7 +73,8 @@ void clRFW_TxtMultiDropList::DisplayVals() {
         const int y = topLeftRow_ + i;
         const int attribute = (r == SelectedIndex && !noSelection_) ? 2 : 1;
         if (numberingWidth_ != 0) {
-            const std::string number = ZeroPadNumber(static_cast<int16_t>(r + 1), static_cast<int16_t>(numberingWidth_ - 1));
+            const std::string number =
+                ZeroPadNumber(static_cast<int16_t>(r + 1), static_cast<int16_t>(numberingWidth_ - 1));
             terminal.PrintAt(topLeftCol_ + frame, y, number + "-", attribute);
         }
         int x = topLeftCol_;
@@ -119,8 +119,8 @@ void clRFW_TxtMultiDropList::ProcessInput() {
                 CurrentTopIndex = 0;
             } else {
                 SelectedIndex = static_cast<int16_t>(SelectedIndex - window);
-                CurrentTopIndex = CurrentTopIndex >= window ? static_cast<int16_t>(CurrentTopIndex - window)
-                                                            : SelectedIndex;
+                CurrentTopIndex =
+                    CurrentTopIndex >= window ? static_cast<int16_t>(CurrentTopIndex - window) : SelectedIndex;
             }
             IndexJustChanged = true;
         }

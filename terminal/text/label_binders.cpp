@@ -18,8 +18,8 @@ std::vector<BoundLabel> ReadBindingList(const std::vector<Variant>& list, const 
     if (list.size() % kValuesPerLabel != 0) LogError("Incorrect setup parameters to object " + objectName);
     std::vector<BoundLabel> labels;
     for (size_t i = 0; i + kValuesPerLabel <= list.size(); i += kValuesPerLabel) {
-        labels.push_back(BoundLabel{list[i].ToText(), list[i + 1].ToInteger(), list[i + 2].ToInteger(),
-                                    list[i + 3].ToInteger()});
+        labels.push_back(
+            BoundLabel{list[i].ToText(), list[i + 1].ToInteger(), list[i + 2].ToInteger(), list[i + 3].ToInteger()});
     }
     return labels;
 }

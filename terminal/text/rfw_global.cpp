@@ -43,8 +43,8 @@ bool clRFW_Global::GetEventDetails(const std::string& DefString, int16_t InputLe
     return GetEventDetailsEx(false, DefString, InputLen, Col, Row, BarcodeFileName, ConfigFlags);
 }
 
-bool clRFW_Global::GetEventDetails_NoScan(const std::string& DefString, int16_t InputLen, int16_t Col,
-                                          int16_t Row, const std::string& BarcodeFileName, int32_t ConfigFlags) {
+bool clRFW_Global::GetEventDetails_NoScan(const std::string& DefString, int16_t InputLen, int16_t Col, int16_t Row,
+                                          const std::string& BarcodeFileName, int32_t ConfigFlags) {
     return GetEventDetailsEx(true, DefString, InputLen, Col, Row, BarcodeFileName, ConfigFlags);
 }
 
@@ -122,9 +122,7 @@ void clRFW_Global::DecodeControlKey(unsigned char code) {
             LastInput = "ESC";
             InputBuffer.clear();
             break;
-        default:
-            LastInput = "??";
-            break;
+        default: LastInput = "??"; break;
     }
 }
 

@@ -45,12 +45,11 @@ public:
     // Reads and decodes one event. With InputLen not 0 the read is a prompt with the given
     // field; otherwise a plain read. True while the terminal session is good: callers leave
     // their loops on false.
-    bool GetEventDetails(const std::string& DefString = "", int16_t InputLen = 0, int16_t Col = 0,
-                         int16_t Row = 0, const std::string& BarcodeFileName = "", int32_t ConfigFlags = 0);
+    bool GetEventDetails(const std::string& DefString = "", int16_t InputLen = 0, int16_t Col = 0, int16_t Row = 0,
+                         const std::string& BarcodeFileName = "", int32_t ConfigFlags = 0);
     // The same, but with InputLen 0 the read is a one-key input off the screen that takes no scan.
     bool GetEventDetails_NoScan(const std::string& DefString = "", int16_t InputLen = 0, int16_t Col = 0,
-                                int16_t Row = 0, const std::string& BarcodeFileName = "",
-                                int32_t ConfigFlags = 0);
+                                int16_t Row = 0, const std::string& BarcodeFileName = "", int32_t ConfigFlags = 0);
 
     // The name of a terminal error code ("RFNOERROR" .. "RFTIMEOUT", else "UNKNOWN ERROR").
     std::string RFErrorDesc(int16_t ErrorCode) const;

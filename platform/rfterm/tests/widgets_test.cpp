@@ -8,178 +8,179 @@ namespace ostrel::rfterm {
 namespace {
 
 TEST(Widgets, TheFactoryMakesNumberedWidgetsInTheCollection) {
-  UseScript();
-  WidgetFactory factory;
-  WidgetCollection collection;
-  const Widget label = factory.NewLabel(0, 1, 20, 0, "MAIN MENU", collection);
-  const Widget field = factory.NewField(1, 4, 14, 1, "", collection);
-  const Widget button = factory.NewButton(1, 13, 19, 2, ". - Exit", collection);
-  const Widget repeater = factory.NewRepeater(18, 3, 2, 0, 4, collection);
-  const Widget popup = factory.NewPopup(1, 10, 10, 0, "MenuBays", 1, collection);
-  EXPECT_EQ(collection.Count(), 5);
-  EXPECT_EQ(label.WidgetID(), 1);
-  EXPECT_EQ(popup.WidgetID(), 5);
-  const std::pair<Widget, int> types[] = {{label, kWidgetLabel}, {field, kWidgetField},
-                                          {button, kWidgetButton}, {repeater, kWidgetRepeater},
-                                          {popup, kWidgetPopup}};
-  for (const auto& [widget, type] : types) {
-    EXPECT_EQ(collection.Item(std::to_string(widget.WidgetID())), widget);
-    EXPECT_EQ(widget.WidgetType(), type);
-  }
-  EXPECT_THROW(collection.Item("6"), std::out_of_range);
-  EXPECT_EQ(button.X(), 1);
-  EXPECT_EQ(button.Height(), 2);
-  EXPECT_EQ(popup.MenuName(), "MenuBays");
-  EXPECT_EQ(repeater.Number(), 4);
+    UseScript();
+    WidgetFactory factory;
+    WidgetCollection collection;
+    const Widget label = factory.NewLabel(0, 1, 20, 0, "MAIN MENU", collection);
+    const Widget field = factory.NewField(1, 4, 14, 1, "", collection);
+    const Widget button = factory.NewButton(1, 13, 19, 2, ". - Exit", collection);
+    const Widget repeater = factory.NewRepeater(18, 3, 2, 0, 4, collection);
+    const Widget popup = factory.NewPopup(1, 10, 10, 0, "MenuBays", 1, collection);
+    EXPECT_EQ(collection.Count(), 5);
+    EXPECT_EQ(label.WidgetID(), 1);
+    EXPECT_EQ(popup.WidgetID(), 5);
+    const std::pair<Widget, int> types[] = {{label, kWidgetLabel},
+                                            {field, kWidgetField},
+                                            {button, kWidgetButton},
+                                            {repeater, kWidgetRepeater},
+                                            {popup, kWidgetPopup}};
+    for (const auto& [widget, type] : types) {
+        EXPECT_EQ(collection.Item(std::to_string(widget.WidgetID())), widget);
+        EXPECT_EQ(widget.WidgetType(), type);
+    }
+    EXPECT_THROW(collection.Item("6"), std::out_of_range);
+    EXPECT_EQ(button.X(), 1);
+    EXPECT_EQ(button.Height(), 2);
+    EXPECT_EQ(popup.MenuName(), "MenuBays");
+    EXPECT_EQ(repeater.Number(), 4);
 }
 
 TEST(Widgets, DrawShowsTheWidgetsInTheirCells) {
-  UseScript();
-  MenuObject menu;
-  for (const char* item : {"val4", "val3"}) menu.AddMenuItem(item);
-  menu.StoreMenu("testmenu");
-  WidgetFactory factory;
-  WidgetCollection collection;
-  factory.NewLabel(0, 0, 8, 0, "label", collection);
-  factory.NewLabel(0, 1, 20, 2, "abcdefghijklmnopqrstuvwxyz", collection);  // runs on to row 2
-  Widget right = factory.NewLabel(0, 3, 10, 1, "right", collection);
-  right.SetJustification(2);
-  factory.NewButton(0, 4, 10, 1, "OK", collection);  // buttons are centred unless told
-  factory.NewField(0, 5, 6, 1, "P123", collection);
-  factory.NewPopup(0, 6, 8, 0, "testmenu", 2, collection);
-  factory.NewRepeater(10, 6, 2, 0, 3, collection);
-  factory.NewLabel(0, 7, 0, 0, "no width", collection);
-  factory.NewLabel(15, 8, 10, 1, "clipped at edge", collection);
-  EXPECT_EQ(ScreenRow(0), "                    ");  // nothing shows before Draw
-  collection.Draw();
-  const std::vector<std::string> expected = {
-      "label               ", "abcdefghijklmnopqrst", "uvwxyz              ",
-      "     right          ", "    OK              ", "P123                ",
-      "val3      ^         ", "                    ", "               clipp"};
-  for (int row = 0; row < static_cast<int>(expected.size()); ++row) {
-    EXPECT_EQ(ScreenRow(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
-  }
-  EXPECT_EQ(Device::Instance().screen().At(4, 4).style, Style::Reverse);
+    UseScript();
+    MenuObject menu;
+    for (const char* item : {"val4", "val3"}) menu.AddMenuItem(item);
+    menu.StoreMenu("testmenu");
+    WidgetFactory factory;
+    WidgetCollection collection;
+    factory.NewLabel(0, 0, 8, 0, "label", collection);
+    factory.NewLabel(0, 1, 20, 2, "abcdefghijklmnopqrstuvwxyz", collection);  // runs on to row 2
+    Widget right = factory.NewLabel(0, 3, 10, 1, "right", collection);
+    right.SetJustification(2);
+    factory.NewButton(0, 4, 10, 1, "OK", collection);  // buttons are centred unless told
+    factory.NewField(0, 5, 6, 1, "P123", collection);
+    factory.NewPopup(0, 6, 8, 0, "testmenu", 2, collection);
+    factory.NewRepeater(10, 6, 2, 0, 3, collection);
+    factory.NewLabel(0, 7, 0, 0, "no width", collection);
+    factory.NewLabel(15, 8, 10, 1, "clipped at edge", collection);
+    EXPECT_EQ(ScreenRow(0), "                    ");  // nothing shows before Draw
+    collection.Draw();
+    const std::vector<std::string> expected = {"label               ", "abcdefghijklmnopqrst", "uvwxyz              ",
+                                               "     right          ", "    OK              ", "P123                ",
+                                               "val3      ^         ", "                    ", "               clipp"};
+    for (int row = 0; row < static_cast<int>(expected.size()); ++row) {
+        EXPECT_EQ(ScreenRow(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
+    }
+    EXPECT_EQ(Device::Instance().screen().At(4, 4).style, Style::Reverse);
 }
 
 TEST(Widgets, ChangedPropertiesShowAtOnceOnDrawnWidgets) {
-  UseScript();
-  MenuObject menu;
-  for (const char* item : {"val4", "val3", "val2"}) menu.AddMenuItem(item);
-  menu.StoreMenu("testmenu");
-  WidgetFactory factory;
-  WidgetCollection collection;
-  Widget label = factory.NewLabel(10, 2, 10, 0, "Val1", collection);
-  Widget field = factory.NewField(10, 3, 10, 1, "Val1", collection);
-  Widget popup = factory.NewPopup(10, 5, 10, 0, "testmenu", 1, collection);
-  Widget repeater = factory.NewRepeater(0, 6, 2, 0, 4, collection);
-  label.SetCaption("val2");
-  EXPECT_EQ(ScreenRow(2), "                    ");  // not drawn yet
-  collection.Draw();
-  EXPECT_EQ(ScreenRow(2), "          val2      ");
-  label.SetDisplayText("val3");
-  field.SetDisplayText("P-77");
-  popup.SetInitialValue("3");
-  repeater.SetState("", 1);  // nothing more to page to
-  EXPECT_EQ(ScreenRow(2), "          val3      ");
-  EXPECT_EQ(ScreenRow(3), "          P-77      ");
-  EXPECT_EQ(ScreenRow(5), "          val2      ");
-  EXPECT_EQ(ScreenRow(6), "                    ");
-  field.SetCaption("ignored");  // a field has no caption to show
-  EXPECT_EQ(ScreenRow(3), "          P-77      ");
-  EXPECT_EQ(label.Caption(), "val2");
-  EXPECT_EQ(label.DisplayText(), "val3");
-  EXPECT_EQ(popup.InitialValue(), "3");
+    UseScript();
+    MenuObject menu;
+    for (const char* item : {"val4", "val3", "val2"}) menu.AddMenuItem(item);
+    menu.StoreMenu("testmenu");
+    WidgetFactory factory;
+    WidgetCollection collection;
+    Widget label = factory.NewLabel(10, 2, 10, 0, "Val1", collection);
+    Widget field = factory.NewField(10, 3, 10, 1, "Val1", collection);
+    Widget popup = factory.NewPopup(10, 5, 10, 0, "testmenu", 1, collection);
+    Widget repeater = factory.NewRepeater(0, 6, 2, 0, 4, collection);
+    label.SetCaption("val2");
+    EXPECT_EQ(ScreenRow(2), "                    ");  // not drawn yet
+    collection.Draw();
+    EXPECT_EQ(ScreenRow(2), "          val2      ");
+    label.SetDisplayText("val3");
+    field.SetDisplayText("P-77");
+    popup.SetInitialValue("3");
+    repeater.SetState("", 1);  // nothing more to page to
+    EXPECT_EQ(ScreenRow(2), "          val3      ");
+    EXPECT_EQ(ScreenRow(3), "          P-77      ");
+    EXPECT_EQ(ScreenRow(5), "          val2      ");
+    EXPECT_EQ(ScreenRow(6), "                    ");
+    field.SetCaption("ignored");  // a field has no caption to show
+    EXPECT_EQ(ScreenRow(3), "          P-77      ");
+    EXPECT_EQ(label.Caption(), "val2");
+    EXPECT_EQ(label.DisplayText(), "val3");
+    EXPECT_EQ(popup.InitialValue(), "3");
 }
 
 TEST(Widgets, ClearRemoveAllAndClearAllTakeWidgetsOffTheScreen) {
-  UseScript();
-  WidgetFactory factory;
-  WidgetCollection first;
-  WidgetCollection second;
-  factory.NewLabel(0, 0, 10, 0, "first", first);
-  factory.NewLabel(0, 1, 10, 0, "second", second);
-  first.Draw();
-  second.Draw();
-  first.Clear();
-  EXPECT_EQ(ScreenRow(0), "                    ");
-  EXPECT_EQ(ScreenRow(1), "second              ");
-  EXPECT_EQ(first.Count(), 1);  // cleared from the screen, still in the collection
-  second.RemoveAll();
-  EXPECT_EQ(second.Count(), 0);
-  EXPECT_EQ(ScreenRow(1), "second              ");  // what is drawn stays until cleared
-  first.ClearAll();  // clears every widget, whatever collection holds it
-  EXPECT_EQ(ScreenRow(1), "                    ");
+    UseScript();
+    WidgetFactory factory;
+    WidgetCollection first;
+    WidgetCollection second;
+    factory.NewLabel(0, 0, 10, 0, "first", first);
+    factory.NewLabel(0, 1, 10, 0, "second", second);
+    first.Draw();
+    second.Draw();
+    first.Clear();
+    EXPECT_EQ(ScreenRow(0), "                    ");
+    EXPECT_EQ(ScreenRow(1), "second              ");
+    EXPECT_EQ(first.Count(), 1);  // cleared from the screen, still in the collection
+    second.RemoveAll();
+    EXPECT_EQ(second.Count(), 0);
+    EXPECT_EQ(ScreenRow(1), "second              ");  // what is drawn stays until cleared
+    first.ClearAll();                                 // clears every widget, whatever collection holds it
+    EXPECT_EQ(ScreenRow(1), "                    ");
 }
 
 TEST(Widgets, WidgetEventsComeWithTheirWidgetAndType) {
-  UseScript({Event::Touch(1), Event::Touch(2, "PAL-9"), Event::Touch(3, "2")});
-  MenuObject menu;
-  for (const char* item : {"Bay A", "Bay B"}) menu.AddMenuItem(item);
-  menu.StoreMenu("MenuBays");
-  WidgetFactory factory;
-  WidgetCollection collection;
-  factory.NewButton(0, 0, 10, 1, "Back", collection);
-  const Widget field = factory.NewField(0, 1, 10, 1, "", collection);
-  const Widget popup = factory.NewPopup(0, 2, 10, 0, "MenuBays", 1, collection);
-  collection.Draw();
-  TerminalIO io;
-  EXPECT_EQ(io.ReadInput(), "");
-  EXPECT_EQ(io.ReadInputType(), kInputWidget);
-  EXPECT_EQ(io.ReadWidgetID(), 1);
-  EXPECT_EQ(io.ReadInput(), "PAL-9");
-  EXPECT_EQ(io.ReadInputType(), kInputWidget);
-  EXPECT_EQ(ScreenRow(1), "PAL-9               ");  // the field shows what was entered
-  EXPECT_EQ(io.ReadInput(), "2");
-  EXPECT_EQ(io.ReadInputType(), kInputPopup);
-  EXPECT_EQ(io.ReadWidgetID(), popup.WidgetID());
-  EXPECT_EQ(popup.ShownText(), "Bay B");  // the popup shows the chosen item
-  EXPECT_EQ(ScreenRow(2), "Bay B               ");
-  (void)field;
+    UseScript({Event::Touch(1), Event::Touch(2, "PAL-9"), Event::Touch(3, "2")});
+    MenuObject menu;
+    for (const char* item : {"Bay A", "Bay B"}) menu.AddMenuItem(item);
+    menu.StoreMenu("MenuBays");
+    WidgetFactory factory;
+    WidgetCollection collection;
+    factory.NewButton(0, 0, 10, 1, "Back", collection);
+    const Widget field = factory.NewField(0, 1, 10, 1, "", collection);
+    const Widget popup = factory.NewPopup(0, 2, 10, 0, "MenuBays", 1, collection);
+    collection.Draw();
+    TerminalIO io;
+    EXPECT_EQ(io.ReadInput(), "");
+    EXPECT_EQ(io.ReadInputType(), kInputWidget);
+    EXPECT_EQ(io.ReadWidgetID(), 1);
+    EXPECT_EQ(io.ReadInput(), "PAL-9");
+    EXPECT_EQ(io.ReadInputType(), kInputWidget);
+    EXPECT_EQ(ScreenRow(1), "PAL-9               ");  // the field shows what was entered
+    EXPECT_EQ(io.ReadInput(), "2");
+    EXPECT_EQ(io.ReadInputType(), kInputPopup);
+    EXPECT_EQ(io.ReadWidgetID(), popup.WidgetID());
+    EXPECT_EQ(popup.ShownText(), "Bay B");  // the popup shows the chosen item
+    EXPECT_EQ(ScreenRow(2), "Bay B               ");
+    (void)field;
 }
 
 TEST(Widgets, SavedScreensKeepWhatWasDrawn) {
-  UseScript();
-  WidgetFactory factory;
-  WidgetCollection collection;
-  Widget info = factory.NewLabel(0, 5, 15, 1, "", collection);
-  collection.Draw();
-  TerminalIO io;
-  io.SaveScreen("Scr2a");
-  info.SetCaption("Bay A1");
-  EXPECT_EQ(ScreenRow(5), "Bay A1              ");
-  io.RestoreScreen("Scr2a");
-  EXPECT_EQ(ScreenRow(5), "                    ");  // as saved, not as changed since
-  EXPECT_TRUE(info.Visible());
-  io.PrintAt(0, 0, "[New]", 5);  // a clearing print takes the widgets off too
-  EXPECT_FALSE(info.Visible());
+    UseScript();
+    WidgetFactory factory;
+    WidgetCollection collection;
+    Widget info = factory.NewLabel(0, 5, 15, 1, "", collection);
+    collection.Draw();
+    TerminalIO io;
+    io.SaveScreen("Scr2a");
+    info.SetCaption("Bay A1");
+    EXPECT_EQ(ScreenRow(5), "Bay A1              ");
+    io.RestoreScreen("Scr2a");
+    EXPECT_EQ(ScreenRow(5), "                    ");  // as saved, not as changed since
+    EXPECT_TRUE(info.Visible());
+    io.PrintAt(0, 0, "[New]", 5);  // a clearing print takes the widgets off too
+    EXPECT_FALSE(info.Visible());
 }
 
 TEST(Widgets, FontsComeFromTheFactorysDefaultsUntilSet) {
-  UseScript();
-  WidgetFactory factory;
-  WidgetCollection collection;
-  const Widget plain = factory.NewLabel(0, 0, 5, 0, "a", collection);
-  factory.SetDefaultFontSize(8);
-  factory.SetDefaultFontName("Courier New");
-  Widget styled = factory.NewLabel(0, 1, 5, 0, "b", collection);
-  factory.SetDefaultFontSize(-1);
-  factory.SetDefaultFontName("");
-  const Widget again = factory.NewLabel(0, 2, 5, 0, "c", collection);
-  EXPECT_EQ(plain.FontSize(), 10);
-  EXPECT_EQ(styled.FontSize(), 8);
-  EXPECT_EQ(styled.FontName(), "Courier New");
-  EXPECT_EQ(again.FontName(), plain.FontName());
-  styled.SetFontSize(12);
-  EXPECT_EQ(styled.FontSize(), 12);
+    UseScript();
+    WidgetFactory factory;
+    WidgetCollection collection;
+    const Widget plain = factory.NewLabel(0, 0, 5, 0, "a", collection);
+    factory.SetDefaultFontSize(8);
+    factory.SetDefaultFontName("Courier New");
+    Widget styled = factory.NewLabel(0, 1, 5, 0, "b", collection);
+    factory.SetDefaultFontSize(-1);
+    factory.SetDefaultFontName("");
+    const Widget again = factory.NewLabel(0, 2, 5, 0, "c", collection);
+    EXPECT_EQ(plain.FontSize(), 10);
+    EXPECT_EQ(styled.FontSize(), 8);
+    EXPECT_EQ(styled.FontName(), "Courier New");
+    EXPECT_EQ(again.FontName(), plain.FontName());
+    styled.SetFontSize(12);
+    EXPECT_EQ(styled.FontSize(), 12);
 }
 
 TEST(Widgets, AMissingWidgetRefusesEveryCall) {
-  const Widget none;
-  EXPECT_FALSE(none);
-  EXPECT_THROW(none.WidgetID(), std::logic_error);
-  WidgetCollection collection;
-  EXPECT_THROW(collection.Add(none), std::logic_error);
+    const Widget none;
+    EXPECT_FALSE(none);
+    EXPECT_THROW(none.WidgetID(), std::logic_error);
+    WidgetCollection collection;
+    EXPECT_THROW(collection.Add(none), std::logic_error);
 }
 
 }  // namespace

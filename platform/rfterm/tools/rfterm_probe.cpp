@@ -16,64 +16,64 @@ namespace {
 using namespace ostrel::rfterm;
 
 std::string Visible(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += byte < 32 ? "^" + std::string(1, static_cast<char>(byte + 64)) : std::string(1, c);
-  }
-  return out;
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte < 32 ? "^" + std::string(1, static_cast<char>(byte + 64)) : std::string(1, c);
+    }
+    return out;
 }
 
 void ShowInput(TerminalIO& io, const std::string& text) {
-  io.PrintAt(0, 5, "IN  : " + Visible(text), 9);
-  io.PrintAt(0, 6, "TYPE: " + std::to_string(io.ReadInputType()), 9);
-  io.PrintAt(0, 7, "SYMB: " + std::to_string(io.ReadBarcodeType()), 9);
-  io.PrintAt(0, 8, "WID : " + std::to_string(io.ReadWidgetID()), 25);
+    io.PrintAt(0, 5, "IN  : " + Visible(text), 9);
+    io.PrintAt(0, 6, "TYPE: " + std::to_string(io.ReadInputType()), 9);
+    io.PrintAt(0, 7, "SYMB: " + std::to_string(io.ReadBarcodeType()), 9);
+    io.PrintAt(0, 8, "WID : " + std::to_string(io.ReadWidgetID()), 25);
 }
 
 }  // namespace
 
 int main() {
-  TerminalIO io;
-  TerminalInfo info;
-  WidgetFactory factory;
-  WidgetCollection widgets;
-  MenuObject menu;
-  menu.ResetMenu();
-  for (const char* item : {"Apples", "Pears", "Plums"}) menu.AddMenuItem(item);
-  menu.SetMenuGeometry(2, 10, 10, 3);
-  menu.StoreMenu("Fruit");
+    TerminalIO io;
+    TerminalInfo info;
+    WidgetFactory factory;
+    WidgetCollection widgets;
+    MenuObject menu;
+    menu.ResetMenu();
+    for (const char* item : {"Apples", "Pears", "Plums"}) menu.AddMenuItem(item);
+    menu.SetMenuGeometry(2, 10, 10, 3);
+    menu.StoreMenu("Fruit");
 
-  io.PrintAt(0, 0, "[rfterm probe]", 5);
-  io.PrintAt(0, 1, std::to_string(info.Columns()) + "x" + std::to_string(info.Rows()), 1);
-  io.PrintAt(0, 2, "p prompt m menu", 1);
-  io.PrintAt(0, 3, "w widgets . exit", 17);
-  for (;;) {
-    const std::string text = io.ReadInput();
-    if (io.ReadLastError() != 0) break;
-    ShowInput(io, text);
-    if (text == ".") break;
-    if (text == "p") {
-      io.PrintAt(0, 10, "Qty:", 9);
-      const std::string typed = io.PromptInput("", 6, 5, 10, "", 0, 289);
-      ShowInput(io, typed);
-    } else if (text == "m") {
-      const int item = menu.RunMenu("Fruit");
-      io.PrintAt(0, 10, "ITEM: " + std::to_string(item), 25);
-    } else if (text == "w") {
-      widgets.RemoveAll();
-      widgets.ClearAll();
-      factory.NewLabel(0, 10, 20, 0, "Label here", widgets);
-      factory.NewField(0, 11, 10, 1, "", widgets).SetFocus();
-      factory.NewButton(0, 12, 10, 1, "OK", widgets);
-      factory.NewPopup(11, 12, 8, 0, "Fruit", 1, widgets);
-      widgets.Draw();
+    io.PrintAt(0, 0, "[rfterm probe]", 5);
+    io.PrintAt(0, 1, std::to_string(info.Columns()) + "x" + std::to_string(info.Rows()), 1);
+    io.PrintAt(0, 2, "p prompt m menu", 1);
+    io.PrintAt(0, 3, "w widgets . exit", 17);
+    for (;;) {
+        const std::string text = io.ReadInput();
+        if (io.ReadLastError() != 0) break;
+        ShowInput(io, text);
+        if (text == ".") break;
+        if (text == "p") {
+            io.PrintAt(0, 10, "Qty:", 9);
+            const std::string typed = io.PromptInput("", 6, 5, 10, "", 0, 289);
+            ShowInput(io, typed);
+        } else if (text == "m") {
+            const int item = menu.RunMenu("Fruit");
+            io.PrintAt(0, 10, "ITEM: " + std::to_string(item), 25);
+        } else if (text == "w") {
+            widgets.RemoveAll();
+            widgets.ClearAll();
+            factory.NewLabel(0, 10, 20, 0, "Label here", widgets);
+            factory.NewField(0, 11, 10, 1, "", widgets).SetFocus();
+            factory.NewButton(0, 12, 10, 1, "OK", widgets);
+            factory.NewPopup(11, 12, 8, 0, "Fruit", 1, widgets);
+            widgets.Draw();
+        }
     }
-  }
-  io.PrintAt(0, 0, "[rfterm probe]", 5);
-  io.PrintAt(0, 2, "Code " + std::to_string(io.ReadLastError()), 17);
-  if (const char* result = std::getenv("RFTERM_PROBE_RESULT")) {
-    std::ofstream(result) << "error " << io.ReadLastError() << '\n';
-  }
-  return 0;
+    io.PrintAt(0, 0, "[rfterm probe]", 5);
+    io.PrintAt(0, 2, "Code " + std::to_string(io.ReadLastError()), 17);
+    if (const char* result = std::getenv("RFTERM_PROBE_RESULT")) {
+        std::ofstream(result) << "error " << io.ReadLastError() << '\n';
+    }
+    return 0;
 }

@@ -9,10 +9,8 @@ namespace {
 
 // A packer's main menu: one option a literal, joined.
 const std::string kMainMenu = std::string("KEY,   1,       NEW,          New Pallet,") +
-                              "KEY,   2,       ADD,          Add Cartons," +
-                              "KEY,   3,       FIN,          Finalise," +
-                              "FKEY,  END,     DONE,         Done," +
-                              "KEY,   .,       EXIT,         Exit";
+                              "KEY,   2,       ADD,          Add Cartons," + "KEY,   3,       FIN,          Finalise," +
+                              "FKEY,  END,     DONE,         Done," + "KEY,   .,       EXIT,         Exit";
 
 class ButtonMenu : public TextTerminalTest {
 protected:
@@ -23,8 +21,8 @@ TEST_F(ButtonMenu, DrawsEachOptionAsKeySeparatorAndLabel) {
     menu.Setup(kMainMenu, 1, 2, 10, 0, 0, 0);
     EXPECT_EQ(menu.ListRows, 4);
     EXPECT_EQ(Prints(), (Texts{"print 1 2 9 \"1 - New Pallet\"", "print 1 3 9 \"2 - Add Cartons\"",
-                               "print 1 4 9 \"3 - Finalise\"", "print 1 5 9 \"END - Done\"",
-                               "print 1 6 9 \". - Exit\"", "print 21 0 16 \"\""}));
+                               "print 1 4 9 \"3 - Finalise\"", "print 1 5 9 \"END - Done\"", "print 1 6 9 \". - Exit\"",
+                               "print 21 0 16 \"\""}));
     EXPECT_EQ(Row(2), " 1 - New Pallet     ");
     EXPECT_EQ(Row(6), " . - Exit           ");
     EXPECT_FALSE(Highlighted(1, 2));
@@ -76,17 +74,17 @@ TEST_P(ButtonMenuKeys, MatchTypeAndKey) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainMenu, ButtonMenuKeys,
-    ::testing::Values(KeyCase{"Key2ChoosesAdd", Event::Key("2"), "RFW_BUTTONMENU", "ADD"},
-                      KeyCase{"PointExits", Event::Key("."), "RFW_BUTTONMENU", "EXIT"},
-                      KeyCase{"FunctionKeyByName", Event::FKey("26"), "RFW_BUTTONMENU", "DONE"},
-                      KeyCase{"Key9IsLeft", Event::Key("9"), "KEY", "9"},
-                      KeyCase{"KeyedTextOfAFunctionKeyIsLeft", Event::Text("END"), "KEY", "END"},
-                      KeyCase{"BarcodeOfAKeyIsLeft", Event::Scan("1"), "BARCODE", "1"},
-                      KeyCase{"NavigationKeysOutsideNavigationMode", Event::FKey("24"), "FKEY", "DOWN"},
-                      KeyCase{"EnterOutsideNavigationMode", Event::Enter(), "FKEY", "ENTER"}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MainMenu, ButtonMenuKeys,
+                         ::testing::Values(KeyCase{"Key2ChoosesAdd", Event::Key("2"), "RFW_BUTTONMENU", "ADD"},
+                                           KeyCase{"PointExits", Event::Key("."), "RFW_BUTTONMENU", "EXIT"},
+                                           KeyCase{"FunctionKeyByName", Event::FKey("26"), "RFW_BUTTONMENU", "DONE"},
+                                           KeyCase{"Key9IsLeft", Event::Key("9"), "KEY", "9"},
+                                           KeyCase{"KeyedTextOfAFunctionKeyIsLeft", Event::Text("END"), "KEY", "END"},
+                                           KeyCase{"BarcodeOfAKeyIsLeft", Event::Scan("1"), "BARCODE", "1"},
+                                           KeyCase{"NavigationKeysOutsideNavigationMode", Event::FKey("24"), "FKEY",
+                                                   "DOWN"},
+                                           KeyCase{"EnterOutsideNavigationMode", Event::Enter(), "FKEY", "ENTER"}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonMenu, KeysAndTypesMatchWithoutRegardToCase) {
     menu.Setup("key,x,LOWER,Lower,fkey,down,DN,Down", 0, 0, 10, 0, 0, 0);

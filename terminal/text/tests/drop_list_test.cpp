@@ -46,10 +46,10 @@ protected:
 
 TEST_F(DropList, SetupPrintsTheWindowWithTheFirstRowHighlighted) {
     SetUpList(20);
-    EXPECT_EQ(Prints(), (Texts{"print 0 2 2 \"\"", "print 0 2 2 \"Row01 \"", "print 0 3 1 \"\"",
-                               "print 0 3 1 \"Row02 \"", "print 0 4 1 \"\"", "print 0 4 1 \"Row03 \"",
-                               "print 0 5 1 \"\"", "print 0 5 1 \"Row04 \"", "print 0 6 1 \"\"",
-                               "print 0 6 1 \"Row05 \"", "print 21 0 16 \"\""}));
+    EXPECT_EQ(Prints(),
+              (Texts{"print 0 2 2 \"\"", "print 0 2 2 \"Row01 \"", "print 0 3 1 \"\"", "print 0 3 1 \"Row02 \"",
+                     "print 0 4 1 \"\"", "print 0 4 1 \"Row03 \"", "print 0 5 1 \"\"", "print 0 5 1 \"Row04 \"",
+                     "print 0 6 1 \"\"", "print 0 6 1 \"Row05 \"", "print 21 0 16 \"\""}));
     EXPECT_EQ(Cells(0, 2, 6), "Row01 ");
     EXPECT_TRUE(Highlighted(0, 2));
     EXPECT_FALSE(Highlighted(0, 3));
@@ -93,21 +93,24 @@ TEST_P(DropListPaging, MovesSelectionAndWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DropListPaging,
-    ::testing::Values(
-        PagingCase{"PageDownOnAShortList", 3, {"23"}, 2, 0, true},
-        PagingCase{"DownBelowTheWindow", 20, {"24", "24", "24", "24", "24"}, 5, 1, true},
-        PagingCase{"PageUpFromRow7", 20, {"24", "24", "24", "24", "24", "24", "24", "22"}, 2, 2, true},
-        PagingCase{"PageUpFromRow3", 20, {"24", "24", "24", "22"}, 0, 0, true},
-        PagingCase{"UpOnTheFirstRow", 20, {"21"}, 0, 0, false},
-        PagingCase{"DownOnTheLastRow", 3, {"24", "24", "24"}, 2, 0, false},
-        PagingCase{"PageDownTwice", 20, {"23", "23"}, 10, 10, true},
-        PagingCase{"PageDownToTheEnd", 20, {"23", "23", "23", "23"}, 19, 15, true},
-        PagingCase{"PageDownOnTheLastRow", 20, {"23", "23", "23", "23", "23"}, 19, 15, false},
-        PagingCase{"PageUpFromTheEnd", 20, {"23", "23", "23", "23", "22"}, 14, 10, true},
-        PagingCase{"PageDownNearTheEnd", 20,
-                   {"24", "24", "24", "24", "24", "24", "24", "24", "24", "24", "24", "24", "24", "23"}, 18, 14, true},
-        PagingCase{"UpAboveTheWindow", 20, {"23", "21"}, 4, 4, true},
-        PagingCase{"PageUpOnTheFirstRow", 20, {"22"}, 0, 0, false}),
+    ::testing::Values(PagingCase{"PageDownOnAShortList", 3, {"23"}, 2, 0, true},
+                      PagingCase{"DownBelowTheWindow", 20, {"24", "24", "24", "24", "24"}, 5, 1, true},
+                      PagingCase{"PageUpFromRow7", 20, {"24", "24", "24", "24", "24", "24", "24", "22"}, 2, 2, true},
+                      PagingCase{"PageUpFromRow3", 20, {"24", "24", "24", "22"}, 0, 0, true},
+                      PagingCase{"UpOnTheFirstRow", 20, {"21"}, 0, 0, false},
+                      PagingCase{"DownOnTheLastRow", 3, {"24", "24", "24"}, 2, 0, false},
+                      PagingCase{"PageDownTwice", 20, {"23", "23"}, 10, 10, true},
+                      PagingCase{"PageDownToTheEnd", 20, {"23", "23", "23", "23"}, 19, 15, true},
+                      PagingCase{"PageDownOnTheLastRow", 20, {"23", "23", "23", "23", "23"}, 19, 15, false},
+                      PagingCase{"PageUpFromTheEnd", 20, {"23", "23", "23", "23", "22"}, 14, 10, true},
+                      PagingCase{"PageDownNearTheEnd",
+                                 20,
+                                 {"24", "24", "24", "24", "24", "24", "24", "24", "24", "24", "24", "24", "24", "23"},
+                                 18,
+                                 14,
+                                 true},
+                      PagingCase{"UpAboveTheWindow", 20, {"23", "21"}, 4, 4, true},
+                      PagingCase{"PageUpOnTheFirstRow", 20, {"22"}, 0, 0, false}),
     [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DropList, NumbersRowsAndShiftsTheColumnsPastThem) {
@@ -191,8 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
     Typed, DropListNumbers,
     ::testing::Values(
         NumberCase{"ZeroThree", 25, {}, {"0", "3"}, true, "2", "Row03"},
-        NumberCase{"TheLastRow", 25, {Event::FKey("23"), Event::FKey("23"), Event::FKey("23"), Event::FKey("23")},
-                   {"2", "5"}, true, "24", "Row25"},
+        NumberCase{"TheLastRow",
+                   25,
+                   {Event::FKey("23"), Event::FKey("23"), Event::FKey("23"), Event::FKey("23")},
+                   {"2", "5"},
+                   true,
+                   "24",
+                   "Row25"},
         NumberCase{"InAScrolledWindow", 25, {Event::FKey("23"), Event::FKey("23")}, {"1", "2"}, true, "11", "Row12"},
         NumberCase{"OneDigit", 9, {}, {"3"}, true, "2", "Row03"},
         NumberCase{"BeyondTheList", 25, {}, {"2", "6"}, false, "", ""},
@@ -273,23 +281,22 @@ TEST_P(DropListCancel, TheTriggerCancels) {
     EXPECT_TRUE(Highlighted(0, kTop));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Triggers, DropListCancel,
-    ::testing::Values(CancelCase{"Point", "KEY:.", Event::Key("."), true},
-                      CancelCase{"OtherKey", "KEY:.", Event::Key(","), false},
-                      CancelCase{"LetterCaseIgnored", "key:X", Event::Key("x"), true},
-                      CancelCase{"FunctionKey", "FKEY:END", Event::FKey("26"), true},
-                      CancelCase{"EmptyTrigger", "", Event::Key("."), false},
-                      CancelCase{"TypeOnly", "KEY", Event::Key("."), false},
-                      CancelCase{"TextMissing", "KEY:", Event::Key("."), false}),
-    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Triggers, DropListCancel,
+                         ::testing::Values(CancelCase{"Point", "KEY:.", Event::Key("."), true},
+                                           CancelCase{"OtherKey", "KEY:.", Event::Key(","), false},
+                                           CancelCase{"LetterCaseIgnored", "key:X", Event::Key("x"), true},
+                                           CancelCase{"FunctionKey", "FKEY:END", Event::FKey("26"), true},
+                                           CancelCase{"EmptyTrigger", "", Event::Key("."), false},
+                                           CancelCase{"TypeOnly", "KEY", Event::Key("."), false},
+                                           CancelCase{"TextMissing", "KEY:", Event::Key("."), false}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DropList, ArrowKeysUpdateTheBoundLabelsAndEnterDoesNot) {
     list.Setup("", "1,Apple,Orchard A,2,Pear,Orchard B,3,Plum,Orchard C", false, 0, 0, 3, false, "KEY:.", true, false,
                {Variant(short{0}), Variant(short{6}), Variant(short{0})});
     list.ListContents.SetFieldName(2, Variant("Orchard"));
-    list.ListBinder.SetupBinding(list.ListContents, {Variant("orchard"), Variant(short{0}), Variant(short{10}),
-                                                     Variant(short{9})});
+    list.ListBinder.SetupBinding(list.ListContents,
+                                 {Variant("orchard"), Variant(short{0}), Variant(short{10}), Variant(short{9})});
     list.ListBinder.UpdateLabels(0);  // the screen shows the first row's details
     EXPECT_EQ(Cells(0, 10, 9), "Orchard A");
     OfferKeys({"24"});
@@ -309,8 +316,8 @@ TEST_F(DropList, WithoutTheFlagTheLabelsStay) {
     list.Setup("", "1,Apple,Orchard A,2,Pear,Orchard B", false, 0, 0, 3, false, "KEY:.", false, false,
                {Variant(short{0}), Variant(short{6}), Variant(short{0})});
     list.ListContents.SetFieldName(2, Variant("Orchard"));
-    list.ListBinder.SetupBinding(list.ListContents, {Variant("Orchard"), Variant(short{0}), Variant(short{10}),
-                                                     Variant(short{9})});
+    list.ListBinder.SetupBinding(list.ListContents,
+                                 {Variant("Orchard"), Variant(short{0}), Variant(short{10}), Variant(short{9})});
     OfferKeys({"24"});
     EXPECT_EQ(Row(10), std::string(20, ' '));
 }
@@ -319,8 +326,8 @@ using DropListSql = DbTextTest;
 
 TEST_F(DropListSql, RowsComeFromTheQueryAndARequeryStartsAgain) {
     clRFW_TxtMultiDropList list;
-    list.Setup("SELECT id, name FROM (VALUES (4, 'Apple'), (9, 'Pear')) AS t(id, name) ORDER BY id", "", false, 0, 1,
-               4, true, "KEY:.", false, false, {Variant(short{0}), Variant(short{8})});
+    list.Setup("SELECT id, name FROM (VALUES (4, 'Apple'), (9, 'Pear')) AS t(id, name) ORDER BY id", "", false, 0, 1, 4,
+               true, "KEY:.", false, false, {Variant(short{0}), Variant(short{8})});
     EXPECT_EQ(Cells(0, 1, 11), "1-Apple    ");
     EXPECT_EQ(Cells(0, 2, 11), "2-Pear     ");
     ASSERT_TRUE(Read(Event::FKey("24")));

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DecodingCase{"KeyIsKept", {Event::Key("a")}, {"a", "KEY", "a", 4}},
         DecodingCase{"KeysGather", {Event::Key("a"), Event::Key("b")}, {"b", "KEY", "ab", 4}},
-        DecodingCase{"BackspaceDropsOne", {Event::Key("a"), Event::Key("b"), Event::Backspace()}, {"BKSP", "FKEY", "a", 4}},
+        DecodingCase{
+            "BackspaceDropsOne", {Event::Key("a"), Event::Key("b"), Event::Backspace()}, {"BKSP", "FKEY", "a", 4}},
         DecodingCase{"EnterKeepsTheText",
                      {Event::Key("a"), Event::Key("b"), Event::Backspace(), Event::Enter()},
                      {"ENTER", "FKEY", "a", 4}},
@@ -169,13 +170,12 @@ TEST_P(LostSession, ReadsReturnFalseAndDecodeTheEmptyText) {
     EXPECT_FALSE(G().GetEventDetails("", 5, 0, 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AfterEachKind, LostSession,
-    ::testing::Values(LostCase{"AfterKey", Event::Key("a"), "KEY", "a", 4},
-                      LostCase{"AfterFunctionKey", Event::FKey("21"), "FKEY", "", 2},
-                      LostCase{"AfterBarcode", Event::Scan(7, "X1"), "BARCODE", "", 5},
-                      LostCase{"AfterWidget", Event::Touch(2, "t"), "", "", 8}),
-    [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AfterEachKind, LostSession,
+                         ::testing::Values(LostCase{"AfterKey", Event::Key("a"), "KEY", "a", 4},
+                                           LostCase{"AfterFunctionKey", Event::FKey("21"), "FKEY", "", 2},
+                                           LostCase{"AfterBarcode", Event::Scan(7, "X1"), "BARCODE", "", 5},
+                                           LostCase{"AfterWidget", Event::Touch(2, "t"), "", "", 8}),
+                         [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EventState, TheEndOfTheScriptEndsAScreenLoop) {
     Send({Event::Key("1"), Event::Key("2"), Event::FKey("24")});
@@ -187,11 +187,11 @@ TEST_F(EventState, TheEndOfTheScriptEndsAScreenLoop) {
 
 TEST_F(EventState, ErrorNames) {
     const std::vector<std::pair<int16_t, std::string>> cases = {
-        {0, "RFNOERROR"},         {1, "RFCOMMERROR"},   {2, "RFMEMORYERROR"},      {3, "RFNOTINITIALIZED"},
-        {4, "RFREQUESTFAIL"},     {5, "RFINVALIDPARAMS"}, {6, "RFINVALIDRETURN"},  {7, "RFFUNCTIONFAILED"},
-        {8, "RFBCPARSEERROR"},    {9, "RFBCADDERROR"},  {10, "RFBCCLEARERROR"},    {11, "RFBARCODELIMITEXCEEDED"},
-        {12, "RFTONEADDERROR"},   {13, "RFTONECLEARERROR"}, {14, "RFIOQUEUEERROR"}, {15, "RFNOINPUTTYPE"},
-        {16, "RFPORTTIMEOUT"},    {17, "RFDTOUTOFSYNC"}, {18, "RFTIMEOUT"},        {19, "UNKNOWN ERROR"},
+        {0, "RFNOERROR"},       {1, "RFCOMMERROR"},       {2, "RFMEMORYERROR"},   {3, "RFNOTINITIALIZED"},
+        {4, "RFREQUESTFAIL"},   {5, "RFINVALIDPARAMS"},   {6, "RFINVALIDRETURN"}, {7, "RFFUNCTIONFAILED"},
+        {8, "RFBCPARSEERROR"},  {9, "RFBCADDERROR"},      {10, "RFBCCLEARERROR"}, {11, "RFBARCODELIMITEXCEEDED"},
+        {12, "RFTONEADDERROR"}, {13, "RFTONECLEARERROR"}, {14, "RFIOQUEUEERROR"}, {15, "RFNOINPUTTYPE"},
+        {16, "RFPORTTIMEOUT"},  {17, "RFDTOUTOFSYNC"},    {18, "RFTIMEOUT"},      {19, "UNKNOWN ERROR"},
         {-1, "UNKNOWN ERROR"}};
     for (const auto& [code, name] : cases) EXPECT_EQ(G().RFErrorDesc(code), name) << code;
 }

@@ -15,7 +15,8 @@ protected:
     // The screen as the transcript shows it while the menu waited for the operator.
     static Texts ScreenWhileRunning() {
         const Texts& t = rfterm::TranscriptLines();
-        const auto run = std::find_if(t.begin(), t.end(), [](const std::string& l) { return l.rfind("runmenu", 0) == 0; });
+        const auto run =
+            std::find_if(t.begin(), t.end(), [](const std::string& l) { return l.rfind("runmenu", 0) == 0; });
         const auto shot = std::find(std::make_reverse_iterator(run), t.rend(), std::string("screen"));
         Texts rows;
         for (auto it = shot.base(); it != run; ++it) rows.push_back(*it);
@@ -74,13 +75,11 @@ TEST_P(PopupNumbering, NumbersHaveTheDigitsOfTheCount) {
     EXPECT_EQ(menu.NumericIndexWidth, static_cast<int16_t>(std::to_string(GetParam().items).size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PopupNumbering,
-                         ::testing::Values(NumberingCase{1, "1-Item1", "1-Item1"}, NumberingCase{9, "1-Item1", "9-Item9"},
-                                           NumberingCase{12, "01-Item1", "12-Item12"},
-                                           NumberingCase{100, "001-Item1", "100-Item100"}),
-                         [](const ::testing::TestParamInfo<NumberingCase>& info) {
-                             return "Items" + std::to_string(info.param.items);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PopupNumbering,
+    ::testing::Values(NumberingCase{1, "1-Item1", "1-Item1"}, NumberingCase{9, "1-Item1", "9-Item9"},
+                      NumberingCase{12, "01-Item1", "12-Item12"}, NumberingCase{100, "001-Item1", "100-Item100"}),
+    [](const ::testing::TestParamInfo<NumberingCase>& info) { return "Items" + std::to_string(info.param.items); });
 
 TEST_F(PopupMenu, ARefillReplacesTheItemsAndARefreshStoresThem) {
     menu.ResetAndFillMenuFromDelimList("A,B,C", true);
@@ -116,11 +115,11 @@ TEST_P(PopupLeave, NoChoiceGivesZeroAndNoValues) {
     EXPECT_EQ(Row(1), "Screen below        ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, PopupLeave,
-    ::testing::Values(LeaveCase{"Escape", {Event::Escape()}}, LeaveCase{"NumberBeyondTheItems", {Event::Key("7")}},
-                      LeaveCase{"SessionLost", {Event::Lost(1)}}, LeaveCase{"ScriptEnded", {}}),
-    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, PopupLeave,
+                         ::testing::Values(LeaveCase{"Escape", {Event::Escape()}},
+                                           LeaveCase{"NumberBeyondTheItems", {Event::Key("7")}},
+                                           LeaveCase{"SessionLost", {Event::Lost(1)}}, LeaveCase{"ScriptEnded", {}}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PopupMenu, ALostSessionEndsEveryLaterRunAtOnce) {
     menu.ResetAndFillMenuFromDelimList("Apple,Pear");
