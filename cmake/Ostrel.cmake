@@ -2,11 +2,12 @@
 
 set(OSTREL_WARNINGS -Wall -Wextra)
 
-# ostrel_library(<name> [DEPS <targets...>] [DB_TESTS])
+# ostrel_library(<name> [DEPS <targets...>] [DB_TESTS] [TEST_DEPS <targets...>])
 #   Sources: the *.cpp files of the calling folder. Tests: its tests/*.cpp, built into
-#   <name>_tests. DB_TESTS makes those tests wait for the shared test cluster.
+#   <name>_tests, linked with the library and TEST_DEPS. DB_TESTS makes those tests wait for
+#   the shared test cluster.
 function(ostrel_library name)
-  cmake_parse_arguments(ARG "DB_TESTS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DB_TESTS" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -19,9 +20,9 @@ function(ostrel_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
   if(ARG_DB_TESTS)
-    ostrel_folder_tests(${name}_tests LINK ${name} DB_TESTS)
+    ostrel_folder_tests(${name}_tests LINK ${name} ${ARG_TEST_DEPS} DB_TESTS)
   else()
-    ostrel_folder_tests(${name}_tests LINK ${name})
+    ostrel_folder_tests(${name}_tests LINK ${name} ${ARG_TEST_DEPS})
   endif()
 endfunction()
 

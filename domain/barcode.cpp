@@ -4,11 +4,11 @@
 #include <array>
 #include <limits>
 
-#include "foundation/error.h"
-#include "foundation/error_log.h"
-#include "foundation/helpers.h"
-#include "foundation/owner_defaults.h"
-#include "foundation/variant.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+#include "foundation/values/variant.h"
 #include "platform/os/files.h"
 
 namespace ostrel {

@@ -1,11 +1,11 @@
 #include "domain/line_number.h"
 
-#include "foundation/error.h"
-#include "foundation/error_log.h"
-#include "foundation/gendb.h"
-#include "foundation/helpers.h"
-#include "foundation/record_set.h"
-#include "foundation/startup.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/record_set.h"
+#include "foundation/session/startup.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
 
 namespace ostrel {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "foundation/error.h"
-#include "foundation/error_log.h"
-#include "foundation/gendb.h"
-#include "foundation/helpers.h"
+#include "foundation/db/gendb.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
 
 namespace ostrel {
 namespace {

@@ -1,12 +1,12 @@
 #include "domain/pack_number.h"
 
 #include "domain/number_stream.h"
-#include "foundation/error.h"
-#include "foundation/error_log.h"
-#include "foundation/gendb.h"
-#include "foundation/helpers.h"
-#include "foundation/owner_defaults.h"
-#include "foundation/record_set.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/record_set.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
 
 namespace ostrel::QOR_SystemSubs {
 

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/gendb.h"
-#include "foundation/owner_defaults.h"
-#include "foundation/process_values.h"
-#include "foundation/startup.h"
+#include "foundation/db/gendb.h"
+#include "foundation/session/error_log.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/session/startup.h"
+#include "foundation/values/process_values.h"
 #include "platform/rfterm/testing.h"
 #include "tests/support/test_database.h"
 
@@ -74,6 +75,7 @@ inline void ResetProcessValues() {
 class DomainDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        InstallErrorLogger();
         ResetProcessValues();
         ASSERT_NE(ODBC_Connection(db.connection_string(), true), nullptr);
         Sync_Recs();

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/cl_list.h"
-#include "foundation/variant.h"
+#include "foundation/tables/cl_list.h"
+#include "foundation/values/variant.h"
 
 namespace ostrel {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/variant.h"
+#include "foundation/values/variant.h"
 
 namespace ostrel {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/helpers.h"
-#include "foundation/process_values.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/cell_text.h"
 #include "terminal/text/rfw_global.h"

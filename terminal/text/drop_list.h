@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/cl_list.h"
-#include "foundation/variant.h"
+#include "foundation/tables/cl_list.h"
+#include "foundation/values/variant.h"
 #include "terminal/text/label_binders.h"
 
 namespace ostrel {

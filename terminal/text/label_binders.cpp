@@ -1,8 +1,8 @@
 #include "terminal/text/label_binders.h"
 
-#include "foundation/error_log.h"
-#include "foundation/helpers.h"
-#include "foundation/record_set.h"
+#include "foundation/db/record_set.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/cell_text.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/cl_list.h"
-#include "foundation/variant.h"
+#include "foundation/tables/cl_list.h"
+#include "foundation/values/variant.h"
 
 namespace ostrel {
 

@@ -1,6 +1,6 @@
 #include "terminal/text/popup_menu.h"
 
-#include "foundation/helpers.h"
+#include "foundation/values/helpers.h"
 #include "terminal/text/cell_text.h"
 #include "terminal/text/rfw_global.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/cl_list.h"
+#include "foundation/tables/cl_list.h"
 #include "platform/rfterm/terminal.h"
 
 namespace ostrel {

@@ -1,8 +1,8 @@
 #include "terminal/text/rfw_global.h"
 
-#include "foundation/helpers.h"
-#include "foundation/process_values.h"
-#include "foundation/variant.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/variant.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
 

@@ -1,8 +1,8 @@
 #include "terminal/text/state_tracker.h"
 
-#include "foundation/error_log.h"
-#include "foundation/helpers.h"
-#include "foundation/process_values.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/rfw_global.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/variant.h"
+#include "foundation/values/variant.h"
 
 namespace ostrel {
 

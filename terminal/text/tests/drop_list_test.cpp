@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/helpers.h"
+#include "foundation/values/helpers.h"
 #include "terminal/text/tests/text_terminal_fixture.h"
 
 namespace ostrel::testing {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/error.h"
+#include "foundation/values/error.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/tests/text_terminal_fixture.h"
 

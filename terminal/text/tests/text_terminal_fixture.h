@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/gendb.h"
-#include "foundation/process_values.h"
+#include "foundation/db/gendb.h"
+#include "foundation/session/error_log.h"
+#include "foundation/values/process_values.h"
 #include "platform/rfterm/device.h"
 #include "platform/rfterm/testing.h"
 #include "terminal/text/rfw_global.h"
@@ -25,6 +26,7 @@ using Texts = std::vector<std::string>;
 class TextTerminalTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        InstallErrorLogger();
         ScreenColCount = 20;
         ScreenRowCount = 16;
         rfterm::UseScript();
@@ -71,6 +73,7 @@ protected:
 class DbTextTest : public TextTerminalTest {
 protected:
     void SetUp() override {
+        InstallErrorLogger();
         TextTerminalTest::SetUp();
         ApplicationTag = "T";
         SessionXIDValue = 0;

@@ -1,0 +1,94 @@
+#pragma once
+// The only road from the programs to the database: one shared connection and one shared
+// record set per process, statement runners, single-value and first-row readers, one-column
+// lists, identifiers from the server's auto-number procedure, and SQL literals.
+//
+// Every reader and runner traps its own failures, reports them through the error logger
+// (unless asked for silence) and returns a neutral result: a failed read gives Empty, a
+// missing row gives Null.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/db/record_set.h"
+#include "foundation/values/variant.h"
+
+namespace ostrel {
+
+// ---- connection
+
+// The shared connection, opened on first use. The connection string has the program form
+// "DSN=...;uid=...;pwd=..." (libpq keywords host, port, dbname may be given too). The first
+// non-empty string given is kept, so that a connection that failed or was dropped is opened
+// again with it when later callers pass the empty string. reset drops the connection first.
+// On failure: reported, no shared connection, result nullptr.
+DbConnection* ODBC_Connection(const std::string& connectionString = "", bool reset = false);
+
+// Drops the shared connection (the kept connection string stays).
+void ODBC_Disconnect();
+
+// The shared record set becomes the given one, or a new one when none is given.
+void Sync_Recs(std::shared_ptr<RecordSet> recordSet = nullptr);
+
+// "DSN=a;uid=b;pwd=<p>;port=5432" -> "service='a' user='b' password='<p>' port='5432' ..." (libpq keywords).
+// Keys are read without regard to case; other keys pass through as libpq keywords.
+std::string ConnectionStringToConninfo(const std::string& connectionString);
+
+// The text with the values of password settings (pwd=, password=) blanked, for logs.
+std::string StripSecrets(const std::string& text);
+
+// ---- runners and readers
+
+// Runs the statement; true when it ran. Logs it when JAZ_LogAllSQL is on and noLog is false.
+bool ODBC_RunSQL(const std::string& sql, bool noReport = false, bool unused = false, bool noLog = false);
+
+// First field of the first row; Null when no row; Empty on failure (reported unless noReport).
+Variant ReturnRec(const std::string& sql, bool unused = false, bool noReport = false);
+Variant ReturnRecVal(const std::string& sql, bool unused = false, bool noReport = false);
+
+// One (field name or index, variable) pair of ODBC_ReturnRecs.
+struct FieldTarget {
+    Variant field;
+    Variant* target;
+};
+// Null when no row; otherwise Empty, and each target receives its field of the first row.
+// Empty on failure (reported); without pairs, reports "No parameters passed to ODBC_ReturnRecs()".
+Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& pairs);
+
+// One field over all rows (from the current row of an open record set) as delimited text;
+// an empty field name means field 0. Items are quoted with q when quote is set.
+std::string SQLRecsToDelimStr(const std::string& sql, const std::string& fieldName, const std::string& delimiter,
+                              bool quote);
+std::string RecsToDelimStr(RecordSet& recordSet, const std::string& fieldName, const std::string& delimiter,
+                           bool quote);
+
+// "SELECT " field " FROM " table [" WHERE " criteria ";"], read as ReturnRecVal.
+Variant DLookup(const std::string& field, const std::string& table, const std::string& criteria, bool noReport = false,
+                bool unused = false);
+std::string DLookupSql(const std::string& field, const std::string& table, const std::string& criteria);
+
+// ---- identifiers
+
+// Next identifier of a table from sp_lib_nextAutoID; 0 on failure; -1 (reported) when the
+// table is not in the auto-number meta table.
+int32_t GetNextAutoID(const std::string& tableName);
+// The same for a full identifier: flags 1,1,1 when the column name ends in "XID" (any case),
+// else 1,1,0. Returns the number as read; Empty on failure.
+Variant GetNextFullAutoID(const std::string& tableName, const std::string& columnName);
+// The statements that the two send.
+std::string NextAutoIDSql(const std::string& tableName);
+std::string NextFullAutoIDSql(const std::string& tableName, const std::string& columnName);
+
+// ---- literals
+
+// 'dd Mmm, yyyy  hh:mm:ss' with the quotes, e.g. '05 Mar, 2018  14:03:22'; "" for Null.
+std::string ODBC_DateTime(const Variant& value);
+
+// SQL literal by the value's kind: numbers as text, dates by ODBC_DateTime, Booleans "1"/"0",
+// Null "NULL"; texts lose one pair of outer quotes, are cut to maxLength characters (-1: no
+// limit) and quoted with q when quote is set. Other kinds (Empty included): reported, "".
+std::string SqlFormat(const Variant& value, bool quote = true, int16_t maxLength = -1, bool useJet = false);
+
+}  // namespace ostrel

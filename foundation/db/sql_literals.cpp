@@ -1,0 +1,63 @@
+// Values as SQL literals: dates in the one date-time form, and SqlFormat by kind.
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/db/gendb.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+
+std::string ODBC_DateTime(const Variant& value) {
+    try {
+        if (value.IsNull()) return "";
+        static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const DateValue::Parts p = value.ToDate().ToParts();
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "'%02d %s, %04d  %02d:%02d:%02d'", p.day, kMonths[p.month - 1], p.year, p.hour,
+                      p.minute, p.second);
+        return buf;
+    } catch (...) {
+        ReportCaught("ODBC_DateTime");
+        return "";
+    }
+}
+
+std::string SqlFormat(const Variant& value, bool quote, int16_t maxLength, bool /*useJet*/) {
+    try {
+        switch (value.type()) {
+            case VarType::Byte:
+            case VarType::Integer:
+            case VarType::Long:
+            case VarType::LongLong:
+            case VarType::Single:
+            case VarType::Double:
+            case VarType::Currency:
+            case VarType::Decimal: return value.ToText();
+            case VarType::Date: return ODBC_DateTime(value);
+            case VarType::Boolean: return value.ToBool() ? "1" : "0";
+            case VarType::Null: return "NULL";
+            case VarType::String: {
+                std::string text = value.StringRef();
+                if (!text.empty() && (text.front() == '"' || text.front() == '\'') && text.back() == text.front()) {
+                    // One quote character alone is both ends and has no inside.
+                    if (text.size() < 2) throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
+                    text = text.substr(1, text.size() - 2);
+                }
+                if (maxLength >= 0) text = LeftChars(text, static_cast<size_t>(maxLength));
+                return quote ? q(Variant(text)) : text;
+            }
+            default: throw AppError(1, "Invalid Number (" + value.TypeName() + ") passed to function 'SqlFormat'");
+        }
+    } catch (...) {
+        const CaughtErrorInfo e = CaughtError();
+        LogError("SqlFormat: Error " + std::to_string(e.number) + " - " + e.description +
+                 "(typename=" + value.TypeName() + ")");
+        return "";
+    }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,231 @@
+// The shared connection and record set, the statement runner and the readers.
+
+#include <memory>
+#include <string>
+
+#include "foundation/db/gendb.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+
+namespace {
+
+std::unique_ptr<DbConnection> g_connection;
+std::string g_connectionString;          // the string of start-up, kept for reconnects
+bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
+std::shared_ptr<RecordSet> g_sharedRecordSet;
+
+RecordSet& SharedRecordSet() {
+    if (!g_sharedRecordSet) g_sharedRecordSet = std::make_shared<RecordSet>();
+    return *g_sharedRecordSet;
+}
+
+// Opens the shared record set for one reader and closes it on every way out, so that a
+// failed reader never leaves it open for the next. Construction fails (and closes nothing)
+// when another reader holds it.
+class SharedRecordSetUse {
+public:
+    explicit SharedRecordSetUse(const std::string& sql) : rs(SharedRecordSet()) { rs.Open(sql); }
+    ~SharedRecordSetUse() { rs.Close(); }
+    SharedRecordSetUse(const SharedRecordSetUse&) = delete;
+    SharedRecordSetUse& operator=(const SharedRecordSetUse&) = delete;
+
+    RecordSet& rs;
+};
+
+void LogSqlWhenSwitchedOn(const std::string& sql) {
+    if (JAZ_LogAllSQL) LogString(StripSecrets(sql));
+}
+
+std::string ErrorPrefix(const std::string& name, const char* separator) {
+    CaughtErrorInfo e = CaughtError();
+    return name + separator + std::to_string(e.number) + " - " + e.description;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- connection
+
+DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
+    if (g_reportingConnectFailure) return g_connection.get();
+    try {
+        if (reset) g_connection.reset();
+        if (!connectionString.empty()) g_connectionString = connectionString;
+        if (g_connection && g_connection->IsBroken()) g_connection.reset();  // lost: open afresh
+        if (!g_connection) {
+            if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
+            g_connection = std::make_unique<DbConnection>(ConnectionStringToConninfo(g_connectionString));
+        }
+        return g_connection.get();
+    } catch (...) {
+        g_connection.reset();
+        g_reportingConnectFailure = true;
+        try {
+            ReportCaught("ODBC_Connection()");
+        } catch (...) {}
+        g_reportingConnectFailure = false;
+        return nullptr;
+    }
+}
+
+void ODBC_Disconnect() { g_connection.reset(); }
+
+void Sync_Recs(std::shared_ptr<RecordSet> recordSet) {
+    try {
+        g_sharedRecordSet = recordSet ? std::move(recordSet) : std::make_shared<RecordSet>();
+    } catch (...) {
+        ReportCaught("Sync_Recs()");
+    }
+}
+
+// ---------------------------------------------------------------- runners and readers
+
+bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool noLog) {
+    try {
+        DbConnection* connection = ODBC_Connection();
+        if (!connection) throw AppError(kErrConnection, "No connection to the database");
+        connection->Exec(sql);
+    } catch (...) {
+        if (!noReport) LogError(ErrorPrefix("ODBC_RunSQL(): Error ", "") + " SQL:" + StripSecrets(sql));
+        return false;
+    }
+    if (!noLog) LogSqlWhenSwitchedOn(sql);
+    return true;
+}
+
+Variant ReturnRec(const std::string& sql, bool /*unused*/, bool noReport) {
+    Variant value;
+    try {
+        SharedRecordSetUse use(sql);
+        value = use.rs.RecordCount() != 0 ? use.rs.Field(0) : Variant::Null();
+    } catch (...) {
+        if (!noReport) LogError(ErrorPrefix("ReturnRec - Err:", "") + "\r\n\r\n" + StripSecrets(sql));
+        return Variant();
+    }
+    LogSqlWhenSwitchedOn(sql);
+    return value;
+}
+
+Variant ReturnRecVal(const std::string& sql, bool unused, bool noReport) { return ReturnRec(sql, unused, noReport); }
+
+Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& pairs) {
+    if (pairs.empty()) {
+        LogError("No parameters passed to ODBC_ReturnRecs()");
+        return Variant();
+    }
+    Variant result;
+    try {
+        SharedRecordSetUse use(sql);
+        if (use.rs.RecordCount() != 0) {
+            use.rs.MoveFirst();
+            for (const FieldTarget& pair : pairs) {
+                Variant value = use.rs.Field(pair.field);
+                if (pair.target) *pair.target = std::move(value);
+            }
+        } else {
+            result = Variant::Null();
+        }
+    } catch (...) {
+        LogError(ErrorPrefix("ODBC_ReturnRecs - Err:", ""));
+        return Variant();
+    }
+    LogSqlWhenSwitchedOn(sql);
+    return result;
+}
+
+std::string RecsToDelimStr(RecordSet& recordSet, const std::string& fieldName, const std::string& delimiter,
+                           bool quote) {
+    try {
+        std::string result;
+        while (!recordSet.Eof()) {
+            const Variant value = fieldName.empty() ? recordSet.Field(0) : recordSet.Field(fieldName);
+            std::string item = value.ToText();
+            if (quote) item = q(Variant(item));
+            if (!result.empty()) result += delimiter;
+            result += item;
+            recordSet.MoveNext();
+        }
+        return result;
+    } catch (...) {
+        LogError(ErrorPrefix("RecsToDelimStr: Error ", ""));
+        return "";
+    }
+}
+
+std::string SQLRecsToDelimStr(const std::string& sql, const std::string& fieldName, const std::string& delimiter,
+                              bool quote) {
+    std::string result;
+    try {
+        SharedRecordSetUse use(sql);
+        result = RecsToDelimStr(use.rs, fieldName, delimiter, quote);
+    } catch (...) {
+        LogError(ErrorPrefix("SQLRecsToDelimStr: Error ", "") + " - SQL: " + StripSecrets(sql));
+        return "";
+    }
+    LogSqlWhenSwitchedOn(sql);
+    return result;
+}
+
+std::string DLookupSql(const std::string& field, const std::string& table, const std::string& criteria) {
+    std::string sql = "SELECT " + field + " FROM " + table;
+    if (!criteria.empty()) sql += " WHERE " + criteria + ";";
+    return sql;
+}
+
+Variant DLookup(const std::string& field, const std::string& table, const std::string& criteria, bool noReport,
+                bool /*unused*/) {
+    return ReturnRecVal(DLookupSql(field, table, criteria), false, noReport);
+}
+
+// ---------------------------------------------------------------- identifiers
+
+std::string NextAutoIDSql(const std::string& tableName) {
+    return "SELECT * FROM sp_lib_nextAutoID(" + q(Variant(tableName)) + ")";
+}
+
+std::string NextFullAutoIDSql(const std::string& tableName, const std::string& columnName) {
+    const bool isXID =
+        columnName.size() >= 3 && TextEquals(std::string_view(columnName).substr(columnName.size() - 3), "XID");
+    return "SELECT * FROM sp_lib_nextAutoID(" + q(Variant(tableName)) + (isXID ? ",1,1,1" : ",1,1,0") + ")";
+}
+
+namespace {
+
+// Reads "nextID" of the auto-number procedure; reports a table missing from its meta table.
+Variant ReadNextID(const std::string& sql, const std::string& tableName) {
+    Variant value;
+    {
+        SharedRecordSetUse use(sql);
+        value = use.rs.Field("nextID");
+    }
+    if (value.IsNumeric() && value.ToDouble() == -1.0) {
+        LogError("New AutoID : Table Name '" + tableName + "' not found in metatable !");
+    }
+    LogSqlWhenSwitchedOn(sql);
+    return value;
+}
+
+}  // namespace
+
+int32_t GetNextAutoID(const std::string& tableName) {
+    try {
+        return ReadNextID(NextAutoIDSql(tableName), tableName).ToLong();
+    } catch (...) {
+        ReportCaughtDetails("vba NextAutoID:GetNextAutoID");
+        return 0;
+    }
+}
+
+Variant GetNextFullAutoID(const std::string& tableName, const std::string& columnName) {
+    try {
+        return ReadNextID(NextFullAutoIDSql(tableName, columnName), tableName);
+    } catch (...) {
+        ReportCaught("GetNextFullAutoID");
+        return Variant();
+    }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "foundation/db/gendb.h"
+
+namespace ostrel {
+namespace {
+
+TEST(SqlLiterals, DateTimeLiteral) {
+    struct Case {
+        Variant value;
+        const char* literal;
+    };
+    const Case cases[] = {
+        {Variant(DateValue::FromParts(2018, 3, 5, 14, 3, 22)), "'05 Mar, 2018  14:03:22'"},
+        {Variant(DateValue::FromParts(2001, 12, 31)), "'31 Dec, 2001  00:00:00'"},
+        {Variant(DateValue::FromParts(2018, 3, 5, 9, 5, 7)), "'05 Mar, 2018  09:05:07'"},
+        {Variant("2018-03-05 14:03:22"), "'05 Mar, 2018  14:03:22'"},
+        {Variant::Null(), ""},
+        {Variant("not a date"), ""},  // reported
+    };
+    for (const Case& c : cases) EXPECT_EQ(ODBC_DateTime(c.value), c.literal) << c.value;
+}
+
+TEST(SqlLiterals, SqlFormatByKind) {
+    struct Case {
+        Variant value;
+        bool quote;
+        int16_t maxLength;
+        const char* literal;
+    };
+    const Case cases[] = {
+        {Variant(static_cast<unsigned char>(7)), true, -1, "7"},
+        {Variant(static_cast<short>(-7)), true, -1, "-7"},
+        {Variant(70000), true, -1, "70000"},
+        {Variant(9000000000LL), true, -1, "9000000000"},
+        {Variant(2.5f), true, -1, "2.5"},
+        {Variant(0.1), true, -1, "0.1"},
+        {Variant::FromCurrency(12.3456), true, -1, "12.3456"},
+        {Variant::FromDecimal(12.5), true, -1, "12.5"},
+        {Variant(DateValue::FromParts(2018, 3, 5, 14, 3, 22)), true, -1, "'05 Mar, 2018  14:03:22'"},
+        {Variant(true), true, -1, "1"},
+        {Variant(false), true, -1, "0"},
+        {Variant::Null(), true, -1, "NULL"},
+        {Variant("'abc'"), true, -1, "'abc'"},  // outer quotes off, then quoted again
+        {Variant("\"abc\""), true, -1, "'abc'"},
+        {Variant("'abc\""), true, -1, "'''abc\"'"},  // unlike ends stay
+        {Variant("'abc'"), false, 2, "ab"},
+        {Variant("O'Brien"), true, -1, "'O''Brien'"},
+        {Variant("O'Brien"), true, 3, "'O''B'"},
+        {Variant("abc"), false, 0, ""},
+        {Variant(""), true, -1, "''"},
+        {Variant(), true, -1, ""},  // reported: Invalid Number (Empty)
+        {Variant::FromError(3), true, -1, ""},
+        {Variant("'"), true, -1, ""},  // one quote is both ends: reported
+    };
+    for (const Case& c : cases) EXPECT_EQ(SqlFormat(c.value, c.quote, c.maxLength), c.literal) << c.value;
+}
+
+TEST(ConnectionStrings, ProgramFormBecomesLibpqKeywords) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"DSN=ostrel;uid=jaz;pwd="
+         "s3cret",
+         "service='ostrel' user='jaz' password='s3cret' connect_timeout='600' client_encoding='UTF8'"},
+        {"dsn=a; UID = b ;Pwd=it's\\",
+         "service='a' user='b' password='it\\'s\\\\' connect_timeout='600' client_encoding='UTF8'"},
+        {"host=/tmp/x;port=5432;dbname=d;uid=postgres",
+         "host='/tmp/x' port='5432' dbname='d' user='postgres' connect_timeout='600' client_encoding='UTF8'"},
+        {"Database=d;connect_timeout=5;", "dbname='d' connect_timeout='5' client_encoding='UTF8'"},
+        {"host=/tmp port=5432 dbname=d", "host=/tmp port=5432 dbname=d"},  // already libpq form
+        {"", "connect_timeout='600' client_encoding='UTF8'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConnectionStringToConninfo(c.in), c.out) << c.in;
+}
+
+TEST(ConnectionStrings, SecretsAreBlankedForLogs) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"DSN=x;uid=u;pwd="
+         "s3cret",
+         "DSN=x;uid=u;pwd=***"},
+        {"DSN=x;PWD=s3cret;uid=u", "DSN=x;PWD=***;uid=u"},
+        {"user='u' password='a b\\'c' host=h", "user='u' password=*** host=h"},
+        {"SELECT 'oldpwd="
+         "1'",
+         "SELECT 'oldpwd="
+         "1'"},
+        {"no secrets here", "no secrets here"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StripSecrets(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,109 @@
+// The error logger: application event log, then a code error log row, then the error box.
+
+#include "foundation/session/error_log.h"
+
+#include "foundation/db/gendb.h"
+#include "foundation/session/error_box.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "platform/os/event_log.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr size_t kMaxLoggedChars = 3900;
+
+// True while a code error log row is being written. A failure reported meanwhile (the
+// database is down, say) reaches the event log only, so the logger never calls itself
+// without end.
+bool g_writingRow = false;
+
+class RowWriteGuard {
+public:
+    RowWriteGuard() { g_writingRow = true; }
+    ~RowWriteGuard() { g_writingRow = false; }
+    RowWriteGuard(const RowWriteGuard&) = delete;
+    RowWriteGuard& operator=(const RowWriteGuard&) = delete;
+};
+
+void PostToEventLog(const std::string& text) {
+    // Entries carry the application tag once start-up has set it.
+    if (!ApplicationTag.empty() && os::EventLogIdentity() != ApplicationTag) os::SetEventLogIdentity(ApplicationTag);
+    os::WriteEventLog(text, os::EventLevel::Error);
+}
+
+void WriteRow(const std::string& text, bool logString) {
+    if (g_writingRow) return;
+    RowWriteGuard guard;
+    ODBC_RunSQL(CodeErrorLogInsert(text, logString), false, false, true);
+}
+
+// Length of the well-formed UTF-8 sequence at text[i], or 0 when the bytes there are not one.
+size_t Utf8SequenceLength(const std::string& text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t len = lead < 0x80                    ? 1
+                 : lead >= 0xC2 && lead <= 0xDF ? 2
+                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                : 0;
+    if (len == 0 || i + len > text.size()) return 0;
+    for (size_t k = i + 1; k < i + len; ++k)
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF are refused too.
+    const unsigned char second = len > 1 ? byte(i + 1) : 0;
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return len;
+}
+
+}  // namespace
+
+std::string CodeErrorLogMessage(const std::string& text) {
+    std::string cut = LeftChars(StripSecrets(text), kMaxLoggedChars);
+    // A NUL byte or bytes that are not UTF-8 (a scanner's raw input, say) would make the server
+    // refuse the whole row: mark them and keep the rest of the text.
+    std::string stored;
+    stored.reserve(cut.size());
+    for (size_t i = 0; i < cut.size();) {
+        const size_t len = cut[i] == '\0' ? 0 : Utf8SequenceLength(cut, i);
+        if (len == 0) {
+            stored += '?';
+            ++i;
+        } else {
+            stored.append(cut, i, len);
+            i += len;
+        }
+    }
+    return q(Variant(stored));
+}
+
+std::string CodeErrorLogText(const std::string& text, bool logString) {
+    return "JAZ:" + ApplicationTag + (logString ? ":Log String:" : ":") + CodeErrorLogMessage(text);
+}
+
+std::string CodeErrorLogInsert(const std::string& text, bool logString) {
+    return "INSERT INTO tblCodeErrorLog (SessionXID, ErrorText, ErrorTime) VALUES (" + std::to_string(GetSessionXID()) +
+           "," + q(Variant(CodeErrorLogText(text, logString))) + ", " + ODBC_DateTime(Variant(DateValue::Now())) + ")";
+}
+
+namespace {
+
+void WriteErrorLog(const std::string& message) {
+    // The event log first, so the text is kept even when the database cannot be reached.
+    PostToEventLog(StripSecrets(message));
+    if (g_writingRow) return;  // a failure while writing a row: the event log only, no second box
+    WriteRow(message, false);
+    ShowErrorBox(2, {Variant("Server Error Occurred"), Variant("(Logged to table)")});
+}
+
+void WriteLogString(const std::string& text) { WriteRow(text, true); }
+
+}  // namespace
+
+void InstallErrorLogger() { SetReportSink({WriteErrorLog, WriteLogString}); }
+
+}  // namespace ostrel

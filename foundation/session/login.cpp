@@ -1,0 +1,94 @@
+#include "foundation/session/login.h"
+
+#include "foundation/db/gendb.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/session/password_cipher.h"
+#include "foundation/session/startup.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+namespace {
+
+// A whole number read from the database: Null and a failed read (Empty) count as 0.
+int32_t IdOrZero(const Variant& value) { return value.IsNull() || value.IsEmpty() ? 0 : value.ToLong(); }
+
+std::string CheckPassword(int32_t userID, const std::string& userName, const std::string& password) {
+    Variant read = ReturnRec("SELECT Password FROM tblUsers WHERE UserID=" + std::to_string(userID));
+    std::string stored = read.IsNull() ? std::string() : read.ToText();
+    if (CharCount(stored) < 4) return "Improper Stored Password Detected !";
+    if (!StoredPasswordMatches(stored, userName, password)) return "Incorrect password !";
+    return "";
+}
+
+std::string FindOwnerEntity(int32_t userID, int32_t databaseID) {
+    Variant entity = ReturnRec(
+        "SELECT DISTINCT tblEntities.EntityID "
+        " FROM tblEntities INNER JOIN tblResolvedSecurity ON tblEntities.OwnerEntityID = tblResolvedSecurity.EntityID "
+        " INNER JOIN tblOwnerEntityDatabases ON tblEntities.EntityID = tblOwnerEntityDatabases.EntityID "
+        " WHERE tblResolvedSecurity.TrustLevelMask > 0 "
+        " AND tblResolvedSecurity.TrustsRecipientID = " +
+        std::to_string(userID) + " AND tblEntities.IsHidden=0 " +
+        " AND tblOwnerEntityDatabases.DatabaseID=" + std::to_string(databaseID) + " ORDER BY tblEntities.EntityID");
+    OwnerEntityIDValue = IdOrZero(entity);
+    return OwnerEntityIDValue == 0 ? "No Entity found for user !" : "";
+}
+
+std::string LoadOwnerDefaults() {
+    const std::string owner = std::to_string(OwnerEntityIDValue);
+    if (DLookup("OwnerEntityID", "tblOwnerEntityDefaults", "OwnerEntityID=" + owner).IsNull())
+        return "No Defaults found for Entity !";
+    OwnerDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaults WHERE OwnerEntityID=" + owner);
+    PkDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaultsPk WHERE OwnerEntityID=" + owner);
+    SysDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntitySysDefaults WHERE OwnerEntityID=" + owner);
+
+    Variant entity = DLookup("EntityID", "tblEntities", "EntityID=" + owner + " AND IsHidden=0");
+    const int32_t packerLocation = IdOrZero(QORPkDefault("DefPackerLocationID"));
+    Variant location =
+        DLookup("LocationID", "tblLocations", "LocationID=" + std::to_string(packerLocation) + " AND IsHidden=0");
+    if (mt(entity) || mt(location)) return "No valid packhouse defaults found for Entity !";
+    return "";
+}
+
+std::string CheckLogin(const std::string& userName, const std::string& password, bool skipPasswordCheck) {
+    if (userName.empty() || password.empty()) return "Both a login name and password must be specified !";
+
+    Variant user = ReturnRec("SELECT UserID FROM tblUsers WHERE UserName=" + q(Variant(userName)));
+    if (user.IsNull()) return "Unrecognised User Name";
+    const int32_t userID = IdOrZero(user);
+
+    if (!skipPasswordCheck) {
+        std::string refusal = CheckPassword(userID, userName, password);
+        if (!refusal.empty()) return refusal;
+    }
+
+    ODBC_RunSQL("SELECT * FROM sp_qor_ResolveSecurity(" + std::to_string(userID) + ")");
+    ODBC_RunSQL("UPDATE tblSharedGlobal SET DefJazUser=" + q(Variant(userName)));
+
+    LoginUserID = userID;
+    const int32_t databaseID = IdOrZero(DLookup("DatabaseID", "tblSharedGlobal", ""));
+    LoginDatabaseID = databaseID;
+    if (userID == 0 || databaseID == 0)
+        return "User Login Invalid or Database ID not present ! Shutting down Application !";
+
+    std::string refusal = FindOwnerEntity(userID, databaseID);
+    if (!refusal.empty()) return refusal;
+    return LoadOwnerDefaults();
+}
+
+}  // namespace
+
+std::string Do_Login(const std::string& userName, const std::string& password, bool skipPasswordCheck) {
+    try {
+        return CheckLogin(userName, password, skipPasswordCheck);
+    } catch (...) {
+        CaughtErrorInfo e = CaughtError();
+        std::string report = "Do_Login: Error " + std::to_string(e.number) + " - " + e.description;
+        LogError(report);
+        // Never the empty text: the login screen takes that for success.
+        return report;
+    }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,167 @@
+#include "foundation/session/startup.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "foundation/db/gendb.h"
+#include "foundation/session/error_log.h"
+#include "foundation/session/password_cipher.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+
+namespace ostrel {
+namespace {
+
+constexpr const char* kSource = "vba Session Management:";
+
+ProcessEnd& EndHook() {
+    static ProcessEnd end = [](int exitCode) { std::exit(exitCode); };
+    return end;
+}
+
+void EndProcess() { EndHook()(kStartupRefusedExitCode); }
+
+std::string TrimSpace(const std::string& text) {
+    const char* ws = " \t\r\n";
+    size_t first = text.find_first_not_of(ws);
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(ws);
+    return text.substr(first, last - first + 1);
+}
+
+// The object header of a chunk: its second and third "--" fields (name, type). A field that
+// no further "--" closes runs to the end of the chunk; a field that is not there counts as "".
+std::string HeaderField(const std::string& chunk, int n) {
+    size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        size_t at = chunk.find("--", start);
+        if (at == std::string::npos) return "";
+        start = at + 2;
+    }
+    size_t end = chunk.find("--", start);
+    return end == std::string::npos ? chunk.substr(start) : chunk.substr(start, end - start);
+}
+
+}  // namespace
+
+ProcessEnd SetProcessEnd(ProcessEnd end) { return std::exchange(EndHook(), std::move(end)); }
+
+std::string VersionMismatchText(const std::string& versionRead) {
+    return std::string("Version mismatch error !") + "\r" +
+           "JAZ client version is: " + std::to_string(kExpectedDatabaseVersion) + "\r" +
+           "QOR SQL Server database version is: " + versionRead + "\r" + "An update may be downloaded from " +
+           kUpdateAddress + "\r" + "Please contact your system administrator.";
+}
+
+void App_Startup(const std::string& connectionString, const std::string& applicationTag) {
+    ApplicationTag = applicationTag;
+    InstallErrorLogger();
+
+    ODBC_Connection(connectionString);
+    Sync_Recs();
+
+    // A null version counts as 0; a failed read (Empty) is shown as the empty text.
+    Variant version = nz(ReturnRecVal("SELECT ThisDbJazMatchVer FROM tblThisDatabase"), Variant(0));
+    bool versionOk = false;
+    try {
+        versionOk = !version.IsEmpty() && version.ToDouble() == kExpectedDatabaseVersion;
+    } catch (...) {
+        versionOk = false;  // a version that is not a number is not ours
+    }
+    if (!versionOk) {
+        std::string shown;
+        try {
+            shown = version.ToText();
+        } catch (...) {}
+        LogError(VersionMismatchText(shown));
+        EndProcess();
+        return;
+    }
+
+    InitArray();
+    if (!CreateSession(kSessionName)) {
+        // Without a session number every later row and per-session object would be shared
+        // with any other program in the same state: stop here as for a mismatch.
+        EndProcess();
+        return;
+    }
+    CreateSessionTables();
+}
+
+bool CreateSession(const std::string& sessionName) {
+    try {
+        int32_t id = GetNextAutoID("Session");
+        if (id <= 0) return false;  // -1: not in the meta table; 0: the draw failed (both reported)
+        SessionXIDValue = id;
+        ODBC_RunSQL("INSERT INTO tblDBSessions  (SessionXID, LocalHumanIDCode, Terminated)  SELECT " +
+                    std::to_string(id) + ", " + q(Variant(LeftChars(sessionName, 39))) + ", 0 ");
+        return true;
+    } catch (...) {
+        ReportCaughtDetails(std::string(kSource) + "CreateSession");
+        return SessionXIDValue > 0;
+    }
+}
+
+void CreateSessionTables() {
+    try {
+        ProcessSpScript(kSessionScriptLabel);
+    } catch (...) {
+        ReportCaughtDetails(std::string(kSource) + "CreateSessionTables");
+    }
+}
+
+std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t sessionXID) {
+    std::vector<ScriptChunk> chunks;
+    const std::string tag = "%%SessXIDTag%%";
+    const std::string session = std::to_string(sessionXID);
+    size_t start = 0;
+    while (start <= script.size()) {
+        size_t at = FindNoCase(script, "//go", start);
+        size_t end = at == std::string::npos ? script.size() : at;
+        std::string chunk = TrimSpace(script.substr(start, end - start));
+        if (!chunk.empty()) {
+            chunk = ReplaceChars(chunk, tag, session);
+            chunks.push_back({HeaderField(chunk, 1), HeaderField(chunk, 2), chunk});
+        }
+        if (at == std::string::npos) break;
+        start = at + 4;
+    }
+    return chunks;
+}
+
+void ProcessSpScript(const std::string& label) {
+    try {
+        std::string script = GetContainedText(label);
+        if (script.empty()) return;
+        const std::string session = std::to_string(GetSessionXID());
+        for (const ScriptChunk& chunk : SplitSessionScript(script, GetSessionXID())) {
+            ODBC_RunSQL("INSERT INTO tblDBTempObjects  (ObjectName, ObjectType, SessionXID)  VALUES (" +
+                        q(Variant(chunk.objectName)) + "," + q(Variant(chunk.objectType)) + "," + session + ")");
+            ODBC_RunSQL(chunk.sql);
+        }
+    } catch (...) {
+        ReportCaughtDetails(std::string(kSource) + "ProcessSpScript");
+    }
+}
+
+std::string GetContainedText(const std::string& label) {
+    try {
+        Variant text = ReturnRec("SELECT text FROM tblTextContainer WHERE Label=" + q(Variant(label)));
+        return text.IsNull() ? std::string() : text.ToText();
+    } catch (...) {
+        ReportCaughtDetails(std::string(kSource) + "GetContainedText");
+        return "";
+    }
+}
+
+void DropAllSessionObjects() {
+    try {
+        ODBC_RunSQL("UPDATE tblDBSessions SET Terminated=1 WHERE SessionXID IN (" + std::to_string(GetSessionXID()) +
+                    ")");
+        ODBC_RunSQL("SELECT sp_lib_ScratchTempObjects()");
+    } catch (...) {
+        ReportCaughtDetails(std::string(kSource) + "DropAllSessionObjects()");
+    }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,195 @@
+#include "foundation/session/startup.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <thread>
+
+#include "foundation/db/gendb.h"
+#include "tests/support/station_fixture.h"
+
+namespace ostrel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(SessionScript, IsCutAtEveryGoAndHeadersNameTheObjects) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> chunks;  // name|type|sql
+    };
+    const Case cases[] = {
+        {"go in any case", "A//goB\n//GO\nC", {"||A", "||B", "||C"}},
+        {"a trailing go adds nothing", "  A  //go\n\n//go  \n", {"||A"}},
+        {"header names and types",
+         "--sp_x_%%SessXIDTag%%--PROCEDURE--\nCREATE x_%%SessXIDTag%%",
+         {"sp_x_42|PROCEDURE|--sp_x_42--PROCEDURE--\nCREATE x_42"}},
+        {"text before the first dashes", "/* note */ --v1--VIEW-- body", {"v1|VIEW|/* note */ --v1--VIEW-- body"}},
+        {"a missing type", "--only_name", {"only_name||--only_name"}},
+        {"the tag is matched exactly", "x %%sessxidtag%% %%SessXIDTag%%", {"||x %%sessxidtag%% 42"}},
+        {"nothing but space", " \n //go \t", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const ScriptChunk& chunk : SplitSessionScript(c.script, 42))
+            got.push_back(chunk.objectName + "|" + chunk.objectType + "|" + chunk.sql);
+        EXPECT_EQ(got, c.chunks) << c.what;
+    }
+}
+
+class Session : public testing::StationTest {
+protected:
+    std::string Count(const std::string& fromWhere) const { return Column("SELECT count(*) FROM " + fromWhere)[0]; }
+    std::string Sid() const { return std::to_string(GetSessionXID()); }
+};
+
+TEST_F(Session, CreateSessionWritesOneRowWithTheNameCut) {
+    const std::string name = std::string(39, 'n') + std::string(11, 'x');
+    ASSERT_TRUE(CreateSession(name));
+    EXPECT_GE(GetSessionXID(), 100000);
+    EXPECT_EQ(Column("SELECT SessionXID || '|' || LocalHumanIDCode || '|' || Terminated FROM tblDBSessions"),
+              (Texts{Sid() + "|" + std::string(39, 'n') + "|0"}));
+}
+
+TEST_F(Session, NoSessionNumberMeansNoSessionRow) {
+    Exec("DELETE FROM tblAutoIDMeta WHERE TableName='Session'");
+    EXPECT_FALSE(CreateSession(kSessionName));
+    EXPECT_EQ(GetSessionXID(), 0);
+    EXPECT_EQ(Count("tblDBSessions"), "0");
+    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'New AutoID : Table Name ''Session'' not found in metatable !'"}));
+}
+
+TEST_F(Session, ScriptObjectsAreRecordedRunAndDroppedAtTheEnd) {
+    ASSERT_TRUE(CreateSession(kSessionName));
+    Exec(R"SQL(INSERT INTO tblTextContainer (Label, text) VALUES ('TestScript', $s$
+--v_probe_%%SessXIDTag%%--VIEW--
+CREATE VIEW v_probe_%%SessXIDTag%% AS SELECT %%SessXIDTag%% AS SessionXID
+//GO
+--broken_%%SessXIDTag%%--TABLE--
+CREATE TABLE broken_%%SessXIDTag%% (
+//go
+CREATE TABLE t_plain_%%SessXIDTag%% (x integer)
+//go
+--f_probe_%%SessXIDTag%%--FUNCTION--
+CREATE FUNCTION f_probe_%%SessXIDTag%%() RETURNS integer LANGUAGE sql AS $$ SELECT 7 $$
+//go
+$s$))SQL");
+
+    ProcessSpScript("TestScript");
+
+    const std::string n = Sid();
+    EXPECT_EQ(Column("SELECT ObjectName || '|' || ObjectType || '|' || SessionXID FROM tblDBTempObjects "
+                     "ORDER BY TempObjectXID"),
+              (Texts{"v_probe_" + n + "|VIEW|" + n, "broken_" + n + "|TABLE|" + n, "||" + n,
+                     "f_probe_" + n + "|FUNCTION|" + n}));
+    EXPECT_EQ(Column("SELECT SessionXID FROM v_probe_" + n), (Texts{n}));
+    EXPECT_EQ(Column("SELECT f_probe_" + n + "()"), (Texts{"7"}));
+    const Texts logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 1u) << "the broken chunk is reported and the next ones still run";
+    EXPECT_EQ(logged[0].rfind("JAZ:T:'ODBC_RunSQL(): Error 3001 - syntax error at end of input SQL:--broken_" + n, 0),
+              0u)
+        << logged[0];
+
+    DropAllSessionObjects();
+
+    EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
+    EXPECT_EQ(Count("tblDBTempObjects"), "0");
+    EXPECT_EQ(Count("pg_class WHERE relname = 'v_probe_" + n + "'"), "0");
+    EXPECT_EQ(Count("pg_proc WHERE proname = 'f_probe_" + n + "'"), "0");
+    EXPECT_EQ(Count("pg_class WHERE relname = 't_plain_" + n + "'"), "1") << "a chunk without a name drops nothing";
+    EXPECT_EQ(LoggedTexts().size(), 1u);
+}
+
+TEST_F(Session, AMissingScriptDoesNothing) {
+    ProcessSpScript("NoSuchScript");
+    Exec("INSERT INTO tblTextContainer (Label, text) VALUES ('Empty', NULL)");
+    ProcessSpScript("Empty");
+    EXPECT_EQ(GetContainedText("Empty"), "");
+    EXPECT_EQ(Count("tblDBTempObjects"), "0");
+    EXPECT_TRUE(LoggedTexts().empty());
+}
+
+TEST_F(Session, TheEndDropsOnlyTerminatedSessionsObjects) {
+    Exec(
+        "INSERT INTO tblDBSessions VALUES (11, 'other', 0);"
+        "CREATE VIEW v_other_11 AS SELECT 1 AS x;"
+        "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('v_other_11', 'VIEW', 11);");
+    ASSERT_TRUE(CreateSession(kSessionName));
+    CreateSessionTables();
+    EXPECT_EQ(Count("tblDBTempObjects WHERE SessionXID=" + Sid()), "1");
+
+    DropAllSessionObjects();
+
+    EXPECT_EQ(Column("SELECT ObjectName FROM tblDBTempObjects"), (Texts{"v_other_11"}));
+    EXPECT_EQ(Count("pg_class WHERE relname = 'v_other_11'"), "1");
+    EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions ORDER BY SessionXID"), (Texts{"0", "1"}));
+}
+
+// The stored session script gives each session its own identifier procedure over the shared one.
+TEST_F(Session, TheStoredScriptCreatesTheSessionsIdentifierProcedure) {
+    ASSERT_TRUE(CreateSession(kSessionName));
+    CreateSessionTables();
+    const std::string proc = "sp_qor_AddAutoID_" + Sid();
+    EXPECT_EQ(Column("SELECT ObjectName || '|' || ObjectType FROM tblDBTempObjects"), (Texts{proc + "|FUNCTION"}));
+
+    Exec(
+        "CREATE TABLE work (BEUniqueID integer, SessionID integer, ItemXID bigint);"
+        "INSERT INTO work VALUES (3, " +
+        Sid() + ", NULL), (1, " + Sid() + ", 0), (2, " + Sid() + ", 55), (4, 9, NULL)");
+    EXPECT_FALSE(
+        ODBC_RunSQL("SELECT " + proc + "('tblTempWork', 'ItemXID', 'BEUniqueID', '', 'tblItems', 'ItemXID')", true))
+        << "an unknown work table fails";
+    ASSERT_TRUE(ODBC_RunSQL("SELECT " + proc +
+                            "('work', 'ItemXID', 'BEUniqueID', "
+                            "'WHERE coalesce(ItemXID,0)=0  AND SessionID=" +
+                            Sid() + "', 'tblItems', 'ItemXID')"));
+    const Texts ids = Column("SELECT coalesce(ItemXID::text, '-') FROM work ORDER BY BEUniqueID");
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(std::stoll(ids[2]) - std::stoll(ids[0]), 1) << "new identifiers, one each, in key order";
+    EXPECT_EQ(ids[1], "55");
+    EXPECT_EQ(ids[3], "-") << "another session's row";
+
+    DropAllSessionObjects();
+    EXPECT_EQ(Count("pg_proc WHERE proname = lower('" + proc + "')"), "0");
+}
+
+// Two programs ending at the same moment: every recorded object is dropped by one of them.
+TEST_F(Session, ProgramsEndingTogetherDropEachObjectOnce) {
+    constexpr int kPerSession = 60;
+    std::string sql = "INSERT INTO tblDBSessions VALUES (21, 'a', 1), (22, 'b', 1);";
+    for (int s : {21, 22})
+        for (int i = 0; i < kPerSession; ++i) {
+            const std::string name = "v_" + std::to_string(s) + "_" + std::to_string(i);
+            sql += "CREATE VIEW " + name +
+                   " AS SELECT 1 AS x;"
+                   "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('" +
+                   name + "', 'VIEW', " + std::to_string(s) + ");";
+        }
+    Exec(sql);
+
+    int dropped[2] = {-1, -1};
+    std::string errors[2];
+    auto end = [&](int k) {
+        PGconn* conn = PQconnectdb(db.conninfo().c_str());
+        PGresult* res = PQexec(conn, "SELECT sp_lib_ScratchTempObjects()");
+        if (PQresultStatus(res) == PGRES_TUPLES_OK)
+            dropped[k] = std::stoi(PQgetvalue(res, 0, 0));
+        else
+            errors[k] = PQresultErrorMessage(res);
+        PQclear(res);
+        PQfinish(conn);
+    };
+    std::thread a(end, 0), b(end, 1);
+    a.join();
+    b.join();
+
+    EXPECT_EQ(errors[0], "");
+    EXPECT_EQ(errors[1], "");
+    EXPECT_EQ(dropped[0] + dropped[1], 2 * kPerSession);
+    EXPECT_EQ(Count("tblDBTempObjects"), "0");
+    EXPECT_EQ(Count("pg_class WHERE relname LIKE 'v\\_2%'"), "0");
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,263 @@
+// The whole start-up of a station against a fresh database on the script terminal: version
+// check, session and its objects, login with sign-in on and off, defaults, and the end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/db/gendb.h"
+#include "foundation/session/error_box.h"
+#include "foundation/values/helpers.h"
+#include "platform/rfterm/terminal.h"
+#include "tests/support/station_fixture.h"
+
+namespace ostrel {
+namespace {
+
+using Texts = std::vector<std::string>;
+using rfterm::Event;
+
+constexpr const char* kPassword = "Pw-42x";
+
+// The login screen of a station, reduced to what start-up needs from it: the sign-in switch
+// and the default user from the database, then the password prompt or one key.
+std::string StationLogin() {
+    const bool signIn = nz(ReturnRecVal("SELECT JAZSignIn FROM tblSharedGlobal"), Variant(false)).ToBool();
+    const std::string user = nz(ReturnRecVal("SELECT DefJazUser FROM tblSharedGlobal"), Variant("")).ToText();
+    rfterm::TerminalIO terminal;
+    std::string password;
+    if (signIn) {
+        terminal.PrintAt(0, 12, "User: ", 1);
+        terminal.PrintAt(8, 12, user, 1);
+        terminal.PrintAt(0, 13, "Passwd: ", 1);
+        password = terminal.PromptInput("", 12, 8, 13, "", 0, 89);
+    } else {
+        terminal.PrintAt(0, 12, "<Press a key>", 1);
+        terminal.ReadInput();
+        password = "frond";
+    }
+    return Do_Login(user, password, !signIn);
+}
+
+// Catches the end of the process that start-up asks for.
+class ProcessEndCatcher {
+public:
+    ProcessEndCatcher() {
+        previous_ = SetProcessEnd([this](int code) { codes.push_back(code); });
+    }
+    ~ProcessEndCatcher() { SetProcessEnd(previous_); }
+    std::vector<int> codes;
+
+private:
+    ProcessEnd previous_;
+};
+
+class StationStartup : public testing::StationTest {
+protected:
+    void SetUp() override {
+        StationTest::SetUp();
+        ODBC_Disconnect();  // start-up opens the connection itself
+        ApplicationTag.clear();
+        Exec(
+            "INSERT INTO tblSharedGlobal (SharedGlobalID, DatabaseID, JAZSignIn, DefJazUser) VALUES (1, 7, 1, 'Kim');"
+            "INSERT INTO tblUsers (UserID, UserName, Password) VALUES (5, 'Kim', '" +
+            MakeStoredPassword("Kim", kPassword, 0x31, 0x9C) +
+            "');"
+            "INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden) VALUES (200, 200, 0);"
+            "INSERT INTO tblResolvedSecurity (TrustsRecipientID, EntityID, TrustLevelMask) VALUES (5, 200, 1);"
+            "INSERT INTO tblOwnerEntityDatabases (EntityID, DatabaseID) VALUES (200, 7);"
+            "INSERT INTO tblOwnerEntityDefaults (OwnerEntityID, JAZPalletNSID, JAZPalletItemTypeID, "
+            "  JAZFloorLocationID, JAZBarcodeFormatStr) VALUES (200, 101, 100100, 300, NULL);"
+            "INSERT INTO tblOwnerEntityDefaultsPk (OwnerEntityID, DefPackerLocationID) VALUES (200, 300);"
+            "INSERT INTO tblLocations (LocationID, EntityID, IsHidden) VALUES (300, 200, 0);");
+    }
+
+    std::string Count(const std::string& fromWhere) const { return Column("SELECT count(*) FROM " + fromWhere)[0]; }
+
+    // Start-up, login, defaults and the end, as a station runs them.
+    std::string RunStation() {
+        App_Startup(db.connection_string(), "TST");
+        const std::string login = StationLogin();
+        LoadAppDefaults();
+        sessionSeen = GetSessionXID();
+        sessionRowsSeen = Column("SELECT Terminated FROM tblDBSessions");
+        objectsSeen = Column("SELECT ObjectName FROM tblDBTempObjects");
+        DropAllSessionObjects();
+        return login;
+    }
+
+    int32_t sessionSeen = 0;
+    Texts sessionRowsSeen, objectsSeen;
+};
+
+TEST_F(StationStartup, SignInOnAsksForThePassword) {
+    auto& script = UseTerminal({Event::Text(kPassword)});
+    ProcessEndCatcher end;
+
+    EXPECT_EQ(RunStation(), "");
+
+    EXPECT_TRUE(end.codes.empty());
+    EXPECT_EQ(ApplicationTag, "TST");
+    EXPECT_GE(sessionSeen, 100000);
+    EXPECT_EQ(sessionRowsSeen, (Texts{"0"}));
+    EXPECT_EQ(objectsSeen, (Texts{"sp_qor_AddAutoID_" + std::to_string(sessionSeen)}));
+    EXPECT_EQ(Traced("prompt"), (Texts{"prompt 12 8 13 89 \"\""}));
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_EQ(GetOwnerEntityID(), 200);
+    EXPECT_EQ(JAZPalletNSID, 101);
+    EXPECT_EQ(JAZBarcodeFormatStr, "AUT");
+    EXPECT_TRUE(sleeps.empty()) << "no error box and no \"Defaults not loaded !\"";
+    EXPECT_TRUE(LoggedTexts().empty());
+
+    // The end: the session is marked terminated and its objects are gone.
+    EXPECT_EQ(Column("SELECT SessionXID || '|' || LocalHumanIDCode || '|' || Terminated FROM tblDBSessions"),
+              (Texts{std::to_string(sessionSeen) + "|JAZ:Corvendale|1"}));
+    EXPECT_EQ(Count("tblDBTempObjects"), "0");
+    EXPECT_EQ(Count("pg_proc WHERE proname LIKE 'sp\\_qor\\_addautoid\\_%'"), "0");
+}
+
+TEST_F(StationStartup, SignInOffTakesAKeyAndDoesNotReadThePassword) {
+    Exec("UPDATE tblSharedGlobal SET JAZSignIn=0; UPDATE tblUsers SET Password=NULL");
+    auto& script = UseTerminal({Event::Key("5")});
+    ProcessEndCatcher end;
+
+    EXPECT_EQ(RunStation(), "");
+
+    EXPECT_TRUE(Traced("prompt").empty());
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_EQ(JAZPalletNSID, 101);
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
+    EXPECT_EQ(Count("tblDBTempObjects"), "0");
+}
+
+TEST_F(StationStartup, AWrongPasswordLeavesTheDefaultsUnloaded) {
+    UseTerminal({Event::Text("pw-42x")});
+    ProcessEndCatcher end;
+
+    EXPECT_EQ(RunStation(), "Incorrect password !");
+
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_EQ(sleeps[0].screen[4], "Defaults not loaded ");
+    EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
+}
+
+TEST_F(StationStartup, ADatabaseOfAnotherVersionEndsAfterTheReport) {
+    struct Case {
+        const char* what;
+        std::string change;
+        std::string versionShown;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"version 2", "UPDATE tblThisDatabase SET ThisDbJazMatchVer=2", "2", 1},
+        {"no version row", "DELETE FROM tblThisDatabase", "0", 1},
+        {"version unreadable", "ALTER TABLE tblThisDatabase RENAME TO tblThisDatabaseGone", "", 2},
+    };
+    for (const Case& c : cases) {
+        testsupport::TestDatabase fresh;
+        testsupport::RunSuperuserSql(fresh.name(), c.change);
+        UseTerminal({});
+        ProcessEndCatcher end;
+
+        App_Startup(fresh.connection_string(), "TST");
+
+        EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
+        ODBC_Disconnect();
+        auto column = [&](const std::string& sql) {
+            PGconn* conn = PQconnectdb(fresh.conninfo().c_str());
+            PGresult* res = PQexec(conn, sql.c_str());
+            Texts out;
+            for (int r = 0; r < PQntuples(res); ++r) out.push_back(PQgetvalue(res, r, 0));
+            PQclear(res);
+            PQfinish(conn);
+            return out;
+        };
+        const Texts logged = column("SELECT ErrorText FROM tblCodeErrorLog ORDER BY CodeErrorLogXID");
+        ASSERT_EQ(logged.size(), c.reports) << c.what;
+        EXPECT_EQ(logged.back(),
+                  "JAZ:TST:'Version mismatch error !\rJAZ client version is: 1\rQOR SQL Server database version is: " +
+                      c.versionShown +
+                      "\rAn update may be downloaded from https://updates.ostrel.example/\r"
+                      "Please contact your system administrator.'")
+            << c.what;
+        EXPECT_EQ(column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
+        EXPECT_EQ(column("SELECT count(*) FROM tblDBTempObjects"), (Texts{"0"})) << c.what;
+        EXPECT_EQ(GetSessionXID(), 0);
+        EXPECT_EQ(sleeps.size(), c.reports) << "each report shows its box";
+    }
+}
+
+TEST_F(StationStartup, ASessionThatCannotBeNumberedEndsStartUpToo) {
+    Exec("DELETE FROM tblAutoIDMeta WHERE TableName='Session'");
+    UseTerminal({});
+    ProcessEndCatcher end;
+
+    App_Startup(db.connection_string(), "TST");
+
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(GetSessionXID(), 0);
+    EXPECT_EQ(Count("tblDBSessions"), "0");
+    EXPECT_EQ(Count("tblDBTempObjects"), "0");
+    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:TST:'New AutoID : Table Name ''Session'' not found in metatable !'"}));
+}
+
+TEST_F(StationStartup, AnUnreachableDatabaseEndsStartUpAfterItsReports) {
+    UseTerminal({});
+    ProcessEndCatcher end;
+
+    App_Startup("host=/nonexistent;port=1;dbname=none;uid=nobody", "TST");
+
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(GetSessionXID(), 0);
+    // Each report its box, none looping: the failed connect, the reader's second try to
+    // connect, the failed version read, and the mismatch.
+    EXPECT_EQ(sleeps.size(), 4u);
+    EXPECT_EQ(Count("tblDBSessions"), "0");
+}
+
+using StationStartupDeathTest = StationStartup;
+
+TEST_F(StationStartupDeathTest, VersionTwoEndsTheProcessWithoutASessionRow) {
+    Exec("UPDATE tblThisDatabase SET ThisDbJazMatchVer=2");
+    UseTerminal({});
+    ODBC_Disconnect();  // the child opens its own connection
+    EXPECT_EXIT(App_Startup(db.connection_string(), "TST"), ::testing::ExitedWithCode(kStartupRefusedExitCode), "");
+    EXPECT_EQ(Count("tblDBSessions"), "0");
+    EXPECT_EQ(Count("tblCodeErrorLog WHERE ErrorText LIKE 'JAZ:TST:''Version mismatch error !%'"), "1");
+}
+
+// The demo data: with sign-in switched off for the test, its default user logs in and its
+// owner defaults load completely.
+TEST_F(StationStartup, DemoDataLogsInAndLoadsItsDefaults) {
+    Exec(
+        "DELETE FROM tblLocations; DELETE FROM tblEntities; DELETE FROM tblUsers; DELETE FROM tblSharedGlobal;"
+        "DELETE FROM tblResolvedSecurity; DELETE FROM tblOwnerEntityDatabases; DELETE FROM tblOwnerEntityDefaults;"
+        "DELETE FROM tblOwnerEntityDefaultsPk");
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() + "/db/demo"))
+        if (entry.path().extension() == ".sql") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        Exec(text.str());
+    }
+    EXPECT_EQ(Column("SELECT JAZSignIn || '|' || DefJazUser FROM tblSharedGlobal"), (Texts{"1|demo"}));
+    Exec("UPDATE tblSharedGlobal SET JAZSignIn=0");
+    UseTerminal({Event::Key("x")});
+    ProcessEndCatcher end;
+
+    EXPECT_EQ(RunStation(), "");
+    EXPECT_NE(JAZPalletNSID, 0);
+    EXPECT_NE(JAZPalletItemTypeID, 0);
+    EXPECT_NE(JAZFloorLocationID, 0);
+    EXPECT_TRUE(sleeps.empty());
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,144 @@
+// clList: filling from a query, from delimited text and from another table's columns.
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "foundation/db/gendb.h"
+#include "foundation/tables/cl_list.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+
+namespace {
+
+[[noreturn]] void Overflow() { throw AppError(kErrOverflow, "Overflow"); }
+
+std::string_view TrimSpaceChars(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+Variant clList::AddRecordSet(bool /*UseJet*/, const std::string& sql, const std::string& RowCountSQL,
+                             bool AppendToSet) {
+    try {
+        // A record set of this call's own, so a reader holding the shared one is not disturbed.
+        RecordSet records;
+        records.Open(sql);  // on the shared connection
+
+        const int queryFields = records.FieldCount();
+        const int fields = AppendToSet ? std::max<int>(fieldCount_, queryFields) : queryFields;
+        if (fields > std::numeric_limits<int16_t>::max()) Overflow();
+        const int start = AppendToSet ? rowCount_ : 0;
+
+        int expected = start;
+        if (!RowCountSQL.empty()) {
+            const Variant count = ReturnRecVal(RowCountSQL);
+            // No row (Null) is a failure; a failed count query (Empty, reported there) adds nothing.
+            expected += count.ToInteger();
+        }
+
+        if (AppendToSet) {
+            for (Row& row : grid_) row.resize(static_cast<size_t>(fields));
+        } else {
+            rowCount_ = 0;
+            ResetGrid(fields, 0);
+            for (int k = 0; k < fields; ++k) {
+                const Variant name(records.FieldName(k));
+                Cell(k, 0) = name;
+                Cell(k, 1) = name;  // the display name starts as the field name
+            }
+        }
+        fieldCount_ = static_cast<int16_t>(fields);
+        if (expected > rowCount_) grid_.reserve(static_cast<size_t>(std::min(expected, kMaxRecords)) + 2);
+
+        for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
+            if (rowCount_ >= kMaxRecords) Overflow();
+            Row row(static_cast<size_t>(fields));
+            // By position: a query with fewer fields than the table fails here, before the record counts.
+            for (int k = 0; k < fields; ++k) row[static_cast<size_t>(k)] = records.Field(k);
+            grid_.push_back(std::move(row));
+            ++rowCount_;
+        }
+        records.Close();
+    } catch (...) {
+        const CaughtErrorInfo e = CaughtError();
+        LogErrorDetails(e.number, e.description + " - SQL:" + sql, "clList:AddRecordSet()");
+    }
+    return Variant();
+}
+
+Variant clList::AddDelimList(std::string_view DelimList, int16_t DelimListWidth, bool TrimSpaces,
+                             std::string_view DelimChar) {
+    try {
+        rowCount_ = 0;
+        fieldCount_ = 1;
+        ResetGrid(1, 0);
+        const int items = DelimStrCount(Variant(DelimList), std::string(DelimChar));
+        if (items == 0) return Variant();
+        // Callers give a delimiter and a width of at least 1; anything else would never advance.
+        if (DelimChar.empty() || DelimListWidth < 1) {
+            throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
+        }
+        const int records = (items - 1) / DelimListWidth + 1;
+        if (records > kMaxRecords) Overflow();
+        fieldCount_ = DelimListWidth;
+        ResetGrid(DelimListWidth, records);
+        rowCount_ = static_cast<int16_t>(records);
+
+        size_t p = 0;
+        for (int k = 0;; ++k) {
+            const size_t found = FindNoCase(DelimList, DelimChar, p);
+            const size_t end = found == std::string_view::npos ? DelimList.size() : found;
+            std::string_view item = DelimList.substr(p, end - p);
+            if (TrimSpaces) item = TrimSpaceChars(item);
+            Cell(k % DelimListWidth, k / DelimListWidth + 2) = Variant(std::string(item));
+            if (found == std::string_view::npos) break;
+            p = found + DelimChar.size();
+        }
+    } catch (...) {
+        ReportCaught("GetTotalCount");
+    }
+    return Variant();
+}
+
+Variant clList::CopyListCols(const clList& CopyFromList, const std::vector<Variant>& ColNameOrNumList) {
+    try {
+        std::vector<int16_t> sources;
+        if (ColNameOrNumList.empty()) {
+            for (int16_t j = 0; j < CopyFromList.FieldCount(); ++j) sources.push_back(j);
+        } else {
+            for (const Variant& element : ColNameOrNumList) {
+                sources.push_back(element.IsText() ? CopyFromList.FieldRefFromFieldName(element.StringRef())
+                                                   : element.ToInteger());
+            }
+        }
+        if (sources.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) Overflow();
+        const int16_t records = CopyFromList.GetTotalCount();
+
+        // Built aside, so that a table may copy its own columns.
+        clList copy;
+        copy.fieldCount_ = static_cast<int16_t>(sources.size());
+        copy.rowCount_ = records;
+        copy.ResetGrid(copy.fieldCount_, records);
+        for (size_t j = 0; j < sources.size(); ++j) {
+            const int field = static_cast<int>(j);
+            copy.Cell(field, 0) = CopyFromList.ReadFieldName(sources[j], false);
+            copy.Cell(field, 1) = Variant(CopyFromList.ReadDisplayName(sources[j]));
+            for (int16_t r = 0; r < records; ++r) copy.Cell(field, r + 2) = CopyFromList.ReadVal(r, sources[j], false);
+        }
+        fieldCount_ = copy.fieldCount_;
+        rowCount_ = copy.rowCount_;
+        grid_ = std::move(copy.grid_);
+    } catch (...) {
+        ReportCaughtDetails("clList:CopyListCols");
+    }
+    return Variant();
+}
+
+}  // namespace ostrel

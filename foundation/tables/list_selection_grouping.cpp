@@ -1,0 +1,234 @@
+// The list selection view: grouping of consecutive view positions that share the values of
+// the grouping columns, and group numbers and counts written into the table.
+
+#include <limits>
+
+#include "foundation/tables/list_selection.h"
+#include "foundation/tables/list_selection_checks.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+
+using list_selection_detail::CheckedAt;
+using list_selection_detail::CheckedSet;
+using list_selection_detail::SubscriptOutOfRange;
+using list_selection_detail::TrimSpaces;
+
+namespace {
+
+// A group index may be given as a number, numeric text included.
+bool ReadsAsNumber(const Variant& v) {
+    double ignored;
+    return v.IsEmpty() || v.IsNumber() || v.IsBoolean() || (v.IsText() && ParseNumberText(v.StringRef(), ignored));
+}
+
+std::string ArgumentText(const Variant& v) { return v.IsNull() ? std::string() : v.ToText(); }
+
+void ReportColumnNotFound(const std::string& operation, const std::string& name) {
+    LogErrorText("clListSelection::" + operation + " - Column '" + name + "' not found in clList object !", 0, "");
+}
+
+}  // namespace
+
+void clListSelectionExt::Grouping_SetupColumns(const std::string& ColNames) {
+    try {
+        clList& list = ListObject();
+        const Variant names(ColNames);
+        GroupingColCount = DelimStrCount(names, ",");
+        // An item that cannot be read leaves its column and those after it out of every test.
+        GroupCols_.assign(static_cast<size_t>(GroupingColCount), -1);
+        for (int16_t i = 0; i < GroupingColCount; ++i) {
+            const std::string name = TrimSpaces(ReturnNthStr(names, i + 1, ",").ToText());
+            const int16_t c = list.FieldRefFromFieldName(name);
+            if (c == -1) ReportColumnNotFound("Grouping_SetupColumns", name);
+            CheckedSet(GroupCols_, i, c);
+        }
+        GroupMatchVals_.assign(static_cast<size_t>(GroupingColCount), Variant());
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Grouping_SetupColumns");
+    }
+}
+
+void clListSelectionExt::Grouping_SetMatchVals(int16_t RowIndex) {
+    try {
+        const int16_t row = Filter_RowBaseListIndex(RowIndex);
+        if (row == kNoRow) return;  // reported; the recorded group stays as it was
+        for (int16_t g = 0; g < GroupingColCount; ++g) {
+            const int16_t column = CheckedAt(GroupCols_, g);
+            if (column == -1) continue;
+            CheckedSet(GroupMatchVals_, g, ListObject().ReadVal(row, column));
+        }
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Grouping_SetMatchVals");
+    }
+}
+
+bool clListSelectionExt::IsBoundaryAt(int16_t viewPosition, int16_t groupIndex) {
+    if (groupIndex >= GroupingColCount) SubscriptOutOfRange();
+    const int16_t column = CheckedAt(GroupCols_, groupIndex);
+    if (column == -1) return false;  // a column the table lacks takes part in no test
+    const Variant value = ValueAt(viewPosition, column);
+    const Variant match = CheckedAt(GroupMatchVals_, groupIndex);
+    // A comparison with Null has no truth value.
+    if (value.IsNull() || match.IsNull()) throw AppError(kErrInvalidUseOfNull, "Invalid use of Null");
+    return CompareVariants(value, match, TextCompare::Exact) != 0;
+}
+
+bool clListSelectionExt::AnyBoundaryAt(int viewPosition) {
+    if (viewPosition > std::numeric_limits<int16_t>::max()) throw AppError(kErrOverflow, "Overflow");
+    for (int16_t g = 0; g < GroupingColCount; ++g) {
+        if (CheckedAt(GroupCols_, g) == -1) continue;
+        if (IsBoundaryAt(static_cast<int16_t>(viewPosition), g)) return true;
+    }
+    return false;
+}
+
+int16_t clListSelectionExt::GroupIndexOf(const Variant& GroupIndexorColName, std::string& argumentText) {
+    argumentText = ArgumentText(GroupIndexorColName);
+    if (ReadsAsNumber(GroupIndexorColName)) return GroupIndexorColName.ToInteger();
+    return Grouping_GroupIndexFromColName(argumentText);
+}
+
+bool clListSelectionExt::Grouping_IsGroupBoundary(int16_t RowIndex, const Variant& GroupIndexorColName) {
+    try {
+        std::string text;
+        const int16_t g = GroupIndexOf(GroupIndexorColName, text);
+        if (g == -1) {
+            ReportColumnNotFound("Grouping_IsGroupBoundary", text);
+            return false;
+        }
+        return IsBoundaryAt(RowIndex, g);
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Grouping_IsGroupBoundary");
+        return false;
+    }
+}
+
+bool clListSelectionExt::Grouping_CurrentMatchVal(const Variant& GroupIndexorColName) {
+    try {
+        std::string text;
+        const int16_t g = GroupIndexOf(GroupIndexorColName, text);
+        if (g == -1) {
+            ReportColumnNotFound("Grouping_CurrentMatchVal", text);
+            return false;
+        }
+        if (g >= GroupingColCount) SubscriptOutOfRange();
+        return CheckedAt(GroupMatchVals_, g).ToBool();
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Grouping_CurrentMatchVal");
+        return false;
+    }
+}
+
+bool clListSelectionExt::Grouping_IsAnyGroupBoundary(int16_t RowIndex) {
+    try {
+        return AnyBoundaryAt(RowIndex);
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Grouping_IsAnyGroupBoundary");
+        return false;
+    }
+}
+
+bool clListSelectionExt::Grouping_IsAnyGroupFirstRow(int16_t RowIndex) {
+    return RowIndex == 0 || Grouping_IsAnyGroupBoundary(RowIndex);
+}
+
+bool clListSelectionExt::Grouping_IsAnyGroupLastRow(int16_t RowIndex, bool SkipLastRec) {
+    try {
+        if (RowIndex == ListObject().GetTotalCount() - 1) return !SkipLastRec;
+        return AnyBoundaryAt(RowIndex + 1);
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Grouping_IsAnyGroupBoundary");
+        return false;
+    }
+}
+
+int16_t clListSelectionExt::Grouping_GroupIndexFromColName(const std::string& FieldName) {
+    try {
+        for (int16_t g = 0; g < GroupingColCount; ++g) {
+            const Variant name = ListObject().ReadFieldName(CheckedAt(GroupCols_, g));
+            if (!name.IsNull() && name.ToText() == FieldName) return g;  // exact: letter case counts
+        }
+        return -1;
+    } catch (...) {
+        ReportCaught("Display_ColIndexFromFieldName");
+        return -1;
+    }
+}
+
+int16_t clListSelectionExt::Grouping_CreateGroupNumsAndCounts(const std::string& WriteGroupNumberToFieldName,
+                                                              const std::string& WriteGroupCountToFieldName,
+                                                              const std::string& GroupIndexorColName) {
+    try {
+        return GroupNumsAndCountsWork(WriteGroupNumberToFieldName, WriteGroupCountToFieldName, GroupIndexorColName);
+    } catch (...) {
+        ReportCaught("Grouping_CreateGroupNumsAndCounts");
+        return 0;
+    }
+}
+
+int16_t clListSelectionExt::GroupNumsAndCountsWork(const std::string& numberName, const std::string& countName,
+                                                   const std::string& choiceName) {
+    clList& list = ListObject();
+    const int16_t numberCol = list.FieldRefFromFieldName(numberName);
+    const int16_t countCol = countName.empty() ? int16_t{-1} : list.FieldRefFromFieldName(countName);
+    const int16_t choiceCol = choiceName.empty() ? int16_t{-1} : list.FieldRefFromFieldName(choiceName);
+    if (numberCol == -1) {
+        LogErrorText("Designated 'Group Number Field Name' not found in list !", 0, "");
+        return 0;
+    }
+    if (!countName.empty() && countCol == -1) {
+        LogErrorText("Designated 'Group Count Field Name' not found in list !", 0, "");
+        return 0;
+    }
+    if (GroupingColCount == 0) {
+        LogErrorText("Must define sorting columns before calling function 'Grouping_CreateGroupNumsAndCounts()' !", 0,
+                     "");
+        return 0;
+    }
+    const int16_t rows = list.GetTotalCount();
+    if (rows == 0) return 0;
+
+    // Writes into the table row of a view position; a position without a row was reported.
+    auto writeAt = [&](int16_t p, int16_t column, int16_t value) {
+        const int16_t row = Filter_RowBaseListIndex(p);
+        if (row != kNoRow) list.SetVal(row, column, Variant(value));
+    };
+
+    Grouping_SetMatchVals(0);
+    int16_t groupNumber = 1;
+    int16_t groupSize = 0;
+    const Variant choice(choiceName);
+    for (int16_t p = 0; p < rows; ++p) {
+        const bool boundary = choiceCol == -1 ? Grouping_IsAnyGroupBoundary(p) : Grouping_IsGroupBoundary(p, choice);
+        if (boundary) {
+            Grouping_SetMatchVals(p);
+            if (countCol != -1 && p > 0) writeAt(static_cast<int16_t>(p - 1), countCol, groupSize);
+            ++groupNumber;
+            groupSize = 1;
+        } else {
+            ++groupSize;
+        }
+        writeAt(p, numberCol, groupNumber);
+    }
+    if (countCol != -1) {
+        writeAt(static_cast<int16_t>(rows - 1), countCol, groupSize);
+        // Every row of a group takes the count written at the group's last row.
+        Variant current{static_cast<int16_t>(0)};
+        for (int16_t p = static_cast<int16_t>(rows - 1); p >= 0; --p) {
+            const int16_t row = Filter_RowBaseListIndex(p);
+            if (row == kNoRow) continue;
+            const Variant number = list.ReadVal(row, numberCol);
+            if (CompareVariants(number, current, TextCompare::Exact) != 0) {
+                current = number;
+                groupSize = list.ReadVal(row, countCol).ToInteger();
+            }
+            list.SetVal(row, countCol, Variant(groupSize));
+        }
+    }
+    return groupNumber;
+}
+
+}  // namespace ostrel

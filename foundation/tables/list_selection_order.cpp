@@ -1,0 +1,384 @@
+// The list selection view: row order, filter, display columns and hidden repeats.
+
+#include <cmath>
+
+#include "foundation/tables/list_selection.h"
+#include "foundation/tables/list_selection_checks.h"
+#include "foundation/tables/list_selection_like.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+
+using list_selection_detail::CheckedAt;
+using list_selection_detail::CheckedSet;
+using list_selection_detail::SubscriptOutOfRange;
+using list_selection_detail::TrimSpaces;
+
+namespace {
+
+// The filter's stand-in for Null, so that a Null criterion finds the Null cells.
+const Variant kNullStandIn{"%%NULL%%"};
+
+Variant NullAsStandIn(const Variant& v) { return v.IsNull() ? kNullStandIn : v; }
+Variant NullAsEmptyText(const Variant& v) { return v.IsNull() ? Variant("") : v; }
+
+struct SortPair {
+    int16_t column;
+    bool ascending;
+};
+
+struct Criterion {
+    int16_t column = 0;
+    Variant value;
+    bool empty = false;
+};
+
+// A criterion's column element: a field name (a leading "-" marks it), Null for column 0,
+// or a column number (marked when negative).
+Criterion ReadCriterion(const clList& list, const Variant& columnElement, const Variant& valueElement) {
+    Criterion c;
+    bool marked = false;
+    if (columnElement.IsText()) {
+        std::string name = columnElement.StringRef();
+        if (!name.empty() && name[0] == '-') {
+            marked = true;
+            name.erase(0, 1);
+        }
+        c.column = list.FieldRefFromFieldName(name);
+    } else if (!columnElement.IsNull()) {
+        const double number = columnElement.ToDouble();
+        marked = number < 0;
+        c.column = Variant(std::fabs(number)).ToInteger();
+    }
+    c.value = valueElement;
+    c.empty = mt(valueElement);
+    if (marked && !c.empty) {
+        const std::string text = valueElement.ToText();
+        c.empty = text == "0" || text == "1" || text == "2" || text == "3" || text == "4";
+    }
+    return c;
+}
+
+}  // namespace
+
+// ---- row order
+
+int16_t clListSelectionExt::compareValue(const Variant& a, const Variant& b, bool Ascending) {
+    try {
+        const int result = CompareVariants(a, b, TextCompare::Exact);  // Null before everything
+        return static_cast<int16_t>(Ascending ? result : -result);
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:compareValue");
+        return 0;
+    }
+}
+
+void clListSelectionExt::SwapOrderEntries(int16_t a, int16_t b) {
+    clList& list = ListObject();
+    const Variant atA = list.ReadVal(a, SortColIndex_);
+    list.SetVal(a, SortColIndex_, list.ReadVal(b, SortColIndex_));
+    list.SetVal(b, SortColIndex_, atA);
+}
+
+void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList) {
+    try {
+        clList& list = ListObject();
+        const int16_t rows = list.GetTotalCount();
+        if (rows < 2) return;
+        if (FieldIndexList.empty() || FieldIndexList.size() % 2 != 0) {
+            throw AppError(1,
+                           "clListSelectionExt::RowSort_Sort() : error -  must have at least one pair of paired "
+                           "parameters");
+        }
+        // The sort rewrites the order column: without row sorting on, that would be column 0.
+        if (!RowSortModeOn_) throw AppError(kErrInvalidCall, "Row sorting is not switched on");
+        std::vector<SortPair> pairs;
+        for (size_t k = 0; k < FieldIndexList.size(); k += 2) {
+            const SortPair pair{FieldIndexList[k].ToInteger(), FieldIndexList[k + 1].ToBool()};
+            // The first pair drives the quicksort and must name a column; the others may be
+            // negative (skipped) but never beyond the table.
+            if (pair.column >= list.FieldCount() || (k == 0 && pair.column < 0)) SubscriptOutOfRange();
+            pairs.push_back(pair);
+        }
+        QuickSortSingleCol(pairs[0].column, 0, rows - 1, pairs[0].ascending);
+        bool exchanged = true;
+        while (exchanged) {
+            exchanged = false;
+            for (int16_t i = 1; i < rows; ++i) {
+                int16_t decision = 0;
+                for (const SortPair& pair : pairs) {
+                    if (pair.column < 0) continue;
+                    decision = compareValue(ValueAt(static_cast<int16_t>(i - 1), pair.column), ValueAt(i, pair.column),
+                                            pair.ascending);
+                    if (decision != 0) break;
+                }
+                if (decision > 0) {
+                    SwapOrderEntries(static_cast<int16_t>(i - 1), i);
+                    exchanged = true;
+                }
+            }
+        }
+        if (FilterModeOn_) BuildFilteredRowArray();
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:SortList");
+    }
+}
+
+void clListSelectionExt::QuickSortSingleCol(int16_t column, int lo, int hi, bool Ascending) {
+    try {
+        // Recurse into the smaller part and loop on the larger, so the depth stays small.
+        while (hi > lo) {
+            const Variant pivot = ValueAt(static_cast<int16_t>((lo + hi) / 2), column);
+            int i = lo;
+            int j = hi;
+            while (i <= j) {
+                const int ci = compareValue(ValueAt(static_cast<int16_t>(i), column), pivot, Ascending);
+                const int cj = compareValue(ValueAt(static_cast<int16_t>(j), column), pivot, Ascending);
+                if (cj > 0 || ci < 0) {
+                    if (ci < 0) ++i;
+                    if (cj > 0) --j;
+                    continue;
+                }
+                SwapOrderEntries(static_cast<int16_t>(i), static_cast<int16_t>(j));
+                ++i;
+                --j;
+            }
+            if (j - lo < hi - i) {
+                QuickSortSingleCol(column, lo, j, Ascending);
+                lo = i;
+            } else {
+                QuickSortSingleCol(column, i, hi, Ascending);
+                hi = j;
+            }
+        }
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:QuickSortSingleCol");
+    }
+}
+
+// ---- filter
+
+void clListSelectionExt::Filter_FilterByCriteria(bool OmitCriteriaIfEmpty, bool UseLike,
+                                                 const std::vector<Variant>& SelectionCriteriaList) {
+    try {
+        FilterWork(OmitCriteriaIfEmpty, UseLike, SelectionCriteriaList);
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:SetSelectedUsingCriteria");
+    }
+}
+
+void clListSelectionExt::FilterWork(bool OmitCriteriaIfEmpty, bool UseLike, const std::vector<Variant>& pairs) {
+    // The filter writes into the filter column: without filter mode on, that would be column 0.
+    if (!FilterModeOn_) throw AppError(kErrInvalidCall, "Filter mode is not switched on");
+    // From here until the list is built again, no filtered position is valid: a read of one
+    // is reported rather than answered from a stale or cleared list.
+    FilteredRows_.clear();
+    if (pairs.empty() || pairs.size() % 2 != 0) {
+        throw AppError(1,
+                       "clListSelection::SetSelectedUsingCriteria() : error -  must have at least one pair of "
+                       "paired parameters");
+    }
+    clList& list = ListObject();
+    std::vector<Criterion> criteria;
+    for (size_t k = 0; k < pairs.size(); k += 2) criteria.push_back(ReadCriterion(list, pairs[k], pairs[k + 1]));
+
+    FilterSelectCount = 0;
+    const int16_t rows = list.GetTotalCount();
+    for (int16_t r = 0; r < rows; ++r) {
+        bool passes = true;
+        for (const Criterion& c : criteria) {
+            if (c.empty && OmitCriteriaIfEmpty) continue;
+            const Variant raw = list.ReadVal(r, c.column);  // the table reports a column it lacks
+            if (c.column < 0 || c.column >= list.FieldCount()) {
+                passes = false;  // no cell, no match
+                break;
+            }
+            const Variant cell = NullAsStandIn(raw);
+            const Variant value = NullAsStandIn(c.value);
+            const bool match = UseLike ? MatchesLikePattern(cell.ToText(), "*" + value.ToText() + "*")
+                                       : CompareVariants(cell, value, TextCompare::Exact) == 0;
+            if (!match) {
+                passes = false;
+                break;
+            }
+        }
+        list.SetVal(r, FilterColIndex_, Variant(passes));
+    }
+    BuildFilteredRowArray();
+    if (SelectMode_ != "X") BuildUserSelectArray(true);
+}
+
+void clListSelectionExt::BuildFilteredRowArray() {
+    try {
+        BuildFilteredRowArrayWork();
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:SetSelectedUsingCriteria");
+    }
+}
+
+void clListSelectionExt::BuildFilteredRowArrayWork() {
+    clList& list = ListObject();
+    const int16_t rows = list.GetTotalCount();
+    FilteredRows_.clear();
+    FilteredRows_.reserve(static_cast<size_t>(rows));
+    FilterSelectCount = 0;
+    for (int16_t p = 0; p < rows; ++p) {
+        const int16_t row = Filter_RowBaseListIndex(p);
+        if (row == kNoRow) continue;  // reported; a position without a row does not pass
+        const Variant flag = list.ReadVal(row, FilterColIndex_);
+        if (!flag.IsNull() && flag.ToBool()) {
+            FilteredRows_.push_back(p);
+            ++FilterSelectCount;
+        }
+    }
+}
+
+Variant clListSelectionExt::Filter_ReadFilteredVal(int16_t IndexNo, int16_t FieldNo, bool SuppressHide) {
+    try {
+        return ReadFilteredWork(IndexNo, FieldNo, SuppressHide);
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Filter_ReadFilteredVal");
+        return Variant();
+    }
+}
+
+Variant clListSelectionExt::ReadFilteredWork(int16_t IndexNo, int16_t FieldNo, bool SuppressHide) {
+    clList& list = ListObject();
+    // A filtered position must be one of the list's entries, never a cleared or stale slot.
+    auto viewPosition = [&](int i) { return FilterModeOn_ ? CheckedAt(FilteredRows_, i) : static_cast<int16_t>(i); };
+    const int16_t row = Filter_RowBaseListIndex(viewPosition(IndexNo));
+    const int16_t column = CheckedAt(DisplayCols_, FieldNo);
+    if (row == kNoRow) return Variant();  // already reported
+
+    const bool flagged = column >= 0 && column < static_cast<int>(HideRepeatFlags_.size()) &&
+                         HideRepeatFlags_[static_cast<size_t>(column)];
+    if (!SuppressHide && HideRepeatOn_ && IndexNo > 0 && flagged && HideRepeatKeyColIndex_ >= 0) {
+        const int16_t previous = Filter_RowBaseListIndex(viewPosition(IndexNo - 1));
+        if (previous != kNoRow) {
+            const Variant key = NullAsEmptyText(list.ReadVal(row, HideRepeatKeyColIndex_));
+            const Variant previousKey = NullAsEmptyText(list.ReadVal(previous, HideRepeatKeyColIndex_));
+            if (CompareVariants(key, previousKey, TextCompare::Exact) == 0) return Variant("");
+        }
+    }
+    return list.ReadVal(row, column);
+}
+
+Variant clListSelectionExt::Filter_ReadFilteredValByColName(int16_t IndexNo, const std::string& FieldName,
+                                                            bool SuppressHide) {
+    try {
+        const int16_t FieldNo = Variant(Display_ColIndexFromFieldName(FieldName, true)).ToInteger();
+        return Filter_ReadFilteredVal(IndexNo, FieldNo, SuppressHide);
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Filter_ReadFilteredValByColName");
+        return Variant();
+    }
+}
+
+// ---- display columns
+
+void clListSelectionExt::Display_SetupHideRepeatColumns(const std::string& ColNames,
+                                                        const std::string& HideRepeatKeyColName) {
+    try {
+        clList& list = ListObject();
+        HideRepeatKeyColIndex_ = list.FieldRefFromFieldName(HideRepeatKeyColName);
+        const Variant names(ColNames);
+        const int16_t count = DelimStrCount(names, ",");
+        for (int16_t i = 0; i < count; ++i) {
+            const int16_t c = list.FieldRefFromFieldName(TrimSpaces(ReturnNthStr(names, i + 1, ",").ToText()));
+            if (c != -1) {
+                if (c >= static_cast<int>(HideRepeatFlags_.size())) SubscriptOutOfRange();
+                HideRepeatFlags_[static_cast<size_t>(c)] = true;
+            }
+        }
+        HideRepeatOn_ = true;
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Display_SetupHideRepeatColumns");
+    }
+}
+
+void clListSelectionExt::Display_SetupColumns(const std::string& ColNames) {
+    try {
+        clList& list = ListObject();
+        const Variant names(ColNames);
+        DisplayColCount = DelimStrCount(names, ",");
+        // An item that cannot be read leaves its column and those after it at "no column".
+        DisplayCols_.assign(static_cast<size_t>(DisplayColCount), -1);
+        for (int16_t i = 0; i < DisplayColCount; ++i) {
+            const std::string item = ReturnNthStr(names, i + 1, ",").ToText();
+            std::string fieldName;
+            std::string displayName;
+            const size_t as = FindNoCase(item, " AS ");
+            if (as != std::string::npos) {
+                fieldName = TrimSpaces(std::string_view(item).substr(0, as));
+                displayName = TrimSpaces(std::string_view(item).substr(as + 4));
+            } else {
+                fieldName = displayName = TrimSpaces(item);
+            }
+            const int16_t c = list.FieldRefFromFieldName(fieldName);
+            if (c != -1) {
+                list.SetDisplayName(c, Variant(displayName));
+                CheckedSet(DisplayCols_, i, c);
+            } else {
+                LogErrorText(
+                    "clListSelection::SetColDisplayNames - Column '" + fieldName + "' not found in clList object !", 0,
+                    "");
+                CheckedSet(DisplayCols_, i, int16_t{-1});
+            }
+        }
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:SetColDisplay");
+    }
+}
+
+std::string clListSelectionExt::Display_ColBaseListIndex(int16_t FieldNo) {
+    try {
+        if (FieldNo < 0 || FieldNo >= DisplayColCount) return "-1";
+        return std::to_string(CheckedAt(DisplayCols_, FieldNo));
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Display_ColBaseListIndex");
+        return "";
+    }
+}
+
+std::string clListSelectionExt::Display_ColIndexFromFieldName(const std::string& FieldName, bool FlagError) {
+    try {
+        return std::to_string(DisplayIndexWork(FieldName, FlagError));
+    } catch (...) {
+        ReportCaught("Display_ColIndexFromFieldName");
+        return "-1";
+    }
+}
+
+int16_t clListSelectionExt::DisplayIndexWork(const std::string& FieldName, bool FlagError) {
+    clList& list = ListObject();
+    for (int16_t d = 0; d < DisplayColCount; ++d) {
+        const Variant name = list.ReadFieldName(CheckedAt(DisplayCols_, d));
+        if (!name.IsNull() && name.ToText() == FieldName) return d;  // exact: letter case counts
+    }
+    if (FlagError) LogErrorText("Field " + q(Variant(FieldName)) + " could not be found !", 0, "");
+    return -1;
+}
+
+Variant clListSelectionExt::Display_ColFieldName(int16_t FieldNo, bool WithSquareBrackets) {
+    try {
+        if (FieldNo < 0 || FieldNo >= DisplayColCount) return Variant::Null();
+        return ListObject().ReadFieldName(CheckedAt(DisplayCols_, FieldNo), WithSquareBrackets);
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Display_ColFieldName");
+        return Variant();
+    }
+}
+
+std::string clListSelectionExt::Display_ColDisplayName(int16_t FieldNo) {
+    try {
+        if (FieldNo < 0 || FieldNo >= DisplayColCount) return "";
+        return ListObject().ReadDisplayName(CheckedAt(DisplayCols_, FieldNo));
+    } catch (...) {
+        ReportCaughtDetails("clListSelection:Display_ColDisplayName");
+        return "";
+    }
+}
+
+}  // namespace ostrel

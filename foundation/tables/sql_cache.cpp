@@ -1,0 +1,60 @@
+// clSQLCache: query results kept as in-memory tables.
+
+#include "foundation/tables/sql_cache.h"
+
+#include <limits>
+
+#include "foundation/values/error.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+
+std::shared_ptr<clList> clSQLCache::CacheSqlAsVBList(const std::string& SQLStr, bool UseJet) {
+    try {
+        for (int16_t i = 0; i < count_; ++i) {
+            if (TextEquals(texts_[static_cast<size_t>(i)], SQLStr)) return tables_[static_cast<size_t>(i)];
+        }
+        if (count_ == std::numeric_limits<int16_t>::max()) throw AppError(kErrOverflow, "Overflow");
+        auto table = std::make_shared<clList>();
+        // The slots of a cleared cache are used again before the lists grow.
+        const size_t slot = static_cast<size_t>(count_);
+        if (slot < texts_.size()) {
+            texts_[slot] = SQLStr;
+            tables_[slot] = table;
+        } else {
+            texts_.push_back(SQLStr);
+            tables_.push_back(table);
+        }
+        ++count_;
+        table->AddRecordSet(UseJet, SQLStr, "", false);  // reports its own failure
+        return table;
+    } catch (...) {
+        ReportCaught("CacheSqlAsVBList");
+        return nullptr;
+    }
+}
+
+std::string clSQLCache::CacheSqlAsDelimList(const std::string& SQLStr, bool UseJet) {
+    try {
+        const std::shared_ptr<clList> table = CacheSqlAsVBList(SQLStr, UseJet);
+        return table ? table->AllValsAsList(true) : std::string();
+    } catch (...) {
+        ReportCaught("CacheSqlAsDelimList");
+        return "";
+    }
+}
+
+Variant clSQLCache::ClearCache() {
+    try {
+        for (int16_t i = 0; i < count_; ++i) {
+            tables_[static_cast<size_t>(i)].reset();
+            texts_[static_cast<size_t>(i)].clear();
+        }
+        count_ = 0;
+    } catch (...) {
+        ReportCaught("ClearCache");
+    }
+    return Variant();
+}
+
+}  // namespace ostrel

@@ -1,0 +1,88 @@
+// Delimited text: fields separated by a delimiter of one or more characters, counted from 1.
+// Delimiters are found without regard to letter case.
+
+#include <limits>
+#include <string>
+
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+
+Variant ReturnNthStr(const Variant& text, int16_t n, const std::string& delimiter, bool emptyInsteadOfNull) {
+    const Variant missing = emptyInsteadOfNull ? Variant("") : Variant::Null();
+    try {
+        if (text.IsNull()) return Variant::Null();
+        const std::string s = text.ToText();
+        if (n < 1) return missing;
+        if (delimiter.empty() || FindNoCase(s, delimiter) == std::string::npos) {
+            return n == 1 ? Variant(s) : missing;
+        }
+        // start: first character after the last delimiter passed.
+        size_t start = 0;
+        int passed = 0;
+        while (passed < n - 1) {
+            const size_t found = FindNoCase(s, delimiter, start);
+            if (found == std::string::npos) break;
+            start = found + delimiter.size();
+            ++passed;
+        }
+        // Too few delimiters, or an empty last field after a trailing delimiter.
+        if (passed < n - 1 || start >= s.size()) return missing;
+        const size_t end = FindNoCase(s, delimiter, start);
+        return Variant(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    } catch (...) {
+        ReportCaught("ReturnNthStr");
+        return Variant();
+    }
+}
+
+int16_t DelimStrCount(const Variant& text, const std::string& delimiter) {
+    try {
+        if (text.IsNull()) return 0;
+        const std::string s = text.ToText();
+        if (s.empty()) return 0;
+        long count = 1;
+        if (!delimiter.empty()) {
+            for (size_t found = FindNoCase(s, delimiter); found != std::string::npos;
+                 found = FindNoCase(s, delimiter, found + delimiter.size())) {
+                ++count;
+            }
+        }
+        if (count > std::numeric_limits<int16_t>::max()) throw AppError(kErrOverflow, "Overflow");
+        return static_cast<int16_t>(count);
+    } catch (...) {
+        ReportCaught("DelimStrCount");
+        return 0;
+    }
+}
+
+std::string GroupDelimStr(const std::string& text, const std::string& delimiter, int16_t first, int16_t last,
+                          const std::string& joining) {
+    std::string result;
+    try {
+        const int16_t count = DelimStrCount(Variant(text), delimiter);
+        for (int i = first; i <= last; ++i) {
+            if (i > count) continue;
+            if (!result.empty()) result += joining;
+            const Variant field = ReturnNthStr(Variant(text), static_cast<int16_t>(i), delimiter);
+            if (!field.IsNull()) result += field.ToText();
+        }
+        return result;
+    } catch (...) {
+        ReportCaught("GroupDelimStr");
+        return result;
+    }
+}
+
+void AddToDelimList(std::string& list, const Variant& item, const Variant& /*unused*/) {
+    try {
+        const std::string itemText = item.ToText();
+        list = list.empty() ? itemText : list + ", " + itemText;
+    } catch (...) {
+        ReportCaughtDetails("_lib_GeneralBasic:AddToDelimList");
+    }
+}
+
+}  // namespace ostrel

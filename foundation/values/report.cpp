@@ -1,0 +1,50 @@
+#include "foundation/values/report.h"
+
+#include "foundation/values/error.h"
+#include "platform/os/event_log.h"
+
+namespace ostrel {
+
+namespace {
+
+ReportSink g_sink;
+
+}  // namespace
+
+ReportSink SetReportSink(ReportSink sink) {
+    ReportSink previous = g_sink;
+    g_sink = sink;
+    return previous;
+}
+
+void LogError(const std::string& message) {
+    if (g_sink.logError) {
+        g_sink.logError(message);
+    } else {
+        os::WriteEventLog(message, os::EventLevel::Error);
+    }
+}
+
+void LogErrorDetails(int32_t number, const std::string& description, const std::string& source) {
+    LogError("[" + source + "] " + std::to_string(number) + " - " + description);
+}
+
+void LogErrorText(const std::string& message, int32_t /*unused*/, const std::string& prefix) {
+    LogError(prefix + message);
+}
+
+void LogString(const std::string& text) {
+    if (g_sink.logString) g_sink.logString(text);
+}
+
+void ReportCaught(const std::string& routineName) {
+    const CaughtErrorInfo e = CaughtError();
+    LogError(routineName + ": Error " + std::to_string(e.number) + " - " + e.description);
+}
+
+void ReportCaughtDetails(const std::string& source) {
+    const CaughtErrorInfo e = CaughtError();
+    LogErrorDetails(e.number, e.description, source);
+}
+
+}  // namespace ostrel

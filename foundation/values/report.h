@@ -1,0 +1,60 @@
+#pragma once
+// Where every trapped failure is reported. These are the error logger's routines; the
+// logger itself (event log, code error log row, error box) sits above the database layer
+// and takes the reports once it is installed (start-up does it). Until then a report
+// reaches the application event log only.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace ostrel {
+
+// Event-log entry, code error log row ("JAZ:" + tag + ":" + quoted message), error box.
+void LogError(const std::string& message);
+
+// LogError of "[" + source + "] " + number + " - " + description.
+void LogErrorDetails(int32_t number, const std::string& description, const std::string& source);
+
+// LogError of prefix + message; the number is not used.
+void LogErrorText(const std::string& message, int32_t unused, const std::string& prefix);
+
+// Code error log row with the ":Log String:" marker only: no event log, no box.
+void LogString(const std::string& text);
+
+// Library routines report as name + ": Error " + number + " - " + description; call
+// inside a catch block.
+void ReportCaught(const std::string& routineName);
+// LogErrorDetails with the caught error's number and description; call inside a catch block.
+void ReportCaughtDetails(const std::string& source);
+
+// Runs body; when it throws, reports "[" + source + "] " + number + " - " + description and
+// returns the neutral result instead. The one way a routine traps its own errors.
+template <class Result, class Body>
+Result Trapped(const std::string& source, Result neutral, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        ReportCaughtDetails(source);
+        return neutral;
+    }
+}
+// The same for a routine without a result.
+template <class Body>
+void Trapped(const std::string& source, Body&& body) {
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        ReportCaughtDetails(source);
+    }
+}
+
+// The logger behind LogError and LogString.
+struct ReportSink {
+    void (*logError)(const std::string& message) = nullptr;
+    void (*logString)(const std::string& text) = nullptr;
+};
+// Installs the sink and returns the one it replaces; an empty sink means the event log only.
+ReportSink SetReportSink(ReportSink sink);
+
+}  // namespace ostrel

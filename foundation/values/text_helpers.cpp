@@ -1,0 +1,157 @@
+// Replacing, padding and repeating text; character counting over UTF-8.
+
+#include <string>
+
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+[[noreturn]] void InvalidCall() { throw AppError(kErrInvalidCall, "Invalid procedure call or argument"); }
+
+// The first character of a pad text, repeated count times.
+std::string Fill(size_t count, const std::string& padChar) {
+    if (padChar.empty()) InvalidCall();
+    const std::string one = LeftChars(padChar, 1);
+    std::string out;
+    out.reserve(count * one.size());
+    for (size_t i = 0; i < count; ++i) out += one;
+    return out;
+}
+
+}  // namespace
+
+size_t CharCount(std::string_view text) {
+    size_t n = 0;
+    for (char c : text) {
+        if (!IsContinuationByte(c)) ++n;
+    }
+    return n;
+}
+
+std::string LeftChars(std::string_view text, size_t count) {
+    size_t i = 0;
+    size_t chars = 0;
+    while (i < text.size()) {
+        if (!IsContinuationByte(text[i])) {
+            if (chars == count) break;
+            ++chars;
+        }
+        ++i;
+    }
+    return std::string(text.substr(0, i));
+}
+
+size_t FindNoCase(std::string_view haystack, std::string_view needle, size_t start) {
+    if (needle.empty()) return start <= haystack.size() ? start : std::string_view::npos;
+    if (needle.size() > haystack.size()) return std::string_view::npos;
+    for (size_t i = start; i + needle.size() <= haystack.size(); ++i) {
+        size_t k = 0;
+        while (k < needle.size() && FoldAscii(static_cast<unsigned char>(haystack[i + k])) ==
+                                        FoldAscii(static_cast<unsigned char>(needle[k]))) {
+            ++k;
+        }
+        if (k == needle.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string RemoveChars(const std::string& text, const std::string& search, const std::string& replacement) {
+    try {
+        if (search.empty()) return text;  // nothing to find; the scan would not advance
+        std::string out;
+        size_t start = 0;
+        for (size_t found = text.find(search); found != std::string::npos; found = text.find(search, start)) {
+            out.append(text, start, found - start);
+            out += replacement;
+            start = found + search.size();
+        }
+        out.append(text, start, std::string::npos);
+        return out;
+    } catch (...) {
+        ReportCaught("RemoveChars");
+        return "";
+    }
+}
+
+std::string ReplaceChars(const std::string& text, const std::string& search, const std::string& replacement) {
+    try {
+        return RemoveChars(text, search, replacement);
+    } catch (...) {
+        ReportCaught("ReplaceChars");
+        return "";
+    }
+}
+
+std::string ReplaceStr(const std::string& text, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string result = text;
+    try {
+        for (const auto& [search, replacement] : pairs) result = RemoveChars(result, search, replacement);
+        return result;
+    } catch (...) {
+        ReportCaughtDetails("_lib_GeneralBasic:ReplaceStr");
+        return result;
+    }
+}
+
+std::string PadTrimStr(const std::string& text, int16_t width, const std::string& alignment,
+                       const std::string& padChar) {
+    try {
+        if (width < 0) InvalidCall();
+        const size_t w = static_cast<size_t>(width);
+        const size_t len = CharCount(text);
+        if (len >= w) return LeftChars(text, w);
+        const size_t fill = w - len;
+        if (TextEquals(alignment, "R")) return Fill(fill, padChar) + text;
+        if (TextEquals(alignment, "C")) return Fill(fill / 2, padChar) + text + Fill(fill - fill / 2, padChar);
+        return text + Fill(fill, padChar);
+    } catch (...) {
+        ReportCaught("PadTrimStr");
+        return "";
+    }
+}
+
+std::string PadStr(const std::string& text, int16_t width) {
+    try {
+        const size_t len = CharCount(text);
+        if (width <= 0 || len >= static_cast<size_t>(width)) return text;
+        return text + std::string(static_cast<size_t>(width) - len, ' ');
+    } catch (...) {
+        ReportCaughtDetails("_lib_GeneralBasic:PadStr");
+        return "";
+    }
+}
+
+std::string ZeroPadNumber(int16_t number, int16_t width) {
+    try {
+        if (width < 0) InvalidCall();
+        const int magnitude = number < 0 ? -static_cast<int>(number) : number;
+        std::string digits = std::to_string(magnitude);
+        if (digits.size() < static_cast<size_t>(width))
+            digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+        return number < 0 ? "-" + digits : digits;
+    } catch (...) {
+        ReportCaught("ZeroPadNumber");
+        return "";
+    }
+}
+
+std::string ConcatStr(int16_t count, const std::string& text) {
+    std::string out;
+    try {
+        for (int i = 0; i < count; ++i) out += text;
+        return out;
+    } catch (...) {
+        ReportCaughtDetails("_lib_GeneralBasic:ConcatStr");
+        return out;
+    }
+}
+
+}  // namespace ostrel
