@@ -1,0 +1,30 @@
+#include "foundation/db/sql_literal.h"
+
+#include <cmath>
+
+#include "foundation/db/gendb.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+
+namespace ostrel::sql {
+
+std::string Number(int64_t n) { return std::to_string(n); }
+
+std::string Number(const Variant& value) {
+    if (value.IsNumber()) {
+        if (!std::isfinite(value.ToDouble())) throw AppError(kErrTypeMismatch, "Type mismatch");
+        return value.ToText();
+    }
+    double d = 0;
+    if (value.IsText() && ParseNumberText(value.StringRef(), d) && std::isfinite(d)) return Variant(d).ToText();
+    throw AppError(kErrTypeMismatch, "Type mismatch");
+}
+
+std::string Text(const std::string& text) {
+    if (text.find('\0') != std::string::npos) throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
+    return q(Variant(text));
+}
+
+std::string Date(const DateValue& date) { return ODBC_DateTime(Variant(date)); }
+
+}  // namespace ostrel::sql

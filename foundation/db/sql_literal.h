@@ -1,0 +1,25 @@
+#pragma once
+// Typed SQL literals: the one way code builds a value into a statement's text. Outside
+// input reaches SQL only through these (or q); a table or column name never does.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/values/variant.h"
+
+namespace ostrel::sql {
+
+// A whole number as written by the server: 42, -7.
+std::string Number(int64_t n);
+// A number from a value of any kind; throws AppError(kErrTypeMismatch) when the value is
+// not a finite number (text that reads as one counts), so nothing else reaches SQL as a number.
+std::string Number(const Variant& value);
+// A text between single quotes, inner quotes doubled; a NUL byte is refused (AppError).
+std::string Text(const std::string& text);
+// A date and time in the one literal form, '05 Mar, 2018  14:03:22'.
+std::string Date(const DateValue& date);
+// The server's own clock, for "now" in a statement.
+inline constexpr const char* kNow = "getdate()";
+inline constexpr const char* kNull = "NULL";
+
+}  // namespace ostrel::sql
