@@ -1,7 +1,5 @@
 // Tests of the schema itself: column types the programs rely on, the updatable item view,
 // the compatibility functions and the identifier counter, straight over libpq.
-#include <libpq-fe.h>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,74 +9,25 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
 
 namespace {
 
+using ostrel::testsupport::PgConnection;
 using ostrel::testsupport::TestDatabase;
 
-// One libpq connection; Query returns the rows as text (std::nullopt for SQL null).
-class Connection {
-public:
-    explicit Connection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
-        if (PQstatus(conn_) != CONNECTION_OK) {
-            std::string err = PQerrorMessage(conn_);
-            PQfinish(conn_);
-            throw std::runtime_error("connect: " + err);
-        }
-    }
-    ~Connection() { PQfinish(conn_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    using Row = std::vector<std::optional<std::string>>;
-
-    std::vector<Row> Query(const std::string& sql) {
-        PGresult* res = PQexec(conn_, sql.c_str());
-        ExecStatusType st = PQresultStatus(res);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            std::string err = PQresultErrorMessage(res);
-            PQclear(res);
-            throw std::runtime_error(err + " in: " + sql);
-        }
-        std::vector<Row> rows;
-        for (int r = 0; r < PQntuples(res); ++r) {
-            Row row;
-            for (int c = 0; c < PQnfields(res); ++c) {
-                if (PQgetisnull(res, r, c))
-                    row.emplace_back(std::nullopt);
-                else
-                    row.emplace_back(PQgetvalue(res, r, c));
-            }
-            rows.push_back(std::move(row));
-        }
-        PQclear(res);
-        return rows;
-    }
-
-    void Run(const std::string& sql) { Query(sql); }
-
-    // The first column of the only row; fails the test when there is not exactly one row.
-    std::optional<std::string> Value(const std::string& sql) {
-        auto rows = Query(sql);
-        if (rows.size() != 1) throw std::runtime_error("expected one row from: " + sql);
-        return rows[0].at(0);
-    }
-
-    std::string Text(const std::string& sql) {
-        auto v = Value(sql);
-        if (!v) throw std::runtime_error("null from: " + sql);
-        return *v;
-    }
-
-private:
-    PGconn* conn_;
-};
+// The first column of the only row; fails the test on a NULL.
+std::string Text(const PgConnection& conn, const std::string& sql) {
+    auto v = conn.Value(sql);
+    if (!v) throw std::runtime_error("null from: " + sql);
+    return *v;
+}
 
 class SchemaTest : public ::testing::Test {
 protected:
     TestDatabase db_;
-    Connection conn_{db_.conninfo()};
+    PgConnection conn_{db_};
 };
 
 // ---------------------------------------------------------------------------------------
@@ -109,15 +58,15 @@ TEST_F(SchemaTest, ColumnsHaveTheTypesTheProgramsRelyOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        EXPECT_EQ(conn_.Text(std::string("SELECT format_type(atttypid, atttypmod) FROM pg_attribute ") +
-                             "WHERE attrelid = '" + c.table + "'::regclass AND attname = '" + c.column + "'"),
+        EXPECT_EQ(Text(conn_, std::string("SELECT format_type(atttypid, atttypmod) FROM pg_attribute ") +
+                                  "WHERE attrelid = '" + c.table + "'::regclass AND attname = '" + c.column + "'"),
                   c.type);
     }
 }
 
 TEST_F(SchemaTest, DatabaseVersionIsOne) {
-    EXPECT_EQ(conn_.Text("SELECT count(*) FROM tblThisDatabase"), "1");
-    EXPECT_EQ(conn_.Text("SELECT ThisDbJazMatchVer FROM tblThisDatabase"), "1");
+    EXPECT_EQ(Text(conn_, "SELECT count(*) FROM tblThisDatabase"), "1");
+    EXPECT_EQ(Text(conn_, "SELECT ThisDbJazMatchVer FROM tblThisDatabase"), "1");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -125,7 +74,7 @@ TEST_F(SchemaTest, DatabaseVersionIsOne) {
 
 TEST_F(SchemaTest, CodesCompareWithoutRegardToCase) {
     conn_.Run("INSERT INTO tblItems (ItemXID, OtherCode, ItemStatusStr) VALUES (100500, 'P000123', 'PCP')");
-    EXPECT_EQ(conn_.Text("SELECT ItemXID FROM tblItems WHERE OtherCode = 'p000123' AND ItemStatusStr IN ('pcp')"),
+    EXPECT_EQ(Text(conn_, "SELECT ItemXID FROM tblItems WHERE OtherCode = 'p000123' AND ItemStatusStr IN ('pcp')"),
               "100500");
 }
 
@@ -135,7 +84,7 @@ TEST_F(SchemaTest, StreamCodesCompareByCharacterCode) {
     conn_.Run("INSERT INTO tblNumberStreamAlloc VALUES (7, 'p00009', NULL)");
     conn_.Run("INSERT INTO tblNumberStreamAlloc VALUES (7, 'P00002', NULL)");
     // Lower case sorts after upper case by character code, so p00009 is not at or below P00010.
-    auto rows = conn_.Query(
+    auto rows = conn_.Rows(
         "SELECT AllocRef FROM tblNumberStreamAlloc WHERE NumberStreamID=7 "
         "AND AllocRef<='P00010' ORDER BY AllocRef ASC");
     ASSERT_EQ(rows.size(), 2u);
@@ -150,7 +99,7 @@ TEST_F(SchemaTest, ErrorLogTakesTheProgramsDateLiteralAndLongTexts) {
     std::string long_text(3950, 'x');
     conn_.Run("INSERT INTO tblCodeErrorLog (SessionXID, ErrorText, ErrorTime) VALUES (0,'JAZ:T:''" + long_text +
               "''', '05 Mar, 2018  14:03:22')");
-    auto rows = conn_.Query("SELECT ErrorTime, length(ErrorText) FROM tblCodeErrorLog");
+    auto rows = conn_.Rows("SELECT ErrorTime, length(ErrorText) FROM tblCodeErrorLog");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "2018-03-05 14:03:22");
     EXPECT_EQ(rows[0][1], std::to_string(long_text.size() + 8));
@@ -161,7 +110,7 @@ TEST_F(SchemaTest, NewCartonRowsAreMarkedNew) {
     conn_.Run(
         "INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, CartonSerial, WorkerCode) "
         "SELECT 42, '01', 'B1', '0001234', 'W1'");
-    auto rows = conn_.Query("SELECT IsNew, CartonSerial, BEUniqueID IS NOT NULL FROM tblTempJAZPack");
+    auto rows = conn_.Rows("SELECT IsNew, CartonSerial, BEUniqueID IS NOT NULL FROM tblTempJAZPack");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0][0], "0");
     EXPECT_EQ(rows[0][1], "1234");
@@ -176,7 +125,7 @@ TEST_F(SchemaTest, ItemsBaseWritesReachTheItemTable) {
     conn_.Run("INSERT INTO tblItems (ItemXID, OtherCode, ItemStatusStr) VALUES (100601, 'P000601', 'PCP')");
 
     conn_.Run("INSERT INTO tblItemsBase (ItemBaseXID, ParentItemXID, OtherCode) VALUES (100700, 100600, '0000123')");
-    auto rows = conn_.Query("SELECT ParentItemXID, OtherCode, IsHidden, PartCount FROM tblItems WHERE ItemXID=100700");
+    auto rows = conn_.Rows("SELECT ParentItemXID, OtherCode, IsHidden, PartCount FROM tblItems WHERE ItemXID=100700");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "100600");
     EXPECT_EQ(rows[0][1], "0000123");
@@ -184,11 +133,11 @@ TEST_F(SchemaTest, ItemsBaseWritesReachTheItemTable) {
     EXPECT_EQ(rows[0][3], "0");
 
     conn_.Run("UPDATE tblItemsBase SET ParentItemXID=100601 WHERE ParentItemXID=100600");
-    EXPECT_EQ(conn_.Text("SELECT ParentItemXID FROM tblItems WHERE ItemXID=100700"), "100601");
+    EXPECT_EQ(Text(conn_, "SELECT ParentItemXID FROM tblItems WHERE ItemXID=100700"), "100601");
 
     conn_.Run("DELETE FROM tblItemsBase WHERE ParentItemXID=100601 AND ItemBaseXID=100700");
-    EXPECT_EQ(conn_.Text("SELECT count(*) FROM tblItems WHERE ItemXID=100700"), "0");
-    EXPECT_EQ(conn_.Text("SELECT count(*) FROM tblItemsBase"), "2");
+    EXPECT_EQ(Text(conn_, "SELECT count(*) FROM tblItems WHERE ItemXID=100700"), "0");
+    EXPECT_EQ(Text(conn_, "SELECT count(*) FROM tblItemsBase"), "2");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -199,7 +148,7 @@ struct ExprCase {
     std::optional<std::string> expected;
 };
 
-void ExpectValues(Connection& conn, const std::vector<ExprCase>& cases) {
+void ExpectValues(const PgConnection& conn, const std::vector<ExprCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expr);
         EXPECT_EQ(conn.Value(std::string("SELECT ") + c.expr), c.expected);
@@ -216,7 +165,7 @@ TEST_F(SchemaTest, IsNullGivesTheFallbackOnlyForNull) {
                             {"isnull(NULL, NULL)", std::nullopt},
                         });
     // The result keeps the column's type: a citext stays case-blind.
-    EXPECT_EQ(conn_.Text("SELECT isnull(NULL::citext, 'abc') = 'ABC'"), "t");
+    EXPECT_EQ(Text(conn_, "SELECT isnull(NULL::citext, 'abc') = 'ABC'"), "t");
 }
 
 TEST_F(SchemaTest, RoundWithAThirdArgumentTruncates) {
@@ -246,15 +195,15 @@ TEST_F(SchemaTest, ZeroPadPadsAndNeverCuts) {
 }
 
 TEST_F(SchemaTest, GetDateIsLocalTimeWithoutZone) {
-    EXPECT_EQ(conn_.Text("SELECT pg_typeof(getdate())::text"), "timestamp without time zone");
-    EXPECT_EQ(conn_.Text("SELECT abs(extract(epoch FROM getdate() - localtimestamp)) < 60"), "t");
+    EXPECT_EQ(Text(conn_, "SELECT pg_typeof(getdate())::text"), "timestamp without time zone");
+    EXPECT_EQ(Text(conn_, "SELECT abs(extract(epoch FROM getdate() - localtimestamp)) < 60"), "t");
 }
 
 // ---------------------------------------------------------------------------------------
 // Identifier counter
 
-long long NextId(Connection& conn, const std::string& call) {
-    return std::stoll(conn.Text("SELECT nextid FROM " + call));
+long long NextId(const PgConnection& conn, const std::string& call) {
+    return std::stoll(Text(conn, "SELECT nextid FROM " + call));
 }
 
 TEST_F(SchemaTest, NextAutoIdCountsUpFromTheFirstIdentifier) {
@@ -269,14 +218,14 @@ TEST_F(SchemaTest, NextAutoIdCountsUpFromTheFirstIdentifier) {
 TEST_F(SchemaTest, NextAutoIdGivesMinusOneForAnUnknownTable) {
     EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblNoSuchTable')"), -1);
     EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblNoSuchTable',1,1,0)"), -1);
-    EXPECT_EQ(conn_.Text("SELECT count(*) FROM tblAutoIDMeta WHERE TableName='tblNoSuchTable'"), "0");
+    EXPECT_EQ(Text(conn_, "SELECT count(*) FROM tblAutoIDMeta WHERE TableName='tblNoSuchTable'"), "0");
 }
 
 TEST_F(SchemaTest, NextAutoIdKeepsShortIdentifiersWithin32Bits) {
     conn_.Run("UPDATE tblAutoIDMeta SET LastID=2147483646 WHERE TableName IN ('Session','tblItems')");
     EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('Session')"), 2147483647);
     EXPECT_THROW(NextId(conn_, "sp_lib_nextAutoID('Session')"), std::runtime_error);
-    EXPECT_EQ(conn_.Text("SELECT LastID FROM tblAutoIDMeta WHERE TableName='Session'"), "2147483647");
+    EXPECT_EQ(Text(conn_, "SELECT LastID FROM tblAutoIDMeta WHERE TableName='Session'"), "2147483647");
 
     EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems',1,1,0)"), 2147483647);
     EXPECT_THROW(NextId(conn_, "sp_lib_nextAutoID('tblItems',1,1,0)"), std::runtime_error);
@@ -290,7 +239,7 @@ TEST_F(SchemaTest, TwoTerminalsDrawingAtOnceNeverShareAnIdentifier) {
     std::string errors[2];
     auto terminal = [&](int t) {
         try {
-            Connection conn(db_.conninfo());
+            PgConnection conn(db_);
             for (int i = 0; i < kPerTerminal; ++i)
                 drawn[t].push_back(NextId(conn, "sp_lib_nextAutoID('tblItems',1,1,1)"));
         } catch (const std::exception& e) {

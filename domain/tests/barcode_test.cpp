@@ -34,7 +34,7 @@ struct ParseCase {
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.barcode << '"'; }
 
-class BuiltInLayouts : public ::testing::TestWithParam<ParseCase> {
+class BuiltInLayouts : public testing::ProcessStateTest, public ::testing::WithParamInterface<ParseCase> {
 protected:
     ProgramFolder home;  // empty: no definition file overrides a layout
 };

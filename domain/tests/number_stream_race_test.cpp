@@ -29,7 +29,7 @@ TEST(NumberStreamRaceDrawer, Draw) {
     if (connection == nullptr || stream == nullptr || output == nullptr)
         GTEST_SKIP() << "started by the race test only";
 
-    domaintest::ResetProcessValues();
+    testsupport::ResetProcessState();
     ASSERT_NE(ODBC_Connection(connection, true), nullptr);
     Sync_Recs();
     const int32_t streamID = std::atoi(stream);

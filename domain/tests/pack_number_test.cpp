@@ -25,10 +25,6 @@ protected:
             "VALUES (1, 40, 41, 42)");
         LoadSystemDefaults();
     }
-    void TearDown() override {
-        SysDefaultsList = clList();
-        DomainDbTest::TearDown();
-    }
     void LoadSystemDefaults() { SysDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntitySysDefaults"); }
 
     std::string PackNumberOf(const std::string& scan) {

@@ -76,6 +76,8 @@ void InitArray() {
     }
 }
 
+void ResetCipherTable() { gTable = CipherTable{}; }
+
 void encrypt_int(int32_t& value, int16_t column, int16_t row) {
     try {
         if (row < 0 || row > 3 || column < 0 || column > 255) throw AppError(kErrSubscript, "Subscript out of range");

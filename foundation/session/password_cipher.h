@@ -21,6 +21,8 @@ const CipherTable& CipherTableValues();
 // Fills the cipher table once at start-up (values fixed in the program, each in 0..2^31-1,
 // which keeps EncryptStr its own inverse).
 void InitArray();
+// The table back to all zero, as before InitArray.
+void ResetCipherTable();
 
 // XORs value with the table entry at (row, column); row 0..3, column 0..255.
 void encrypt_int(int32_t& value, int16_t column, int16_t row);

@@ -24,4 +24,13 @@ inline int32_t GetSessionXID() { return SessionXIDValue; }
 // Off until the application defaults are loaded.
 inline bool JAZ_LogAllSQL = false;
 
+// Every value above back to its first state, as before device set-up and start-up.
+inline void ResetProcessValues() {
+    ScreenColCount = 0;
+    ScreenRowCount = 0;
+    ApplicationTag.clear();
+    SessionXIDValue = 0;
+    JAZ_LogAllSQL = false;
+}
+
 }  // namespace ostrel

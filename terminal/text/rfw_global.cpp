@@ -162,4 +162,18 @@ bool IsFunctionKey(const clRFW_Global& g, const char* name) {
     return TextEquals(g.LastInputTypeStr, "FKEY") && TextEquals(g.LastInput, name);
 }
 
+void ResetEventState() {
+    clRFW_Global& g = clRFW_Global::Instance();
+    g.LastInput.clear();
+    g.LastInputType = 0;
+    g.LastWidgetID = 0;
+    g.LastBarcodeType = 0;
+    g.LastBarcodeTypeStr.clear();
+    g.LastInputTypeStr.clear();
+    g.InputBuffer.clear();
+    g.LastFieldWidgetID = 0;
+    g.CustomErrCode = 0;
+    g.LogFileName.clear();
+}
+
 }  // namespace ostrel

@@ -73,4 +73,7 @@ private:
 // The decoded event's text names a function key (LastInputTypeStr "FKEY"), letter case ignored.
 bool IsFunctionKey(const clRFW_Global& g, const char* name);
 
+// Every value of the event state back to its first state: no event read yet.
+void ResetEventState();
+
 }  // namespace ostrel

@@ -1,6 +1,6 @@
 #pragma once
-// A test database with the shared connection pointed at it, a fresh script terminal, the
-// process values of start-up and login back at their first state, and the cipher ready.
+// A test database with the shared connection pointed at it, a fresh script terminal, every
+// process value back at its first state, and the cipher ready.
 // Sleeps are recorded together with the screen as it stood when the sleep began, so a
 // timed box can be read without waiting for it.
 
@@ -18,7 +18,6 @@
 #include "platform/rfterm/device.h"
 #include "platform/rfterm/testing.h"
 #include "tests/support/db_fixture.h"
-#include "tests/support/test_database.h"
 
 namespace ostrel::testing {
 
@@ -30,10 +29,9 @@ struct RecordedSleep {
 class StationTest : public DbTest {
 protected:
     void SetUp() override {
-        UseTerminal({});
         DbTest::SetUp();
-        ResetProcessValues();
         InitArray();
+        UseTerminal({});
         previousSleep_ = os::SetSleepHook([this](int ms) {
             sleeps.push_back({ms, rfterm::ScreenRows()});
             rfterm::Device::Instance().Sleep(ms);  // keeps the transcript's "sleep" line
@@ -42,7 +40,6 @@ protected:
     void TearDown() override {
         os::SetSleepHook(previousSleep_);
         DbTest::TearDown();
-        ResetProcessValues();
     }
 
     // A fresh terminal of the given size answering with the events.
@@ -55,20 +52,6 @@ protected:
         sleeps.clear();
         return rfterm::UseScript(std::move(events), setup);
     }
-
-    static void ResetProcessValues() {
-        SessionXIDValue = 0;
-        OwnerEntityIDValue = 0;
-        LoginUserID = 0;
-        LoginDatabaseID = 0;
-        OwnerDefaultsList = clList();
-        PkDefaultsList = clList();
-        SysDefaultsList = clList();
-        JAZ_LogAllSQL = false;
-    }
-
-    // SQL run as the superuser on the test's database, beside the program's connection.
-    void Exec(const std::string& sql) const { testsupport::RunSuperuserSql(db.name(), sql); }
 
     // The transcript lines that start with the prefix.
     std::vector<std::string> Traced(const std::string& prefix) const {

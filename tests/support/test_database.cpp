@@ -1,11 +1,11 @@
 #include "tests/support/test_database.h"
 
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <stdexcept>
+
+#include "tests/support/pg_connection.h"
 
 namespace ostrel::testsupport {
 namespace {
@@ -18,6 +18,10 @@ std::string NextDatabaseName() {
     return "t_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
 }
 
+std::string Conninfo(const std::string& dbname) {
+    return "host=" + ClusterDir() + " port=" + kPort + " dbname=" + dbname + " user=" + kUser;
+}
+
 }  // namespace
 
 // OSTREL_TEST_CLUSTER lets a test program run by hand against a cluster started by hand.
@@ -27,22 +31,7 @@ std::string ClusterDir() {
 }
 std::string SourceDir() { return OSTREL_SOURCE_DIR; }
 
-void RunSuperuserSql(const std::string& dbname, const std::string& sql) {
-    std::string ci = "host=" + ClusterDir() + " port=" + kPort + " user=" + kUser + " dbname=" + dbname;
-    PGconn* conn = PQconnectdb(ci.c_str());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::string err = PQerrorMessage(conn);
-        PQfinish(conn);
-        throw std::runtime_error("test cluster: " + err);
-    }
-    PGresult* res = PQexec(conn, sql.c_str());
-    ExecStatusType st = PQresultStatus(res);
-    std::string err = PQresultErrorMessage(res);
-    PQclear(res);
-    PQfinish(conn);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-        throw std::runtime_error("test cluster: " + err + " in: " + sql);
-}
+void RunSuperuserSql(const std::string& dbname, const std::string& sql) { PgConnection(Conninfo(dbname)).Run(sql); }
 
 TestDatabase::TestDatabase() : name_(NextDatabaseName()) {
     RunSuperuserSql("postgres", "CREATE DATABASE " + name_ + " TEMPLATE ostrel_template");
@@ -56,9 +45,7 @@ TestDatabase::~TestDatabase() {
     }
 }
 
-std::string TestDatabase::conninfo() const {
-    return "host=" + ClusterDir() + " port=" + kPort + " dbname=" + name_ + " user=" + kUser;
-}
+std::string TestDatabase::conninfo() const { return Conninfo(name_); }
 
 std::string TestDatabase::connection_string() const {
     return "host=" + ClusterDir() + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kUser;

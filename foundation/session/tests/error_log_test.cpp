@@ -86,11 +86,12 @@ TEST_F(ErrorLog, NoDatabaseAtAllStillReturns) {
     EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'back'"}));
 }
 
-TEST(ErrorLogText, InsertStatementShape) {
+using ErrorLogText = testing::ProcessStateTest;
+
+TEST_F(ErrorLogText, InsertStatementShape) {
     ApplicationTag = "T";
     SessionXIDValue = 7;
     const std::string sql = CodeErrorLogInsert("It's", false);
-    SessionXIDValue = 0;
     const std::string head =
         "INSERT INTO tblCodeErrorLog (SessionXID, ErrorText, ErrorTime) VALUES (7,'JAZ:T:''It''''s''', '";
     EXPECT_EQ(sql.substr(0, head.size()), head);

@@ -15,10 +15,10 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // The cipher without a database: reports that happen go nowhere in particular.
-class Cipher : public ::testing::Test {
+class Cipher : public testing::ProcessStateTest {
 protected:
     void SetUp() override {
-        rfterm::UseScript();
+        ProcessStateTest::SetUp();
         InitArray();
     }
 };

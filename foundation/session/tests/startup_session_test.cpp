@@ -1,11 +1,12 @@
 #include "foundation/session/startup.h"
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "foundation/db/gendb.h"
+#include "tests/support/pg_connection.h"
 #include "tests/support/station_fixture.h"
 
 namespace ostrel {
@@ -171,14 +172,11 @@ TEST_F(Session, ProgramsEndingTogetherDropEachObjectOnce) {
     int dropped[2] = {-1, -1};
     std::string errors[2];
     auto end = [&](int k) {
-        PGconn* conn = PQconnectdb(db.conninfo().c_str());
-        PGresult* res = PQexec(conn, "SELECT sp_lib_ScratchTempObjects()");
-        if (PQresultStatus(res) == PGRES_TUPLES_OK)
-            dropped[k] = std::stoi(PQgetvalue(res, 0, 0));
-        else
-            errors[k] = PQresultErrorMessage(res);
-        PQclear(res);
-        PQfinish(conn);
+        try {
+            dropped[k] = std::stoi(testsupport::PgConnection(db).Value("SELECT sp_lib_ScratchTempObjects()").value());
+        } catch (const std::exception& e) {
+            errors[k] = e.what();
+        }
     };
     std::thread a(end, 0), b(end, 1);
     a.join();

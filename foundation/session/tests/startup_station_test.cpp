@@ -12,6 +12,7 @@
 #include "foundation/session/error_box.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
+#include "tests/support/pg_connection.h"
 #include "tests/support/station_fixture.h"
 
 namespace ostrel {
@@ -167,16 +168,8 @@ TEST_F(StationStartup, ADatabaseOfAnotherVersionEndsAfterTheReport) {
 
         EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
         ODBC_Disconnect();
-        auto column = [&](const std::string& sql) {
-            PGconn* conn = PQconnectdb(fresh.conninfo().c_str());
-            PGresult* res = PQexec(conn, sql.c_str());
-            Texts out;
-            for (int r = 0; r < PQntuples(res); ++r) out.push_back(PQgetvalue(res, r, 0));
-            PQclear(res);
-            PQfinish(conn);
-            return out;
-        };
-        const Texts logged = column("SELECT ErrorText FROM tblCodeErrorLog ORDER BY CodeErrorLogXID");
+        const testsupport::PgConnection look(fresh);
+        const Texts logged = look.LoggedTexts();
         ASSERT_EQ(logged.size(), c.reports) << c.what;
         EXPECT_EQ(logged.back(),
                   "JAZ:TST:'Version mismatch error !\rJAZ client version is: 1\rQOR SQL Server database version is: " +
@@ -184,8 +177,8 @@ TEST_F(StationStartup, ADatabaseOfAnotherVersionEndsAfterTheReport) {
                       "\rAn update may be downloaded from https://updates.ostrel.example/\r"
                       "Please contact your system administrator.'")
             << c.what;
-        EXPECT_EQ(column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
-        EXPECT_EQ(column("SELECT count(*) FROM tblDBTempObjects"), (Texts{"0"})) << c.what;
+        EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
+        EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBTempObjects"), (Texts{"0"})) << c.what;
         EXPECT_EQ(GetSessionXID(), 0);
         EXPECT_EQ(sleeps.size(), c.reports) << "each report shows its box";
     }

@@ -17,18 +17,10 @@ namespace ostrel::testing {
 
 class ListTest : public DbTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        DBToolsCache().ClearCache();  // each test has a database of its own
-    }
-
     // Messages given to LogError since the test began, oldest first.
     std::vector<std::string> Reports() const { return Decoded(":"); }
     // Texts given to LogString (the SQL log) since the test began.
     std::vector<std::string> LoggedStrings() const { return Decoded(":Log String:"); }
-
-    // Runs SQL on the test database over a connection of the test's own.
-    void Exec(const std::string& sql) const { testsupport::RunSuperuserSql(db.name(), sql); }
 
 private:
     std::vector<std::string> Decoded(const std::string& marker) const {

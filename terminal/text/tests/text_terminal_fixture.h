@@ -1,21 +1,21 @@
 #pragma once
-// Fixtures for the toolkit's tests: a fresh script terminal of 20 by 16 cells for every
-// test, the shared event state back at its start values, and helpers that read what the
-// operator sees. DbTextTest adds a database of the test's own, for what goes to the code
+// Fixtures for the toolkit's tests: every process value back at its first state (among them
+// a fresh script terminal of 20 by 16 cells and the event state), and helpers that read what
+// the operator sees. DbTextTest adds a database of the test's own, for what goes to the code
 // error log and for lists filled from queries.
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <string>
 #include <vector>
 
 #include "foundation/db/gendb.h"
-#include "foundation/session/error_log.h"
 #include "foundation/values/process_values.h"
 #include "platform/rfterm/device.h"
 #include "platform/rfterm/testing.h"
 #include "terminal/text/rfw_global.h"
+#include "tests/support/pg_connection.h"
+#include "tests/support/process_state.h"
 #include "tests/support/test_database.h"
 
 namespace ostrel::testing {
@@ -23,23 +23,8 @@ namespace ostrel::testing {
 using rfterm::Event;
 using Texts = std::vector<std::string>;
 
-class TextTerminalTest : public ::testing::Test {
+class TextTerminalTest : public ProcessStateTest {
 protected:
-    void SetUp() override {
-        InstallErrorLogger();
-        ScreenColCount = 20;
-        ScreenRowCount = 16;
-        rfterm::UseScript();
-        clRFW_Global& g = clRFW_Global::Instance();
-        g.LastInput.clear();
-        g.LastInputType = 0;
-        g.LastWidgetID = 0;
-        g.LastBarcodeType = 0;
-        g.LastBarcodeTypeStr.clear();
-        g.LastInputTypeStr.clear();
-        g.InputBuffer.clear();
-    }
-
     static clRFW_Global& G() { return clRFW_Global::Instance(); }
 
     // Queues events for the terminal; when they run out the session is lost.
@@ -73,26 +58,13 @@ protected:
 class DbTextTest : public TextTerminalTest {
 protected:
     void SetUp() override {
-        InstallErrorLogger();
         TextTerminalTest::SetUp();
         ApplicationTag = "T";
-        SessionXIDValue = 0;
         ASSERT_NE(ODBC_Connection(db.connection_string(), true), nullptr);
     }
-    void TearDown() override { ODBC_Disconnect(); }
 
     // The texts written to the code error log, oldest first.
-    Texts LoggedTexts() const {
-        PGconn* conn = PQconnectdb(db.conninfo().c_str());
-        EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
-        PGresult* res = PQexec(conn, "SELECT ErrorText FROM tblCodeErrorLog ORDER BY CodeErrorLogXID");
-        EXPECT_EQ(PQresultStatus(res), PGRES_TUPLES_OK) << PQresultErrorMessage(res);
-        Texts out;
-        for (int r = 0; r < PQntuples(res); ++r) out.push_back(PQgetvalue(res, r, 0));
-        PQclear(res);
-        PQfinish(conn);
-        return out;
-    }
+    Texts LoggedTexts() const { return testsupport::PgConnection(db).LoggedTexts(); }
 
     testsupport::TestDatabase db;
 };
