@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "foundation/session/owner_defaults.h"
 #include "tests/support/station_fixture.h"
 
@@ -14,25 +17,29 @@ constexpr const char* kUser = "Kim";
 constexpr const char* kPassword = "Pw-42x";
 
 // One owner entity (200) working in database 7, its user Kim (5) with rights on it, its
-// defaults and its packhouse location (300).
+// defaults and its packhouse location (300); Lee (6), another user with the same password.
+std::string LoginRows() {
+    return "INSERT INTO tblSharedGlobal (SharedGlobalID, DatabaseID, JAZSignIn, DefJazUser) VALUES (1, 7, 1, "
+           "'someone');"
+           "INSERT INTO tblUsers (UserID, UserName, Password) VALUES (5, 'Kim', '" +
+           MakeStoredPassword(kUser, kPassword, 0x12, 0xE4) + "'), (6, 'Lee', '" +
+           MakeStoredPassword("Lee", kPassword, 1, 2) +
+           "');"
+           "INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden) VALUES (200, 200, 0), (201, 200, 0);"
+           "INSERT INTO tblResolvedSecurity (TrustsRecipientID, EntityID, TrustLevelMask) VALUES (5, 200, 3);"
+           "INSERT INTO tblOwnerEntityDatabases (EntityID, DatabaseID) VALUES (200, 7);"
+           "INSERT INTO tblOwnerEntityDefaults (OwnerEntityID, JAZPalletNSID, JAZPalletItemTypeID, JAZFloorLocationID)"
+           "  VALUES (200, 101, 100100, 300);"
+           "INSERT INTO tblOwnerEntityDefaultsPk (OwnerEntityID, DefPackerLocationID) VALUES (200, 300);"
+           "INSERT INTO tblOwnerEntitySysDefaults (OwnerEntityID, DefProcLotNS) VALUES (200, 105);"
+           "INSERT INTO tblLocations (LocationID, EntityID, IsHidden) VALUES (300, 200, 0);";
+}
+
 class Login : public testing::StationTest {
 protected:
     void SetUp() override {
         StationTest::SetUp();
-        Exec(
-            "INSERT INTO tblSharedGlobal (SharedGlobalID, DatabaseID, JAZSignIn, DefJazUser) VALUES (1, 7, 1, "
-            "'someone');"
-            "INSERT INTO tblUsers (UserID, UserName, Password) VALUES (5, 'Kim', '" +
-            MakeStoredPassword(kUser, kPassword, 0x12, 0xE4) +
-            "');"
-            "INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden) VALUES (200, 200, 0), (201, 200, 0);"
-            "INSERT INTO tblResolvedSecurity (TrustsRecipientID, EntityID, TrustLevelMask) VALUES (5, 200, 3);"
-            "INSERT INTO tblOwnerEntityDatabases (EntityID, DatabaseID) VALUES (200, 7);"
-            "INSERT INTO tblOwnerEntityDefaults (OwnerEntityID, JAZPalletNSID, JAZPalletItemTypeID, JAZFloorLocationID)"
-            "  VALUES (200, 101, 100100, 300);"
-            "INSERT INTO tblOwnerEntityDefaultsPk (OwnerEntityID, DefPackerLocationID) VALUES (200, 300);"
-            "INSERT INTO tblOwnerEntitySysDefaults (OwnerEntityID, DefProcLotNS) VALUES (200, 105);"
-            "INSERT INTO tblLocations (LocationID, EntityID, IsHidden) VALUES (300, 200, 0);");
+        Exec(LoginRows());
     }
 };
 
@@ -49,57 +56,62 @@ TEST_F(Login, AcceptedUserLeavesEntityAndDefaultsForTheProcess) {
     EXPECT_TRUE(sleeps.empty());
 }
 
-TEST_F(Login, EachCheckHasItsMessage) {
-    struct Case {
-        const char* what;
-        std::string user, password;
-        bool skip;
-        std::string change, undo;  // SQL around the attempt
-        std::string message;
-    };
-    const Case cases[] = {
-        {"no password", kUser, "", false, "", "", "Both a login name and password must be specified !"},
-        {"no password, check skipped", kUser, "", true, "", "", "Both a login name and password must be specified !"},
-        {"no user", "", kPassword, false, "", "", "Both a login name and password must be specified !"},
-        {"unknown user", "Kym", kPassword, false, "", "", "Unrecognised User Name"},
-        {"stored password of 3 digits", kUser, kPassword, false, "UPDATE tblUsers SET Password='ABC' WHERE UserID=5",
-         "", "Improper Stored Password Detected !"},
-        {"no stored password", kUser, kPassword, false, "UPDATE tblUsers SET Password=NULL WHERE UserID=5", "",
-         "Improper Stored Password Detected !"},
-        {"password in another case", kUser, "pw-42X", false, "", "", "Incorrect password !"},
-        {"another user's password", kUser, kPassword, false,
-         "UPDATE tblUsers SET Password='" + MakeStoredPassword("Lee", kPassword, 1, 2) + "' WHERE UserID=5", "",
-         "Incorrect password !"},
-        {"no database identifier", kUser, kPassword, false, "UPDATE tblSharedGlobal SET DatabaseID=NULL",
-         "UPDATE tblSharedGlobal SET DatabaseID=7",
-         "User Login Invalid or Database ID not present ! Shutting down Application !"},
-        {"no rights", kUser, kPassword, false, "UPDATE tblResolvedSecurity SET TrustLevelMask=0",
-         "UPDATE tblResolvedSecurity SET TrustLevelMask=3", "No Entity found for user !"},
-        {"entity not in this database", kUser, kPassword, false, "UPDATE tblOwnerEntityDatabases SET DatabaseID=8",
-         "UPDATE tblOwnerEntityDatabases SET DatabaseID=7", "No Entity found for user !"},
-        {"hidden entity", kUser, kPassword, false, "UPDATE tblEntities SET IsHidden=1 WHERE EntityID=200",
-         "UPDATE tblEntities SET IsHidden=0 WHERE EntityID=200", "No Entity found for user !"},
-        {"no defaults row", kUser, kPassword, false, "DELETE FROM tblOwnerEntityDefaults",
-         "INSERT INTO tblOwnerEntityDefaults (OwnerEntityID, JAZPalletNSID) VALUES (200, 101)",
-         "No Defaults found for Entity !"},
-        {"hidden packhouse location", kUser, kPassword, false, "UPDATE tblLocations SET IsHidden=1",
-         "UPDATE tblLocations SET IsHidden=0", "No valid packhouse defaults found for Entity !"},
-        {"no packhouse location set", kUser, kPassword, false,
-         "UPDATE tblOwnerEntityDefaultsPk SET DefPackerLocationID=NULL",
-         "UPDATE tblOwnerEntityDefaultsPk SET DefPackerLocationID=300",
-         "No valid packhouse defaults found for Entity !"},
-        {"name in another case", "KIM", kPassword, false, "", "", ""},
-        {"check skipped: the password is not read", kUser, "frond", true,
-         "UPDATE tblUsers SET Password=NULL WHERE UserID=5", "", ""},
-    };
-    for (const Case& c : cases) {
-        Exec("UPDATE tblUsers SET Password='" + MakeStoredPassword(kUser, kPassword, 0x12, 0xE4) + "' WHERE UserID=5");
-        if (!c.change.empty()) Exec(c.change);
-        EXPECT_EQ(Do_Login(c.user, c.password, c.skip), c.message) << c.what;
-        if (!c.undo.empty()) Exec(c.undo);
-    }
-    EXPECT_TRUE(LoggedTexts().empty()) << "refusals are answers, not errors";
+// Each case is a test of its own, so its change to the login's rows is made in a database of
+// its own and no case sees another's.
+struct LoginCase {
+    const char* name;
+    const char* user;
+    const char* password;
+    bool skipPasswordCheck;
+    const char* change;  // SQL run before the attempt
+    const char* message;
+};
+
+void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
+
+class LoginChecks : public Login, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(LoginChecks, EachCheckHasItsMessage) {
+    const LoginCase& c = GetParam();
+    if (*c.change != '\0') Exec(c.change);
+    EXPECT_EQ(Do_Login(c.user, c.password, c.skipPasswordCheck), c.message);
+    EXPECT_EQ(LoggedTexts(), Texts{}) << "refusals are answers, not errors";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Login, LoginChecks,
+    ::testing::Values(
+        LoginCase{"NoPassword", kUser, "", false, "", "Both a login name and password must be specified !"},
+        LoginCase{"NoPasswordCheckSkipped", kUser, "", true, "", "Both a login name and password must be specified !"},
+        LoginCase{"NoUser", "", kPassword, false, "", "Both a login name and password must be specified !"},
+        LoginCase{"UnknownUser", "Kym", kPassword, false, "", "Unrecognised User Name"},
+        LoginCase{"StoredPasswordOfThreeDigits", kUser, kPassword, false,
+                  "UPDATE tblUsers SET Password='ABC' WHERE UserID=5", "Improper Stored Password Detected !"},
+        LoginCase{"NoStoredPassword", kUser, kPassword, false, "UPDATE tblUsers SET Password=NULL WHERE UserID=5",
+                  "Improper Stored Password Detected !"},
+        LoginCase{"PasswordInAnotherCase", kUser, "pw-42X", false, "", "Incorrect password !"},
+        LoginCase{"AnotherUsersPassword", kUser, kPassword, false,
+                  "UPDATE tblUsers SET Password=(SELECT Password FROM tblUsers WHERE UserID=6) WHERE UserID=5",
+                  "Incorrect password !"},
+        LoginCase{"NoDatabaseIdentifier", kUser, kPassword, false, "UPDATE tblSharedGlobal SET DatabaseID=NULL",
+                  "User Login Invalid or Database ID not present ! Shutting down Application !"},
+        LoginCase{"NoRights", kUser, kPassword, false, "UPDATE tblResolvedSecurity SET TrustLevelMask=0",
+                  "No Entity found for user !"},
+        LoginCase{"EntityNotInThisDatabase", kUser, kPassword, false, "UPDATE tblOwnerEntityDatabases SET DatabaseID=8",
+                  "No Entity found for user !"},
+        LoginCase{"HiddenEntity", kUser, kPassword, false, "UPDATE tblEntities SET IsHidden=1 WHERE EntityID=200",
+                  "No Entity found for user !"},
+        LoginCase{"NoDefaultsRow", kUser, kPassword, false, "DELETE FROM tblOwnerEntityDefaults",
+                  "No Defaults found for Entity !"},
+        LoginCase{"HiddenPackhouseLocation", kUser, kPassword, false, "UPDATE tblLocations SET IsHidden=1",
+                  "No valid packhouse defaults found for Entity !"},
+        LoginCase{"NoPackhouseLocationSet", kUser, kPassword, false,
+                  "UPDATE tblOwnerEntityDefaultsPk SET DefPackerLocationID=NULL",
+                  "No valid packhouse defaults found for Entity !"},
+        LoginCase{"NameInAnotherCase", "KIM", kPassword, false, "", ""},
+        LoginCase{"CheckSkippedThePasswordIsNotRead", kUser, "frond", true,
+                  "UPDATE tblUsers SET Password=NULL WHERE UserID=5", ""}),
+    [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Login, RightsAreResolvedAndTheUserRememberedBeforeTheEntityCheck) {
     Exec("UPDATE tblResolvedSecurity SET TrustLevelMask=0");
