@@ -217,15 +217,29 @@ std::string Device::ReadInput() {
 }
 
 std::string Device::PromptInput(const PromptRequest& request) {
+    PromptField field(request);
+    if (!field.OneCharacter()) PaintField(request, field.Text());
     backend_->Show(*this);
     TraceScreen();
     Trace("prompt " + std::to_string(request.length) + " " + std::to_string(request.col) + " " +
           std::to_string(request.row) + " " + std::to_string(request.flags) + " " + Quote(request.default_text));
-    Event event = Take(Await([&] { return backend_->PromptEvent(*this, request); }));
-    Trace("-> " + Describe(event));
-    const bool typed = !event.text.empty() && static_cast<unsigned char>(event.text.front()) >= 32;
-    if (typed && event.kind != EventKind::Lost) PaintField(request, event.text);
-    return event.text;
+    for (;;) {
+        const Event event = Await([&] { return backend_->PromptEvent(*this, request, field.Text()); });
+        const PromptOutcome outcome = field.Offer(event);
+        if (outcome == PromptOutcome::Answered) break;
+        if (outcome == PromptOutcome::Refused) {
+            Trace("refused " + Describe(event));
+            backend_->Beep();
+            continue;
+        }
+        Trace("typed " + Describe(event));
+        PaintField(request, field.Text());
+    }
+    Event answer = Take(field.Answer());
+    Trace("-> " + Describe(answer));
+    const bool typed = !answer.text.empty() && static_cast<unsigned char>(answer.text.front()) >= 32;
+    if (typed && answer.kind != EventKind::Lost) PaintField(request, answer.text);
+    return answer.text;
 }
 
 // ---------------------------------------------------------------- output
@@ -336,7 +350,7 @@ void Device::PaintMenu(const StoredMenu& menu, int top, int highlight) {
 void Device::PaintField(const PromptRequest& request, std::string_view text) {
     if (request.length <= 0) return;
     std::string shown(text.substr(0, static_cast<std::size_t>(request.length)));
-    if ((request.flags & 8) != 0) shown.assign(shown.size(), '*');
+    if ((request.flags & kPromptHidden) != 0) shown.assign(shown.size(), '*');
     shown.resize(static_cast<std::size_t>(request.length), ' ');
     screen_.Put(request.col, request.row, shown, Style::Plain);
 }
