@@ -7,9 +7,9 @@
 namespace ostrel::rfterm {
 
 Event Event::Key(std::string text) { return Event{EventKind::Key, std::move(text)}; }
-Event Event::Enter() { return Key("\r"); }
-Event Event::Backspace() { return Key("\b"); }
-Event Event::Escape() { return Key("\x1b"); }
+Event Event::Enter() { return Key(std::string(1, kKeyEnter)); }
+Event Event::Backspace() { return Key(std::string(1, kKeyBackspace)); }
+Event Event::Escape() { return Key(std::string(1, kKeyEscape)); }
 Event Event::FKey(std::string text) { return Event{EventKind::FunctionKey, std::move(text)}; }
 Event Event::Scan(int symbology, std::string data) {
     Event event{EventKind::Scan, std::move(data)};
@@ -168,9 +168,9 @@ std::optional<int> ParseNumber(std::string_view text) {
 }
 
 std::string KeyText(std::string data) {
-    if (data == "ENTER") return "\r";
-    if (data == "BKSP") return "\b";
-    if (data == "ESC") return "\x1b";
+    if (data == "ENTER") return std::string(1, kKeyEnter);
+    if (data == "BKSP") return std::string(1, kKeyBackspace);
+    if (data == "ESC") return std::string(1, kKeyEscape);
     return data;
 }
 
