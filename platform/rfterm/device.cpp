@@ -175,7 +175,7 @@ Event Device::Take(Event event) {
             break;
         case EventKind::Text:
             last_input_type_ = kInputKey;
-            if (event.text.empty()) event.text = "\r";  // Enter on an empty field
+            if (event.text.empty()) event.text = std::string(1, kKeyEnter);  // Enter on an empty field
             break;
         case EventKind::Touch: {
             last_widget_ = event.widget;
@@ -299,7 +299,7 @@ const StoredMenu* Device::FindMenu(const std::string& name) const {
 int Device::MenuChoice(const StoredMenu& menu, const Event& event) const {
     const int count = static_cast<int>(menu.items.size());
     if (event.kind == EventKind::Lost || count == 0) return 0;
-    if (event.text == "\r" || (event.kind == EventKind::Text && event.text.empty())) return 1;
+    if (event.text == std::string(1, kKeyEnter) || (event.kind == EventKind::Text && event.text.empty())) return 1;
     if (std::optional<int> number = ItemNumber(event.text)) {
         return (*number >= 1 && *number <= count) ? *number : 0;
     }

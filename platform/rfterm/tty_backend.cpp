@@ -278,7 +278,7 @@ std::optional<Event> TtyBackend::RunPopup(Device& device, int widgetId) {
     Event answer = MenuEvent(device, menu);
     device.SetScreen(beneath);
     if (answer.kind == EventKind::Lost) return answer;
-    if (answer.kind != EventKind::Key || answer.text == "\x1b") return std::nullopt;  // left
+    if (answer.kind != EventKind::Key || answer.text == std::string(1, kKeyEscape)) return std::nullopt;  // left
     return Event::Touch(widgetId, answer.text);
 }
 
