@@ -10,11 +10,11 @@
 namespace ostrel {
 namespace {
 
-constexpr int kTitleAttr = 5;
-constexpr int kTextAttr = 1;
-constexpr int kFooterAttr = 17;
-constexpr int kClearAttr = 9;
-constexpr int kClearLastAttr = 25;
+constexpr int kTitleAttr = rfterm::kPrintTitle;
+constexpr int kTextAttr = rfterm::kPrintText;
+constexpr int kFooterAttr = rfterm::kPrintTextEndUpdate;
+constexpr int kClearAttr = rfterm::kPrintRow;
+constexpr int kClearLastAttr = rfterm::kPrintRowEndUpdate;
 
 std::string Centred(const std::string& text) { return PadTrimStr(text, ScreenColCount, "C", " "); }
 

@@ -6,22 +6,12 @@
 #include <string_view>
 
 #include "platform/rfterm/event.h"
+#include "platform/rfterm/prompt_field.h"
 #include "platform/rfterm/widget_state.h"
 
 namespace ostrel::rfterm {
 
 class Device;
-
-// The arguments of a prompt for input. Flags: 8 shows '*' for each character, 16 takes no
-// scan, 256 takes digits (with '.' and '-') only, 32 with 256 takes whole numbers only;
-// the other bits are recorded and otherwise ignored.
-struct PromptRequest {
-    std::string default_text;
-    int length = 0;
-    int col = 0;
-    int row = 0;
-    int flags = 0;
-};
 
 class Backend {
 public:
@@ -30,8 +20,9 @@ public:
 
     // The next input for a read of one event.
     virtual Event NextEvent(Device& device) = 0;
-    // The answer to a prompt (a Text event for typed text, or any other event).
-    virtual Event PromptEvent(Device& device, const PromptRequest& request) = 0;
+    // The next input while a prompt waits; `field` is what its field holds now. The device
+    // decides what the input does to the prompt (prompt_field.h).
+    virtual Event PromptEvent(Device& device, const PromptRequest& request, std::string_view field) = 0;
     // The answer to a running menu: a Key or Text with the item's number or text, Escape to
     // leave without a choice, or Lost.
     virtual Event MenuEvent(Device& device, const StoredMenu& menu) = 0;
@@ -39,7 +30,7 @@ public:
     // Shows the device's screen now (the end of an update, before a wait).
     virtual void Show(Device&) {}
     virtual void Sleep(int milliseconds) = 0;
-    virtual void Beep() {}
+    virtual void Beep() {}  // a tone, and a refused input
 
     // Whether the device should describe what it does, line by line, through Trace.
     virtual bool Tracing() const { return false; }

@@ -23,7 +23,10 @@ template <std::size_t N>
 std::optional<int> IndexFromText(const std::array<std::string_view, N>& names, std::string_view text) {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error == std::errc() && end == text.data() + text.size() && !text.empty()) return number;
+    if (error == std::errc() && end == text.data() + text.size() && !text.empty()) {
+        if (number < 0 || number >= static_cast<int>(N)) return std::nullopt;  // no such code
+        return number;
+    }
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (EqualsNoCase(names[i], text)) return static_cast<int>(i);
     }

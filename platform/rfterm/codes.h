@@ -1,12 +1,46 @@
 #pragma once
-// Numbers the terminal layer reports: input types, barcode symbologies, error codes,
-// widget types, and their names.
+// The numbers of the terminal layer: print attributes, prompt flags, key codes and
+// function-key texts, input types, barcode symbologies, error codes, widget types, and
+// their names. Programs use these names instead of the bare numbers.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace ostrel::rfterm {
+
+// Print attributes (PrintAt): bits, combined with |.
+inline constexpr int kPrintText = 1;
+inline constexpr int kPrintHighlight = 2;    // drawn reversed
+inline constexpr int kPrintClearScreen = 4;  // the screen is cleared first; with text, a bold title
+inline constexpr int kPrintClearRow = 8;     // the row is cleared from the column first
+inline constexpr int kPrintEndUpdate = 16;   // the last print of an update: the screen is shown now
+// The combinations the screens use.
+inline constexpr int kPrintTitle = kPrintClearScreen | kPrintText;                        // 5
+inline constexpr int kPrintRow = kPrintClearRow | kPrintText;                             // 9
+inline constexpr int kPrintRowHighlight = kPrintClearRow | kPrintHighlight;               // 10
+inline constexpr int kPrintTextEndUpdate = kPrintEndUpdate | kPrintText;                  // 17
+inline constexpr int kPrintClear = kPrintEndUpdate | kPrintClearScreen;                   // 20
+inline constexpr int kPrintRowEndUpdate = kPrintEndUpdate | kPrintClearRow | kPrintText;  // 25
+
+// Prompt flags (PromptInput): bits; the other bits are accepted and have no effect.
+inline constexpr int kPromptHidden = 8;        // '*' shown for each typed character
+inline constexpr int kPromptNoScan = 16;       // a scan does not answer the prompt
+inline constexpr int kPromptWholeNumber = 32;  // with kPromptNumeric: no '.'
+inline constexpr int kPromptNumeric = 256;     // digits, '.' and '-' only
+
+// Control keys as a key input's character.
+inline constexpr char kKeyBackspace = '\b';  // 8
+inline constexpr char kKeyEnter = '\r';      // 13
+inline constexpr char kKeyEscape = '\x1b';   // 27
+
+// The texts of the function keys the screens know.
+inline constexpr const char* kFKeyUp = "21";
+inline constexpr const char* kFKeyLeft = "22";
+inline constexpr const char* kFKeyRight = "23";
+inline constexpr const char* kFKeyDown = "24";
+inline constexpr const char* kFKeyEnd = "26";
+inline constexpr const char* kFKeySend = "10";
 
 // Input types of the last input (ReadInputType).
 inline constexpr int kInputFunctionKey = 2;
@@ -33,12 +67,12 @@ inline constexpr int kWidgetField = 10;
 
 // "UPC_E0" .. "CODE_128" for 0..12; empty outside.
 std::string_view SymbologyName(int symbology);
-// The symbology of a name (any letter case) or of a number written as text.
+// The symbology of a name (any letter case) or of its number 0..12 written as text.
 std::optional<int> SymbologyFromText(std::string_view text);
 
 // "RFNOERROR" .. "RFTIMEOUT" for 0..18; empty outside.
 std::string_view ErrorName(int code);
-// The code of a name (any letter case) or of a number written as text.
+// The code of a name (any letter case) or of its number 0..18 written as text.
 std::optional<int> ErrorFromText(std::string_view text);
 
 // "button", "popup", "repeater", "label", "field" (the transcript's names).

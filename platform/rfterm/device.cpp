@@ -175,7 +175,7 @@ Event Device::Take(Event event) {
             break;
         case EventKind::Text:
             last_input_type_ = kInputKey;
-            if (event.text.empty()) event.text = "\r";  // Enter on an empty field
+            if (event.text.empty()) event.text = std::string(1, kKeyEnter);  // Enter on an empty field
             break;
         case EventKind::Touch: {
             last_widget_ = event.widget;
@@ -217,15 +217,29 @@ std::string Device::ReadInput() {
 }
 
 std::string Device::PromptInput(const PromptRequest& request) {
+    PromptField field(request);
+    if (!field.OneCharacter()) PaintField(request, field.Text());
     backend_->Show(*this);
     TraceScreen();
     Trace("prompt " + std::to_string(request.length) + " " + std::to_string(request.col) + " " +
           std::to_string(request.row) + " " + std::to_string(request.flags) + " " + Quote(request.default_text));
-    Event event = Take(Await([&] { return backend_->PromptEvent(*this, request); }));
-    Trace("-> " + Describe(event));
-    const bool typed = !event.text.empty() && static_cast<unsigned char>(event.text.front()) >= 32;
-    if (typed && event.kind != EventKind::Lost) PaintField(request, event.text);
-    return event.text;
+    for (;;) {
+        const Event event = Await([&] { return backend_->PromptEvent(*this, request, field.Text()); });
+        const PromptOutcome outcome = field.Offer(event);
+        if (outcome == PromptOutcome::Answered) break;
+        if (outcome == PromptOutcome::Refused) {
+            Trace("refused " + Describe(event));
+            backend_->Beep();
+            continue;
+        }
+        Trace("typed " + Describe(event));
+        PaintField(request, field.Text());
+    }
+    Event answer = Take(field.Answer());
+    Trace("-> " + Describe(answer));
+    const bool typed = !answer.text.empty() && static_cast<unsigned char>(answer.text.front()) >= 32;
+    if (typed && answer.kind != EventKind::Lost) PaintField(request, answer.text);
+    return answer.text;
 }
 
 // ---------------------------------------------------------------- output
@@ -285,7 +299,7 @@ const StoredMenu* Device::FindMenu(const std::string& name) const {
 int Device::MenuChoice(const StoredMenu& menu, const Event& event) const {
     const int count = static_cast<int>(menu.items.size());
     if (event.kind == EventKind::Lost || count == 0) return 0;
-    if (event.text == "\r" || (event.kind == EventKind::Text && event.text.empty())) return 1;
+    if (event.text == std::string(1, kKeyEnter) || (event.kind == EventKind::Text && event.text.empty())) return 1;
     if (std::optional<int> number = ItemNumber(event.text)) {
         return (*number >= 1 && *number <= count) ? *number : 0;
     }
@@ -336,7 +350,7 @@ void Device::PaintMenu(const StoredMenu& menu, int top, int highlight) {
 void Device::PaintField(const PromptRequest& request, std::string_view text) {
     if (request.length <= 0) return;
     std::string shown(text.substr(0, static_cast<std::size_t>(request.length)));
-    if ((request.flags & 8) != 0) shown.assign(shown.size(), '*');
+    if ((request.flags & kPromptHidden) != 0) shown.assign(shown.size(), '*');
     shown.resize(static_cast<std::size_t>(request.length), ' ');
     screen_.Put(request.col, request.row, shown, Style::Plain);
 }

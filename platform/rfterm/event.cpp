@@ -7,9 +7,9 @@
 namespace ostrel::rfterm {
 
 Event Event::Key(std::string text) { return Event{EventKind::Key, std::move(text)}; }
-Event Event::Enter() { return Key("\r"); }
-Event Event::Backspace() { return Key("\b"); }
-Event Event::Escape() { return Key("\x1b"); }
+Event Event::Enter() { return Key(std::string(1, kKeyEnter)); }
+Event Event::Backspace() { return Key(std::string(1, kKeyBackspace)); }
+Event Event::Escape() { return Key(std::string(1, kKeyEscape)); }
 Event Event::FKey(std::string text) { return Event{EventKind::FunctionKey, std::move(text)}; }
 Event Event::Scan(int symbology, std::string data) {
     Event event{EventKind::Scan, std::move(data)};
@@ -29,9 +29,9 @@ Event Event::Lost(int code) {
     return event;
 }
 
-std::string Quote(std::string_view text) {
+std::string EscapeText(std::string_view text) {
     static const char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
+    std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
@@ -52,9 +52,10 @@ std::string Quote(std::string_view text) {
                 }
         }
     }
-    out += '"';
     return out;
 }
+
+std::string Quote(std::string_view text) { return "\"" + EscapeText(text) + "\""; }
 
 std::string Describe(const Event& event) {
     switch (event.kind) {
@@ -73,6 +74,9 @@ std::string Describe(const Event& event) {
 }
 
 namespace {
+
+// A text of the script in a fault's message, its control characters escaped.
+std::string Shown(std::string_view text) { return "'" + EscapeText(text) + "'"; }
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -164,9 +168,9 @@ std::optional<int> ParseNumber(std::string_view text) {
 }
 
 std::string KeyText(std::string data) {
-    if (data == "ENTER") return "\r";
-    if (data == "BKSP") return "\b";
-    if (data == "ESC") return "\x1b";
+    if (data == "ENTER") return std::string(1, kKeyEnter);
+    if (data == "BKSP") return std::string(1, kKeyBackspace);
+    if (data == "ESC") return std::string(1, kKeyEscape);
     return data;
 }
 
@@ -174,7 +178,7 @@ void ParseLine(std::string_view line, const std::string& where, Script& script) 
     std::string_view rest = line;
     const std::string word(NextWord(rest));
     const auto require = [&](const std::string& data) {
-        if (data.empty()) throw ScriptError(where + ": '" + word + "' needs a text");
+        if (data.empty()) throw ScriptError(where + ": " + Shown(word) + " needs a text");
         return data;
     };
     if (word == "key") {
@@ -184,19 +188,19 @@ void ParseLine(std::string_view line, const std::string& where, Script& script) 
     } else if (word == "scan") {
         const std::string symbology(NextWord(rest));
         const std::optional<int> code = SymbologyFromText(symbology);
-        if (!code) throw ScriptError(where + ": unknown symbology '" + symbology + "'");
+        if (!code) throw ScriptError(where + ": unknown symbology " + Shown(symbology));
         script.events.push_back(Event::Scan(*code, ParseData(rest, where)));
     } else if (word == "text") {
         script.events.push_back(Event::Text(ParseData(rest, where)));
     } else if (word == "widget") {
         const std::string id(NextWord(rest));
         const std::optional<int> number = ParseNumber(id);
-        if (!number) throw ScriptError(where + ": widget needs a widget number, not '" + id + "'");
+        if (!number) throw ScriptError(where + ": widget needs a widget number, not " + Shown(id));
         script.events.push_back(Event::Touch(*number, ParseData(rest, where)));
     } else if (word == "lost") {
         const std::string code = ParseData(rest, where);
         const std::optional<int> number = ErrorFromText(code);
-        if (!number) throw ScriptError(where + ": unknown error code '" + code + "'");
+        if (!number) throw ScriptError(where + ": unknown error code " + Shown(code));
         script.events.push_back(Event::Lost(*number));
     } else if (word == "sound") {
         script.setup.sounds.push_back(require(ParseData(rest, where)));
@@ -205,7 +209,7 @@ void ParseLine(std::string_view line, const std::string& where, Script& script) 
     } else if (word == "nobarcodes") {
         script.setup.barcode_sets_load = false;
     } else {
-        throw ScriptError(where + ": unknown line '" + word + "'");
+        throw ScriptError(where + ": unknown line " + Shown(word));
     }
 }
 
@@ -228,13 +232,13 @@ Script ParseScript(std::string_view text) {
 
 Script LoadScript(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError("cannot read the terminal script " + path);
+    if (!in) throw ScriptError("cannot read the terminal script " + EscapeText(path));
     std::ostringstream text;
     text << in.rdbuf();
     try {
         return ParseScript(text.str());
     } catch (const ScriptError& error) {
-        throw ScriptError(path + ": " + error.what());
+        throw ScriptError(EscapeText(path) + ": " + error.what());
     }
 }
 

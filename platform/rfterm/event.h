@@ -63,6 +63,8 @@ Script ParseScript(std::string_view text);
 // Reads and parses a script file; throws ScriptError when it cannot be read or parsed.
 Script LoadScript(const std::string& path);
 
+// The text with \\, \", \r, \n, \t, \b, \e and \xNN escapes for its control characters.
+std::string EscapeText(std::string_view text);
 // Text in double quotes with \\, \", \r, \n, \t, \b, \e and \xNN escapes (transcript form).
 std::string Quote(std::string_view text);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/rfterm/codes.h"
+
 namespace ostrel::rfterm {
 
 Screen::Screen(int cols, int rows)
@@ -49,12 +51,12 @@ std::vector<std::string> Screen::Rows() const {
 
 PrintEffect PrintEffectOf(int attribute) {
     PrintEffect effect;
-    effect.end_of_update = (attribute & 16) != 0;
-    effect.clear_screen = (attribute & 4) != 0;
-    effect.clear_row = (attribute & 8) != 0;
-    if ((attribute & 2) != 0) {
+    effect.end_of_update = (attribute & kPrintEndUpdate) != 0;
+    effect.clear_screen = (attribute & kPrintClearScreen) != 0;
+    effect.clear_row = (attribute & kPrintClearRow) != 0;
+    if ((attribute & kPrintHighlight) != 0) {
         effect.style = Style::Reverse;
-    } else if (effect.clear_screen && (attribute & 1) != 0) {
+    } else if (effect.clear_screen && (attribute & kPrintText) != 0) {
         effect.style = Style::Bold;  // a screen's title, which opens the screen
     }
     return effect;

@@ -42,8 +42,7 @@ private:
     std::vector<Cell> cells_;
 };
 
-// What a print attribute asks for. Attributes are bit sets: 1 text, 2 highlight, 4 clear
-// the screen first, 8 clear the row from the column first, 16 the last print of an update.
+// What a print attribute (a set of the kPrint bits of codes.h) asks for.
 struct PrintEffect {
     bool clear_screen = false;
     bool clear_row = false;

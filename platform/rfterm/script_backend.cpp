@@ -29,7 +29,7 @@ Event ScriptBackend::Next() {
 }
 
 Event ScriptBackend::NextEvent(Device&) { return Next(); }
-Event ScriptBackend::PromptEvent(Device&, const PromptRequest&) { return Next(); }
+Event ScriptBackend::PromptEvent(Device&, const PromptRequest&, std::string_view) { return Next(); }
 Event ScriptBackend::MenuEvent(Device&, const StoredMenu&) { return Next(); }
 
 void ScriptBackend::Trace(std::string_view line) {

@@ -28,7 +28,7 @@ public:
     const std::vector<std::string>& Transcript() const { return transcript_; }
 
     Event NextEvent(Device& device) override;
-    Event PromptEvent(Device& device, const PromptRequest& request) override;
+    Event PromptEvent(Device& device, const PromptRequest& request, std::string_view field) override;
     Event MenuEvent(Device& device, const StoredMenu& menu) override;
     void Sleep(int) override {}  // recorded by the device, never waited
     bool Tracing() const override { return true; }

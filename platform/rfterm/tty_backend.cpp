@@ -21,17 +21,17 @@ void OnHangUp(int) { hungUp = 1; }
 constexpr const char* kHelp = "F2 scan  Tab/Enter widgets  F10 send";
 
 bool Printable(int key) { return key >= 32 && key < 127; }
-bool EnterKey(int key) { return key == '\r' || key == '\n' || key == KEY_ENTER; }
-bool BackspaceKey(int key) { return key == KEY_BACKSPACE || key == 127 || key == 8; }
+bool EnterKey(int key) { return key == kKeyEnter || key == '\n' || key == KEY_ENTER; }
+bool BackspaceKey(int key) { return key == KEY_BACKSPACE || key == 127 || key == kKeyBackspace; }
 
 // The function-key text of a key, if it is one.
 std::optional<std::string> FunctionKeyText(int key) {
     switch (key) {
-        case KEY_UP: return "21";
-        case KEY_LEFT: return "22";
-        case KEY_RIGHT: return "23";
-        case KEY_DOWN: return "24";
-        case KEY_END: return "26";
+        case KEY_UP: return kFKeyUp;
+        case KEY_LEFT: return kFKeyLeft;
+        case KEY_RIGHT: return kFKeyRight;
+        case KEY_DOWN: return kFKeyDown;
+        case KEY_END: return kFKeyEnd;
         default: break;
     }
     for (int n = 1; n <= 12; ++n) {
@@ -45,18 +45,10 @@ std::optional<Event> KeyEvent(int key) {
     if (Printable(key)) return Event::Key(std::string(1, static_cast<char>(key)));
     if (EnterKey(key)) return Event::Enter();
     if (BackspaceKey(key)) return Event::Backspace();
-    if (key == 27) return Event::Escape();
+    if (key == kKeyEscape) return Event::Escape();
     if (std::optional<std::string> text = FunctionKeyText(key)) return Event::FKey(*text);
     if (key >= 0 && key < 32 && key != '\t') return Event::Key(std::string(1, static_cast<char>(key)));
     return std::nullopt;
-}
-
-// Whether a prompt with these flags takes the character.
-bool Accepts(int flags, int key) {
-    if ((flags & 256) == 0) return true;
-    if (key >= '0' && key <= '9') return true;
-    if (key == '-') return true;
-    return key == '.' && (flags & 32) == 0;
 }
 
 chtype CellChar(const Cell& cell) {
@@ -244,7 +236,7 @@ std::optional<Event> TtyBackend::ScanPrompt(Device& device) {
             if (!data.empty()) result = Event::Scan(kSymbologyCode128, data);
             break;
         }
-        if (key == 27) break;
+        if (key == kKeyEscape) break;
         if (BackspaceKey(key)) {
             if (!data.empty()) data.pop_back();
         } else if (Printable(key)) {
@@ -286,7 +278,7 @@ std::optional<Event> TtyBackend::RunPopup(Device& device, int widgetId) {
     Event answer = MenuEvent(device, menu);
     device.SetScreen(beneath);
     if (answer.kind == EventKind::Lost) return answer;
-    if (answer.kind != EventKind::Key || answer.text == "\x1b") return std::nullopt;  // left
+    if (answer.kind != EventKind::Key || answer.text == std::string(1, kKeyEscape)) return std::nullopt;  // left
     return Event::Touch(widgetId, answer.text);
 }
 
@@ -298,7 +290,7 @@ bool TtyBackend::WidgetKey(Device& device, int key, std::optional<Event>& event)
     if (widget->type == kWidgetField) {
         if (EnterKey(key)) {
             event = Event::Touch(widget->id, widget->text);
-        } else if (key == 27) {
+        } else if (key == kKeyEscape) {
             device.SetFocus(-1);  // the keys are keys again
         } else if (BackspaceKey(key)) {
             if (!widget->text.empty()) widget->text.pop_back();
@@ -344,48 +336,32 @@ Event TtyBackend::NextEvent(Device& device) {
     }
 }
 
-Event TtyBackend::PromptEvent(Device& device, const PromptRequest& request) {
+// Delivers the prompt's next input, a key at a time; the device applies the prompt's rules
+// and calls again until an input answers.
+Event TtyBackend::PromptEvent(Device& device, const PromptRequest& request, std::string_view field) {
     const bool single = request.length <= 1;
-    const bool scans = (request.flags & 16) == 0;
-    std::string text = request.default_text.substr(0, static_cast<std::size_t>(std::max(request.length, 0)));
     for (;;) {
-        if (!single) device.PaintField(request, text);
-        const int offset = std::min(static_cast<int>(text.size()), std::max(request.length - 1, 0));
+        const int offset = std::min(static_cast<int>(field.size()), std::max(request.length - 1, 0));
         cursor_col_ = request.col + (single ? 0 : offset);
         cursor_row_ = request.row;
         Show(device);
         const int key = GetKey();
         if (key < 0) return Event::Lost(kCommError);
-        if (key == KEY_RESIZE) continue;
-        if (key == prefix_ || key == KEY_F(2)) {
-            if (!scans) {
-                beep();
-                if (key == prefix_) FramedScan();  // the refused scan's characters are dropped
-                continue;
-            }
-            std::optional<Event> scan = key == prefix_ ? FramedScan() : ScanPrompt(device);
-            if (scan) return *scan;
+        if (key == KEY_RESIZE || key == '\t' || key == KEY_BTAB) continue;
+        if (key == prefix_) {
+            if (std::optional<Event> scan = FramedScan()) return *scan;
             continue;
         }
-        if (single) {
-            if (Printable(key) && !Accepts(request.flags, key)) {
-                beep();
+        if (key == KEY_F(2)) {
+            if (!TakesScans(request.flags)) {
+                beep();  // no "Scan:" prompt for a scan the prompt would refuse
                 continue;
             }
-            if (key == '\t' || key == KEY_BTAB) continue;
-            if (std::optional<Event> event = KeyEvent(key)) return *event;
+            if (std::optional<Event> scan = ScanPrompt(device)) return *scan;
             continue;
         }
-        if (EnterKey(key)) return Event::Text(text);
-        if (BackspaceKey(key)) {
-            if (!text.empty()) text.pop_back();
-        } else if (key == 27) {
-            text.clear();
-        } else if (Printable(key) && Accepts(request.flags, key) && static_cast<int>(text.size()) < request.length) {
-            text += static_cast<char>(key);
-        } else {
-            beep();
-        }
+        if (std::optional<Event> event = KeyEvent(key)) return *event;
+        beep();
     }
 }
 
@@ -407,7 +383,7 @@ Event TtyBackend::MenuEvent(Device& device, const StoredMenu& menu) {
         if (key == KEY_UP && highlight > 1) --highlight;
         if (key == KEY_DOWN && highlight < count) ++highlight;
         if (EnterKey(key) && count > 0) return Event::Key(std::to_string(highlight));
-        if (key == 27) return Event::Escape();
+        if (key == kKeyEscape) return Event::Escape();
         if (key >= '1' && key <= '9' && key - '0' <= count) return Event::Key(std::string(1, static_cast<char>(key)));
     }
 }

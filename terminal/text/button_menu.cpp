@@ -47,7 +47,7 @@ void clRFW_TxtButtonMenu::RenderMenu() {
     // An empty definition holds no option to draw.
     for (int16_t i = 0; i <= ListRows && i < options_.GetTotalCount(); ++i) {
         const std::string text = OptionText(i, kKey) + keyTextSeparator_ + OptionText(i, kLabel);
-        const int attribute = (navMode_ && i == selected_) ? 10 : 9;
+        const int attribute = (navMode_ && i == selected_) ? rfterm::kPrintRowHighlight : rfterm::kPrintRow;
         terminal.PrintAt(x, y, text, attribute);
         y += 1 + rowSpacing_;
         if (colBreakCount_ != 0 && (i + 1) % colBreakCount_ == 0) {
@@ -55,7 +55,7 @@ void clRFW_TxtButtonMenu::RenderMenu() {
             x += buttonWidth_ + colSpacing_;
         }
     }
-    terminal.PrintAt(ScreenColCount + 1, 0, "", 16);
+    terminal.PrintAt(ScreenColCount + 1, 0, "", rfterm::kPrintEndUpdate);
 }
 
 int16_t clRFW_TxtButtonMenu::ProcessInput() {

@@ -71,7 +71,7 @@ void clRFW_TxtMultiDropList::DisplayVals() {
         const int r = CurrentTopIndex + i;
         if (r < 0 || r >= RowCount()) continue;  // rows past the end are not printed
         const int y = topLeftRow_ + i;
-        const int attribute = (r == SelectedIndex && !noSelection_) ? 2 : 1;
+        const int attribute = (r == SelectedIndex && !noSelection_) ? rfterm::kPrintHighlight : rfterm::kPrintText;
         if (numberingWidth_ != 0) {
             const std::string number =
                 ZeroPadNumber(static_cast<int16_t>(r + 1), static_cast<int16_t>(numberingWidth_ - 1));
@@ -88,9 +88,10 @@ void clRFW_TxtMultiDropList::DisplayVals() {
         }
     }
     if (printFrameLeft_) {
-        for (int i = 0; i < numDisplayRows_; ++i) terminal.PrintAt(topLeftCol_, topLeftRow_ + i, "+", 1);
+        for (int i = 0; i < numDisplayRows_; ++i)
+            terminal.PrintAt(topLeftCol_, topLeftRow_ + i, "+", rfterm::kPrintText);
     }
-    terminal.PrintAt(ScreenColCount + 1, 0, "", 16);
+    terminal.PrintAt(ScreenColCount + 1, 0, "", rfterm::kPrintEndUpdate);
 }
 
 void clRFW_TxtMultiDropList::ProcessInput() {

@@ -25,7 +25,7 @@ std::vector<BoundLabel> ReadBindingList(const std::vector<Variant>& list, const 
 }
 
 // The empty print that ends an update.
-void EndUpdate(rfterm::TerminalIO& terminal) { terminal.PrintAt(0, 0, "", 16); }
+void EndUpdate(rfterm::TerminalIO& terminal) { terminal.PrintAt(0, 0, "", rfterm::kPrintEndUpdate); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void clRFW_TxtListLabelBinder::UpdateLabels(int16_t ListRow) {
         for (size_t i = 0; i < labels_.size(); ++i) {
             const BoundLabel& label = labels_[i];
             const std::string text = CellText(DataList->ReadVal(ListRow, columns_[i]));
-            terminal.PrintAt(label.col, label.row, PadTrimStr(text, label.width, "L", " "), 1);
+            terminal.PrintAt(label.col, label.row, PadTrimStr(text, label.width, "L", " "), rfterm::kPrintText);
         }
         EndUpdate(terminal);
     } catch (...) {
@@ -67,7 +67,7 @@ void clRFW_TxtSQLLabelBinder::UpdateLabels(const std::string& SQLSelect) {
     rfterm::TerminalIO terminal;
     for (const BoundLabel& label : labels_) {
         const std::string text = CellText(record.Field(label.fieldName));
-        terminal.PrintAt(label.col, label.row, LeftChars(text, label.width < 0 ? 0 : label.width), 1);
+        terminal.PrintAt(label.col, label.row, LeftChars(text, label.width < 0 ? 0 : label.width), rfterm::kPrintText);
     }
     record.Close();
     EndUpdate(terminal);

@@ -10,19 +10,17 @@ namespace ostrel {
 
 namespace {
 
-constexpr int16_t kInputTypeFunctionKey = 2;
-constexpr int16_t kInputTypeKey = 4;
-constexpr int16_t kInputTypeBarcode = 5;
-
-// The flags of the off-screen one-key read: one key, no scan.
-constexpr int32_t kNoScanFlags = 17;
+// The flags of the off-screen one-key read (17): one key, no scan, with the 1 that the
+// programs' prompts carry along.
+constexpr int32_t kNoScanFlags = rfterm::kPromptNoScan | 1;
 
 struct FunctionKeyName {
     const char* text;
     const char* name;
 };
 constexpr FunctionKeyName kFunctionKeyNames[] = {
-    {"21", "UP"}, {"22", "LEFT"}, {"23", "RIGHT"}, {"24", "DOWN"}, {"26", "END"}, {"10", "SEND"},
+    {rfterm::kFKeyUp, "UP"},     {rfterm::kFKeyLeft, "LEFT"}, {rfterm::kFKeyRight, "RIGHT"},
+    {rfterm::kFKeyDown, "DOWN"}, {rfterm::kFKeyEnd, "END"},   {rfterm::kFKeySend, "SEND"},
 };
 
 // A first character below 32 is a control key. An empty text (the read after a lost
@@ -57,7 +55,7 @@ bool clRFW_Global::GetEventDetailsEx(bool noScan, const std::string& DefString, 
         // The field lies one row past the column count: off the screen on every terminal.
         LastInput = terminal.PromptInput("", 1, 0, ScreenColCount + 1, "", 0, kNoScanFlags);
     } else {
-        terminal.PrintAt(0, 15, "", 1);
+        terminal.PrintAt(0, 15, "", rfterm::kPrintText);
         LastInput = terminal.ReadInput();
     }
 
@@ -74,7 +72,7 @@ bool clRFW_Global::GetEventDetailsEx(bool noScan, const std::string& DefString, 
 void clRFW_Global::DecodeEvent() {
     LastInputTypeStr.clear();
 
-    if (LastInputType == kInputTypeKey) {
+    if (LastInputType == rfterm::kInputKey) {
         LastInputTypeStr = "KEY";
         if (StartsWithControl(LastInput)) {
             LastInputTypeStr = "FKEY";
@@ -87,7 +85,7 @@ void clRFW_Global::DecodeEvent() {
         InputBuffer.clear();
     }
 
-    if (LastInputType == kInputTypeFunctionKey) {
+    if (LastInputType == rfterm::kInputFunctionKey) {
         LastInputTypeStr = "FKEY";
         if (StartsWithControl(LastInput)) {
             DecodeControlKey(static_cast<unsigned char>(LastInput.front()));
@@ -102,7 +100,7 @@ void clRFW_Global::DecodeEvent() {
     }
 
     LastBarcodeTypeStr.clear();
-    if (LastInputType == kInputTypeBarcode) {
+    if (LastInputType == rfterm::kInputBarcode) {
         LastInputTypeStr = "BARCODE";
         const std::string_view name = rfterm::SymbologyName(LastBarcodeType);
         LastBarcodeTypeStr = name.empty() ? "Unknown" : std::string(name);
@@ -111,14 +109,14 @@ void clRFW_Global::DecodeEvent() {
 
 void clRFW_Global::DecodeControlKey(unsigned char code) {
     switch (code) {
-        case 8:
+        case rfterm::kKeyBackspace:
             LastInput = "BKSP";
             if (!InputBuffer.empty()) InputBuffer = LeftChars(InputBuffer, CharCount(InputBuffer) - 1);
             break;
-        case 13:
+        case rfterm::kKeyEnter:
             LastInput = "ENTER";  // the keyed text stays, for the screen to read on enter
             break;
-        case 27:
+        case rfterm::kKeyEscape:
             LastInput = "ESC";
             InputBuffer.clear();
             break;
@@ -133,20 +131,22 @@ std::string clRFW_Global::RFErrorDesc(int16_t ErrorCode) const {
 
 void clRFW_Global::ClearScreen() {
     rfterm::TerminalIO terminal;
-    terminal.PrintAt(1, 1, "", 20);
+    terminal.PrintAt(1, 1, "", rfterm::kPrintClear);
     terminal.EndClear();
 }
 
 void clRFW_Global::Test_rfPrint(int16_t TermHeight, int16_t TermWidth) {
     rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, 0, "", 4);
-    for (int16_t c = 0; c < TermWidth; ++c) terminal.PrintAt(c, 0, ZeroPadNumber(c, 2).substr(0, 1), 2);
-    for (int16_t c = 0; c < TermWidth; ++c) terminal.PrintAt(c, 1, std::to_string(c % 10), 2);
-    for (int16_t r = 2; r < TermHeight; ++r) {
-        terminal.PrintAt(0, r, ZeroPadNumber(r, 2), 2);
-        for (int16_t c = 2; c < TermWidth; ++c) terminal.PrintAt(c, r, ".", 1);
+    terminal.PrintAt(0, 0, "", rfterm::kPrintClearScreen);
+    for (int16_t c = 0; c < TermWidth; ++c) {
+        terminal.PrintAt(c, 0, ZeroPadNumber(c, 2).substr(0, 1), rfterm::kPrintHighlight);
     }
-    terminal.PrintAt(0, 0, "", 16);
+    for (int16_t c = 0; c < TermWidth; ++c) terminal.PrintAt(c, 1, std::to_string(c % 10), rfterm::kPrintHighlight);
+    for (int16_t r = 2; r < TermHeight; ++r) {
+        terminal.PrintAt(0, r, ZeroPadNumber(r, 2), rfterm::kPrintHighlight);
+        for (int16_t c = 2; c < TermWidth; ++c) terminal.PrintAt(c, r, ".", rfterm::kPrintText);
+    }
+    terminal.PrintAt(0, 0, "", rfterm::kPrintEndUpdate);
     terminal.ReadInput();  // any input ends the test; a lost session returns at once
 }
 

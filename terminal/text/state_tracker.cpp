@@ -36,12 +36,12 @@ void clRFW_TxtStateTracker::UpdateStateMarkers() {
     const std::string blank = ConcatStr(static_cast<int16_t>(CharCount(focusMark_)), " ");
     for (const State& state : states_) {
         if (TextEquals(state.code, StateCode)) {
-            terminal.PrintAt(state.col, state.row, focusMark_, 2);
+            terminal.PrintAt(state.col, state.row, focusMark_, rfterm::kPrintHighlight);
         } else {
-            terminal.PrintAt(state.col, state.row, blank, 1);
+            terminal.PrintAt(state.col, state.row, blank, rfterm::kPrintText);
         }
     }
-    terminal.PrintAt(ScreenColCount + 1, 0, "", 16);
+    terminal.PrintAt(ScreenColCount + 1, 0, "", rfterm::kPrintEndUpdate);
 }
 
 void clRFW_TxtStateTracker::ChangeToCurrent() {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The tty backend as a person meets it: rfterm_probe runs inside tmux, keys and a framed
-# barcode go in with send-keys, and the screen comes back with capture-pane.
-#   usage: rfterm_tty_tmux.sh PATH/TO/rfterm_probe
+# barcode go in with send-keys, and the screen comes back with capture-pane. The prompt
+# rules' table (the same cases the script backend's tests run) is typed at the probe's
+# prompts one case at a time.
+#   usage: rfterm_tty_tmux.sh PATH/TO/rfterm_probe PATH/TO/prompt_rules.txt
 set -euo pipefail
 probe=$(realpath "$1")
+rules=$(realpath "$2")
 work=$(mktemp -d)
 socket="rfterm-test-$$"
 tmux_() { tmux -L "$socket" "$@"; }
@@ -24,6 +27,19 @@ expect_screen() {
     sleep 0.1
   done
   fail "the screen never showed '$1'"
+}
+
+# Waits until the pane shows every one of the texts at once.
+expect_all() {
+  local screen text missing
+  for _ in $(seq 100); do
+    screen=$(tmux_ capture-pane -t probe -p)
+    missing=
+    for text in "$@"; do grep -qF -- "$text" <<<"$screen" || { missing=$text; break; }; done
+    [ -z "$missing" ] && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed '$missing'"
 }
 
 start_probe() {
@@ -71,6 +87,40 @@ tmux_ send-keys -t probe p
 expect_screen "|Qty:                |"
 tmux_ send-keys -t probe 1 x 2 . 3 Enter
 expect_screen "|IN  : 123           |"
+
+# The prompt rules: each case's keys at a prompt of its length and flags.
+row() { printf '|%-20s|' "$1"; }
+# Sends keys in as few calls as they allow: Escape goes alone, with a pause after it, so
+# that it is not taken for the start of another key's sequence; a scan is the scanner's
+# framing around its data.
+send_keys() {
+  local keys=() key
+  for key in "$@"; do
+    case "$key" in
+      scan:*) keys+=(C-b "${key#scan:}" Enter) ;;
+      Escape)
+        tmux_ send-keys -t probe -- "${keys[@]}" Escape
+        keys=()
+        sleep 0.1 ;;
+      *) keys+=("$key") ;;
+    esac
+  done
+  [ ${#keys[@]} -eq 0 ] || tmux_ send-keys -t probe -- "${keys[@]}"
+}
+case_number=0
+while read -r -a words; do
+  [ ${#words[@]} -eq 0 ] || [[ ${words[0]} == \#* ]] && continue
+  # LENGTH FLAGS : KEYS... : ANSWER TYPE
+  n=${#words[@]}
+  length=${words[0]} flags=${words[1]} answer=${words[n-2]} type=${words[n-1]}
+  [ "${words[2]}" = ":" ] && [ "${words[n-3]}" = ":" ] || fail "not a rule case: ${words[*]}"
+  case_number=$((case_number + 1))
+  # "r" and the prompt's length and flags, then the case's keys: the terminal holds keys
+  # typed ahead, as a person's. The rule's number tells this case's answer from the last.
+  send_keys r "$length $flags" Enter "${words[@]:3:n-6}"
+  expect_all "$(row "Rule $case_number: $length $flags")" "$(row "IN  : $answer")" "$(row "TYPE: $type")"
+done <"$rules"
+[ "$case_number" -ge 10 ] || fail "only $case_number prompt rule cases in $rules"
 
 # Widgets: the focused field takes typed text; Tab reaches the button, Enter touches it.
 tmux_ send-keys -t probe w

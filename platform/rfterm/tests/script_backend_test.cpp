@@ -53,10 +53,10 @@ TEST(ScriptBackend, EachEventKindReadsAsTheTerminalReportsIt) {
     }
 }
 
-TEST(ScriptBackend, APromptTakesTheNextEventWhateverItsKind) {
+TEST(ScriptBackend, AnInputThatAnswersAPromptKeepsItsType) {
     UseScript({Event::Scan(12, "PAL-0042"), Event::FKey("21"), Event::Key("y")});
     TerminalIO io;
-    EXPECT_EQ(io.PromptInput("", 18, 3, 4, "", 0, 17), "PAL-0042");
+    EXPECT_EQ(io.PromptInput("", 18, 3, 4, "", 0, 1), "PAL-0042");
     EXPECT_EQ(io.ReadInputType(), kInputBarcode);
     EXPECT_EQ(io.ReadBarcodeType(), kSymbologyCode128);
     EXPECT_EQ(io.PromptInput("", 1, 0, 21, "", 0, 17), "21");

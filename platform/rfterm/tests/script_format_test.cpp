@@ -62,6 +62,16 @@ TEST(ScriptFormat, FaultsNameTheirLine) {
         {"widget x 1\n", "script line 1: widget needs a widget number, not 'x'"},
         {"key\n", "script line 1: 'key' needs a text"},
         {"text \"open\n", "script line 1: unterminated quoted text"},
+        // Numbers only within the codes the terminal has: symbologies 0..12, errors 0..18.
+        {"scan 13 1\n", "script line 1: unknown symbology '13'"},
+        {"scan -5 1\n", "script line 1: unknown symbology '-5'"},
+        {"lost 940\n", "script line 1: unknown error code '940'"},
+        {"lost 19\n", "script line 1: unknown error code '19'"},
+        {"lost -1\n", "script line 1: unknown error code '-1'"},
+        // A bad line's control characters are escaped, never sent raw to a terminal.
+        {"\x1b[2Jkey 1\n", "script line 1: unknown line '\\e[2Jkey'"},
+        {"scan \x1b]0;x\x07 1\n", "script line 1: unknown symbology '\\e]0;x\\x07'"},
+        {"lost \"\\x1b[31m\"\n", "script line 1: unknown error code '\\e[31m'"},
     };
     for (const auto& [text, message] : cases) {
         try {
@@ -90,6 +100,10 @@ TEST(ScriptFormat, NamesOfSymbologiesAndErrors) {
     EXPECT_EQ(ErrorName(19), "");
     EXPECT_EQ(ErrorFromText("rfcommerror"), 1);
     EXPECT_EQ(SymbologyFromText("Code_I25"), 9);
+    EXPECT_EQ(SymbologyFromText("12"), 12);
+    EXPECT_EQ(SymbologyFromText("13"), std::nullopt);
+    EXPECT_EQ(ErrorFromText("18"), 18);
+    EXPECT_EQ(ErrorFromText("940"), std::nullopt);
 }
 
 }  // namespace

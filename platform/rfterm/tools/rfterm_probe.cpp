@@ -1,11 +1,13 @@
 // rfterm_probe: shows what the terminal layer reads. Each input is echoed on the screen
 // with its type, symbology and widget; "." ends the program. Key "p" asks for typed text
-// at a prompt, "m" runs a stored menu, "w" shows a few widgets. When RFTERM_PROBE_RESULT
+// at a prompt, "m" runs a stored menu, "w" shows a few widgets, "r" asks for a prompt's
+// length and flags ("3 288") and then runs that prompt. When RFTERM_PROBE_RESULT
 // names a file, the last error code is written there at the end (for tests that cannot
 // see the screen any more, after a hang-up).
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/rfterm/terminal.h"
@@ -25,10 +27,26 @@ std::string Visible(const std::string& text) {
 }
 
 void ShowInput(TerminalIO& io, const std::string& text) {
-    io.PrintAt(0, 5, "IN  : " + Visible(text), 9);
-    io.PrintAt(0, 6, "TYPE: " + std::to_string(io.ReadInputType()), 9);
-    io.PrintAt(0, 7, "SYMB: " + std::to_string(io.ReadBarcodeType()), 9);
-    io.PrintAt(0, 8, "WID : " + std::to_string(io.ReadWidgetID()), 25);
+    io.PrintAt(0, 5, "IN  : " + Visible(text), kPrintRow);
+    io.PrintAt(0, 6, "TYPE: " + std::to_string(io.ReadInputType()), kPrintRow);
+    io.PrintAt(0, 7, "SYMB: " + std::to_string(io.ReadBarcodeType()), kPrintRow);
+    io.PrintAt(0, 8, "WID : " + std::to_string(io.ReadWidgetID()), kPrintRowEndUpdate);
+}
+
+// Asks for a prompt's length and flags, then runs that prompt on row 10. The rules are
+// numbered on row 9, so that a test sees which prompt waits; the rows of the last input
+// are blanked meanwhile.
+void RunRule(TerminalIO& io, int number) {
+    io.PrintAt(0, 10, "Rule:", kPrintRow);
+    std::istringstream spec(io.PromptInput("", 9, 6, 10, "", 0, 0));
+    int length = 0;
+    int flags = 0;
+    if (!(spec >> length >> flags)) return;
+    for (int row = 5; row <= 8; ++row) io.PrintAt(0, row, "", kPrintRow);
+    io.PrintAt(0, 9, "Rule " + std::to_string(number) + ": " + std::to_string(length) + " " + std::to_string(flags),
+               kPrintRow);
+    io.PrintAt(0, 10, "", kPrintRowEndUpdate);
+    ShowInput(io, io.PromptInput("", length, 0, 10, "", 0, flags));
 }
 
 }  // namespace
@@ -44,22 +62,26 @@ int main() {
     menu.SetMenuGeometry(2, 10, 10, 3);
     menu.StoreMenu("Fruit");
 
-    io.PrintAt(0, 0, "[rfterm probe]", 5);
-    io.PrintAt(0, 1, std::to_string(info.Columns()) + "x" + std::to_string(info.Rows()), 1);
-    io.PrintAt(0, 2, "p prompt m menu", 1);
-    io.PrintAt(0, 3, "w widgets . exit", 17);
+    io.PrintAt(0, 0, "[rfterm probe]", kPrintTitle);
+    io.PrintAt(0, 1, std::to_string(info.Columns()) + "x" + std::to_string(info.Rows()), kPrintText);
+    io.PrintAt(0, 2, "p prompt m menu", kPrintText);
+    io.PrintAt(0, 3, "w widgets . exit", kPrintText);
+    io.PrintAt(0, 4, "r prompt rules", kPrintTextEndUpdate);
+    int rules = 0;
     for (;;) {
         const std::string text = io.ReadInput();
         if (io.ReadLastError() != 0) break;
         ShowInput(io, text);
         if (text == ".") break;
         if (text == "p") {
-            io.PrintAt(0, 10, "Qty:", 9);
-            const std::string typed = io.PromptInput("", 6, 5, 10, "", 0, 289);
+            io.PrintAt(0, 10, "Qty:", kPrintRow);
+            const std::string typed = io.PromptInput("", 6, 5, 10, "", 0, kPromptNumeric | kPromptWholeNumber);
             ShowInput(io, typed);
         } else if (text == "m") {
             const int item = menu.RunMenu("Fruit");
-            io.PrintAt(0, 10, "ITEM: " + std::to_string(item), 25);
+            io.PrintAt(0, 10, "ITEM: " + std::to_string(item), kPrintRowEndUpdate);
+        } else if (text == "r") {
+            RunRule(io, ++rules);
         } else if (text == "w") {
             widgets.RemoveAll();
             widgets.ClearAll();
@@ -70,8 +92,8 @@ int main() {
             widgets.Draw();
         }
     }
-    io.PrintAt(0, 0, "[rfterm probe]", 5);
-    io.PrintAt(0, 2, "Code " + std::to_string(io.ReadLastError()), 17);
+    io.PrintAt(0, 0, "[rfterm probe]", kPrintTitle);
+    io.PrintAt(0, 2, "Code " + std::to_string(io.ReadLastError()), kPrintTextEndUpdate);
     if (const char* result = std::getenv("RFTERM_PROBE_RESULT")) {
         std::ofstream(result) << "error " << io.ReadLastError() << '\n';
     }

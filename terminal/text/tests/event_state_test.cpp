@@ -117,16 +117,16 @@ TEST_F(EventState, ANoScanReadIsOneKeyOffTheScreen) {
 }
 
 TEST_F(EventState, AFieldReadUsesTheCallersFieldWithOrWithoutScans) {
-    Send({Event::Text("ABC12"), Event::Text("XY")});
-    ASSERT_TRUE(G().GetEventDetails_NoScan("def", 5, 2, 3, "", 256));
-    EXPECT_EQ(G().LastInput, "ABC12");
+    Send({Event::Text("-12.5"), Event::Text("XY")});
+    ASSERT_TRUE(G().GetEventDetails_NoScan("def", 5, 2, 3, "", rfterm::kPromptNumeric));
+    EXPECT_EQ(G().LastInput, "-12.5");
     EXPECT_EQ(G().LastInputTypeStr, "KEY");
-    EXPECT_EQ(G().InputBuffer, "ABC12");
+    EXPECT_EQ(G().InputBuffer, "-12.5");
     ASSERT_TRUE(G().GetEventDetails("", 4, 0, 5));
     const Texts& t = rfterm::TranscriptLines();
     EXPECT_NE(std::find(t.begin(), t.end(), "prompt 5 2 3 256 \"def\""), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "prompt 4 0 5 0 \"\""), t.end());
-    EXPECT_EQ(Cells(2, 3, 5), "ABC12");
+    EXPECT_EQ(Cells(2, 3, 5), "-12.5");
     EXPECT_EQ(Cells(0, 5, 4), "XY  ");
 }
 
