@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "foundation/session/owner_defaults.h"
 #include "foundation/values/error.h"

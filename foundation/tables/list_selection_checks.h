@@ -1,9 +1,7 @@
 #pragma once
-// Checked list access and small text helpers shared by the list selection view's sources.
+// Checked list access shared by the list selection view's sources.
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "foundation/values/error.h"
