@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "foundation/session/owner_defaults.h"
 #include "foundation/values/error.h"
@@ -10,6 +9,8 @@
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/os/files.h"
+#include "platform/os/trim.h"
+#include "platform/os/utf8.h"
 
 namespace ostrel {
 namespace {
@@ -60,11 +61,7 @@ std::vector<size_t> CharStarts(const std::string& text) {
     size_t i = 0;
     while (i < text.size()) {
         starts.push_back(i);
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        size_t k = 1;
-        while (k < len && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
-        i += k;
+        i += os::Utf8At(text, i).length;
     }
     starts.push_back(text.size());
     return starts;
@@ -80,13 +77,7 @@ std::string MidChars(const std::string& text, int32_t start, int32_t length) {
     return text.substr(starts[first], starts[last] - starts[first]);
 }
 
-size_t CharLength(const std::string& text) { return CharStarts(text).size() - 1; }
-
-int16_t ToInt16(int64_t value) {
-    if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
-        throw AppError(kErrOverflow, "Overflow");
-    return static_cast<int16_t>(value);
-}
+size_t CharLength(const std::string& text) { return os::Utf8Count(text); }
 
 std::string TrueFalse(bool b) { return b ? "True" : "False"; }
 
@@ -103,13 +94,6 @@ std::vector<std::string> SplitCommas(const std::string& line) {
     return fields;
 }
 
-std::string TrimSpaces(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
 }  // namespace
 
 std::string clsBarcode::GetBarcodeTypeText(int32_t BarcodeType) {
@@ -124,14 +108,18 @@ std::string clsBarcode::GetBarcodeCatText(int32_t BarcodeType) {
     return "Unknown";
 }
 
+void clsBarcode::Reset() {
+    IsValid = false;
+    HasPrefixChar = true;
+    BarcodeType = 0;
+    BarcodeCategory = 0;
+    layout_.clear();
+    values_.clear();
+}
+
 bool clsBarcode::ParseBarcode(const std::string& barcode) {
     try {
-        IsValid = false;
-        HasPrefixChar = true;
-        BarcodeType = 0;
-        BarcodeCategory = 0;
-        layout_.clear();
-        values_.clear();
+        Reset();
 
         if (!barcode.empty()) {
             char first = barcode[0];
@@ -169,6 +157,7 @@ bool clsBarcode::ParseBarcode(const std::string& barcode) {
         if (!layout) layout = GetDefaultBarcodeTypeDefinition(BarcodeType, barcode, HasPrefixChar);
         if (!layout) {
             LogString("No Barcode Definition acquired !");
+            Reset();
             return false;
         }
         layout_ = std::move(*layout);
@@ -190,6 +179,8 @@ bool clsBarcode::ParseBarcode(const std::string& barcode) {
         return IsValid;
     } catch (...) {
         ReportCaughtDetails("ParseBarcode()");
+        // Half-cut parts must not pass for a good scan: a failed parse holds nothing.
+        Reset();
         return false;
     }
 }
@@ -230,9 +221,9 @@ std::optional<BarcodeLayout> clsBarcode::LoadBarcodeTypeDefinition(int32_t type,
         }
         BarcodeLayout layout;
         for (const std::string& line : lines) {
-            if (TrimSpaces(line).empty() || line[0] == '#') continue;
+            if (os::Trim(line).empty() || line[0] == '#') continue;
             std::vector<std::string> fields = SplitCommas(line);
-            if (fields.size() < 2) throw AppError(kErrSubscript, "Subscript out of range");
+            if (fields.size() < 2) RaiseSubscriptOutOfRange();
             double length = 0;
             if (ParseNumberText(fields[1], length) && !fields[0].empty()) {
                 layout.push_back(NewBarcodePart(fields[0], 0, Variant(fields[1]).ToInteger()));
@@ -327,10 +318,10 @@ void clsBarcode::CalculateBarcodeLayout(BarcodeLayout& layout, const std::string
             if (part.PartLength != kRest) fixed += part.PartLength;
         const int64_t restLength = std::max<int64_t>(1, static_cast<int64_t>(CharLength(barcode)) - fixed);
         for (clsBarcodePart& part : layout)
-            if (part.PartLength == kRest) part.PartLength = ToInt16(restLength);
+            if (part.PartLength == kRest) part.PartLength = NarrowOrOverflow<int16_t>(restLength);
         int64_t position = start;
         for (clsBarcodePart& part : layout) {
-            part.PartStartPosition = ToInt16(position);
+            part.PartStartPosition = NarrowOrOverflow<int16_t>(position);
             position += part.PartLength;
         }
     } catch (...) {

@@ -63,7 +63,8 @@ public:
     bool IsValid = false;
     bool HasPrefixChar = false;
 
-    // Recognises and cuts the barcode; returns IsValid. Traps its errors (false).
+    // Recognises and cuts the barcode; returns IsValid. Traps its errors (false). A parse that
+    // fails leaves the object as for a barcode not recognised: invalid and without parts.
     bool ParseBarcode(const std::string& barcode);
 
     // The named part of the last parse (names compared without regard to case), or the
@@ -87,6 +88,8 @@ private:
     static bool FileExists(const std::string& path);
 
     void AddPartValue(const std::string& name, std::string value);
+    // The state of a barcode that was not recognised: invalid, no layout, no parts.
+    void Reset();
 
     BarcodeLayout layout_;
     std::vector<std::pair<std::string, std::string>> values_;  // in layout order

@@ -2,6 +2,7 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -9,13 +10,11 @@
 namespace ostrel {
 namespace {
 
-std::string Num(int64_t n) { return std::to_string(n); }
-
 // The first location of the grower of the given type: kept when there is none; false when
 // the read failed (reported by the reader).
 bool ReadLocation(int32_t entityID, int32_t locationTypeID, int32_t& target) {
-    Variant v = ReturnRecVal("SELECT LocationID FROM tblLocations WHERE EntityID = " + Num(entityID) +
-                             " AND LocationTypeID = " + Num(locationTypeID));
+    Variant v = ReturnRecVal("SELECT LocationID FROM tblLocations WHERE EntityID = " + sql::Number(entityID) +
+                             " AND LocationTypeID = " + sql::Number(locationTypeID));
     if (v.IsEmpty()) return false;
     if (!v.IsNull()) target = v.ToLong();
     return true;
@@ -26,7 +25,7 @@ bool ReadLocation(int32_t entityID, int32_t locationTypeID, int32_t& target) {
 bool clsGrower::LoadGrower(int32_t loadGrowerID) {
     try {
         RecordSet rs;
-        rs.Open("SELECT * FROM tblEntities WHERE EntityID = " + Num(loadGrowerID));
+        rs.Open("SELECT * FROM tblEntities WHERE EntityID = " + sql::Number(loadGrowerID));
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             DoesExist = true;
@@ -48,8 +47,8 @@ bool clsGrower::LoadFromAnonymousReference(const std::string& ref) {
         double parsed = 0;
         if (ParseNumberText(ref, parsed)) numeric = Variant(ref).ToInteger();
         RecordSet rs;
-        rs.Open("SELECT * FROM tblEntities WHERE EntityAnonRef = " + q(Variant(ref)) + " OR EntityAnonRef = '" +
-                Num(numeric) + "' ORDER BY EntityID");
+        rs.Open("SELECT * FROM tblEntities WHERE EntityAnonRef = " + sql::Text(ref) +
+                " OR EntityAnonRef = " + sql::Text(sql::Number(numeric)) + " ORDER BY EntityID");
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             DoesExist = true;

@@ -2,6 +2,7 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/session/startup.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
@@ -9,8 +10,6 @@
 
 namespace ostrel {
 namespace {
-
-std::string Num(int64_t n) { return std::to_string(n); }
 
 // A looked-up identifier, -1 when there is no row.
 int32_t LookupID(const std::string& sql) { return nz(ReturnRecVal(sql), Variant(-1)).ToLong(); }
@@ -21,7 +20,7 @@ bool clsLineNumber::LoadLineNumber(const std::string& code) {
     try {
         RecordSet rs;
         rs.Open("SELECT * FROM tblEntitiesRefCodes " + std::string(" WHERE RefCode1 = ") + q(Variant(code)) +
-                " AND OwnerEntityID=" + Num(GetOwnerEntityID()) + " ORDER BY RefCodeID");
+                " AND OwnerEntityID=" + sql::Number(GetOwnerEntityID()) + " ORDER BY RefCodeID");
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             DoesExist = true;
@@ -47,10 +46,11 @@ bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varie
     try {
         DoesExist = false;
         RecordSet rs;
-        rs.Open("SELECT RefCode1 FROM tblEntitiesRefCodes WHERE ProduceTypeID = " + Num(produceTypeID) +
-                " AND VarietyID = " + Num(varietyID) + " AND GradeID = " + Num(gradeID) +
-                " AND BrandID = " + Num(brandID) + " AND ClassID = " + Num(classID) +
-                " AND ItemTypeID = " + Num(itemTypeID) + " AND ColourID = " + Num(colourID) + " ORDER BY RefCodeID");
+        rs.Open("SELECT RefCode1 FROM tblEntitiesRefCodes WHERE ProduceTypeID = " + sql::Number(produceTypeID) +
+                " AND VarietyID = " + sql::Number(varietyID) + " AND GradeID = " + sql::Number(gradeID) +
+                " AND BrandID = " + sql::Number(brandID) + " AND ClassID = " + sql::Number(classID) +
+                " AND ItemTypeID = " + sql::Number(itemTypeID) + " AND ColourID = " + sql::Number(colourID) +
+                " ORDER BY RefCodeID");
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             LoadLineNumber(rs.Field("RefCode1").ToText());
@@ -67,13 +67,16 @@ bool clsLineNumber::SetLineCodeFromBrackmereBarcode(const clsBarcode& objBarcode
     VarietyID = LookupID("SELECT VarietyID FROM tblVarieties " + std::string(" WHERE VarietyBarcode=") +
                          q(Variant(objBarcode.GetPartValue("VarietyCode"))));
     ProduceTypeID =
-        LookupID("SELECT ProduceTypeID FROM tblVarieties " + std::string(" WHERE VarietyID=") + Num(VarietyID));
-    BrandID = LookupID("SELECT BrandID FROM tblBrands " + std::string(" WHERE ProduceTypeID=") + Num(ProduceTypeID) +
-                       " AND BrandBarcode=" + q(Variant(objBarcode.GetPartValue("BrandCode"))));
-    ClassID = LookupID("SELECT ClassID FROM tblClasses " + std::string(" WHERE ProduceTypeID=") + Num(ProduceTypeID) +
-                       " AND ClassBarcode=" + q(Variant(objBarcode.GetPartValue("ClassCode"))));
-    GradeID = LookupID("SELECT GradeID FROM tblGrades " + std::string(" WHERE ProduceTypeID=") + Num(ProduceTypeID) +
-                       " AND GradeBarcode=" + q(Variant(objBarcode.GetPartValue("GradeCode"))));
+        LookupID("SELECT ProduceTypeID FROM tblVarieties " + std::string(" WHERE VarietyID=") + sql::Number(VarietyID));
+    BrandID =
+        LookupID("SELECT BrandID FROM tblBrands " + std::string(" WHERE ProduceTypeID=") + sql::Number(ProduceTypeID) +
+                 " AND BrandBarcode=" + q(Variant(objBarcode.GetPartValue("BrandCode"))));
+    ClassID =
+        LookupID("SELECT ClassID FROM tblClasses " + std::string(" WHERE ProduceTypeID=") + sql::Number(ProduceTypeID) +
+                 " AND ClassBarcode=" + q(Variant(objBarcode.GetPartValue("ClassCode"))));
+    GradeID =
+        LookupID("SELECT GradeID FROM tblGrades " + std::string(" WHERE ProduceTypeID=") + sql::Number(ProduceTypeID) +
+                 " AND GradeBarcode=" + q(Variant(objBarcode.GetPartValue("GradeCode"))));
     ItemTypeID = LookupID("SELECT ItemTypeID FROM tblItemTypes " + std::string(" WHERE ItemTypeBarcode=") +
                           q(Variant(objBarcode.GetPartValue("PackCode"))));
     ColourID = 2;

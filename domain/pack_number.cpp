@@ -3,6 +3,7 @@
 #include "domain/number_stream.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
@@ -36,7 +37,7 @@ std::string FormatPackNum(const clsBarcode& barcode) {
 std::string FormatPackSerialUsingNS(const std::string& serial, int32_t numberStreamID) {
     try {
         RecordSet rs;
-        rs.Open("SELECT * FROM tblNumberStreams WHERE NumberStreamID = " + std::to_string(numberStreamID));
+        rs.Open("SELECT * FROM tblNumberStreams WHERE NumberStreamID = " + sql::Number(numberStreamID));
         if (rs.RecordCount() == 0) return serial;
         rs.MoveFirst();
         const int16_t digits = rs.Field("DigitCount").ToInteger();
@@ -53,12 +54,11 @@ double GetReceivalOpenBatchXID(const std::string& receivalXID) {
     try {
         // Parsed as a number before it goes into the statement.
         const int64_t receival = Variant(receivalXID).ToLongLong();
-        Variant v = ReturnRec("SELECT tblSummBatch.BatchXID " +
-                              std::string(" FROM tblBatches, tblSummBatch, tblSummReceivals ") +
-                              " WHERE tblBatches.BatchXID = tblSummBatch.BatchXID " +
-                              " AND tblSummBatch.SummaryXID = tblSummReceivals.SummaryXID " +
-                              " AND tblBatches.BatchPackStatusStr = 'P' " +
-                              " AND tblSummReceivals.ReceivalXID=" + std::to_string(receival));
+        Variant v = ReturnRec(
+            "SELECT tblSummBatch.BatchXID " + std::string(" FROM tblBatches, tblSummBatch, tblSummReceivals ") +
+            " WHERE tblBatches.BatchXID = tblSummBatch.BatchXID " +
+            " AND tblSummBatch.SummaryXID = tblSummReceivals.SummaryXID " +
+            " AND tblBatches.BatchPackStatusStr = 'P' " + " AND tblSummReceivals.ReceivalXID=" + sql::Number(receival));
         if (v.IsNull()) return -1;
         return v.ToDouble();
     } catch (...) {

@@ -239,12 +239,19 @@ TEST_F(DefinitionFiles, BadPartsAreReportedAndSkipped) {
                              }));
 }
 
-TEST_F(DefinitionFiles, APartNamedTwiceEndsTheParse) {
-    home.Write("Pk_Carton-BarcodeDefinition.txt", "Code,2\nCODE,2\nMore,-1\n");
+// A failed parse must not pass for a good scan, nor keep what an earlier parse found.
+TEST_F(DefinitionFiles, APartNamedTwiceLeavesTheBarcodeInvalidAndEmpty) {
     clsBarcode bc;
+    ASSERT_TRUE(bc.ParseBarcode("W123456"));
+    home.Write("Pk_Carton-BarcodeDefinition.txt", "Code,2\nCODE,2\nMore,-1\n");
     EXPECT_FALSE(bc.ParseBarcode("W123456"));
-    EXPECT_EQ(bc.GetPartValue("code"), "12");  // the values added before the error stay
-    EXPECT_EQ(bc.GetPartValue("More", "none"), "none");
+    EXPECT_FALSE(bc.IsValid);
+    EXPECT_EQ(bc.BarcodeType, 0);
+    EXPECT_EQ(bc.BarcodeCategory, 0);
+    EXPECT_TRUE(bc.HasPrefixChar);
+    EXPECT_TRUE(bc.Layout().empty());
+    for (const char* part : {"Code", "More", "ShedCode", "SerialNumber"})
+        EXPECT_EQ(bc.GetPartValue(part, "none"), "none") << part;
     EXPECT_EQ(LoggedTexts(),
               Texts{"JAZ:T:'[ParseBarcode()] 5 - This key is already associated with an element of this collection'"});
 }

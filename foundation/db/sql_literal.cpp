@@ -12,16 +12,16 @@ std::string Number(int64_t n) { return std::to_string(n); }
 
 std::string Number(const Variant& value) {
     if (value.IsNumber()) {
-        if (!std::isfinite(value.ToDouble())) throw AppError(kErrTypeMismatch, "Type mismatch");
+        if (!std::isfinite(value.ToDouble())) RaiseTypeMismatch();
         return value.ToText();
     }
     double d = 0;
     if (value.IsText() && ParseNumberText(value.StringRef(), d) && std::isfinite(d)) return Variant(d).ToText();
-    throw AppError(kErrTypeMismatch, "Type mismatch");
+    RaiseTypeMismatch();
 }
 
 std::string Text(const std::string& text) {
-    if (text.find('\0') != std::string::npos) throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
+    if (text.find('\0') != std::string::npos) RaiseInvalidCall();
     return q(Variant(text));
 }
 

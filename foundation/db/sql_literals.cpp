@@ -44,7 +44,7 @@ std::string SqlFormat(const Variant& value, bool quote, int16_t maxLength, bool 
                 std::string text = value.StringRef();
                 if (!text.empty() && (text.front() == '"' || text.front() == '\'') && text.back() == text.front()) {
                     // One quote character alone is both ends and has no inside.
-                    if (text.size() < 2) throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
+                    if (text.size() < 2) RaiseInvalidCall();
                     text = text.substr(1, text.size() - 2);
                 }
                 if (maxLength >= 0) text = LeftChars(text, static_cast<size_t>(maxLength));

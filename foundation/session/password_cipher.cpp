@@ -4,6 +4,7 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/report.h"
+#include "platform/os/utf8.h"
 
 namespace ostrel {
 namespace {
@@ -41,27 +42,6 @@ unsigned char CodePageByte(uint32_t cp) {
     return '?';
 }
 
-// Next code point of UTF-8 text; a malformed byte is taken as itself.
-uint32_t NextCodePoint(const std::string& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra == 0 || i + extra >= s.size()) {
-        ++i;
-        return c;
-    }
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) {
-            ++i;
-            return c;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
-}
-
 }  // namespace
 
 const CipherTable& CipherTableValues() { return gTable; }
@@ -80,7 +60,7 @@ void ResetCipherTable() { gTable = CipherTable{}; }
 
 void encrypt_int(int32_t& value, int16_t column, int16_t row) {
     try {
-        if (row < 0 || row > 3 || column < 0 || column > 255) throw AppError(kErrSubscript, "Subscript out of range");
+        if (row < 0 || row > 3 || column < 0 || column > 255) RaiseSubscriptOutOfRange();
         value ^= gTable[row][column];
     } catch (...) {
         ReportCaught("encrypt_int");
@@ -109,7 +89,7 @@ int16_t get_hexbyte(const std::string& twoDigits) {
     try {
         if (twoDigits.size() != 2) return 0;
         int value = HexDigitValue(twoDigits[0]) * 16 + HexDigitValue(twoDigits[1]);
-        if (value < 0 || value > 255) throw AppError(kErrOverflow, "Overflow");
+        if (value < 0 || value > 255) RaiseOverflow();
         return static_cast<int16_t>(value);
     } catch (...) {
         ReportCaught("get_hexbyte");
@@ -136,7 +116,11 @@ std::string safe_decode_str(const std::string& hex) {
 std::string CodePageBytes(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) out += static_cast<char>(CodePageByte(NextCodePoint(utf8, i)));
+    for (size_t i = 0; i < utf8.size();) {
+        const os::Utf8Char c = os::Utf8At(utf8, i);
+        out += static_cast<char>(CodePageByte(c.code));
+        i += c.length;
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/session/password_cipher.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
+#include "platform/os/trim.h"
 
 namespace ostrel {
 namespace {
@@ -20,14 +21,6 @@ ProcessEnd& EndHook() {
 }
 
 void EndProcess() { EndHook()(kStartupRefusedExitCode); }
-
-std::string TrimSpace(const std::string& text) {
-    const char* ws = " \t\r\n";
-    size_t first = text.find_first_not_of(ws);
-    if (first == std::string::npos) return "";
-    size_t last = text.find_last_not_of(ws);
-    return text.substr(first, last - first + 1);
-}
 
 // The object header of a chunk: its second and third "--" fields (name, type). A field that
 // no further "--" closes runs to the end of the chunk; a field that is not there counts as "".
@@ -118,7 +111,7 @@ std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t s
     while (start <= script.size()) {
         size_t at = FindNoCase(script, "//go", start);
         size_t end = at == std::string::npos ? script.size() : at;
-        std::string chunk = TrimSpace(script.substr(start, end - start));
+        std::string chunk(os::Trim(std::string_view(script).substr(start, end - start), os::kBlanks));
         if (!chunk.empty()) {
             chunk = ReplaceChars(chunk, tag, session);
             chunks.push_back({HeaderField(chunk, 1), HeaderField(chunk, 2), chunk});

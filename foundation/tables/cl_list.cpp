@@ -13,9 +13,6 @@ namespace ostrel {
 
 namespace {
 
-[[noreturn]] void SubscriptOutOfRange() { throw AppError(kErrSubscript, "Subscript out of range"); }
-[[noreturn]] void Overflow() { throw AppError(kErrOverflow, "Overflow"); }
-
 // A header value (field or display name) as text; Empty and Null give the empty text.
 std::string NameText(const Variant& name) { return name.IsEmpty() || name.IsNull() ? std::string() : name.ToText(); }
 
@@ -29,7 +26,7 @@ VariantArray2D::VariantArray2D(int columns, int rows)
       cells_(static_cast<size_t>(columns_) * static_cast<size_t>(rows_)) {}
 
 const Variant& VariantArray2D::at(int field, int row) const {
-    if (field < 0 || field >= columns_ || row < 0 || row >= rows_) SubscriptOutOfRange();
+    if (field < 0 || field >= columns_ || row < 0 || row >= rows_) RaiseSubscriptOutOfRange();
     return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(field)];
 }
 
@@ -38,9 +35,9 @@ Variant& VariantArray2D::at(int field, int row) { return const_cast<Variant&>(st
 // ---- grid access
 
 const Variant& clList::Cell(int FieldNo, int gridRow) const {
-    if (gridRow < 0 || gridRow >= static_cast<int>(grid_.size())) SubscriptOutOfRange();
+    if (gridRow < 0 || gridRow >= static_cast<int>(grid_.size())) RaiseSubscriptOutOfRange();
     const Row& row = grid_[static_cast<size_t>(gridRow)];
-    if (FieldNo < 0 || FieldNo >= static_cast<int>(row.size())) SubscriptOutOfRange();
+    if (FieldNo < 0 || FieldNo >= static_cast<int>(row.size())) RaiseSubscriptOutOfRange();
     return row[static_cast<size_t>(FieldNo)];
 }
 
@@ -49,7 +46,7 @@ Variant& clList::Cell(int FieldNo, int gridRow) {
 }
 
 const Variant& clList::RecordCell(int FieldNo, int IndexNo) const {
-    if (!IsField(FieldNo) || !IsRecord(IndexNo)) SubscriptOutOfRange();
+    if (!IsField(FieldNo) || !IsRecord(IndexNo)) RaiseSubscriptOutOfRange();
     return Cell(FieldNo, IndexNo + 2);
 }
 
@@ -72,7 +69,7 @@ void clList::Setup(int16_t FieldCount) {
         rowCount_ = 0;
         fieldCount_ = FieldCount;
         ResetGrid(FieldCount < 0 ? 0 : FieldCount, 0);
-        if (FieldCount < 0) SubscriptOutOfRange();
+        if (FieldCount < 0) RaiseSubscriptOutOfRange();
     } catch (...) {
         ReportCaughtDetails("clList:setup");
     }
@@ -86,10 +83,10 @@ int16_t clList::setFieldCount(int16_t intCount) {
 
 int16_t clList::AddVals(const std::vector<Variant>& ValList) {
     try {
-        if (rowCount_ >= kMaxRecords) Overflow();
+        if (rowCount_ >= kMaxRecords) RaiseOverflow();
         // An element beyond the table's fields has no cell to go to.
         const size_t width = static_cast<size_t>(fieldCount_ < 0 ? 0 : fieldCount_);
-        if (ValList.size() > width) SubscriptOutOfRange();
+        if (ValList.size() > width) RaiseSubscriptOutOfRange();
         Row row(width);
         for (size_t k = 0; k < ValList.size(); ++k) row[k] = ValList[k];
         grid_.push_back(std::move(row));
@@ -265,7 +262,7 @@ VariantArray2D clList::getArrayWithDisplayName() const {
 bool clList::Iterate() {
     try {
         if (iterating_) {
-            if (IterateCount == std::numeric_limits<int16_t>::max()) Overflow();
+            if (IterateCount == std::numeric_limits<int16_t>::max()) RaiseOverflow();
             ++IterateCount;
         } else {
             IterateCount = 0;

@@ -9,20 +9,11 @@
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
+#include "platform/os/trim.h"
 
 namespace ostrel {
 
-namespace {
-
-[[noreturn]] void Overflow() { throw AppError(kErrOverflow, "Overflow"); }
-
-std::string_view TrimSpaceChars(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Variant clList::AddRecordSet(bool /*UseJet*/, const std::string& sql, const std::string& RowCountSQL,
                              bool AppendToSet) {
@@ -33,7 +24,7 @@ Variant clList::AddRecordSet(bool /*UseJet*/, const std::string& sql, const std:
 
         const int queryFields = records.FieldCount();
         const int fields = AppendToSet ? std::max<int>(fieldCount_, queryFields) : queryFields;
-        if (fields > std::numeric_limits<int16_t>::max()) Overflow();
+        NarrowOrOverflow<int16_t>(fields);
         const int start = AppendToSet ? rowCount_ : 0;
 
         int expected = start;
@@ -58,7 +49,7 @@ Variant clList::AddRecordSet(bool /*UseJet*/, const std::string& sql, const std:
         if (expected > rowCount_) grid_.reserve(static_cast<size_t>(std::min(expected, kMaxRecords)) + 2);
 
         for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
-            if (rowCount_ >= kMaxRecords) Overflow();
+            if (rowCount_ >= kMaxRecords) RaiseOverflow();
             Row row(static_cast<size_t>(fields));
             // By position: a query with fewer fields than the table fails here, before the record counts.
             for (int k = 0; k < fields; ++k) row[static_cast<size_t>(k)] = records.Field(k);
@@ -83,10 +74,10 @@ Variant clList::AddDelimList(std::string_view DelimList, int16_t DelimListWidth,
         if (items == 0) return Variant();
         // Callers give a delimiter and a width of at least 1; anything else would never advance.
         if (DelimChar.empty() || DelimListWidth < 1) {
-            throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
+            RaiseInvalidCall();
         }
         const int records = (items - 1) / DelimListWidth + 1;
-        if (records > kMaxRecords) Overflow();
+        if (records > kMaxRecords) RaiseOverflow();
         fieldCount_ = DelimListWidth;
         ResetGrid(DelimListWidth, records);
         rowCount_ = static_cast<int16_t>(records);
@@ -96,7 +87,7 @@ Variant clList::AddDelimList(std::string_view DelimList, int16_t DelimListWidth,
             const size_t found = FindNoCase(DelimList, DelimChar, p);
             const size_t end = found == std::string_view::npos ? DelimList.size() : found;
             std::string_view item = DelimList.substr(p, end - p);
-            if (TrimSpaces) item = TrimSpaceChars(item);
+            if (TrimSpaces) item = os::Trim(item);
             Cell(k % DelimListWidth, k / DelimListWidth + 2) = Variant(std::string(item));
             if (found == std::string_view::npos) break;
             p = found + DelimChar.size();
@@ -118,7 +109,7 @@ Variant clList::CopyListCols(const clList& CopyFromList, const std::vector<Varia
                                                    : element.ToInteger());
             }
         }
-        if (sources.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) Overflow();
+        if (sources.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) RaiseOverflow();
         const int16_t records = CopyFromList.GetTotalCount();
 
         // Built aside, so that a table may copy its own columns.

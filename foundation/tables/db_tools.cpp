@@ -9,6 +9,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
+#include "platform/os/trim.h"
 
 namespace ostrel {
 
@@ -83,7 +84,7 @@ void CheckNotSupplied(const ColumnMeta& c, bool isInsert, ColumnProblems& proble
 
 // The list without its last ","; a statement without columns cannot be formed.
 std::string WithoutLastComma(const std::string& list) {
-    if (list.empty()) throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
+    if (list.empty()) RaiseInvalidCall();
     return list.substr(0, list.size() - 1);
 }
 
@@ -92,12 +93,6 @@ bool IsEmptyExpression(const Variant& v) { return v.IsEmpty() || v.IsNull() || (
 void ReportBuilderFailure(const std::string& routine) {
     const CaughtErrorInfo e = CaughtError();
     LogErrorText(routine + ": Error " + std::to_string(e.number) + " - " + e.description, 0, "");
-}
-
-std::string TrimSpaceChars(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -155,7 +150,8 @@ std::string SqlServerFormat(const std::string& ColumnName, const std::string& /*
             return "NULL";
         }
         if (TypeCat == "bit") {
-            const std::string text = TrimSpaceChars(Value.ToText());
+            const std::string full = Value.ToText();
+            const std::string_view text = os::Trim(full);
             const bool on = text == "On" || text == "-1" || text == "1" || text == "Yes" || text == "True";
             return on ? "1" : "0";
         }

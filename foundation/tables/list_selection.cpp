@@ -10,7 +10,6 @@
 namespace ostrel {
 
 using list_selection_detail::CheckedAt;
-using list_selection_detail::SubscriptOutOfRange;
 
 namespace {
 
@@ -155,10 +154,10 @@ int16_t clListSelectionExt::TableRowAt(int16_t viewPosition) {
     clList& list = ListObject();
     const int16_t rows = list.GetTotalCount();
     // The order column must be a column, the position a position, and its entry a table row.
-    if (viewPosition < 0 || viewPosition >= rows) SubscriptOutOfRange();
-    if (SortColIndex_ < 0 || SortColIndex_ >= list.FieldCount()) SubscriptOutOfRange();
+    if (viewPosition < 0 || viewPosition >= rows) RaiseSubscriptOutOfRange();
+    if (SortColIndex_ < 0 || SortColIndex_ >= list.FieldCount()) RaiseSubscriptOutOfRange();
     const int16_t row = list.ReadVal(viewPosition, SortColIndex_).ToInteger();
-    if (row < 0 || row >= rows) SubscriptOutOfRange();
+    if (row < 0 || row >= rows) RaiseSubscriptOutOfRange();
     return row;
 }
 

@@ -8,13 +8,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
+#include "platform/os/trim.h"
 
 namespace ostrel {
 
 using list_selection_detail::CheckedAt;
 using list_selection_detail::CheckedSet;
-using list_selection_detail::SubscriptOutOfRange;
-using list_selection_detail::TrimSpaces;
 
 namespace {
 
@@ -40,7 +39,7 @@ void clListSelectionExt::Grouping_SetupColumns(const std::string& ColNames) {
         // An item that cannot be read leaves its column and those after it out of every test.
         GroupCols_.assign(static_cast<size_t>(GroupingColCount), -1);
         for (int16_t i = 0; i < GroupingColCount; ++i) {
-            const std::string name = TrimSpaces(ReturnNthStr(names, i + 1, ",").ToText());
+            const std::string name(os::Trim(ReturnNthStr(names, i + 1, ",").ToText()));
             const int16_t c = list.FieldRefFromFieldName(name);
             if (c == -1) ReportColumnNotFound("Grouping_SetupColumns", name);
             CheckedSet(GroupCols_, i, c);
@@ -66,18 +65,18 @@ void clListSelectionExt::Grouping_SetMatchVals(int16_t RowIndex) {
 }
 
 bool clListSelectionExt::IsBoundaryAt(int16_t viewPosition, int16_t groupIndex) {
-    if (groupIndex >= GroupingColCount) SubscriptOutOfRange();
+    if (groupIndex >= GroupingColCount) RaiseSubscriptOutOfRange();
     const int16_t column = CheckedAt(GroupCols_, groupIndex);
     if (column == -1) return false;  // a column the table lacks takes part in no test
     const Variant value = ValueAt(viewPosition, column);
     const Variant match = CheckedAt(GroupMatchVals_, groupIndex);
     // A comparison with Null has no truth value.
-    if (value.IsNull() || match.IsNull()) throw AppError(kErrInvalidUseOfNull, "Invalid use of Null");
+    if (value.IsNull() || match.IsNull()) RaiseInvalidUseOfNull();
     return CompareVariants(value, match, TextCompare::Exact) != 0;
 }
 
 bool clListSelectionExt::AnyBoundaryAt(int viewPosition) {
-    if (viewPosition > std::numeric_limits<int16_t>::max()) throw AppError(kErrOverflow, "Overflow");
+    if (viewPosition > std::numeric_limits<int16_t>::max()) RaiseOverflow();
     for (int16_t g = 0; g < GroupingColCount; ++g) {
         if (CheckedAt(GroupCols_, g) == -1) continue;
         if (IsBoundaryAt(static_cast<int16_t>(viewPosition), g)) return true;
@@ -114,7 +113,7 @@ bool clListSelectionExt::Grouping_CurrentMatchVal(const Variant& GroupIndexorCol
             ReportColumnNotFound("Grouping_CurrentMatchVal", text);
             return false;
         }
-        if (g >= GroupingColCount) SubscriptOutOfRange();
+        if (g >= GroupingColCount) RaiseSubscriptOutOfRange();
         return CheckedAt(GroupMatchVals_, g).ToBool();
     } catch (...) {
         ReportCaughtDetails("clListSelection:Grouping_CurrentMatchVal");

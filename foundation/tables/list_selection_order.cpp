@@ -8,13 +8,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
+#include "platform/os/trim.h"
 
 namespace ostrel {
 
 using list_selection_detail::CheckedAt;
 using list_selection_detail::CheckedSet;
-using list_selection_detail::SubscriptOutOfRange;
-using list_selection_detail::TrimSpaces;
 
 namespace {
 
@@ -99,7 +98,7 @@ void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList
             const SortPair pair{FieldIndexList[k].ToInteger(), FieldIndexList[k + 1].ToBool()};
             // The first pair drives the quicksort and must name a column; the others may be
             // negative (skipped) but never beyond the table.
-            if (pair.column >= list.FieldCount() || (k == 0 && pair.column < 0)) SubscriptOutOfRange();
+            if (pair.column >= list.FieldCount() || (k == 0 && pair.column < 0)) RaiseSubscriptOutOfRange();
             pairs.push_back(pair);
         }
         QuickSortSingleCol(pairs[0].column, 0, rows - 1, pairs[0].ascending);
@@ -286,9 +285,9 @@ void clListSelectionExt::Display_SetupHideRepeatColumns(const std::string& ColNa
         const Variant names(ColNames);
         const int16_t count = DelimStrCount(names, ",");
         for (int16_t i = 0; i < count; ++i) {
-            const int16_t c = list.FieldRefFromFieldName(TrimSpaces(ReturnNthStr(names, i + 1, ",").ToText()));
+            const int16_t c = list.FieldRefFromFieldName(os::Trim(ReturnNthStr(names, i + 1, ",").ToText()));
             if (c != -1) {
-                if (c >= static_cast<int>(HideRepeatFlags_.size())) SubscriptOutOfRange();
+                if (c >= static_cast<int>(HideRepeatFlags_.size())) RaiseSubscriptOutOfRange();
                 HideRepeatFlags_[static_cast<size_t>(c)] = true;
             }
         }
@@ -311,10 +310,10 @@ void clListSelectionExt::Display_SetupColumns(const std::string& ColNames) {
             std::string displayName;
             const size_t as = FindNoCase(item, " AS ");
             if (as != std::string::npos) {
-                fieldName = TrimSpaces(std::string_view(item).substr(0, as));
-                displayName = TrimSpaces(std::string_view(item).substr(as + 4));
+                fieldName = os::Trim(std::string_view(item).substr(0, as));
+                displayName = os::Trim(std::string_view(item).substr(as + 4));
             } else {
-                fieldName = displayName = TrimSpaces(item);
+                fieldName = displayName = os::Trim(item);
             }
             const int16_t c = list.FieldRefFromFieldName(fieldName);
             if (c != -1) {

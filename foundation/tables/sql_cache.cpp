@@ -14,7 +14,7 @@ std::shared_ptr<clList> clSQLCache::CacheSqlAsVBList(const std::string& SQLStr, 
         for (int16_t i = 0; i < count_; ++i) {
             if (TextEquals(texts_[static_cast<size_t>(i)], SQLStr)) return tables_[static_cast<size_t>(i)];
         }
-        if (count_ == std::numeric_limits<int16_t>::max()) throw AppError(kErrOverflow, "Overflow");
+        if (count_ == std::numeric_limits<int16_t>::max()) RaiseOverflow();
         auto table = std::make_shared<clList>();
         // The slots of a cleared cache are used again before the lists grow.
         const size_t slot = static_cast<size_t>(count_);

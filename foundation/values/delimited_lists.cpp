@@ -1,7 +1,7 @@
 // Delimited text: fields separated by a delimiter of one or more characters, counted from 1.
 // Delimiters are found without regard to letter case.
 
-#include <limits>
+#include <algorithm>
 #include <string>
 
 #include "foundation/values/error.h"
@@ -50,8 +50,7 @@ int16_t DelimStrCount(const Variant& text, const std::string& delimiter) {
                 ++count;
             }
         }
-        if (count > std::numeric_limits<int16_t>::max()) throw AppError(kErrOverflow, "Overflow");
-        return static_cast<int16_t>(count);
+        return NarrowOrOverflow<int16_t>(count);
     } catch (...) {
         ReportCaught("DelimStrCount");
         return 0;
@@ -63,9 +62,11 @@ std::string GroupDelimStr(const std::string& text, const std::string& delimiter,
     std::string result;
     try {
         const int16_t count = DelimStrCount(Variant(text), delimiter);
-        for (int i = first; i <= last; ++i) {
-            if (i > count) continue;
-            if (!result.empty()) result += joining;
+        // The joining text goes between fields, so an empty field keeps its place: ",b" gives "|b".
+        bool joined = false;
+        for (int i = std::max<int>(first, 1); i <= last && i <= count; ++i) {
+            if (joined) result += joining;
+            joined = true;
             const Variant field = ReturnNthStr(Variant(text), static_cast<int16_t>(i), delimiter);
             if (!field.IsNull()) result += field.ToText();
         }

@@ -3,8 +3,10 @@
 // procedure hands them to the error logger.
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ostrel {
 
@@ -30,6 +32,27 @@ public:
 private:
     int32_t number_;
 };
+
+// The standard run-time errors, each with its one description.
+[[noreturn]] void RaiseInvalidCall();          // 5 "Invalid procedure call or argument"
+[[noreturn]] void RaiseOverflow();             // 6 "Overflow"
+[[noreturn]] void RaiseSubscriptOutOfRange();  // 9 "Subscript out of range"
+[[noreturn]] void RaiseTypeMismatch();         // 13 "Type mismatch"
+[[noreturn]] void RaiseInvalidUseOfNull();     // 94 "Invalid use of Null"
+
+// A whole number narrowed to a smaller type; Overflow when it does not fit.
+template <class To, class From>
+To NarrowOrOverflow(From value) {
+    static_assert(std::numeric_limits<To>::is_integer && std::numeric_limits<From>::is_integer);
+    if (std::cmp_less(value, std::numeric_limits<To>::min()) || std::cmp_greater(value, std::numeric_limits<To>::max()))
+        RaiseOverflow();
+    return static_cast<To>(value);
+}
+
+// A real number rounded half to even, as whole-number conversions of the system do, and
+// checked against the 64-bit range first (NaN and infinities included): Overflow when it
+// has no whole-number value.
+int64_t RoundToInt64(double value);
 
 // Number and description of the exception being handled; call only inside a catch block.
 struct CaughtErrorInfo {

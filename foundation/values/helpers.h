@@ -89,7 +89,8 @@ int16_t SafeCInt(const std::string& text);
 std::string ReadINIString(const std::string& section, const std::string& key, const std::string& defaultValue,
                           const std::string& path);
 
-// ---- character helpers (texts are UTF-8; a character is one code point)
+// ---- character helpers (texts are UTF-8; a character is one code point, and a byte that is
+// not part of a well-formed character counts as one of its own)
 
 size_t CharCount(std::string_view text);
 // The first count characters (all of them when fewer).

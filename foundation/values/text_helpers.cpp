@@ -5,20 +5,17 @@
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
+#include "platform/os/utf8.h"
 
 namespace ostrel {
 
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-[[noreturn]] void InvalidCall() { throw AppError(kErrInvalidCall, "Invalid procedure call or argument"); }
 
 // The first character of a pad text, repeated count times.
 std::string Fill(size_t count, const std::string& padChar) {
-    if (padChar.empty()) InvalidCall();
+    if (padChar.empty()) RaiseInvalidCall();
     const std::string one = LeftChars(padChar, 1);
     std::string out;
     out.reserve(count * one.size());
@@ -28,25 +25,10 @@ std::string Fill(size_t count, const std::string& padChar) {
 
 }  // namespace
 
-size_t CharCount(std::string_view text) {
-    size_t n = 0;
-    for (char c : text) {
-        if (!IsContinuationByte(c)) ++n;
-    }
-    return n;
-}
+size_t CharCount(std::string_view text) { return os::Utf8Count(text); }
 
 std::string LeftChars(std::string_view text, size_t count) {
-    size_t i = 0;
-    size_t chars = 0;
-    while (i < text.size()) {
-        if (!IsContinuationByte(text[i])) {
-            if (chars == count) break;
-            ++chars;
-        }
-        ++i;
-    }
-    return std::string(text.substr(0, i));
+    return std::string(text.substr(0, os::Utf8PrefixBytes(text, count)));
 }
 
 size_t FindNoCase(std::string_view haystack, std::string_view needle, size_t start) {
@@ -104,7 +86,7 @@ std::string ReplaceStr(const std::string& text, const std::vector<std::pair<std:
 std::string PadTrimStr(const std::string& text, int16_t width, const std::string& alignment,
                        const std::string& padChar) {
     try {
-        if (width < 0) InvalidCall();
+        if (width < 0) RaiseInvalidCall();
         const size_t w = static_cast<size_t>(width);
         const size_t len = CharCount(text);
         if (len >= w) return LeftChars(text, w);
@@ -131,7 +113,7 @@ std::string PadStr(const std::string& text, int16_t width) {
 
 std::string ZeroPadNumber(int16_t number, int16_t width) {
     try {
-        if (width < 0) InvalidCall();
+        if (width < 0) RaiseInvalidCall();
         const int magnitude = number < 0 ? -static_cast<int>(number) : number;
         std::string digits = std::to_string(magnitude);
         if (digits.size() < static_cast<size_t>(width))

@@ -96,7 +96,7 @@ std::string Un_q_dq(const std::string& text) {
         for (char quote : {'\'', '"'}) {
             if (!text.empty() && text.front() == quote && text.back() == quote) {
                 // A lone quote character is both ends at once and has no inside.
-                if (text.size() < 2) throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
+                if (text.size() < 2) RaiseInvalidCall();
                 const std::string one(1, quote);
                 return ReplaceChars(text.substr(1, text.size() - 2), one + one, one);
             }

@@ -6,16 +6,11 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/variant.h"
+#include "platform/os/trim.h"
 
 namespace ostrel {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
 
 // A cursor over date text.
 struct Scanner {
@@ -139,7 +134,8 @@ bool ParseDatePart(Scanner& sc, int& y, int& m, int& d) {
 }  // namespace
 
 bool ParseNumberText(std::string_view text, double& out) {
-    std::string_view t = Trim(text);
+    // Numbers and dates may come with blanks around them (a field read from a file, say).
+    std::string_view t = os::Trim(text, os::kBlanks);
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     size_t digits = 0;
@@ -163,7 +159,7 @@ bool ParseNumberText(std::string_view text, double& out) {
 }
 
 bool ParseDateText(std::string_view text, DateValue& out) {
-    Scanner sc{Trim(text)};
+    Scanner sc{os::Trim(text, os::kBlanks)};
     if (sc.s.empty()) return false;
     int y = 1899, m = 12, d = 30, h = 0, mi = 0, se = 0;
 

@@ -4,35 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
-#include <new>
 #include <ostream>
 
 #include "foundation/values/error.h"
 
 namespace ostrel {
 
-CaughtErrorInfo CaughtError() {
-    try {
-        throw;
-    } catch (const AppError& e) {
-        return {e.number(), e.description()};
-    } catch (const std::bad_alloc&) {
-        return {kErrOutOfMemory, "Out of memory"};
-    } catch (const std::out_of_range&) {
-        return {kErrSubscript, "Subscript out of range"};
-    } catch (const std::exception& e) {
-        return {kErrInternal, e.what()};
-    } catch (...) {
-        return {kErrInternal, "Unknown error"};
-    }
-}
-
 namespace {
-
-[[noreturn]] void TypeMismatch() { throw AppError(kErrTypeMismatch, "Type mismatch"); }
-[[noreturn]] void Overflow() { throw AppError(kErrOverflow, "Overflow"); }
-[[noreturn]] void NullUse() { throw AppError(kErrInvalidUseOfNull, "Invalid use of Null"); }
 
 constexpr double kCurrencyScale = 10000.0;
 
@@ -60,17 +38,13 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 }
 
 constexpr int64_t kSerialEpoch = DaysFromCivil(1899, 12, 30);
+static_assert(DaysFromCivil(100, 1, 1) - kSerialEpoch == DateValue::kFirstDay);
+static_assert(DaysFromCivil(9999, 12, 31) - kSerialEpoch == DateValue::kLastDay);
 
 int DaysInMonth(int y, int m) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
     return kDays[m - 1];
-}
-
-// Round half to even, as whole-number conversions of the system do.
-double RoundHalfEven(double x) {
-    double r = std::nearbyint(x);  // default rounding mode: to nearest, ties to even
-    return r;
 }
 
 std::string FormatReal(double d, int digits) {
@@ -115,7 +89,7 @@ unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cas
 DateValue DateValue::FromParts(int year, int month, int day, int hour, int minute, int second) {
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
         hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-        throw AppError(kErrInvalidCall, "Invalid procedure call or argument");
+        RaiseInvalidCall();
     }
     const double days = static_cast<double>(DaysFromCivil(year, month, day) - kSerialEpoch);
     const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
@@ -129,13 +103,25 @@ DateValue DateValue::Now() {
     return FromParts(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+DateValue DateValue::FromSerial(double serial) {
+    DateValue d{serial};
+    if (!d.InRange()) RaiseOverflow();
+    return d;
+}
+
+bool DateValue::InRange() const {
+    const double whole = std::trunc(serial);  // NaN fails both tests
+    return whole >= kFirstDay && whole <= kLastDay;
+}
+
 DateValue::Parts DateValue::ToParts() const {
-    double whole = std::trunc(serial);
-    double frac = std::fabs(serial - whole);
+    if (!InRange()) RaiseOverflow();
+    const double whole = std::trunc(serial);
+    const double frac = std::fabs(serial - whole);
     int64_t days = static_cast<int64_t>(whole);
     int64_t secs = static_cast<int64_t>(std::llround(frac * 86400.0));
     if (secs >= 86400) {
-        if (serial >= 0) {
+        if (serial >= 0 && days < static_cast<int64_t>(kLastDay)) {
             days += 1;
             secs = 0;
         } else {
@@ -179,11 +165,9 @@ Variant::Variant(std::string_view s) : type_(VarType::String), text_(s) {}
 Variant::Variant(DateValue d) : type_(VarType::Date), real_(d.serial) {}
 
 Variant Variant::FromCurrency(double amount) {
-    double scaled = RoundHalfEven(amount * kCurrencyScale);
-    if (!(std::fabs(scaled) < 9.2e18)) Overflow();
     Variant v;
     v.type_ = VarType::Currency;
-    v.int_ = static_cast<int64_t>(scaled);
+    v.int_ = RoundToInt64(amount * kCurrencyScale);
     return v;
 }
 
@@ -238,7 +222,7 @@ std::string Variant::TypeName() const {
 std::string Variant::ToText() const {
     switch (type_) {
         case VarType::Empty: return "";
-        case VarType::Null: NullUse();
+        case VarType::Null: RaiseInvalidUseOfNull();
         case VarType::Byte:
         case VarType::Integer:
         case VarType::Long:
@@ -266,13 +250,13 @@ std::string Variant::ToText() const {
         }
         case VarType::Error: return "Error " + std::to_string(int_);
     }
-    TypeMismatch();
+    RaiseTypeMismatch();
 }
 
 double Variant::ToDouble() const {
     switch (type_) {
         case VarType::Empty: return 0.0;
-        case VarType::Null: NullUse();
+        case VarType::Null: RaiseInvalidUseOfNull();
         case VarType::Byte:
         case VarType::Integer:
         case VarType::Long:
@@ -288,11 +272,11 @@ double Variant::ToDouble() const {
             if (ParseNumberText(text_, d)) return d;
             if (TextEquals(text_, "True")) return -1.0;
             if (TextEquals(text_, "False")) return 0.0;
-            TypeMismatch();
+            RaiseTypeMismatch();
         }
-        case VarType::Error: TypeMismatch();
+        case VarType::Error: RaiseTypeMismatch();
     }
-    TypeMismatch();
+    RaiseTypeMismatch();
 }
 
 int64_t Variant::ToLongLong() const {
@@ -304,22 +288,12 @@ int64_t Variant::ToLongLong() const {
         case VarType::Boolean: return int_;
         default: break;
     }
-    double d = RoundHalfEven(ToDouble());
-    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) Overflow();
-    return static_cast<int64_t>(d);
+    return RoundToInt64(ToDouble());
 }
 
-int32_t Variant::ToLong() const {
-    int64_t v = ToLongLong();
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) Overflow();
-    return static_cast<int32_t>(v);
-}
+int32_t Variant::ToLong() const { return NarrowOrOverflow<int32_t>(ToLongLong()); }
 
-int16_t Variant::ToInteger() const {
-    int64_t v = ToLongLong();
-    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) Overflow();
-    return static_cast<int16_t>(v);
-}
+int16_t Variant::ToInteger() const { return NarrowOrOverflow<int16_t>(ToLongLong()); }
 
 bool Variant::ToBool() const {
     if (type_ == VarType::String) {
@@ -331,17 +305,17 @@ bool Variant::ToBool() const {
 
 DateValue Variant::ToDate() const {
     switch (type_) {
-        case VarType::Date: return DateValue{real_};
-        case VarType::Null: NullUse();
+        case VarType::Date: return DateValue::FromSerial(real_);
+        case VarType::Null: RaiseInvalidUseOfNull();
         case VarType::String: {
             DateValue d;
             if (ParseDateText(text_, d)) return d;
             double n;
-            if (ParseNumberText(text_, n)) return DateValue{n};
-            TypeMismatch();
+            if (ParseNumberText(text_, n)) return DateValue::FromSerial(n);
+            RaiseTypeMismatch();
         }
-        case VarType::Error: TypeMismatch();
-        default: return DateValue{ToDouble()};
+        case VarType::Error: RaiseTypeMismatch();
+        default: return DateValue::FromSerial(ToDouble());
     }
 }
 
@@ -390,7 +364,7 @@ int CompareVariants(const Variant& a, const Variant& b, TextCompare mode) {
         if (a.IsNull() && b.IsNull()) return 0;
         return a.IsNull() ? -1 : 1;
     }
-    if (a.type() == VarType::Error || b.type() == VarType::Error) TypeMismatch();
+    if (a.type() == VarType::Error || b.type() == VarType::Error) RaiseTypeMismatch();
     if (a.IsEmpty() && b.IsEmpty()) return 0;
     const bool aText = a.IsText() || (a.IsEmpty() && b.IsText());
     const bool bText = b.IsText() || (b.IsEmpty() && a.IsText());

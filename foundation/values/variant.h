@@ -28,10 +28,17 @@ struct DateValue {
         int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
     };
 
+    // Serials of the first and last day a date can hold: 1 January 100 and 31 December 9999.
+    static constexpr double kFirstDay = -657434.0;
+    static constexpr double kLastDay = 2958465.0;
+
     // Throws AppError(kErrInvalidCall) for a date outside years 100..9999 or a bad field.
     static DateValue FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    // A serial as a date; AppError(kErrOverflow) when its day lies outside the days above.
+    static DateValue FromSerial(double serial);
     static DateValue Now();  // local time, whole seconds
-    Parts ToParts() const;   // rounded to the nearest second
+    bool InRange() const;    // its day lies within kFirstDay..kLastDay
+    Parts ToParts() const;   // rounded to the nearest second; overflow when not InRange
 
     // "yyyy-mm-dd hh:mm:ss": the form the database takes as a timestamp.
     std::string ToTimestampText() const;

@@ -3,15 +3,13 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/os/trim.h"
+#include "platform/os/utf8.h"
+
 namespace ostrel::os {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+std::string_view TrimBlanks(std::string_view text) { return Trim(text, kBlanks); }
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -39,19 +37,19 @@ std::optional<std::string> FindValue(std::string_view section, std::string_view 
         std::string_view line = raw;
         if (firstLine && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         firstLine = false;
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             if (close == std::string_view::npos) continue;
-            inSection = SameName(Trim(line.substr(1, close - 1)), Trim(section));
+            inSection = SameName(TrimBlanks(line.substr(1, close - 1)), TrimBlanks(section));
             continue;
         }
         if (!inSection) continue;
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        if (SameName(Trim(line.substr(0, equals)), Trim(key))) {
-            return std::string(Unquote(Trim(line.substr(equals + 1))));
+        if (SameName(TrimBlanks(line.substr(0, equals)), TrimBlanks(key))) {
+            return std::string(Unquote(TrimBlanks(line.substr(equals + 1))));
         }
     }
     return std::nullopt;
@@ -66,12 +64,10 @@ std::string ReadINIString(std::string_view section, std::string_view key, std::s
     if (value) {
         result = std::move(*value);
     } else {
-        while (!defaultValue.empty() && (defaultValue.back() == ' ' || defaultValue.back() == '\t')) {
-            defaultValue.remove_suffix(1);
-        }
-        result = std::string(defaultValue);
+        result = std::string(defaultValue.substr(0, defaultValue.find_last_not_of(" \t") + 1));
     }
-    if (result.size() > kIniValueLimit) result.resize(kIniValueLimit);
+    // The limit counts characters, so a long value never ends in half a character.
+    result.resize(Utf8PrefixBytes(result, kIniValueLimit));
     return result;
 }
 

@@ -1,9 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "foundation/db/gendb.h"
+#include "foundation/values/report.h"
 
 namespace ostrel {
 namespace {
+
+// Collects what the routines report, for the length of one test.
+class CapturedReports {
+public:
+    CapturedReports() : previous_(SetReportSink({&Capture, nullptr})) { Texts().clear(); }
+    ~CapturedReports() { SetReportSink(previous_); }
+    static std::vector<std::string>& Texts() {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+
+private:
+    static void Capture(const std::string& message) { Texts().push_back(message); }
+    ReportSink previous_;
+};
 
 TEST(SqlLiterals, DateTimeLiteral) {
     struct Case {
@@ -19,6 +40,31 @@ TEST(SqlLiterals, DateTimeLiteral) {
         {Variant("not a date"), ""},  // reported
     };
     for (const Case& c : cases) EXPECT_EQ(ODBC_DateTime(c.value), c.literal) << c.value;
+}
+
+// A serial beyond the dates the system holds gives no literal and reports Overflow; it
+// must never be converted with undefined behaviour.
+TEST(SqlLiterals, DateTimeOfAnOutOfRangeSerialReportsOverflow) {
+    const Variant cases[] = {
+        Variant("2e93"),
+        Variant("9.2233720368547e18"),
+        Variant("-9.2233720368547e18"),
+        Variant(1e93),
+        Variant(std::numeric_limits<double>::infinity()),
+        Variant(std::nan("")),
+        Variant(DateValue::kLastDay + 1),
+        Variant(DateValue{1e93}),
+    };
+    for (const Variant& v : cases) {
+        CapturedReports reports;
+        EXPECT_EQ(ODBC_DateTime(v), "") << v.StringRef();
+        EXPECT_EQ(CapturedReports::Texts(), std::vector<std::string>{"ODBC_DateTime: Error 6 - Overflow"})
+            << v.StringRef();
+    }
+    CapturedReports reports;
+    EXPECT_EQ(ODBC_DateTime(Variant(DateValue::kLastDay)), "'31 Dec, 9999  00:00:00'");
+    EXPECT_EQ(ODBC_DateTime(Variant(DateValue::kFirstDay)), "'01 Jan, 0100  00:00:00'");
+    EXPECT_TRUE(CapturedReports::Texts().empty());
 }
 
 TEST(SqlLiterals, SqlFormatByKind) {

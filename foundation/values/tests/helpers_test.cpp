@@ -163,11 +163,23 @@ TEST(DelimitedLists, DelimStrCountOverflowIsReportedAsZero) {
 }
 
 TEST(DelimitedLists, GroupDelimStr) {
-    EXPECT_EQ(GroupDelimStr("a,b,c,d", ",", 2, 3, "-"), "b-c");
-    EXPECT_EQ(GroupDelimStr("a,b,c", ",", 2, 9, " / "), "b / c");
-    EXPECT_EQ(GroupDelimStr("a,,c", ",", 1, 3, "+"), "a++c");
-    EXPECT_EQ(GroupDelimStr("a,b,", ",", 1, 3, "-"), "a-b-");  // the missing last field adds only the joiner
-    EXPECT_EQ(GroupDelimStr("", ",", 1, 3, "-"), "");
+    struct Case {
+        const char* text;
+        int16_t first, last;
+        const char* joining;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"a,b,c,d", 2, 3, "-", "b-c"}, {"a,b,c", 2, 9, " / ", "b / c"},
+        {"a,,c", 1, 3, "+", "a++c"},   {"a,b,", 1, 3, "-", "a-b-"},  // the missing last field adds only the joiner
+        {"", 1, 3, "-", ""},           {",b", 1, 2, "|", "|b"},      // an empty first field keeps its place
+        {",,c", 1, 3, "|", "||c"},     {",b", 1, 1, "|", ""},
+        {",b", 2, 2, "|", "b"},        {"a,b", 0, 2, "|", "a|b"},  // there is no field 0
+        {"a,b", 3, 1, "|", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GroupDelimStr(c.text, ",", c.first, c.last, c.joining), c.out)
+            << c.text << " " << c.first << ".." << c.last;
 }
 
 TEST(DelimitedLists, AddToDelimList) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "foundation/values/error.h"
 
 namespace ostrel {
@@ -88,6 +91,90 @@ TEST(Variant, WholeNumberConversionsRoundHalfToEvenAndCheckRange) {
     EXPECT_THROW((void)Variant(3e9).ToLong(), AppError);
     EXPECT_THROW((void)Variant("abc").ToDouble(), AppError);
     EXPECT_THROW((void)Variant("").ToDouble(), AppError);
+}
+
+// The error number a conversion raises; 0 when it succeeds.
+template <class Convert>
+int32_t ErrorOf(Convert convert) {
+    try {
+        convert();
+        return 0;
+    } catch (const AppError& e) {
+        return e.number();
+    }
+}
+
+// Values beyond a target's range raise Overflow; none may wrap or reach undefined behaviour.
+TEST(Variant, OutOfRangeNumbersOverflow) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        Variant value;
+        int32_t toLongLong, toLong, toInteger;
+    };
+    const Case cases[] = {
+        {Variant("2e93"), kErrOverflow, kErrOverflow, kErrOverflow},
+        {Variant("-2e93"), kErrOverflow, kErrOverflow, kErrOverflow},
+        {Variant("9.2233720368547e18"), 0, kErrOverflow, kErrOverflow},
+        {Variant(9223372036854775808.0), kErrOverflow, kErrOverflow, kErrOverflow},  // 2^63
+        {Variant(-9223372036854775808.0), 0, kErrOverflow, kErrOverflow},            // -2^63 fits
+        {Variant("1e400"), kErrOverflow, kErrOverflow, kErrOverflow},                // reads as infinity
+        {Variant(inf), kErrOverflow, kErrOverflow, kErrOverflow},
+        {Variant(-inf), kErrOverflow, kErrOverflow, kErrOverflow},
+        {Variant(std::nan("")), kErrOverflow, kErrOverflow, kErrOverflow},
+        {Variant(3e38f), kErrOverflow, kErrOverflow, kErrOverflow},
+        {Variant::FromDecimal(1e20), kErrOverflow, kErrOverflow, kErrOverflow},
+        {Variant(2147483647.5), 0, kErrOverflow, kErrOverflow},  // rounds to 2^31
+        {Variant(32767.5), 0, 0, kErrOverflow},
+        {Variant(-32768.5), 0, 0, 0},  // half to even: -32768
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf([&] { (void)c.value.ToLongLong(); }), c.toLongLong) << c.value;
+        EXPECT_EQ(ErrorOf([&] { (void)c.value.ToLong(); }), c.toLong) << c.value;
+        EXPECT_EQ(ErrorOf([&] { (void)c.value.ToInteger(); }), c.toInteger) << c.value;
+    }
+    EXPECT_EQ(ErrorOf([] { (void)Variant::FromCurrency(1e300); }), kErrOverflow);
+    EXPECT_EQ(ErrorOf([] { (void)Variant::FromCurrency(std::nan("")); }), kErrOverflow);
+}
+
+// A serial outside 1 January 100 .. 31 December 9999 is no date: Overflow, whichever way it comes.
+TEST(DateValue, SerialsOutsideTheDateRangeOverflow) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Variant cases[] = {
+        Variant("2e93"),
+        Variant("9.2233720368547e18"),
+        Variant("-9.2233720368547e18"),
+        Variant(9.2233720368547e18),
+        Variant("1e400"),
+        Variant(inf),
+        Variant(std::nan("")),
+        Variant(DateValue::kLastDay + 1),
+        Variant(DateValue::kFirstDay - 1),
+        Variant(3e38f),
+        Variant(DateValue{1e93}),  // a date value built from a bad serial
+        Variant(DateValue{-inf}),
+    };
+    for (const Variant& v : cases) {
+        EXPECT_EQ(ErrorOf([&] { (void)v.ToDate().ToParts(); }), kErrOverflow) << v.StringRef();
+        EXPECT_EQ(ErrorOf([&] { (void)DateValue{v.ToDouble()}.ToParts(); }), kErrOverflow) << v.StringRef();
+    }
+    EXPECT_EQ(ErrorOf([] { (void)Variant(DateValue{1e93}).ToText(); }), kErrOverflow);
+}
+
+TEST(DateValue, TheFirstAndLastDaysAreDates) {
+    struct Case {
+        double serial;
+        const char* text;
+    };
+    const Case cases[] = {
+        {DateValue::kFirstDay, "0100-01-01 00:00:00"},
+        {DateValue::kFirstDay - 0.5, "0100-01-01 12:00:00"},  // the day is the whole part
+        {DateValue::kLastDay, "9999-12-31 00:00:00"},
+        {DateValue::kLastDay + 0.9999999, "9999-12-31 23:59:59"},  // never rounds into year 10000
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DateValue::FromSerial(c.serial).ToTimestampText(), c.text) << c.serial;
+        EXPECT_EQ(Variant(c.serial).ToDate().ToTimestampText(), c.text) << c.serial;
+    }
 }
 
 TEST(Variant, IdentityTellsNullFromEmptyAndKindsApart) {

@@ -63,5 +63,28 @@ TEST_F(IniFileTest, LongValuesAreCutToTheReadersBuffer) {
     EXPECT_EQ(ReadINIString("S", "None", std::string(2100, 'd'), path_).size(), kIniValueLimit);
 }
 
+// The limit counts characters: a value of two-byte characters keeps 2,047 of them, and a
+// character that straddles byte 2,047 is kept whole, never cut in half.
+TEST_F(IniFileTest, TheLimitCountsCharactersAndNeverSplitsOne) {
+    const std::string e = "\xC3\xA9";  // é
+    std::string accents;
+    for (int i = 0; i < 3000; ++i) accents += e;
+    const std::string straddling = std::string(2046, 'x') + e + "tail";
+    const std::string euro = std::string(2045, 'x') + "\xE2\x82\xAC" + "yz";  // €, three bytes
+    const struct {
+        std::string value;
+        std::string expected;
+    } cases[] = {
+        {accents, accents.substr(0, 2 * kIniValueLimit)},
+        {straddling, std::string(2046, 'x') + e},
+        {euro, std::string(2045, 'x') + "\xE2\x82\xAC" + "y"},
+        {std::string(2046, 'x') + e, std::string(2046, 'x') + e},  // exactly the limit: whole
+    };
+    for (const auto& one : cases) {
+        Write("[S]\nK=" + one.value + "\n");
+        EXPECT_EQ(ReadINIString("S", "K", "", path_), one.expected) << one.value.size() << " bytes";
+    }
+}
+
 }  // namespace
 }  // namespace ostrel::os

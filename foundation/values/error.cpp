@@ -1,0 +1,43 @@
+#include "foundation/values/error.h"
+
+#include <cmath>
+#include <new>
+
+namespace ostrel {
+
+namespace {
+
+constexpr const char* kSubscriptText = "Subscript out of range";
+
+}  // namespace
+
+void RaiseInvalidCall() { throw AppError(kErrInvalidCall, "Invalid procedure call or argument"); }
+void RaiseOverflow() { throw AppError(kErrOverflow, "Overflow"); }
+void RaiseSubscriptOutOfRange() { throw AppError(kErrSubscript, kSubscriptText); }
+void RaiseTypeMismatch() { throw AppError(kErrTypeMismatch, "Type mismatch"); }
+void RaiseInvalidUseOfNull() { throw AppError(kErrInvalidUseOfNull, "Invalid use of Null"); }
+
+int64_t RoundToInt64(double value) {
+    const double rounded = std::nearbyint(value);  // default rounding mode: to nearest, ties to even
+    // 2^63 is exact as a double; every double below it converts without overflow.
+    if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) RaiseOverflow();
+    return static_cast<int64_t>(rounded);
+}
+
+CaughtErrorInfo CaughtError() {
+    try {
+        throw;
+    } catch (const AppError& e) {
+        return {e.number(), e.description()};
+    } catch (const std::bad_alloc&) {
+        return {kErrOutOfMemory, "Out of memory"};
+    } catch (const std::out_of_range&) {
+        return {kErrSubscript, kSubscriptText};
+    } catch (const std::exception& e) {
+        return {kErrInternal, e.what()};
+    } catch (...) {
+        return {kErrInternal, "Unknown error"};
+    }
+}
+
+}  // namespace ostrel
