@@ -26,7 +26,7 @@ bool ReadLocation(int32_t entityID, int32_t locationTypeID, int32_t& target) {
 bool clsGrower::LoadGrower(int32_t loadGrowerID) {
     try {
         RecordSet rs;
-        rs.Open("SELECT * FROM tblEntities WHERE EntityID = " + Num(loadGrowerID));
+        rs.Open("SELECT * FROM tblEntities WHERE EntityID = " + Num(loadGrowerID), ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             DoesExist = true;
@@ -49,7 +49,8 @@ bool clsGrower::LoadFromAnonymousReference(const std::string& ref) {
         if (ParseNumberText(ref, parsed)) numeric = Variant(ref).ToInteger();
         RecordSet rs;
         rs.Open("SELECT * FROM tblEntities WHERE EntityAnonRef = " + q(Variant(ref)) + " OR EntityAnonRef = '" +
-                Num(numeric) + "' ORDER BY EntityID");
+                    Num(numeric) + "' ORDER BY EntityID",
+                ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             DoesExist = true;

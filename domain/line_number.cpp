@@ -21,7 +21,8 @@ bool clsLineNumber::LoadLineNumber(const std::string& code) {
     try {
         RecordSet rs;
         rs.Open("SELECT * FROM tblEntitiesRefCodes " + std::string(" WHERE RefCode1 = ") + q(Variant(code)) +
-                " AND OwnerEntityID=" + Num(GetOwnerEntityID()) + " ORDER BY RefCodeID");
+                    " AND OwnerEntityID=" + Num(GetOwnerEntityID()) + " ORDER BY RefCodeID",
+                ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             DoesExist = true;
@@ -48,9 +49,10 @@ bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varie
         DoesExist = false;
         RecordSet rs;
         rs.Open("SELECT RefCode1 FROM tblEntitiesRefCodes WHERE ProduceTypeID = " + Num(produceTypeID) +
-                " AND VarietyID = " + Num(varietyID) + " AND GradeID = " + Num(gradeID) +
-                " AND BrandID = " + Num(brandID) + " AND ClassID = " + Num(classID) +
-                " AND ItemTypeID = " + Num(itemTypeID) + " AND ColourID = " + Num(colourID) + " ORDER BY RefCodeID");
+                    " AND VarietyID = " + Num(varietyID) + " AND GradeID = " + Num(gradeID) +
+                    " AND BrandID = " + Num(brandID) + " AND ClassID = " + Num(classID) +
+                    " AND ItemTypeID = " + Num(itemTypeID) + " AND ColourID = " + Num(colourID) + " ORDER BY RefCodeID",
+                ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             LoadLineNumber(rs.Field("RefCode1").ToText());

@@ -28,7 +28,7 @@ RecordSet& SharedRecordSet() {
 // when another reader holds it.
 class SharedRecordSetUse {
 public:
-    explicit SharedRecordSetUse(const std::string& sql) : rs(SharedRecordSet()) { rs.Open(sql); }
+    explicit SharedRecordSetUse(const std::string& sql) : rs(SharedRecordSet()) { rs.Open(sql, ODBC_Connection()); }
     ~SharedRecordSetUse() { rs.Close(); }
     SharedRecordSetUse(const SharedRecordSetUse&) = delete;
     SharedRecordSetUse& operator=(const SharedRecordSetUse&) = delete;
@@ -54,7 +54,9 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
     try {
         if (reset) g_connection.reset();
         if (!connectionString.empty()) g_connectionString = connectionString;
-        if (g_connection && g_connection->IsBroken()) g_connection.reset();  // lost: open afresh
+        // Lost: open afresh, but only outside a transaction; inside one the lost connection
+        // stays, so that the transaction's later statements and its COMMIT fail.
+        if (g_connection && g_connection->IsBroken() && !g_connection->InTransaction()) g_connection.reset();
         if (!g_connection) {
             if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
             g_connection = std::make_unique<DbConnection>(ConnectionStringToConninfo(g_connectionString));
@@ -88,6 +90,21 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool no
         DbConnection* connection = ODBC_Connection();
         if (!connection) throw AppError(kErrConnection, "No connection to the database");
         connection->Exec(sql);
+    } catch (...) {
+        if (!noReport) LogError(ErrorPrefix("ODBC_RunSQL(): Error ", "") + " SQL:" + StripSecrets(sql));
+        return false;
+    }
+    if (!noLog) LogSqlWhenSwitchedOn(sql);
+    return true;
+}
+
+bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport, bool noLog) {
+    const bool sharedIsFree = !g_connection || !g_connection->InTransaction();
+    if (sharedIsFree) return ODBC_RunSQL(sql, noReport, false, noLog);
+    try {
+        if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
+        DbConnection own(ConnectionStringToConninfo(g_connectionString));
+        own.Exec(sql);
     } catch (...) {
         if (!noReport) LogError(ErrorPrefix("ODBC_RunSQL(): Error ", "") + " SQL:" + StripSecrets(sql));
         return false;

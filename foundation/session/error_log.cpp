@@ -37,7 +37,9 @@ void PostToEventLog(const std::string& text) {
 void WriteRow(const std::string& text, bool logString) {
     if (g_writingRow) return;
     RowWriteGuard guard;
-    ODBC_RunSQL(CodeErrorLogInsert(text, logString), false, false, true);
+    // The row must outlive a rollback of the caller's transaction, and an aborted one would
+    // refuse it: a transaction open on the shared connection sends it to a connection of its own.
+    ODBC_RunSQLOutsideTransaction(CodeErrorLogInsert(text, logString), false, true);
 }
 
 // Length of the well-formed UTF-8 sequence at text[i], or 0 when the bytes there are not one.
