@@ -2,7 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "foundation/values/error.h"
 
@@ -229,15 +231,19 @@ PgResult DbConnection::CommitLost(const Exchange& exchange, const std::string& s
 }
 
 // "committed", "aborted" or "in progress", asked on a connection of the question's own;
-// "" when no answer can be had.
+// "" when no answer can be had. A server process that has just sent its last error may not
+// have recorded the transaction's end yet: "in progress" is asked again for a while.
 std::string DbConnection::TransactionStatus(const std::string& transactionId) const {
     PGconn* conn = PQconnectdb(conninfo_.c_str());
     std::string status;
     if (PQstatus(conn) == CONNECTION_OK) {
         const std::string sql =
             "SELECT pg_xact_status('" + std::to_string(std::strtoll(transactionId.c_str(), nullptr, 10)) + "'::xid8)";
-        PgResult res(PQexec(conn, sql.c_str()));
-        if (!Failed(res.get()) && PQntuples(res.get()) == 1) status = PQgetvalue(res.get(), 0, 0);
+        for (int attempt = 0; attempt < 40 && (attempt == 0 || status == "in progress"); ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            PgResult res(PQexec(conn, sql.c_str()));
+            status = !Failed(res.get()) && PQntuples(res.get()) == 1 ? PQgetvalue(res.get(), 0, 0) : "";
+        }
     }
     PQfinish(conn);
     return status;

@@ -14,6 +14,9 @@ namespace ostrel {
 namespace {
 
 std::unique_ptr<DbConnection> g_connection;
+// Work that must stand apart from the transaction open on the shared connection runs here. It
+// is opened when first needed and closed once the shared connection is free again.
+std::unique_ptr<DbConnection> g_apartConnection;
 std::string g_connectionString;          // the string of start-up, kept for reconnects
 bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
 std::shared_ptr<RecordSet> g_sharedRecordSet;
@@ -36,6 +39,13 @@ public:
     RecordSet& rs;
 };
 
+bool SharedConnectionIsFree() { return !g_connection || !g_connection->InTransaction(); }
+
+// Once the caller's transaction has ended, nothing needs a second connection.
+void CloseApartConnectionWhenFree() {
+    if (g_apartConnection && SharedConnectionIsFree()) g_apartConnection.reset();
+}
+
 void LogSqlWhenSwitchedOn(const std::string& sql) {
     if (JAZ_LogAllSQL) LogString(StripSecrets(sql));
 }
@@ -52,7 +62,10 @@ std::string ErrorPrefix(const std::string& name, const char* separator) {
 DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
     if (g_reportingConnectFailure) return g_connection.get();
     try {
-        if (reset) g_connection.reset();
+        if (reset) {
+            g_connection.reset();
+            g_apartConnection.reset();
+        }
         if (!connectionString.empty()) g_connectionString = connectionString;
         // Lost: open afresh, but only outside a transaction; inside one the lost connection
         // stays, so that the transaction's later statements and its COMMIT fail.
@@ -73,7 +86,10 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
     }
 }
 
-void ODBC_Disconnect() { g_connection.reset(); }
+void ODBC_Disconnect() {
+    g_connection.reset();
+    g_apartConnection.reset();
+}
 
 void Sync_Recs(std::shared_ptr<RecordSet> recordSet) {
     try {
@@ -90,7 +106,9 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool no
         DbConnection* connection = ODBC_Connection();
         if (!connection) throw AppError(kErrConnection, "No connection to the database");
         connection->Exec(sql);
+        CloseApartConnectionWhenFree();
     } catch (...) {
+        CloseApartConnectionWhenFree();
         if (!noReport) LogError(ErrorPrefix("ODBC_RunSQL(): Error ", "") + " SQL:" + StripSecrets(sql));
         return false;
     }
@@ -99,12 +117,14 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool no
 }
 
 bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport, bool noLog) {
-    const bool sharedIsFree = !g_connection || !g_connection->InTransaction();
-    if (sharedIsFree) return ODBC_RunSQL(sql, noReport, false, noLog);
+    if (SharedConnectionIsFree()) return ODBC_RunSQL(sql, noReport, false, noLog);
     try {
-        if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
-        DbConnection own(ConnectionStringToConninfo(g_connectionString));
-        own.Exec(sql);
+        if (g_apartConnection && g_apartConnection->IsBroken()) g_apartConnection.reset();
+        if (!g_apartConnection) {
+            if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
+            g_apartConnection = std::make_unique<DbConnection>(ConnectionStringToConninfo(g_connectionString));
+        }
+        g_apartConnection->Exec(sql);
     } catch (...) {
         if (!noReport) LogError(ErrorPrefix("ODBC_RunSQL(): Error ", "") + " SQL:" + StripSecrets(sql));
         return false;

@@ -87,6 +87,16 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"INSERT INTO t VALUES (2)", kErrConnection},
           {"COMMIT", kErrConnection}},
          {}},
+        {"backend ended during COMMIT",
+         {{"CREATE OR REPLACE FUNCTION end_own_backend() RETURNS trigger LANGUAGE plpgsql AS $$ "
+           "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$; "
+           "CREATE CONSTRAINT TRIGGER ends AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED "
+           "FOR EACH ROW EXECUTE FUNCTION end_own_backend()",
+           0},
+          {"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"COMMIT", kErrConnection}},  // the server is asked afterwards what became of it
+         {}},
         {"backend ended, then rolled back",
          {{"BEGIN", 0},
           {"INSERT INTO t VALUES (1)", 0},
