@@ -133,7 +133,7 @@ PgResult DbConnection::Exec(const std::string& sql) {
     }
 
     Exchange exchange = Send(text);
-    if (IsBroken()) {
+    if (IsBroken() || exchange.sqlState.rfind("08", 0) == 0) {
         if (probe) return CommitLost(exchange, sql);
         if (wasInTransaction && OnlyKind(kinds, StatementKind::Rollback)) {
             inTransaction_ = false;
@@ -171,7 +171,7 @@ PgResult DbConnection::Exec(const std::string& sql) {
 void DbConnection::TakeBackStatement(const std::string& savepoint, const std::string& sql, const Exchange& failed) {
     PgResult undone(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + savepoint + "; RELEASE SAVEPOINT " + savepoint).c_str()));
     if (!Failed(undone.get())) return;
-    if (IsBroken()) {
+    if (IsBroken() || ErrorField(undone.get(), PG_DIAG_SQLSTATE).rfind("08", 0) == 0) {
         inTransaction_ = true;
         transactionLost_ = true;
         throw DbError(kErrConnection, failed.message, failed.sqlState.empty() ? kConnectionFailure : failed.sqlState,
@@ -203,6 +203,8 @@ PgResult DbConnection::EndLostTransaction(const std::string& sql, const std::vec
     if (ends) {
         transactionLost_ = false;
         inTransaction_ = false;
+        // A connection that still stands must not keep the dead transaction open.
+        if (!IsBroken()) PgResult undone(PQexec(conn_, "ROLLBACK"));
         if (OnlyKind(kinds, StatementKind::Rollback)) return CommandOk();  // rolled back it is
     }
     throw DbError(kErrConnection,
