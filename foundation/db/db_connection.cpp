@@ -120,21 +120,12 @@ PgResult DbConnection::Exec(const std::string& sql) {
         // The server only warns; a caller that believes it commits must hear the truth.
         throw DbError(kErrDatabase, "there is no transaction in progress", "25P01", sql);
     }
-    const bool wrap = before == PQTRANS_INTRANS && !kinds.empty() && !ControlsTheTransaction(kinds);
-    const bool probe = before == PQTRANS_INTRANS && HoldsKind(kinds, StatementKind::Commit);
-    std::string savepoint;
-    std::string text;
-    if (wrap) {
-        savepoint = "ostrel_s" + std::to_string(++savepoints_);
-        // The line breaks end a trailing comment of the caller's text.
-        text = "SAVEPOINT " + savepoint + ";\n" + sql + "\n;RELEASE SAVEPOINT " + savepoint;
-    } else {
-        text = probe ? kTransactionIdProbe + sql : sql;
-    }
-
-    Exchange exchange = Send(text);
+    if (before != PQTRANS_INTRANS) heldSavepoint_.clear();
+    const Plan plan = PlanText(before, kinds, sql);
+    Exchange exchange = Send(plan.text);
     if (IsBroken() || exchange.sqlState.rfind("08", 0) == 0) {
-        if (probe) return CommitLost(exchange, sql);
+        heldSavepoint_.clear();
+        if (plan.probe) return CommitLost(exchange, sql);
         if (wasInTransaction && OnlyKind(kinds, StatementKind::Rollback)) {
             inTransaction_ = false;
             return CommandOk();  // the server rolls back what a lost connection held
@@ -142,7 +133,8 @@ PgResult DbConnection::Exec(const std::string& sql) {
         ConnectionLost(exchange, wasInTransaction, kinds, sql);
     }
     if (!exchange.Ok()) {
-        if (wrap) TakeBackStatement(savepoint, sql, exchange);
+        heldSavepoint_.clear();
+        if (!plan.protect.empty()) TakeBackStatement(plan.protect, sql, exchange);
         if (before == PQTRANS_IDLE && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             // The text opened a transaction of its own and failed inside it: never leave it open.
             PgResult undone(PQexec(conn_, "ROLLBACK"));
@@ -151,6 +143,7 @@ PgResult DbConnection::Exec(const std::string& sql) {
         throw DbError(kErrDatabase, exchange.message, exchange.sqlState, sql);
     }
     inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    heldSavepoint_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS ? plan.next : "";
 
     // The server answers COMMIT of a transaction that a failure had aborted with ROLLBACK.
     if (wasInTransaction && HoldsKind(kinds, StatementKind::Commit) && !HoldsKind(kinds, StatementKind::Rollback)) {
@@ -162,15 +155,61 @@ PgResult DbConnection::Exec(const std::string& sql) {
             }
         }
     }
-    const size_t last = exchange.results.size() - (wrap ? 2 : 1);
-    return std::move(exchange.results[last]);
+    if (exchange.results.size() <= plan.trailing) return CommandOk();
+    return std::move(exchange.results[exchange.results.size() - 1 - plan.trailing]);
 }
 
-// The statement failed inside its savepoint: take back only it. When even that fails, the
-// transaction cannot commit any more, and the caller is told so.
+std::string DbConnection::NewSavepoint() { return "ostrel_s" + std::to_string(++savepoints_); }
+
+// Inside a transaction a savepoint of ours is held between statements, taken at the end of the
+// round trip before, so that even a text the server cannot read (which runs nothing of the
+// round trip) can be taken back alone. It is released once the statement has run, and a new
+// one taken, in the statement's own round trip.
+DbConnection::Plan DbConnection::PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql) {
+    Plan plan;
+    const bool inTransaction = before == PQTRANS_INTRANS;
+    const bool ends = HoldsKind(kinds, StatementKind::Commit) || HoldsKind(kinds, StatementKind::Rollback) ||
+                      HoldsKind(kinds, StatementKind::Begin);
+    // The line breaks end a trailing comment of the caller's text.
+    if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds)) {
+        std::string lead;
+        plan.protect = heldSavepoint_;
+        if (plan.protect.empty()) {
+            plan.protect = NewSavepoint();
+            lead = "SAVEPOINT " + plan.protect + ";\n";
+        }
+        plan.next = NewSavepoint();
+        plan.text = lead + sql + "\n;RELEASE SAVEPOINT " + plan.protect + "; SAVEPOINT " + plan.next;
+        plan.trailing = 2;
+    } else if (inTransaction && !ends && HoldsKind(kinds, StatementKind::Savepoints)) {
+        // The caller's own savepoint commands must not find ours above theirs: it is let go
+        // before them and taken again after.
+        const std::string lead = heldSavepoint_.empty() ? "" : "RELEASE SAVEPOINT " + heldSavepoint_ + ";\n";
+        plan.next = NewSavepoint();
+        plan.text = lead + sql + "\n;SAVEPOINT " + plan.next;
+        plan.trailing = 1;
+    } else if (inTransaction && HoldsKind(kinds, StatementKind::Commit)) {
+        plan.probe = true;
+        plan.text = kTransactionIdProbe + sql;
+    } else if (before == PQTRANS_IDLE && OnlyKind(kinds, StatementKind::Begin)) {
+        plan.next = NewSavepoint();
+        plan.text = sql + "\n;SAVEPOINT " + plan.next;
+        plan.trailing = 1;
+    } else {
+        plan.text = sql;
+    }
+    return plan;
+}
+
+// The statement failed inside its savepoint: take back only it (the savepoint stays, held for
+// the next statement). When even that fails, the transaction cannot commit any more, and the
+// caller is told so.
 void DbConnection::TakeBackStatement(const std::string& savepoint, const std::string& sql, const Exchange& failed) {
-    PgResult undone(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + savepoint + "; RELEASE SAVEPOINT " + savepoint).c_str()));
-    if (!Failed(undone.get())) return;
+    PgResult undone(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + savepoint).c_str()));
+    if (!Failed(undone.get())) {
+        heldSavepoint_ = savepoint;
+        return;
+    }
     if (IsBroken() || ErrorField(undone.get(), PG_DIAG_SQLSTATE).rfind("08", 0) == 0) {
         inTransaction_ = true;
         transactionLost_ = true;

@@ -19,8 +19,8 @@ struct PgResultDeleter {
 using PgResult = std::unique_ptr<pg_result, PgResultDeleter>;
 
 // Inside an explicit transaction each statement runs in a savepoint of its own, released in
-// the same round trip, so a failing statement takes back only itself (the caller still
-// decides between commit and rollback) and the caller's own savepoints keep working.
+// its own round trip, so a failing statement takes back only itself (the caller still decides
+// between commit and rollback) and the caller's own savepoints keep working.
 //
 // A transaction is committed wholly or not at all, and the caller is told which. The
 // connection keeps the transaction's state itself, because a dropped connection forgets it:
@@ -47,6 +47,17 @@ public:
 
 private:
     struct Exchange;
+    // The text sent for the caller's SQL, and the savepoints of ours around it.
+    struct Plan {
+        std::string text;
+        std::string protect;  // rolled back to when the caller's SQL fails
+        std::string next;     // held after it succeeds
+        size_t trailing = 0;  // results of ours after the caller's last one
+        bool probe = false;   // a COMMIT asked behind the transaction id
+    };
+
+    Plan PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql);
+    std::string NewSavepoint();
 
     Exchange Send(const std::string& text) const;
     PgResult EndLostTransaction(const std::string& sql, const std::vector<StatementKind>& kinds);
@@ -60,7 +71,8 @@ private:
     std::string conninfo_;  // to ask, after a COMMIT that lost its connection, what became of it
     bool inTransaction_ = false;
     bool transactionLost_ = false;
-    uint64_t savepoints_ = 0;  // a fresh savepoint name for each statement
+    uint64_t savepoints_ = 0;    // a fresh savepoint name each time
+    std::string heldSavepoint_;  // ours, taken after the last statement of the open transaction
 };
 
 }  // namespace ostrel

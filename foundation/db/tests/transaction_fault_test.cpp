@@ -106,6 +106,7 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
          {"2"}},
         {"a failing statement takes back only itself",
          {{"BEGIN", 0},
+          {"SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", 0},
           {"INSERT INTO t VALUES (1)", 0},
           {"INSERT INTO t VALUES (1)", kErrDatabase},
           {"INSERT INTO nosuch VALUES (1)", kErrDatabase},
@@ -131,10 +132,16 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {nullptr, 0, Fault::LogError},
           {"ROLLBACK", 0}},
          {}},
-        {"a statement that cannot be taken back alone loses the transaction",
+        {"a text the server cannot read takes back only itself",
          {{"BEGIN", 0},
           {"INSERT INTO t VALUES (1)", 0},
-          {"INSERT INTO t VALUES (", kErrTransactionLost},  // the server reads none of the text
+          {"INSERT INTO t VALUES (", kErrDatabase},  // the server runs nothing of its round trip
+          {"INSERT INTO t VALUES (2)", 0},
+          {"COMMIT", 0}},
+         {"1", "2"}},
+        {"a statement that cannot be taken back alone loses the transaction",
+         {{"BEGIN; INSERT INTO t VALUES (1)", 0},  // no savepoint of ours is held yet
+          {"INSERT INTO t VALUES (", kErrTransactionLost},
           {"INSERT INTO t VALUES (2)", kErrDatabase},
           {"COMMIT", kErrTransactionLost}},
          {}},
