@@ -18,9 +18,10 @@ struct PgResultDeleter {
 };
 using PgResult = std::unique_ptr<pg_result, PgResultDeleter>;
 
-// Inside an explicit transaction each statement runs in a savepoint of its own, released in
-// its own round trip, so a failing statement takes back only itself (the caller still decides
-// between commit and rollback) and the caller's own savepoints keep working.
+// Inside an explicit transaction each statement runs under a savepoint of ours, taken at the
+// end of the round trip before and released in the statement's own, so a failing statement
+// takes back only itself (the caller still decides between commit and rollback) and the
+// caller's own savepoints keep working. Each costs one round trip, as a bare statement does.
 //
 // A transaction is committed wholly or not at all, and the caller is told which. The
 // connection keeps the transaction's state itself, because a dropped connection forgets it:
@@ -53,7 +54,7 @@ private:
         std::string protect;  // rolled back to when the caller's SQL fails
         std::string next;     // held after it succeeds
         size_t trailing = 0;  // results of ours after the caller's last one
-        bool probe = false;   // a COMMIT asked behind the transaction id
+        bool probe = false;   // a COMMIT sent behind the question for the transaction id
     };
 
     Plan PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql);

@@ -59,8 +59,8 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport = false, bool unused = fa
 
 // ODBC_RunSQL for work that must stand whatever becomes of the caller's transaction (the
 // error logger's rows): on the shared connection when no transaction is open on it, else on
-// a connection of the statement's own, opened with the kept connection string and closed
-// again. Reports as ODBC_RunSQL does.
+// a second connection, opened with the kept connection string when first needed and closed
+// once the shared connection's transaction has ended. Reports as ODBC_RunSQL does.
 bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport = false, bool noLog = false);
 
 // First field of the first row; Null when no row; Empty on failure (reported unless noReport).
