@@ -25,7 +25,7 @@ bool ReadLocation(int32_t entityID, int32_t locationTypeID, int32_t& target) {
 bool clsGrower::LoadGrower(int32_t loadGrowerID) {
     try {
         RecordSet rs;
-        rs.Open("SELECT * FROM tblEntities WHERE EntityID = " + sql::Number(loadGrowerID));
+        rs.Open("SELECT * FROM tblEntities WHERE EntityID = " + sql::Number(loadGrowerID), ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             DoesExist = true;
@@ -48,7 +48,8 @@ bool clsGrower::LoadFromAnonymousReference(const std::string& ref) {
         if (ParseNumberText(ref, parsed)) numeric = Variant(ref).ToInteger();
         RecordSet rs;
         rs.Open("SELECT * FROM tblEntities WHERE EntityAnonRef = " + sql::Text(ref) +
-                " OR EntityAnonRef = " + sql::Text(sql::Number(numeric)) + " ORDER BY EntityID");
+                    " OR EntityAnonRef = " + sql::Text(sql::Number(numeric)) + " ORDER BY EntityID",
+                ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             DoesExist = true;

@@ -20,7 +20,8 @@ bool clsLineNumber::LoadLineNumber(const std::string& code) {
     try {
         RecordSet rs;
         rs.Open("SELECT * FROM tblEntitiesRefCodes " + std::string(" WHERE RefCode1 = ") + q(Variant(code)) +
-                " AND OwnerEntityID=" + sql::Number(GetOwnerEntityID()) + " ORDER BY RefCodeID");
+                    " AND OwnerEntityID=" + sql::Number(GetOwnerEntityID()) + " ORDER BY RefCodeID",
+                ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             DoesExist = true;
@@ -47,10 +48,11 @@ bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varie
         DoesExist = false;
         RecordSet rs;
         rs.Open("SELECT RefCode1 FROM tblEntitiesRefCodes WHERE ProduceTypeID = " + sql::Number(produceTypeID) +
-                " AND VarietyID = " + sql::Number(varietyID) + " AND GradeID = " + sql::Number(gradeID) +
-                " AND BrandID = " + sql::Number(brandID) + " AND ClassID = " + sql::Number(classID) +
-                " AND ItemTypeID = " + sql::Number(itemTypeID) + " AND ColourID = " + sql::Number(colourID) +
-                " ORDER BY RefCodeID");
+                    " AND VarietyID = " + sql::Number(varietyID) + " AND GradeID = " + sql::Number(gradeID) +
+                    " AND BrandID = " + sql::Number(brandID) + " AND ClassID = " + sql::Number(classID) +
+                    " AND ItemTypeID = " + sql::Number(itemTypeID) + " AND ColourID = " + sql::Number(colourID) +
+                    " ORDER BY RefCodeID",
+                ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             LoadLineNumber(rs.Field("RefCode1").ToText());

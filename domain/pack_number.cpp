@@ -37,7 +37,8 @@ std::string FormatPackNum(const clsBarcode& barcode) {
 std::string FormatPackSerialUsingNS(const std::string& serial, int32_t numberStreamID) {
     try {
         RecordSet rs;
-        rs.Open("SELECT * FROM tblNumberStreams WHERE NumberStreamID = " + sql::Number(numberStreamID));
+        rs.Open("SELECT * FROM tblNumberStreams WHERE NumberStreamID = " + sql::Number(numberStreamID),
+                ODBC_Connection());
         if (rs.RecordCount() == 0) return serial;
         rs.MoveFirst();
         const int16_t digits = rs.Field("DigitCount").ToInteger();

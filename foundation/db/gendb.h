@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/db/db_connection.h"
 #include "foundation/db/record_set.h"
 #include "foundation/values/variant.h"
 
@@ -22,8 +24,9 @@ namespace ostrel {
 // The shared connection, opened on first use. The connection string has the program form
 // "DSN=...;uid=...;pwd=..." (libpq keywords host, port, dbname may be given too). The first
 // non-empty string given is kept, so that a connection that failed or was dropped is opened
-// again with it when later callers pass the empty string. reset drops the connection first.
-// On failure: reported, no shared connection, result nullptr.
+// again with it when later callers pass the empty string; never while a transaction is open on
+// it (a lost one included), so that no statement of that transaction runs outside it. reset
+// drops the connection first. On failure: reported, no shared connection, result nullptr.
 DbConnection* ODBC_Connection(const std::string& connectionString = "", bool reset = false);
 
 // Drops the shared connection (the kept connection string stays).
@@ -33,16 +36,32 @@ void ODBC_Disconnect();
 void Sync_Recs(std::shared_ptr<RecordSet> recordSet = nullptr);
 
 // "DSN=a;uid=b;pwd=<p>;port=5432" -> "service='a' user='b' password='<p>' port='5432' ..." (libpq keywords).
-// Keys are read without regard to case; other keys pass through as libpq keywords.
+// Keys are read without regard to case; other keys pass through as libpq keywords. A string
+// already in libpq's keyword form passes unchanged. Throws AppError(kErrConnection) for a key
+// that is not a plain keyword (letters, digits, '_'), a part without '=' and a URI, so that
+// libpq never reads the string in another form than ours.
 std::string ConnectionStringToConninfo(const std::string& connectionString);
 
-// The text with the values of password settings (pwd=, password=) blanked, for logs.
+// True for the keys whose values are secrets (pwd, password; any case, blanks around).
+// The one rule for both the connection string and StripSecrets.
+bool IsSecretKey(std::string_view key);
+
+// The text with the values of secret settings blanked, for logs: key, blanks, '=', blanks and a
+// value, where the value is a quoted text ('...', doubled quotes and backslash escapes inside)
+// or runs to the next ';' or line end. A quoted value of another key is searched in turn, and
+// a key inside it is not taken for one outside.
 std::string StripSecrets(const std::string& text);
 
 // ---- runners and readers
 
 // Runs the statement; true when it ran. Logs it when JAZ_LogAllSQL is on and noLog is false.
 bool ODBC_RunSQL(const std::string& sql, bool noReport = false, bool unused = false, bool noLog = false);
+
+// ODBC_RunSQL for work that must stand whatever becomes of the caller's transaction (the
+// error logger's rows): on the shared connection when no transaction is open on it, else on
+// a second connection, opened with the kept connection string when first needed and closed
+// once the shared connection's transaction has ended. Reports as ODBC_RunSQL does.
+bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport = false, bool noLog = false);
 
 // First field of the first row; Null when no row; Empty on failure (reported unless noReport).
 Variant ReturnRec(const std::string& sql, bool unused = false, bool noReport = false);

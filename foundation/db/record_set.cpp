@@ -1,8 +1,11 @@
 #include "foundation/db/record_set.h"
 
-#include <cstring>
+#include <libpq-fe.h>
 
-#include "foundation/db/gendb.h"
+#include <cstring>
+#include <type_traits>
+
+#include "foundation/db/db_connection.h"
 #include "foundation/values/error.h"
 
 namespace ostrel {
@@ -23,101 +26,13 @@ constexpr Oid kTimestampOid = 1114;
 constexpr Oid kTimestampTzOid = 1184;
 constexpr Oid kNumericOid = 1700;
 
-const char* const kStatementSavepoint = "ostrel_stmt";
-
-std::string TrimmedMessage(const char* message) {
-    std::string s = message ? message : "";
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
-
-std::string ResultError(const PGresult* res, PGconn* conn) {
-    if (res) {
-        const char* primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
-        if (primary && *primary) return primary;
-        std::string msg = TrimmedMessage(PQresultErrorMessage(res));
-        if (!msg.empty()) return msg;
-    }
-    return TrimmedMessage(PQerrorMessage(conn));
-}
-
-bool Failed(const PGresult* res) {
-    if (!res) return true;
-    switch (PQresultStatus(res)) {
-        case PGRES_COMMAND_OK:
-        case PGRES_TUPLES_OK:
-        case PGRES_EMPTY_QUERY: return false;
-        default: return true;
-    }
-}
+static_assert(std::is_same_v<Oid, unsigned int>, "the record set keeps column types as unsigned int");
 
 }  // namespace
 
-// ---------------------------------------------------------------- DbConnection
-
-DbConnection::DbConnection(const std::string& conninfo) {
-    conn_ = PQconnectdb(conninfo.c_str());
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        std::string message = TrimmedMessage(PQerrorMessage(conn_));
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw AppError(kErrConnection, message.empty() ? "Could not connect to the database" : message);
-    }
-    // Server notices would be printed on standard error, over a tty terminal's screen.
-    PQsetNoticeProcessor(
-        conn_, [](void*, const char*) {}, nullptr);
-    // Quotes doubled by q are then the only escape in a literal; dates are read day first and
-    // written in ISO form, which the record set reads back.
-    PgResult res(PQexec(conn_, "SET standard_conforming_strings = on; SET datestyle = 'ISO, DMY'"));
-    if (Failed(res.get())) {
-        std::string message = ResultError(res.get(), conn_);
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw AppError(kErrConnection, message);
-    }
-}
-
-DbConnection::~DbConnection() {
-    if (conn_) PQfinish(conn_);
-}
-
-bool DbConnection::IsBroken() const { return !conn_ || PQstatus(conn_) == CONNECTION_BAD; }
-
-PgResult DbConnection::Exec(const std::string& sql) {
-    const PGTransactionStatusType before = PQtransactionStatus(conn_);
-    const bool inTransaction = before == PQTRANS_INTRANS;
-    if (!inTransaction) savepointHeld_ = false;
-
-    std::string text;
-    if (inTransaction) {
-        // Each statement inside a transaction gets a savepoint of its own, so that a failing
-        // statement takes back only itself.
-        if (savepointHeld_) text += std::string("RELEASE SAVEPOINT ") + kStatementSavepoint + "; ";
-        text += std::string("SAVEPOINT ") + kStatementSavepoint + "; ";
-        savepointHeld_ = false;
-    }
-    text += sql;
-
-    PgResult res(PQexec(conn_, text.c_str()));
-    if (Failed(res.get())) {
-        std::string message = ResultError(res.get(), conn_);
-        if (inTransaction && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
-            std::string undo = std::string("ROLLBACK TO SAVEPOINT ") + kStatementSavepoint + "; RELEASE SAVEPOINT " +
-                               kStatementSavepoint;
-            PgResult undone(PQexec(conn_, undo.c_str()));
-        } else if (before == PQTRANS_IDLE && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
-            // The text opened a transaction of its own and failed inside it: never leave it open.
-            PgResult undone(PQexec(conn_, "ROLLBACK"));
-        }
-        throw AppError(kErrDatabase, message);
-    }
-    savepointHeld_ = inTransaction && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-    return res;
-}
-
 // ---------------------------------------------------------------- values
 
-Variant ValueFromServerText(Oid type, const char* text) {
+Variant ValueFromServerText(unsigned int type, const char* text) {
     switch (type) {
         case kBoolOid: return Variant(text[0] == 't');
         case kInt2Oid: return Variant(static_cast<short>(std::strtol(text, nullptr, 10)));
@@ -149,7 +64,6 @@ Variant ValueFromServerText(Oid type, const char* text) {
 
 void RecordSet::Open(const std::string& sql, DbConnection* connection) {
     if (open_) throw AppError(kErrRecordSet, "The record set is already open");
-    if (!connection) connection = ODBC_Connection();
     if (!connection) throw AppError(kErrConnection, "No connection to the database");
     PgResult res = connection->Exec(sql);
 

@@ -1,9 +1,6 @@
 #pragma once
-// The database connection and the record set: a fully read, static result of one query.
+// The record set: a fully read, static result of one query.
 
-#include <libpq-fe.h>
-
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,33 +9,7 @@
 
 namespace ostrel {
 
-struct PgResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
-
-// One open connection to the server. Statements that fail inside an explicit transaction
-// roll back only themselves, so the caller can still decide between commit and rollback
-// (and the error can still be logged).
-class DbConnection {
-public:
-    // Opens a connection from libpq keywords; throws AppError(kErrConnection) when it fails.
-    explicit DbConnection(const std::string& conninfo);
-    ~DbConnection();
-    DbConnection(const DbConnection&) = delete;
-    DbConnection& operator=(const DbConnection&) = delete;
-
-    PGconn* handle() const { return conn_; }
-    bool IsBroken() const;
-
-    // Runs SQL text (one or more statements) and returns the result of the last one.
-    // Throws AppError(kErrDatabase) with the server's message when it fails.
-    PgResult Exec(const std::string& sql);
-
-private:
-    PGconn* conn_ = nullptr;
-    bool savepointHeld_ = false;  // a statement savepoint of the open transaction awaits release
-};
+class DbConnection;
 
 // A static record set: every row read at open; fields found by position or by name
 // without regard to case. Values come back as variants of their column's kind: a SQL NULL
@@ -47,10 +18,10 @@ class RecordSet {
 public:
     RecordSet() = default;
 
-    // Opens the SQL text on the connection (the shared connection when none is given).
-    // Throws AppError when the record set is already open, there is no connection or the
-    // statement fails.
-    void Open(const std::string& sql, DbConnection* connection = nullptr);
+    // Opens the SQL text on the connection the caller gives (the readers give the shared one).
+    // Throws AppError when the record set is already open or there is no connection, and
+    // DbError when the statement fails.
+    void Open(const std::string& sql, DbConnection* connection);
     void Close();
     bool IsOpen() const { return open_; }
 
@@ -80,11 +51,11 @@ private:
     bool open_ = false;
     int row_ = 0;
     std::vector<std::string> names_;
-    std::vector<Oid> types_;
+    std::vector<unsigned int> types_;  // the server's type of each column
     std::vector<std::vector<Variant>> rows_;
 };
 
 // The value of one server text in the kind of its column type (unknown types are text).
-Variant ValueFromServerText(Oid type, const char* text);
+Variant ValueFromServerText(unsigned int type, const char* text);
 
 }  // namespace ostrel

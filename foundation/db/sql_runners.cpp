@@ -14,6 +14,9 @@ namespace ostrel {
 namespace {
 
 std::unique_ptr<DbConnection> g_connection;
+// Work that must stand apart from the transaction open on the shared connection runs here. It
+// is opened when first needed and closed once the shared connection is free again.
+std::unique_ptr<DbConnection> g_apartConnection;
 std::string g_connectionString;          // the string of start-up, kept for reconnects
 bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
 std::shared_ptr<RecordSet> g_sharedRecordSet;
@@ -28,13 +31,20 @@ RecordSet& SharedRecordSet() {
 // when another reader holds it.
 class SharedRecordSetUse {
 public:
-    explicit SharedRecordSetUse(const std::string& sql) : rs(SharedRecordSet()) { rs.Open(sql); }
+    explicit SharedRecordSetUse(const std::string& sql) : rs(SharedRecordSet()) { rs.Open(sql, ODBC_Connection()); }
     ~SharedRecordSetUse() { rs.Close(); }
     SharedRecordSetUse(const SharedRecordSetUse&) = delete;
     SharedRecordSetUse& operator=(const SharedRecordSetUse&) = delete;
 
     RecordSet& rs;
 };
+
+bool SharedConnectionIsFree() { return !g_connection || !g_connection->InTransaction(); }
+
+// Once the caller's transaction has ended, nothing needs a second connection.
+void CloseApartConnectionWhenFree() {
+    if (g_apartConnection && SharedConnectionIsFree()) g_apartConnection.reset();
+}
 
 void LogSqlWhenSwitchedOn(const std::string& sql) {
     if (JAZ_LogAllSQL) LogString(StripSecrets(sql));
@@ -52,9 +62,14 @@ std::string ErrorPrefix(const std::string& name, const char* separator) {
 DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
     if (g_reportingConnectFailure) return g_connection.get();
     try {
-        if (reset) g_connection.reset();
+        if (reset) {
+            g_connection.reset();
+            g_apartConnection.reset();
+        }
         if (!connectionString.empty()) g_connectionString = connectionString;
-        if (g_connection && g_connection->IsBroken()) g_connection.reset();  // lost: open afresh
+        // Lost: open afresh, but only outside a transaction; inside one the lost connection
+        // stays, so that the transaction's later statements and its COMMIT fail.
+        if (g_connection && g_connection->IsBroken() && !g_connection->InTransaction()) g_connection.reset();
         if (!g_connection) {
             if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
             g_connection = std::make_unique<DbConnection>(ConnectionStringToConninfo(g_connectionString));
@@ -71,7 +86,10 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
     }
 }
 
-void ODBC_Disconnect() { g_connection.reset(); }
+void ODBC_Disconnect() {
+    g_connection.reset();
+    g_apartConnection.reset();
+}
 
 void Sync_Recs(std::shared_ptr<RecordSet> recordSet) {
     try {
@@ -88,6 +106,25 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool no
         DbConnection* connection = ODBC_Connection();
         if (!connection) throw AppError(kErrConnection, "No connection to the database");
         connection->Exec(sql);
+        CloseApartConnectionWhenFree();
+    } catch (...) {
+        CloseApartConnectionWhenFree();
+        if (!noReport) LogError(ErrorPrefix("ODBC_RunSQL(): Error ", "") + " SQL:" + StripSecrets(sql));
+        return false;
+    }
+    if (!noLog) LogSqlWhenSwitchedOn(sql);
+    return true;
+}
+
+bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport, bool noLog) {
+    if (SharedConnectionIsFree()) return ODBC_RunSQL(sql, noReport, false, noLog);
+    try {
+        if (g_apartConnection && g_apartConnection->IsBroken()) g_apartConnection.reset();
+        if (!g_apartConnection) {
+            if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
+            g_apartConnection = std::make_unique<DbConnection>(ConnectionStringToConninfo(g_connectionString));
+        }
+        g_apartConnection->Exec(sql);
     } catch (...) {
         if (!noReport) LogError(ErrorPrefix("ODBC_RunSQL(): Error ", "") + " SQL:" + StripSecrets(sql));
         return false;

@@ -8,6 +8,7 @@
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "platform/os/event_log.h"
+#include "platform/os/utf8.h"
 
 namespace ostrel {
 
@@ -37,27 +38,9 @@ void PostToEventLog(const std::string& text) {
 void WriteRow(const std::string& text, bool logString) {
     if (g_writingRow) return;
     RowWriteGuard guard;
-    ODBC_RunSQL(CodeErrorLogInsert(text, logString), false, false, true);
-}
-
-// Length of the well-formed UTF-8 sequence at text[i], or 0 when the bytes there are not one.
-size_t Utf8SequenceLength(const std::string& text, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t len = lead < 0x80                    ? 1
-                 : lead >= 0xC2 && lead <= 0xDF ? 2
-                 : lead >= 0xE0 && lead <= 0xEF ? 3
-                 : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                : 0;
-    if (len == 0 || i + len > text.size()) return 0;
-    for (size_t k = i + 1; k < i + len; ++k)
-        if ((byte(k) & 0xC0) != 0x80) return 0;
-    // Overlong forms, surrogates and code points past U+10FFFF are refused too.
-    const unsigned char second = len > 1 ? byte(i + 1) : 0;
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return len;
+    // The row must outlive a rollback of the caller's transaction, and an aborted one would
+    // refuse it: a transaction open on the shared connection sends it to a connection of its own.
+    ODBC_RunSQLOutsideTransaction(CodeErrorLogInsert(text, logString), false, true);
 }
 
 }  // namespace
@@ -69,14 +52,13 @@ std::string CodeErrorLogMessage(const std::string& text) {
     std::string stored;
     stored.reserve(cut.size());
     for (size_t i = 0; i < cut.size();) {
-        const size_t len = cut[i] == '\0' ? 0 : Utf8SequenceLength(cut, i);
-        if (len == 0) {
-            stored += '?';
-            ++i;
+        const os::Utf8Char c = os::Utf8At(cut, i);
+        if (c.wellFormed && c.code != 0) {
+            stored.append(cut, i, c.length);
         } else {
-            stored.append(cut, i, len);
-            i += len;
+            stored += '?';
         }
+        i += c.length;
     }
     return q(Variant(stored));
 }

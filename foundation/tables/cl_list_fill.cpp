@@ -20,7 +20,7 @@ Variant clList::AddRecordSet(bool /*UseJet*/, const std::string& sql, const std:
     try {
         // A record set of this call's own, so a reader holding the shared one is not disturbed.
         RecordSet records;
-        records.Open(sql);  // on the shared connection
+        records.Open(sql, ODBC_Connection());
 
         const int queryFields = records.FieldCount();
         const int fields = AppendToSet ? std::max<int>(fieldCount_, queryFields) : queryFields;

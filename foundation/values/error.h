@@ -11,7 +11,8 @@
 namespace ostrel {
 
 // Error numbers raised by our own code. The database layer uses kErrDatabase for
-// a statement the server refused and kErrConnection for a connection that failed.
+// a statement the server refused, kErrConnection for a connection that failed or was lost,
+// and kErrTransactionLost for a transaction that can no longer commit.
 inline constexpr int32_t kErrInvalidCall = 5;  // invalid procedure call or argument
 inline constexpr int32_t kErrOverflow = 6;     // value outside the target range
 inline constexpr int32_t kErrOutOfMemory = 7;
@@ -19,9 +20,10 @@ inline constexpr int32_t kErrSubscript = 9;      // index outside an array or gr
 inline constexpr int32_t kErrTypeMismatch = 13;  // value cannot be converted
 inline constexpr int32_t kErrInternal = 51;      // any other failure inside our code
 inline constexpr int32_t kErrInvalidUseOfNull = 94;
-inline constexpr int32_t kErrDatabase = 3001;    // statement failed on the server
-inline constexpr int32_t kErrConnection = 3002;  // no connection to the server
-inline constexpr int32_t kErrRecordSet = 3003;   // record set misuse (closed, no current row, unknown field)
+inline constexpr int32_t kErrDatabase = 3001;         // statement failed on the server
+inline constexpr int32_t kErrConnection = 3002;       // no connection to the server
+inline constexpr int32_t kErrRecordSet = 3003;        // record set misuse (closed, no current row, unknown field)
+inline constexpr int32_t kErrTransactionLost = 3004;  // the open transaction was rolled back as a whole
 
 class AppError : public std::runtime_error {
 public:
@@ -53,6 +55,23 @@ To NarrowOrOverflow(From value) {
 // checked against the 64-bit range first (NaN and infinities included): Overflow when it
 // has no whole-number value.
 int64_t RoundToInt64(double value);
+
+// A failure of the database layer. Beside the number and description that reports show, it
+// keeps the server's SQLSTATE (five characters; empty when the server gave none) and the
+// statement, so that callers can tell a lost connection from a unique violation or a
+// serialization failure.
+class DbError : public AppError {
+public:
+    DbError(int32_t number, const std::string& description, std::string sqlState, std::string statement)
+        : AppError(number, description), sqlState_(std::move(sqlState)), statement_(std::move(statement)) {}
+    const std::string& sqlState() const { return sqlState_; }
+    const std::string& statement() const { return statement_; }
+    bool IsConnectionLost() const { return number() == kErrConnection; }
+
+private:
+    std::string sqlState_;
+    std::string statement_;
+};
 
 // Number and description of the exception being handled; call only inside a catch block.
 struct CaughtErrorInfo {

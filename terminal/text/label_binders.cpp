@@ -1,6 +1,6 @@
 #include "terminal/text/label_binders.h"
 
-#include "foundation/db/record_set.h"
+#include "foundation/db/gendb.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
@@ -63,7 +63,7 @@ void clRFW_TxtSQLLabelBinder::SetupBinding(const std::vector<Variant>& FieldAndW
 
 void clRFW_TxtSQLLabelBinder::UpdateLabels(const std::string& SQLSelect) {
     RecordSet record;
-    record.Open(SQLSelect);
+    record.Open(SQLSelect, ODBC_Connection());
     rfterm::TerminalIO terminal;
     for (const BoundLabel& label : labels_) {
         const std::string text = CellText(record.Field(label.fieldName));

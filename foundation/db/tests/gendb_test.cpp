@@ -57,7 +57,8 @@ TEST_F(GenDb, ValuesComeBackInTheKindOfTheirColumn) {
 
 TEST_F(GenDb, RecordSetFindsFieldsWithoutRegardToCase) {
     RecordSet rs;
-    rs.Open("SELECT 1 AS ItemXID, 'a' AS itemxid, 2 AS \"OtherCode\" UNION ALL SELECT 3, 'b', 4 ORDER BY 1");
+    rs.Open("SELECT 1 AS ItemXID, 'a' AS itemxid, 2 AS \"OtherCode\" UNION ALL SELECT 3, 'b', 4 ORDER BY 1",
+            ODBC_Connection());
     EXPECT_EQ(rs.RecordCount(), 2);
     EXPECT_EQ(rs.FieldName(0), "itemxid");       // the server folds unquoted names
     EXPECT_EQ(rs.Field("ITEMXID"), Variant(1));  // first of two equal names wins

@@ -102,45 +102,5 @@ TEST(SqlLiterals, SqlFormatByKind) {
     for (const Case& c : cases) EXPECT_EQ(SqlFormat(c.value, c.quote, c.maxLength), c.literal) << c.value;
 }
 
-TEST(ConnectionStrings, ProgramFormBecomesLibpqKeywords) {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"DSN=ostrel;uid=jaz;pwd="
-         "s3cret",
-         "service='ostrel' user='jaz' password='s3cret' connect_timeout='600' client_encoding='UTF8'"},
-        {"dsn=a; UID = b ;Pwd=it's\\",
-         "service='a' user='b' password='it\\'s\\\\' connect_timeout='600' client_encoding='UTF8'"},
-        {"host=/tmp/x;port=5432;dbname=d;uid=postgres",
-         "host='/tmp/x' port='5432' dbname='d' user='postgres' connect_timeout='600' client_encoding='UTF8'"},
-        {"Database=d;connect_timeout=5;", "dbname='d' connect_timeout='5' client_encoding='UTF8'"},
-        {"host=/tmp port=5432 dbname=d", "host=/tmp port=5432 dbname=d"},  // already libpq form
-        {"", "connect_timeout='600' client_encoding='UTF8'"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ConnectionStringToConninfo(c.in), c.out) << c.in;
-}
-
-TEST(ConnectionStrings, SecretsAreBlankedForLogs) {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"DSN=x;uid=u;pwd="
-         "s3cret",
-         "DSN=x;uid=u;pwd=***"},
-        {"DSN=x;PWD=s3cret;uid=u", "DSN=x;PWD=***;uid=u"},
-        {"user='u' password='a b\\'c' host=h", "user='u' password=*** host=h"},
-        {"SELECT 'oldpwd="
-         "1'",
-         "SELECT 'oldpwd="
-         "1'"},
-        {"no secrets here", "no secrets here"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(StripSecrets(c.in), c.out) << c.in;
-}
-
 }  // namespace
 }  // namespace ostrel

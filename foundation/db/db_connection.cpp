@@ -1,0 +1,291 @@
+#include "foundation/db/db_connection.h"
+
+#include "platform/os/trim.h"
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "foundation/values/error.h"
+
+namespace ostrel {
+
+void PgResultDeleter::operator()(pg_result* r) const { PQclear(r); }
+
+namespace {
+
+// A COMMIT is sent behind this question, in the same round trip, so that a COMMIT whose
+// connection is lost can be looked up afterwards (NULL: the transaction wrote nothing).
+const char* const kTransactionIdProbe = "SELECT pg_current_xact_id_if_assigned()::text;\n";
+
+// Server states that mean the connection itself is gone (class 08 and an ended backend).
+const char* const kConnectionFailure = "08006";
+const char* const kConnectionGone = "08003";
+
+std::string TrimmedMessage(const char* message) { return std::string(os::Trim(message ? message : "", " \n")); }
+
+bool Failed(const PGresult* res) {
+    if (!res) return true;
+    switch (PQresultStatus(res)) {
+        case PGRES_COMMAND_OK:
+        case PGRES_TUPLES_OK:
+        case PGRES_EMPTY_QUERY: return false;
+        default: return true;
+    }
+}
+
+std::string ErrorField(const PGresult* res, int field) {
+    const char* value = res ? PQresultErrorField(res, field) : nullptr;
+    return value ? value : "";
+}
+
+PgResult CommandOk() { return PgResult(PQmakeEmptyPGresult(nullptr, PGRES_COMMAND_OK)); }
+
+bool OnlyKind(const std::vector<StatementKind>& kinds, StatementKind kind) {
+    return kinds.size() == 1 && kinds.front() == kind;
+}
+
+}  // namespace
+
+// Every result of one round trip, and the first that failed.
+struct DbConnection::Exchange {
+    std::vector<PgResult> results;
+    const PGresult* failed = nullptr;
+    bool sent = false;  // false: the text never left (a broken socket, say)
+    std::string message;
+    std::string sqlState;
+
+    bool Ok() const { return sent && failed == nullptr && !results.empty(); }
+};
+
+DbConnection::DbConnection(const std::string& conninfo) : conninfo_(conninfo) {
+    conn_ = PQconnectdb(conninfo.c_str());
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        std::string message = TrimmedMessage(PQerrorMessage(conn_));
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError(kErrConnection, message.empty() ? "Could not connect to the database" : message, "08001", "");
+    }
+    // Server notices would be printed on standard error, over a tty terminal's screen.
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
+    // Quotes doubled by q are then the only escape in a literal; dates are read day first and
+    // written in ISO form, which the record set reads back.
+    PgResult res(PQexec(conn_, "SET standard_conforming_strings = on; SET datestyle = 'ISO, DMY'"));
+    if (Failed(res.get())) {
+        std::string message = TrimmedMessage(PQerrorMessage(conn_));
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError(kErrConnection, message, "08001", "");
+    }
+}
+
+DbConnection::~DbConnection() {
+    if (conn_) PQfinish(conn_);
+}
+
+bool DbConnection::IsBroken() const { return !conn_ || PQstatus(conn_) == CONNECTION_BAD; }
+
+DbConnection::Exchange DbConnection::Send(const std::string& text) const {
+    Exchange exchange;
+    exchange.sent = PQsendQuery(conn_, text.c_str()) == 1;
+    if (exchange.sent) {
+        // Every result is read, so the connection is ready for the next statement.
+        while (PGresult* r = PQgetResult(conn_)) {
+            exchange.results.emplace_back(r);
+            if (!exchange.failed && Failed(r)) exchange.failed = r;
+        }
+    }
+    if (exchange.failed) {
+        exchange.message = ErrorField(exchange.failed, PG_DIAG_MESSAGE_PRIMARY);
+        if (exchange.message.empty()) exchange.message = TrimmedMessage(PQresultErrorMessage(exchange.failed));
+        exchange.sqlState = ErrorField(exchange.failed, PG_DIAG_SQLSTATE);
+    }
+    if (exchange.message.empty() && !exchange.Ok()) exchange.message = TrimmedMessage(PQerrorMessage(conn_));
+    return exchange;
+}
+
+PgResult DbConnection::Exec(const std::string& sql) {
+    const std::vector<StatementKind> kinds = StatementKinds(sql);
+    if (transactionLost_) return EndLostTransaction(sql, kinds);
+    if (IsBroken()) throw DbError(kErrConnection, "The connection to the database was lost", kConnectionGone, sql);
+
+    const PGTransactionStatusType before = PQtransactionStatus(conn_);
+    const bool wasInTransaction = before == PQTRANS_INTRANS || before == PQTRANS_INERROR;
+    if (!wasInTransaction && !kinds.empty() && kinds.front() == StatementKind::Commit) {
+        // The server only warns; a caller that believes it commits must hear the truth.
+        throw DbError(kErrDatabase, "there is no transaction in progress", "25P01", sql);
+    }
+    if (before != PQTRANS_INTRANS) heldSavepoint_.clear();
+    const Plan plan = PlanText(before, kinds, sql);
+    Exchange exchange = Send(plan.text);
+    if (IsBroken() || exchange.sqlState.rfind("08", 0) == 0) {
+        heldSavepoint_.clear();
+        if (plan.probe) return CommitLost(exchange, sql);
+        if (wasInTransaction && OnlyKind(kinds, StatementKind::Rollback)) {
+            inTransaction_ = false;
+            return CommandOk();  // the server rolls back what a lost connection held
+        }
+        ConnectionLost(exchange, wasInTransaction, kinds, sql);
+    }
+    if (!exchange.Ok()) {
+        heldSavepoint_.clear();
+        if (!plan.protect.empty()) TakeBackStatement(plan.protect, sql, exchange);
+        if (before == PQTRANS_IDLE && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            // The text opened a transaction of its own and failed inside it: never leave it open.
+            PgResult undone(PQexec(conn_, "ROLLBACK"));
+        }
+        inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+        throw DbError(kErrDatabase, exchange.message, exchange.sqlState, sql);
+    }
+    inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    heldSavepoint_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS ? plan.next : "";
+
+    // The server answers COMMIT of a transaction that a failure had aborted with ROLLBACK.
+    if (wasInTransaction && HoldsKind(kinds, StatementKind::Commit) && !HoldsKind(kinds, StatementKind::Rollback)) {
+        for (const PgResult& r : exchange.results) {
+            if (std::string(PQcmdStatus(r.get())) == "ROLLBACK") {
+                throw DbError(kErrTransactionLost,
+                              "The transaction was rolled back, not committed: a statement of it had failed", "25P02",
+                              sql);
+            }
+        }
+    }
+    if (exchange.results.size() <= plan.trailing) return CommandOk();
+    return std::move(exchange.results[exchange.results.size() - 1 - plan.trailing]);
+}
+
+std::string DbConnection::NewSavepoint() { return "ostrel_s" + std::to_string(++savepoints_); }
+
+// Inside a transaction a savepoint of ours is held between statements, taken at the end of the
+// round trip before, so that even a text the server cannot read (which runs nothing of the
+// round trip) can be taken back alone. It is released once the statement has run, and a new
+// one taken, in the statement's own round trip.
+DbConnection::Plan DbConnection::PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql) {
+    Plan plan;
+    const bool inTransaction = before == PQTRANS_INTRANS;
+    const bool ends = HoldsKind(kinds, StatementKind::Commit) || HoldsKind(kinds, StatementKind::Rollback) ||
+                      HoldsKind(kinds, StatementKind::Begin);
+    // The line breaks end a trailing comment of the caller's text.
+    if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds)) {
+        std::string lead;
+        plan.protect = heldSavepoint_;
+        if (plan.protect.empty()) {
+            plan.protect = NewSavepoint();
+            lead = "SAVEPOINT " + plan.protect + ";\n";
+        }
+        plan.next = NewSavepoint();
+        plan.text = lead + sql + "\n;RELEASE SAVEPOINT " + plan.protect + "; SAVEPOINT " + plan.next;
+        plan.trailing = 2;
+    } else if (inTransaction && !ends && HoldsKind(kinds, StatementKind::Savepoints)) {
+        // The caller's own savepoint commands must not find ours above theirs: it is let go
+        // before them and taken again after.
+        const std::string lead = heldSavepoint_.empty() ? "" : "RELEASE SAVEPOINT " + heldSavepoint_ + ";\n";
+        plan.next = NewSavepoint();
+        plan.text = lead + sql + "\n;SAVEPOINT " + plan.next;
+        plan.trailing = 1;
+    } else if (inTransaction && HoldsKind(kinds, StatementKind::Commit)) {
+        plan.probe = true;
+        plan.text = kTransactionIdProbe + sql;
+    } else if (before == PQTRANS_IDLE && OnlyKind(kinds, StatementKind::Begin)) {
+        plan.next = NewSavepoint();
+        plan.text = sql + "\n;SAVEPOINT " + plan.next;
+        plan.trailing = 1;
+    } else {
+        plan.text = sql;
+    }
+    return plan;
+}
+
+// The statement failed inside its savepoint: take back only it (the savepoint stays, held for
+// the next statement). When even that fails, the transaction cannot commit any more, and the
+// caller is told so.
+void DbConnection::TakeBackStatement(const std::string& savepoint, const std::string& sql, const Exchange& failed) {
+    PgResult undone(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + savepoint).c_str()));
+    if (!Failed(undone.get())) {
+        heldSavepoint_ = savepoint;
+        return;
+    }
+    if (IsBroken() || ErrorField(undone.get(), PG_DIAG_SQLSTATE).rfind("08", 0) == 0) {
+        inTransaction_ = true;
+        transactionLost_ = true;
+        throw DbError(kErrConnection, failed.message, failed.sqlState.empty() ? kConnectionFailure : failed.sqlState,
+                      sql);
+    }
+    inTransaction_ = true;
+    throw DbError(kErrTransactionLost, failed.message, failed.sqlState, sql);
+}
+
+void DbConnection::ConnectionLost(const Exchange& exchange, bool wasInTransaction,
+                                  const std::vector<StatementKind>& kinds, const std::string& sql) {
+    const std::string sqlState = exchange.sqlState.empty() ? kConnectionFailure : exchange.sqlState;
+    if (!wasInTransaction) {
+        inTransaction_ = false;  // a transaction the text opened went with the connection
+        throw DbError(kErrConnection, exchange.message, sqlState, sql);
+    }
+    if (HoldsKind(kinds, StatementKind::Commit) || HoldsKind(kinds, StatementKind::Rollback)) {
+        inTransaction_ = false;  // the caller ended it; the server rolled it back
+        throw DbError(kErrConnection, exchange.message + ": nothing of the transaction was committed", sqlState, sql);
+    }
+    transactionLost_ = true;
+    inTransaction_ = true;
+    throw DbError(kErrConnection, exchange.message, sqlState, sql);
+}
+
+// The caller's transaction went with its connection: nothing runs until the caller ends it.
+PgResult DbConnection::EndLostTransaction(const std::string& sql, const std::vector<StatementKind>& kinds) {
+    const bool ends = HoldsKind(kinds, StatementKind::Commit) || HoldsKind(kinds, StatementKind::Rollback);
+    if (ends) {
+        transactionLost_ = false;
+        inTransaction_ = false;
+        // A connection that still stands must not keep the dead transaction open.
+        if (!IsBroken()) PgResult undone(PQexec(conn_, "ROLLBACK"));
+        if (OnlyKind(kinds, StatementKind::Rollback)) return CommandOk();  // rolled back it is
+    }
+    throw DbError(kErrConnection,
+                  ends ? "The connection to the database was lost inside the transaction: nothing of it was committed"
+                       : "The connection to the database was lost inside the transaction: it was rolled back",
+                  kConnectionGone, sql);
+}
+
+// The connection went while the COMMIT was under way. The transaction id asked in the same
+// round trip tells the server's answer apart: no answer means the COMMIT never ran; no id means
+// the transaction wrote nothing; else the server is asked what became of it.
+PgResult DbConnection::CommitLost(const Exchange& exchange, const std::string& sql) {
+    inTransaction_ = false;
+    const std::string sqlState = exchange.sqlState.empty() ? kConnectionFailure : exchange.sqlState;
+    const PGresult* probe = exchange.results.empty() ? nullptr : exchange.results.front().get();
+    const bool answered = probe && !Failed(probe) && PQntuples(probe) == 1;
+    if (answered && !PQgetisnull(probe, 0, 0)) {
+        const std::string status = TransactionStatus(PQgetvalue(probe, 0, 0));
+        if (status == "committed") return CommandOk();
+        if (status != "aborted") {
+            throw DbError(kErrConnection, exchange.message + ": whether the transaction was committed is not known",
+                          sqlState, sql);
+        }
+    }
+    throw DbError(kErrConnection, exchange.message + ": nothing of the transaction was committed", sqlState, sql);
+}
+
+// "committed", "aborted" or "in progress", asked on a connection of the question's own;
+// "" when no answer can be had. A server process that has just sent its last error may not
+// have recorded the transaction's end yet: "in progress" is asked again for a while.
+std::string DbConnection::TransactionStatus(const std::string& transactionId) const {
+    PGconn* conn = PQconnectdb(conninfo_.c_str());
+    std::string status;
+    if (PQstatus(conn) == CONNECTION_OK) {
+        const std::string sql =
+            "SELECT pg_xact_status('" + std::to_string(std::strtoll(transactionId.c_str(), nullptr, 10)) + "'::xid8)";
+        for (int attempt = 0; attempt < 40 && (attempt == 0 || status == "in progress"); ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            PgResult res(PQexec(conn, sql.c_str()));
+            status = !Failed(res.get()) && PQntuples(res.get()) == 1 ? PQgetvalue(res.get(), 0, 0) : "";
+        }
+    }
+    PQfinish(conn);
+    return status;
+}
+
+}  // namespace ostrel

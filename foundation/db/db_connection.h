@@ -1,0 +1,79 @@
+#pragma once
+// One open connection to the server, and what it knows of the caller's transaction.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/db/sql_statements.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace ostrel {
+
+struct PgResultDeleter {
+    void operator()(pg_result* r) const;
+};
+using PgResult = std::unique_ptr<pg_result, PgResultDeleter>;
+
+// Inside an explicit transaction each statement runs under a savepoint of ours, taken at the
+// end of the round trip before and released in the statement's own, so a failing statement
+// takes back only itself (the caller still decides between commit and rollback) and the
+// caller's own savepoints keep working. Each costs one round trip, as a bare statement does.
+//
+// A transaction is committed wholly or not at all, and the caller is told which. The
+// connection keeps the transaction's state itself, because a dropped connection forgets it:
+// once the connection is lost inside a transaction, every later statement and the COMMIT
+// fail, and only the caller's COMMIT or ROLLBACK ends that state.
+class DbConnection {
+public:
+    // Opens a connection from libpq keywords; throws DbError(kErrConnection) when it fails.
+    explicit DbConnection(const std::string& conninfo);
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    pg_conn* handle() const { return conn_; }
+    bool IsBroken() const;
+    // From the caller's BEGIN to its COMMIT or ROLLBACK, also while the transaction is lost.
+    bool InTransaction() const { return inTransaction_; }
+
+    // Runs SQL text (one or more statements) and returns the result of the last one. Throws
+    // DbError: kErrConnection when the connection is or gets lost, kErrTransactionLost when
+    // the open transaction can no longer commit, kErrDatabase for a statement the server
+    // refused.
+    PgResult Exec(const std::string& sql);
+
+private:
+    struct Exchange;
+    // The text sent for the caller's SQL, and the savepoints of ours around it.
+    struct Plan {
+        std::string text;
+        std::string protect;  // rolled back to when the caller's SQL fails
+        std::string next;     // held after it succeeds
+        size_t trailing = 0;  // results of ours after the caller's last one
+        bool probe = false;   // a COMMIT sent behind the question for the transaction id
+    };
+
+    Plan PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql);
+    std::string NewSavepoint();
+
+    Exchange Send(const std::string& text) const;
+    PgResult EndLostTransaction(const std::string& sql, const std::vector<StatementKind>& kinds);
+    [[noreturn]] void ConnectionLost(const Exchange& exchange, bool wasInTransaction,
+                                     const std::vector<StatementKind>& kinds, const std::string& sql);
+    void TakeBackStatement(const std::string& savepoint, const std::string& sql, const Exchange& failed);
+    PgResult CommitLost(const Exchange& exchange, const std::string& sql);
+    std::string TransactionStatus(const std::string& transactionId) const;
+
+    pg_conn* conn_ = nullptr;
+    std::string conninfo_;  // to ask, after a COMMIT that lost its connection, what became of it
+    bool inTransaction_ = false;
+    bool transactionLost_ = false;
+    uint64_t savepoints_ = 0;    // a fresh savepoint name each time
+    std::string heldSavepoint_;  // ours, taken after the last statement of the open transaction
+};
+
+}  // namespace ostrel

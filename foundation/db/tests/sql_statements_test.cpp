@@ -1,0 +1,44 @@
+#include "foundation/db/sql_statements.h"
+
+#include <gtest/gtest.h>
+
+namespace ostrel {
+namespace {
+
+using K = StatementKind;
+
+TEST(SqlStatements, KindsAreReadPastQuotesCommentsAndBodies) {
+    struct Case {
+        const char* sql;
+        std::vector<K> kinds;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {" ; ;", {}},
+        {"INSERT INTO t VALUES (1)", {K::Other}},
+        {"begin; insert into t values (1); commit", {K::Begin, K::Other, K::Commit}},
+        {"START TRANSACTION", {K::Begin}},
+        {"END", {K::Commit}},
+        {"ROLLBACK", {K::Rollback}},
+        {"abort", {K::Rollback}},
+        {"ROLLBACK TO SAVEPOINT a", {K::Savepoints}},
+        {"rollback work to a", {K::Savepoints}},
+        {"SAVEPOINT a", {K::Savepoints}},
+        {"RELEASE a", {K::Savepoints}},
+        {"SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", {K::Savepoints}},
+        {"SET datestyle = 'ISO'", {K::Other}},
+        {"SELECT 'a; COMMIT'", {K::Other}},
+        {"SELECT 'it''s; COMMIT'", {K::Other}},
+        {"SELECT E'\\'; COMMIT'", {K::Other}},
+        {"SELECT \"a;b\" FROM t", {K::Other}},
+        {"-- COMMIT;\nSELECT 1", {K::Other}},
+        {"/* a /* nested; */ COMMIT; */ SELECT 1", {K::Other}},
+        {"CREATE FUNCTION f() RETURNS int AS $body$ BEGIN; COMMIT; $body$ LANGUAGE sql; COMMIT", {K::Other, K::Commit}},
+        {"SELECT $1; ROLLBACK", {K::Other, K::Rollback}},
+        {"(SELECT 1); commit", {K::Other, K::Commit}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StatementKinds(c.sql), c.kinds) << c.sql;
+}
+
+}  // namespace
+}  // namespace ostrel

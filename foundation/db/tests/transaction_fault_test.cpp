@@ -1,0 +1,230 @@
+// Transactions under faults: a lost backend, a server gone as a whole, failing statements and
+// the caller's own savepoints. Whatever happens, the table holds all of the transaction or none
+// of it, COMMIT says which, every failure's log row is kept, and no session is left idle in a
+// transaction.
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include "foundation/db/gendb.h"
+#include "foundation/values/error.h"
+#include "foundation/values/report.h"
+#include "tests/support/db_fixture.h"
+
+namespace ostrel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+enum class Fault {
+    None,
+    EndBackend,    // the shared connection's server process is ended
+    EndAllOfBase,  // every server process of the database is ended, as by a server restart
+    LogError,      // the error logger writes a report
+};
+
+struct Step {
+    const char* sql;  // run through ODBC_RunSQL; nullptr for a fault
+    int error;        // 0: the step succeeds; else the error number its report carries
+    Fault fault = Fault::None;
+};
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps;
+    Texts rows;  // what the table holds at the end
+};
+
+class TransactionFault : public testing::DbTest {
+protected:
+    void Apply(Fault fault) {
+        const std::string pid = std::to_string(PQbackendPID(ODBC_Connection()->handle()));
+        switch (fault) {
+            case Fault::EndBackend:
+                // With a time-out the call waits until the process has gone.
+                testsupport::RunSuperuserSql("postgres", "SELECT pg_terminate_backend(" + pid + ", 10000)");
+                break;
+            case Fault::EndAllOfBase:
+                testsupport::RunSuperuserSql("postgres",
+                                             "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                             "WHERE datname = '" +
+                                                 db.name() + "' AND pid <> pg_backend_pid()");
+                break;
+            case Fault::LogError: ostrel::LogError("reported inside the transaction"); break;
+            case Fault::None: break;
+        }
+    }
+
+    std::string IdleInTransaction() const {
+        return Column(
+                   "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                   "AND state LIKE 'idle in transaction%'")
+            .at(0);
+    }
+};
+
+TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
+    const Scenario scenarios[] = {
+        {"backend ended before a statement",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {nullptr, 0, Fault::EndBackend},
+          {"INSERT INTO t VALUES (2)", kErrConnection},
+          {"INSERT INTO t VALUES (3)", kErrConnection},
+          {"COMMIT", kErrConnection},
+          {"INSERT INTO t VALUES (4)", 0}},  // outside the transaction the connection is opened afresh
+         {"4"}},
+        {"backend ended before COMMIT",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"INSERT INTO t VALUES (2)", 0},
+          {nullptr, 0, Fault::EndBackend},
+          {"COMMIT", kErrConnection}},
+         {}},
+        {"server restarted inside the transaction",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {nullptr, 0, Fault::EndAllOfBase},
+          {"INSERT INTO t VALUES (2)", kErrConnection},
+          {"COMMIT", kErrConnection}},
+         {}},
+        {"backend ended during COMMIT",
+         {{"CREATE OR REPLACE FUNCTION end_own_backend() RETURNS trigger LANGUAGE plpgsql AS $$ "
+           "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$; "
+           "CREATE CONSTRAINT TRIGGER ends AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED "
+           "FOR EACH ROW EXECUTE FUNCTION end_own_backend()",
+           0},
+          {"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"COMMIT", kErrConnection}},  // the server is asked afterwards what became of it
+         {}},
+        {"backend ended, then rolled back",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {nullptr, 0, Fault::EndBackend},
+          {"ROLLBACK", 0},
+          {"INSERT INTO t VALUES (2)", 0}},
+         {"2"}},
+        {"a failing statement takes back only itself",
+         {{"BEGIN", 0},
+          {"SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"INSERT INTO t VALUES (1)", kErrDatabase},
+          {"INSERT INTO nosuch VALUES (1)", kErrDatabase},
+          {"INSERT INTO t VALUES (2)", 0},
+          {"COMMIT", 0}},
+         {"1", "2"}},
+        {"the caller's own savepoint",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"SAVEPOINT a", 0},
+          {"INSERT INTO t VALUES (2)", 0},
+          {"INSERT INTO t VALUES (2)", kErrDatabase},
+          {"INSERT INTO t VALUES (3)", 0},
+          {"ROLLBACK TO SAVEPOINT a", 0},
+          {"INSERT INTO t VALUES (4)", 0},
+          {"RELEASE SAVEPOINT a", 0},
+          {"COMMIT", 0}},
+         {"1", "4"}},
+        {"an error logged, then the transaction rolled back",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"INSERT INTO t VALUES (1)", kErrDatabase},
+          {nullptr, 0, Fault::LogError},
+          {"ROLLBACK", 0}},
+         {}},
+        {"a text the server cannot read takes back only itself",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"INSERT INTO t VALUES (", kErrDatabase},  // the server runs nothing of its round trip
+          {"INSERT INTO t VALUES (2)", 0},
+          {"COMMIT", 0}},
+         {"1", "2"}},
+        {"a statement that cannot be taken back alone loses the transaction",
+         {{"BEGIN; INSERT INTO t VALUES (1)", 0},  // no savepoint of ours is held yet
+          {"INSERT INTO t VALUES (", kErrTransactionLost},
+          {"INSERT INTO t VALUES (2)", kErrDatabase},
+          {"COMMIT", kErrTransactionLost}},
+         {}},
+        {"a failing savepoint command of the caller's aborts the transaction",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"ROLLBACK TO SAVEPOINT nosuch", kErrDatabase},
+          {"COMMIT", kErrTransactionLost}},
+         {}},
+        {"COMMIT without a transaction", {{"INSERT INTO t VALUES (1)", 0}, {"COMMIT", kErrDatabase}}, {"1"}},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        ASSERT_NE(ODBC_Connection(db.connection_string(), true), nullptr);
+        ASSERT_TRUE(
+            ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
+                        "DELETE FROM tblCodeErrorLog"));
+        Texts expectedReports;
+        for (const Step& step : s.steps) {
+            if (!step.sql) {
+                Apply(step.fault);
+                if (step.fault == Fault::LogError) expectedReports.push_back("reported inside the transaction");
+                continue;
+            }
+            EXPECT_EQ(ODBC_RunSQL(step.sql), step.error == 0) << step.sql;
+            if (step.error != 0) {
+                expectedReports.push_back("ODBC_RunSQL(): Error " + std::to_string(step.error) + " - ");
+            }
+        }
+        EXPECT_EQ(Column("SELECT k::text FROM t ORDER BY k"), s.rows);
+        const Texts logged = LoggedTexts();
+        ASSERT_EQ(logged.size(), expectedReports.size());
+        for (size_t i = 0; i < logged.size(); ++i) {
+            EXPECT_EQ(logged[i].rfind("JAZ:T:'" + expectedReports[i], 0), 0u) << logged[i];
+        }
+        EXPECT_EQ(IdleInTransaction(), "0");
+    }
+}
+
+TEST_F(TransactionFault, ReadersInsideALostTransactionFailToo) {
+    ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
+    Apply(Fault::EndBackend);
+    EXPECT_EQ(ReturnRec("SELECT 1"), Variant());  // not Null: the read failed
+    EXPECT_EQ(ReturnRec("SELECT 1"), Variant());  // and it still does: no reconnect inside
+    EXPECT_TRUE(ODBC_RunSQL("ROLLBACK"));
+    EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1));
+    EXPECT_EQ(LoggedTexts().size(), 2u);
+}
+
+TEST_F(TransactionFault, ErrorsCarryTheirServerStateAndStatement) {
+    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY); INSERT INTO t VALUES (1)"));
+    struct Case {
+        const char* sql;
+        int number;
+        const char* sqlState;
+    };
+    const Case cases[] = {
+        {"INSERT INTO t VALUES (1)", kErrDatabase, "23505"},
+        {"SELECT * FROM nosuch", kErrDatabase, "42P01"},
+        {"SELEC 1", kErrDatabase, "42601"},
+        {"SELECT 1/0", kErrDatabase, "22012"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ODBC_Connection()->Exec(c.sql);
+            ADD_FAILURE() << c.sql << " ran";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.sql;
+            EXPECT_EQ(e.sqlState(), c.sqlState) << c.sql;
+            EXPECT_EQ(e.statement(), c.sql);
+            EXPECT_FALSE(e.IsConnectionLost());
+        }
+    }
+    Apply(Fault::EndBackend);
+    try {
+        ODBC_Connection()->Exec("SELECT 1");
+        ADD_FAILURE() << "ran on an ended backend";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.IsConnectionLost()) << e.number() << " " << e.sqlState();
+        EXPECT_EQ(e.statement(), "SELECT 1");
+    }
+}
+
+}  // namespace
+}  // namespace ostrel
