@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/rfterm/event.h"
+#include "platform/rfterm/menu_choice.h"
 #include "platform/rfterm/prompt_field.h"
 #include "platform/rfterm/widget_state.h"
 
@@ -23,9 +24,9 @@ public:
     // The next input while a prompt waits; `field` is what its field holds now. The device
     // decides what the input does to the prompt (prompt_field.h).
     virtual Event PromptEvent(Device& device, const PromptRequest& request, std::string_view field) = 0;
-    // The answer to a running menu: a Key or Text with the item's number or text, Escape to
-    // leave without a choice, or Lost.
-    virtual Event MenuEvent(Device& device, const StoredMenu& menu) = 0;
+    // The next input while a menu runs; `menu` is where it stands now. The device decides
+    // what the input does to the menu (menu_choice.h).
+    virtual Event MenuEvent(Device& device, const MenuChoice& menu) = 0;
 
     // Shows the device's screen now (the end of an update, before a wait).
     virtual void Show(Device&) {}

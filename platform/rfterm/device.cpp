@@ -296,19 +296,6 @@ const StoredMenu* Device::FindMenu(const std::string& name) const {
     return found == menus_.end() ? nullptr : &found->second;
 }
 
-int Device::MenuChoice(const StoredMenu& menu, const Event& event) const {
-    const int count = static_cast<int>(menu.items.size());
-    if (event.kind == EventKind::Lost || count == 0) return 0;
-    if (event.text == std::string(1, kKeyEnter) || (event.kind == EventKind::Text && event.text.empty())) return 1;
-    if (std::optional<int> number = ItemNumber(event.text)) {
-        return (*number >= 1 && *number <= count) ? *number : 0;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (EqualsNoCase(menu.items[static_cast<std::size_t>(i)], event.text)) return i + 1;
-    }
-    return 0;
-}
-
 int Device::RunMenu(const std::string& name) {
     const StoredMenu* menu = FindMenu(name);
     if (menu == nullptr) {
@@ -316,18 +303,33 @@ int Device::RunMenu(const std::string& name) {
         return 0;
     }
     const Screen beneath = screen_;
-    PaintMenu(*menu, 0, 1);
+    MenuChoice choice(*menu, screen_.rows());
+    PaintMenu(*menu, choice.Top(), choice.Highlight());
     backend_->Show(*this);
     TraceScreen();
     Trace("runmenu " + Quote(name));
-    Event event = Await([&] { return backend_->MenuEvent(*this, *menu); });
-    if (event.kind == EventKind::Lost) Take(event);
-    const int choice = MenuChoice(*menu, event);
+    const Event answer = AwaitMenuAnswer(choice);
+    if (answer.kind == EventKind::Lost) Take(answer);
     screen_ = beneath;
-    Trace("-> " + Describe(event));
-    Trace("item " + std::to_string(choice));
+    Trace("-> " + Describe(answer));
+    Trace("item " + std::to_string(choice.Item()));
     backend_->Show(*this);
-    return choice;
+    return choice.Item();
+}
+
+Event Device::AwaitMenuAnswer(MenuChoice& menu) {
+    for (;;) {
+        PaintMenu(menu.Menu(), menu.Top(), menu.Highlight());
+        const Event event = Await([&] { return backend_->MenuEvent(*this, menu); });
+        const MenuOutcome outcome = menu.Offer(event);
+        if (outcome == MenuOutcome::Answered) return event;
+        if (outcome == MenuOutcome::Refused) {
+            Trace("refused " + Describe(event));
+            backend_->Beep();
+            continue;
+        }
+        Trace("typed " + Describe(event));
+    }
 }
 
 void Device::PaintMenu(const StoredMenu& menu, int top, int highlight) {

@@ -17,6 +17,7 @@
 
 #include "platform/rfterm/backend.h"
 #include "platform/rfterm/event.h"
+#include "platform/rfterm/menu_choice.h"
 #include "platform/rfterm/screen.h"
 #include "platform/rfterm/widget_state.h"
 
@@ -61,6 +62,9 @@ public:
     void StoreMenu(const std::string& name, StoredMenu menu);
     const StoredMenu* FindMenu(const std::string& name) const;
     int RunMenu(const std::string& name);
+    // Offers the backend's inputs to a running menu, painting it as it moves, until one
+    // answers it; that input, after which `menu` holds the item.
+    Event AwaitMenuAnswer(MenuChoice& menu);
 
     // --- tones, terminal information, barcode set-up ---
     int SoundCount(const std::string& pattern);
@@ -115,7 +119,6 @@ private:
     void TraceDraw(const WidgetState& widget);
     void EraseWidget(WidgetState& widget);
     void HideAllWidgets();
-    int MenuChoice(const StoredMenu& menu, const Event& event) const;
 
     std::unique_ptr<Backend> backend_;
     DeviceSetup setup_;

@@ -30,7 +30,7 @@ Event ScriptBackend::Next() {
 
 Event ScriptBackend::NextEvent(Device&) { return Next(); }
 Event ScriptBackend::PromptEvent(Device&, const PromptRequest&, std::string_view) { return Next(); }
-Event ScriptBackend::MenuEvent(Device&, const StoredMenu&) { return Next(); }
+Event ScriptBackend::MenuEvent(Device&, const MenuChoice&) { return Next(); }
 
 void ScriptBackend::Trace(std::string_view line) {
     if (keep_transcript_) transcript_.emplace_back(line);

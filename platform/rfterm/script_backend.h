@@ -29,7 +29,7 @@ public:
 
     Event NextEvent(Device& device) override;
     Event PromptEvent(Device& device, const PromptRequest& request, std::string_view field) override;
-    Event MenuEvent(Device& device, const StoredMenu& menu) override;
+    Event MenuEvent(Device& device, const MenuChoice& menu) override;
     void Sleep(int) override {}  // recorded by the device, never waited
     bool Tracing() const override { return true; }
     void Trace(std::string_view line) override;

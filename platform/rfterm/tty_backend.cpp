@@ -275,11 +275,12 @@ std::optional<Event> TtyBackend::RunPopup(Device& device, int widgetId) {
     menu.row = widget->y + 1 < rows ? widget->y + 1 : 0;
     menu.height = std::min(count, rows - menu.row);
     const Screen beneath = device.screen();
-    Event answer = MenuEvent(device, menu);
+    MenuChoice choice(menu, rows);
+    const Event answer = device.AwaitMenuAnswer(choice);
     device.SetScreen(beneath);
     if (answer.kind == EventKind::Lost) return answer;
-    if (answer.kind != EventKind::Key || answer.text == std::string(1, kKeyEscape)) return std::nullopt;  // left
-    return Event::Touch(widgetId, answer.text);
+    if (choice.Item() == 0) return std::nullopt;  // left
+    return Event::Touch(widgetId, std::to_string(choice.Item()));
 }
 
 // Offers a key to the focused widget. True when the widget took it; `event` then holds
@@ -365,26 +366,24 @@ Event TtyBackend::PromptEvent(Device& device, const PromptRequest& request, std:
     }
 }
 
-Event TtyBackend::MenuEvent(Device& device, const StoredMenu& menu) {
-    const int count = static_cast<int>(menu.items.size());
-    const int rows = device.screen().rows();
-    const int height = std::max(1, std::min(menu.height > 0 ? menu.height : count, rows - menu.row));
-    int highlight = 1;
-    int top = 0;
+// Delivers the menu's next input, a key at a time; the device applies the menu's rules,
+// paints the menu and calls again until an input answers.
+Event TtyBackend::MenuEvent(Device& device, const MenuChoice& menu) {
     for (;;) {
-        if (highlight - 1 < top) top = highlight - 1;
-        if (highlight - 1 >= top + height) top = highlight - height;
-        device.PaintMenu(menu, top, highlight);
-        cursor_col_ = menu.col;
-        cursor_row_ = menu.row + (highlight - 1 - top);
+        cursor_col_ = menu.Menu().col;
+        cursor_row_ = menu.Menu().row + (menu.Highlight() - 1 - menu.Top());
         Show(device);
         const int key = GetKey();
         if (key < 0) return Event::Lost(kCommError);
-        if (key == KEY_UP && highlight > 1) --highlight;
-        if (key == KEY_DOWN && highlight < count) ++highlight;
-        if (EnterKey(key) && count > 0) return Event::Key(std::to_string(highlight));
-        if (key == kKeyEscape) return Event::Escape();
-        if (key >= '1' && key <= '9' && key - '0' <= count) return Event::Key(std::string(1, static_cast<char>(key)));
+        if (key == KEY_RESIZE) continue;
+        // A scanner's input is read whole, so that its characters are not taken for keys;
+        // F2 only beeps: a menu takes no scan.
+        if (key == prefix_) {
+            if (std::optional<Event> scan = FramedScan()) return *scan;
+            continue;
+        }
+        if (std::optional<Event> event = KeyEvent(key)) return *event;
+        beep();
     }
 }
 

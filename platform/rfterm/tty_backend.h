@@ -23,7 +23,7 @@ public:
     std::string_view Name() const override { return "tty"; }
     Event NextEvent(Device& device) override;
     Event PromptEvent(Device& device, const PromptRequest& request, std::string_view field) override;
-    Event MenuEvent(Device& device, const StoredMenu& menu) override;
+    Event MenuEvent(Device& device, const MenuChoice& menu) override;
     void Show(Device& device) override;
     void Sleep(int milliseconds) override;
     void Beep() override;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The tty backend as a person meets it: rfterm_probe runs inside tmux, keys and a framed
-# barcode go in with send-keys, and the screen comes back with capture-pane. The prompt
-# rules' table (the same cases the script backend's tests run) is typed at the probe's
-# prompts one case at a time.
-#   usage: rfterm_tty_tmux.sh PATH/TO/rfterm_probe PATH/TO/prompt_rules.txt
+# barcode go in with send-keys, and the screen comes back with capture-pane. The tables of
+# prompt and menu rules (the same cases the script backend's tests run) are typed at the
+# probe's prompts and menus one case at a time.
+#   usage: rfterm_tty_tmux.sh PATH/TO/rfterm_probe PATH/TO/prompt_rules.txt PATH/TO/menu_rules.txt
 set -euo pipefail
 probe=$(realpath "$1")
 rules=$(realpath "$2")
+menu_rules=$(realpath "$3")
 work=$(mktemp -d)
 socket="rfterm-test-$$"
 tmux_() { tmux -L "$socket" "$@"; }
@@ -121,6 +122,20 @@ while read -r -a words; do
   expect_all "$(row "Rule $case_number: $length $flags")" "$(row "IN  : $answer")" "$(row "TYPE: $type")"
 done <"$rules"
 [ "$case_number" -ge 10 ] || fail "only $case_number prompt rule cases in $rules"
+
+# The menu rules: each case's keys at a menu of its number of items.
+case_number=0
+while read -r -a words; do
+  [ ${#words[@]} -eq 0 ] || [[ ${words[0]} == \#* ]] && continue
+  # ITEMS : KEYS... : ITEM
+  n=${#words[@]}
+  items=${words[0]} item=${words[n-1]}
+  [ "${words[1]}" = ":" ] && [ "${words[n-2]}" = ":" ] || fail "not a menu rule case: ${words[*]}"
+  case_number=$((case_number + 1))
+  send_keys n "$items" Enter "${words[@]:2:n-4}"
+  expect_all "$(row "Menu $case_number: $items")" "$(row "ITEM: $item")"
+done <"$menu_rules"
+[ "$case_number" -ge 10 ] || fail "only $case_number menu rule cases in $menu_rules"
 
 # Widgets: the focused field takes typed text; Tab reaches the button, Enter touches it.
 tmux_ send-keys -t probe w

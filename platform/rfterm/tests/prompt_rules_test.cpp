@@ -5,67 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/rfterm/terminal.h"
 #include "platform/rfterm/testing.h"
+#include "platform/rfterm/tests/rule_table.h"
 
 namespace ostrel::rfterm {
 namespace {
-
-struct RuleCase {
-    int line = 0;
-    int length = 0;
-    int flags = 0;
-    std::vector<std::string> keys;
-    std::string answer;  // as the probe shows it
-    int type = 0;
-};
-
-// Lines "LENGTH FLAGS : KEYS : ANSWER TYPE"; the word ":" separates the parts.
-std::vector<RuleCase> ReadRuleTable(const char* path) {
-    std::ifstream in(path);
-    std::vector<RuleCase> cases;
-    std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
-        std::istringstream words(text);
-        std::vector<std::string> parts[3];
-        int part = 0;
-        for (std::string word; words >> word;) {
-            if (word.front() == '#' && part == 0 && parts[0].empty()) break;
-            if (word == ":") {
-                ++part;
-            } else if (part < 3) {
-                parts[part].push_back(word);
-            }
-        }
-        if (part == 0 && parts[0].empty()) continue;
-        if (part != 2 || parts[0].size() != 2 || parts[2].size() != 2) {
-            ADD_FAILURE() << path << ":" << number << ": not a rule case";
-            continue;
-        }
-        cases.push_back(RuleCase{number, std::stoi(parts[0][0]), std::stoi(parts[0][1]), parts[1], parts[2][0],
-                                 std::stoi(parts[2][1])});
-    }
-    return cases;
-}
-
-// A key of the table as the script event a tty key gives (README.md, "tty keys").
-Event KeyOf(const std::string& key) {
-    if (key.rfind("scan:", 0) == 0) return Event::Scan(kSymbologyCode128, key.substr(5));
-    if (key.size() == 1) return Event::Key(key);
-    if (key == "Enter") return Event::Enter();
-    if (key == "BSpace") return Event::Backspace();
-    if (key == "Escape") return Event::Escape();
-    if (key == "Up") return Event::FKey(kFKeyUp);
-    if (key == "Left") return Event::FKey(kFKeyLeft);
-    if (key == "Right") return Event::FKey(kFKeyRight);
-    if (key == "Down") return Event::FKey(kFKeyDown);
-    if (key == "End") return Event::FKey(kFKeyEnd);
-    if (key.size() >= 2 && key.front() == 'F' && key != "F2") return Event::FKey(key.substr(1));
-    throw std::invalid_argument("no key named " + key);
-}
 
 // Control characters in caret form, as the probe shows them.
 std::string Visible(const std::string& text) {
@@ -82,17 +28,16 @@ std::string Visible(const std::string& text) {
 }
 
 TEST(PromptRules, TheTableOfKeysAnswersAsOnTheTty) {
-    const std::vector<RuleCase> cases = ReadRuleTable(RFTERM_PROMPT_RULES);
+    // LENGTH FLAGS : KEYS : ANSWER TYPE
+    const std::vector<RuleCase> cases = ReadRuleTable(RFTERM_PROMPT_RULES, 2, 2);
     ASSERT_GE(cases.size(), 10u);
     for (const RuleCase& one : cases) {
         SCOPED_TRACE("prompt_rules.txt:" + std::to_string(one.line));
-        std::vector<Event> events;
-        for (const std::string& key : one.keys) events.push_back(KeyOf(key));
-        ScriptBackend& script = UseScript(events);
+        ScriptBackend& script = UseScript(KeysOf(one.keys));
         TerminalIO io;
-        const std::string answer = io.PromptInput("", one.length, 0, 10, "", 0, one.flags);
-        EXPECT_EQ(Visible(answer), one.answer);
-        EXPECT_EQ(io.ReadInputType(), one.type);
+        const std::string answer = io.PromptInput("", std::stoi(one.head[0]), 0, 10, "", 0, std::stoi(one.head[1]));
+        EXPECT_EQ(Visible(answer), one.answer[0]);
+        EXPECT_EQ(io.ReadInputType(), std::stoi(one.answer[1]));
         EXPECT_EQ(io.ReadLastError(), kNoError);
         EXPECT_EQ(script.Remaining(), 0u);  // the last key answered, none before it
     }

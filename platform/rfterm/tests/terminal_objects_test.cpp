@@ -15,21 +15,22 @@ void StoreFruit(MenuObject& menu) {
 
 TEST(MenuObject, RunMenuAnswersTheChosenItemsIndex) {
     const struct {
-        Event answer;
+        std::vector<Event> answer;
         int index;
     } cases[] = {
-        {Event::Key("2"), 2},         {Event::Text("3"), 3},
-        {Event::Text("02-pears"), 2},  // an item's text, in any letter case
-        {Event::Enter(), 1},           // the highlighted first item
-        {Event::Escape(), 0},          // left without a choice
-        {Event::Key("4"), 0},          // no such item
-        {Event::Lost(16), 0},
+        {{Event::Key("2")}, 2},
+        {{Event::Text("3")}, 3},
+        {{Event::Text("02-pears")}, 2},           // an item's text, in any letter case
+        {{Event::Enter()}, 1},                    // the highlighted first item
+        {{Event::Escape()}, 0},                   // left without a choice
+        {{Event::Key("4"), Event::Escape()}, 0},  // no such item: refused, then left
+        {{Event::Lost(16)}, 0},
     };
     for (const auto& one : cases) {
-        UseScript({one.answer});
+        UseScript(one.answer);
         MenuObject menu;
         StoreFruit(menu);
-        SCOPED_TRACE(Describe(one.answer));
+        SCOPED_TRACE(Describe(one.answer.front()));
         EXPECT_EQ(menu.RunMenu("Fruit"), one.index);
     }
     TerminalIO io;

@@ -1,7 +1,8 @@
 // rfterm_probe: shows what the terminal layer reads. Each input is echoed on the screen
 // with its type, symbology and widget; "." ends the program. Key "p" asks for typed text
 // at a prompt, "m" runs a stored menu, "w" shows a few widgets, "r" asks for a prompt's
-// length and flags ("3 288") and then runs that prompt. When RFTERM_PROBE_RESULT
+// length and flags ("3 288") and then runs that prompt, "n" asks for a number of items and
+// then runs a menu of that many items. When RFTERM_PROBE_RESULT
 // names a file, the last error code is written there at the end (for tests that cannot
 // see the screen any more, after a hang-up).
 
@@ -49,6 +50,26 @@ void RunRule(TerminalIO& io, int number) {
     ShowInput(io, io.PromptInput("", length, 0, 10, "", 0, flags));
 }
 
+// Asks for a number of items, then runs a menu of that many ("Item 1" ...) on rows 10 to
+// 12 and shows the item it answered on row 5. The menus are numbered on row 9, as the
+// prompt rules are.
+void RunMenuRule(TerminalIO& io, int number) {
+    io.PrintAt(0, 10, "Items:", kPrintRow);
+    std::istringstream spec(io.PromptInput("", 3, 7, 10, "", 0, kPromptNumeric | kPromptWholeNumber));
+    int count = 0;
+    if (!(spec >> count)) return;
+    MenuObject menu;
+    menu.ResetMenu();
+    for (int item = 1; item <= count; ++item) menu.AddMenuItem("Item " + std::to_string(item));
+    menu.SetMenuGeometry(2, 10, 10, 3);
+    menu.StoreMenu("Rule");
+    for (int row = 5; row <= 8; ++row) io.PrintAt(0, row, "", kPrintRow);
+    io.PrintAt(0, 9, "Menu " + std::to_string(number) + ": " + std::to_string(count), kPrintRow);
+    io.PrintAt(0, 10, "", kPrintRowEndUpdate);
+    const int item = menu.RunMenu("Rule");
+    io.PrintAt(0, 5, "ITEM: " + std::to_string(item), kPrintRowEndUpdate);
+}
+
 }  // namespace
 
 int main() {
@@ -66,8 +87,9 @@ int main() {
     io.PrintAt(0, 1, std::to_string(info.Columns()) + "x" + std::to_string(info.Rows()), kPrintText);
     io.PrintAt(0, 2, "p prompt m menu", kPrintText);
     io.PrintAt(0, 3, "w widgets . exit", kPrintText);
-    io.PrintAt(0, 4, "r prompt rules", kPrintTextEndUpdate);
+    io.PrintAt(0, 4, "r n prompt/menu rule", kPrintTextEndUpdate);
     int rules = 0;
+    int menuRules = 0;
     for (;;) {
         const std::string text = io.ReadInput();
         if (io.ReadLastError() != 0) break;
@@ -82,6 +104,8 @@ int main() {
             io.PrintAt(0, 10, "ITEM: " + std::to_string(item), kPrintRowEndUpdate);
         } else if (text == "r") {
             RunRule(io, ++rules);
+        } else if (text == "n") {
+            RunMenuRule(io, ++menuRules);
         } else if (text == "w") {
             widgets.RemoveAll();
             widgets.ClearAll();
