@@ -176,4 +176,11 @@ Variant RecordSet::Field(const Variant& nameOrIndex) const {
     return Field(static_cast<int>(nameOrIndex.ToLong()));
 }
 
+std::vector<std::vector<Variant>> RecordSet::TakeRows() {
+    RequireOpen();
+    std::vector<std::vector<Variant>> rows = std::move(rows_);
+    Close();
+    return rows;
+}
+
 }  // namespace ostrel

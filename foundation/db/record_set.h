@@ -44,6 +44,9 @@ public:
     // A field by name (text) or by position (any number).
     Variant Field(const Variant& nameOrIndex) const;
 
+    // Hands every row over to the caller without copying a value, and closes the record set.
+    std::vector<std::vector<Variant>> TakeRows();
+
 private:
     void RequireOpen() const;
     int RequireIndex(std::string_view name) const;

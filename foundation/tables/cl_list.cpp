@@ -212,6 +212,12 @@ void clList::SetVal(int16_t IndexNo, int16_t FieldNo, const Variant& ValToSet) {
     }
 }
 
+const Variant* clList::PeekVal(int16_t IndexNo, int16_t FieldNo) const {
+    if (!IsField(FieldNo) || !IsRecord(IndexNo)) return nullptr;
+    const Row& row = grid_[static_cast<size_t>(IndexNo) + 2];
+    return static_cast<size_t>(FieldNo) < row.size() ? &row[static_cast<size_t>(FieldNo)] : nullptr;
+}
+
 void clList::setColValBySeq(int16_t FieldNo) {
     try {
         for (int16_t r = 0; r < rowCount_; ++r) SetVal(r, FieldNo, Variant(static_cast<short>(r + 1)));

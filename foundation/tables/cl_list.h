@@ -88,6 +88,9 @@ public:
     // Null for a bad row or field, reported as an indexing error unless SuppressError.
     Variant ReadVal(int16_t IndexNo, int16_t FieldNo, bool SuppressError = false) const;
     void SetVal(int16_t IndexNo, int16_t FieldNo, const Variant& ValToSet);
+    // The cell itself, without a copy, for readers that walk many cells; nullptr for a bad
+    // row or field, reported to nobody.
+    const Variant* PeekVal(int16_t IndexNo, int16_t FieldNo) const;
     // Field FieldNo of every record becomes its row number + 1.
     void setColValBySeq(int16_t FieldNo);
     // Takes one record out; later records move up.

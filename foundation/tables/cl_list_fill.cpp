@@ -1,7 +1,9 @@
 // clList: filling from a query, from delimited text and from another table's columns.
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "foundation/db/gendb.h"
@@ -46,17 +48,20 @@ Variant clList::AddRecordSet(bool /*UseJet*/, const std::string& sql, const std:
             }
         }
         fieldCount_ = static_cast<int16_t>(fields);
-        if (expected > rowCount_) grid_.reserve(static_cast<size_t>(std::min(expected, kMaxRecords)) + 2);
 
-        for (records.MoveFirst(); !records.Eof(); records.MoveNext()) {
+        // The record set's rows become the table's records: no value is copied.
+        std::vector<Row> rows = records.TakeRows();
+        // Values go by position: a query with fewer fields than the table fills no record.
+        if (!rows.empty() && queryFields < fields) {
+            throw AppError(kErrRecordSet, "No field at position " + std::to_string(queryFields));
+        }
+        const int64_t wanted = std::max<int64_t>(expected, rowCount_ + static_cast<int64_t>(rows.size()));
+        grid_.reserve(static_cast<size_t>(std::min<int64_t>(wanted, kMaxRecords)) + 2);
+        for (Row& row : rows) {
             if (rowCount_ >= kMaxRecords) RaiseOverflow();
-            Row row(static_cast<size_t>(fields));
-            // By position: a query with fewer fields than the table fails here, before the record counts.
-            for (int k = 0; k < fields; ++k) row[static_cast<size_t>(k)] = records.Field(k);
             grid_.push_back(std::move(row));
             ++rowCount_;
         }
-        records.Close();
     } catch (...) {
         const CaughtErrorInfo e = CaughtError();
         LogErrorDetails(e.number, e.description + " - SQL:" + sql, "clList:AddRecordSet()");

@@ -1,8 +1,7 @@
-// clList: sorting, the text dump and the joins of a field, a record or the whole table.
+// clList: the text dump and the joins of a field, a record or the whole table.
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "foundation/tables/cl_list.h"
 #include "foundation/values/helpers.h"
@@ -11,27 +10,6 @@
 namespace ostrel {
 
 namespace {
-
-// compareValue: a greater than b under the ordering of variant values; a failure counts as
-// not greater.
-bool compareValue(const Variant& a, const Variant& b) {
-    try {
-        return VariantGreater(a, b);
-    } catch (...) {
-        ReportCaughtDetails("clList:compareValue");
-        return false;
-    }
-}
-
-// compareEquValue: a equal to b under the same ordering; a failure counts as not equal.
-bool compareEquValue(const Variant& a, const Variant& b) {
-    try {
-        return VariantEquals(a, b);
-    } catch (...) {
-        ReportCaughtDetails("clList:compareEquValue");
-        return false;
-    }
-}
 
 std::string NameText(const Variant& name) { return name.IsEmpty() || name.IsNull() ? std::string() : name.ToText(); }
 
@@ -102,32 +80,6 @@ std::string clList::AllValsAsList(bool QuoteStr) const {
     } catch (...) {
         ReportCaughtDetails("clList:AllValsAsList");
         return "";
-    }
-}
-
-void clList::SortListOnFields(int16_t FieldNo, int16_t SecondFieldNo) {
-    try {
-        if (rowCount_ < 2) return;
-        // Exchange of neighbours until a pass swaps nothing; only strictly greater neighbours
-        // move, so records equal on both keys keep their order.
-        bool swapped = true;
-        while (swapped) {
-            swapped = false;
-            for (int j = 1; j < rowCount_; ++j) {
-                const Variant& a = RecordCell(FieldNo, j - 1);
-                const Variant& b = RecordCell(FieldNo, j);
-                bool swap = compareValue(a, b);
-                if (!swap && SecondFieldNo >= 0 && compareEquValue(a, b)) {
-                    swap = compareValue(RecordCell(SecondFieldNo, j - 1), RecordCell(SecondFieldNo, j));
-                }
-                if (swap) {
-                    std::swap(grid_[static_cast<size_t>(j + 1)], grid_[static_cast<size_t>(j + 2)]);
-                    swapped = true;
-                }
-            }
-        }
-    } catch (...) {
-        ReportCaughtDetails("clList:SortListOnFields");
     }
 }
 

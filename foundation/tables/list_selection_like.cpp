@@ -15,43 +15,24 @@ constexpr int32_t kErrInvalidPattern = 93;
 
 [[noreturn]] void InvalidPattern() { throw AppError(kErrInvalidPattern, "Invalid pattern string"); }
 
-// Code points of a UTF-8 text; a byte that does not start a valid sequence stands for itself.
+// The character that starts at byte i of a UTF-8 text, and its length in bytes.
+char32_t CodePointAt(std::string_view s, size_t i, size_t& length) {
+    const os::Utf8Char c = os::Utf8At(s, i);
+    length = c.length;
+    return c.code;
+}
+
 std::vector<char32_t> CodePoints(std::string_view s) {
     std::vector<char32_t> out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const os::Utf8Char c = os::Utf8At(s, i);
-        out.push_back(c.code);
-        i += c.length;
-    }
+    size_t length = 0;
+    for (size_t i = 0; i < s.size(); i += length) out.push_back(CodePointAt(s, i, length));
     return out;
 }
 
-// One element of a pattern: "*" or a test of exactly one character.
-struct Token {
-    enum Kind { Star, AnyChar, Digit, Literal, List } kind = Literal;
-    char32_t literal = 0;
-    bool negated = false;
-    std::vector<std::pair<char32_t, char32_t>> ranges;  // inclusive
-
-    bool Accepts(char32_t c) const {
-        switch (kind) {
-            case AnyChar: return true;
-            case Digit: return c >= U'0' && c <= U'9';
-            case Literal: return c == literal;
-            case List: {
-                bool in = false;
-                for (const auto& [lo, hi] : ranges) in = in || (c >= lo && c <= hi);
-                return in != negated;
-            }
-            case Star: break;
-        }
-        return false;
-    }
-};
-
 // Reads the list that starts after "[" at pos; leaves pos on its closing "]".
 // Returns false for "[]", which matches no character and is dropped.
+template <class Token>
 bool ReadList(const std::vector<char32_t>& p, size_t& pos, Token& token) {
     size_t close = pos;
     while (close < p.size() && p[close] != U']') ++close;
@@ -79,9 +60,25 @@ bool ReadList(const std::vector<char32_t>& p, size_t& pos, Token& token) {
     return true;
 }
 
-std::vector<Token> Tokenise(std::string_view pattern) {
+}  // namespace
+
+bool LikePattern::Token::Accepts(char32_t c) const {
+    switch (kind) {
+        case AnyChar: return true;
+        case Digit: return c >= U'0' && c <= U'9';
+        case Literal: return c == literal;
+        case List: {
+            bool in = false;
+            for (const auto& [lo, hi] : ranges) in = in || (c >= lo && c <= hi);
+            return in != negated;
+        }
+        case Star: break;
+    }
+    return false;
+}
+
+LikePattern::LikePattern(std::string_view pattern) {
     const std::vector<char32_t> p = CodePoints(pattern);
-    std::vector<Token> tokens;
     for (size_t pos = 0; pos < p.size(); ++pos) {
         Token token;
         token.kind = Token::Literal;
@@ -95,35 +92,36 @@ std::vector<Token> Tokenise(std::string_view pattern) {
                 break;
             default: token.literal = p[pos]; break;
         }
-        tokens.push_back(std::move(token));
+        tokens_.push_back(std::move(token));
     }
-    return tokens;
 }
 
-}  // namespace
-
-bool MatchesLikePattern(std::string_view text, std::string_view pattern) {
-    const std::vector<Token> tokens = Tokenise(pattern);
-    const std::vector<char32_t> t = CodePoints(text);
-    // Greedy walk; on a mismatch the last "*" takes one more character and the walk resumes.
+bool LikePattern::Matches(std::string_view text) const {
+    // Greedy walk over the text's bytes, a code point at a time; on a mismatch the last "*"
+    // takes one more character and the walk resumes.
     size_t ti = 0, pi = 0;
     size_t starPi = SIZE_MAX, starTi = 0;
-    while (ti < t.size()) {
-        if (pi < tokens.size() && tokens[pi].kind == Token::Star) {
+    size_t length = 0;
+    while (ti < text.size()) {
+        if (pi < tokens_.size() && tokens_[pi].kind == Token::Star) {
             starPi = pi++;
             starTi = ti;
-        } else if (pi < tokens.size() && tokens[pi].Accepts(t[ti])) {
+        } else if (pi < tokens_.size() && tokens_[pi].Accepts(CodePointAt(text, ti, length))) {
             ++pi;
-            ++ti;
+            ti += length;
         } else if (starPi != SIZE_MAX) {
             pi = starPi + 1;
-            ti = ++starTi;
+            CodePointAt(text, starTi, length);
+            starTi += length;
+            ti = starTi;
         } else {
             return false;
         }
     }
-    while (pi < tokens.size() && tokens[pi].kind == Token::Star) ++pi;
-    return pi == tokens.size();
+    while (pi < tokens_.size() && tokens_[pi].kind == Token::Star) ++pi;
+    return pi == tokens_.size();
 }
+
+bool MatchesLikePattern(std::string_view text, std::string_view pattern) { return LikePattern(pattern).Matches(text); }
 
 }  // namespace ostrel

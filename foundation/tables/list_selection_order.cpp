@@ -1,6 +1,9 @@
 // The list selection view: row order, filter, display columns and hidden repeats.
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "foundation/tables/list_selection.h"
 #include "foundation/tables/list_selection_checks.h"
@@ -30,9 +33,26 @@ struct SortPair {
 
 struct Criterion {
     int16_t column = 0;
-    Variant value;
+    Variant value;  // Null stands in as kNullStandIn
     bool empty = false;
+
+    // The containment pattern, read on the first row the criterion is tried on and kept for
+    // the rest, so that a bad pattern still fails where it is first tried.
+    const LikePattern& Pattern() {
+        if (!pattern) pattern.emplace("*" + value.ToText() + "*");
+        return *pattern;
+    }
+
+private:
+    std::optional<LikePattern> pattern;
 };
+
+// A cell's text for the containment test, without a copy when the cell holds text.
+std::string_view CellText(const Variant& cell, std::string& converted) {
+    if (cell.IsText()) return cell.StringRef();
+    converted = cell.ToText();
+    return converted;
+}
 
 // A criterion's column element: a field name (a leading "-" marks it), Null for column 0,
 // or a column number (marked when negative).
@@ -51,7 +71,7 @@ Criterion ReadCriterion(const clList& list, const Variant& columnElement, const 
         marked = number < 0;
         c.column = Variant(std::fabs(number)).ToInteger();
     }
-    c.value = valueElement;
+    c.value = NullAsStandIn(valueElement);
     c.empty = mt(valueElement);
     if (marked && !c.empty) {
         const std::string text = valueElement.ToText();
@@ -185,19 +205,20 @@ void clListSelectionExt::FilterWork(bool OmitCriteriaIfEmpty, bool UseLike, cons
 
     FilterSelectCount = 0;
     const int16_t rows = list.GetTotalCount();
+    std::string converted;
     for (int16_t r = 0; r < rows; ++r) {
         bool passes = true;
-        for (const Criterion& c : criteria) {
+        for (Criterion& c : criteria) {
             if (c.empty && OmitCriteriaIfEmpty) continue;
-            const Variant raw = list.ReadVal(r, c.column);  // the table reports a column it lacks
-            if (c.column < 0 || c.column >= list.FieldCount()) {
-                passes = false;  // no cell, no match
+            const Variant* found = list.PeekVal(r, c.column);
+            if (found == nullptr) {
+                list.ReadVal(r, c.column);  // the table reports a column it lacks
+                passes = false;             // no cell, no match
                 break;
             }
-            const Variant cell = NullAsStandIn(raw);
-            const Variant value = NullAsStandIn(c.value);
-            const bool match = UseLike ? MatchesLikePattern(cell.ToText(), "*" + value.ToText() + "*")
-                                       : CompareVariants(cell, value, TextCompare::Exact) == 0;
+            const Variant& cell = found->IsNull() ? kNullStandIn : *found;
+            const bool match = UseLike ? c.Pattern().Matches(CellText(cell, converted))
+                                       : CompareVariants(cell, c.value, TextCompare::Exact) == 0;
             if (!match) {
                 passes = false;
                 break;

@@ -9,13 +9,27 @@
 
 namespace ostrel::os {
 
+namespace {
+
+// The executable's folder does not change while the process runs: looked up once (it costs
+// system calls, and a scan reads a file beside the program).
+const std::string& ExecutableFolder() {
+    static const std::string folder = [] {
+        std::error_code error;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) return std::filesystem::current_path(error).string();
+        return exe.parent_path().string();
+    }();
+    return folder;
+}
+
+}  // namespace
+
 std::string ProgramFolder() {
+    // The setting is read every time (no system call), so a change to it is seen at once.
     const char* home = std::getenv("OSTREL_HOME");
     if (home != nullptr && *home != '\0') return home;
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::filesystem::current_path().string();
-    return exe.parent_path().string();
+    return ExecutableFolder();
 }
 
 std::string BesideProgram(std::string_view name) {

@@ -8,7 +8,8 @@
 
 namespace ostrel::os {
 
-// OSTREL_HOME when set and not empty, else the folder of the running executable.
+// OSTREL_HOME when set and not empty (read on every call, so a change is seen at once), else
+// the folder of the running executable (looked up once a process).
 std::string ProgramFolder();
 
 // The path of a file in the program's folder. Only the last component of `name` is used,

@@ -136,8 +136,9 @@ void clRFW_TxtMultiDropList::ProcessInput() {
     }
     if (IndexJustChanged) DisplayVals();
 
-    // Enter chooses the highlighted row; an empty list has none to choose.
-    if (IsFunctionKey(g, "ENTER") && RowCount() > 0) {
+    // Enter is always the list's, even on an empty list (row 0, which names no row): screens
+    // then end by testing whether the list holds rows.
+    if (IsFunctionKey(g, "ENTER")) {
         taken = true;
         g.LastInput = std::to_string(SelectedIndex);
     }

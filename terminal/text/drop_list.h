@@ -4,7 +4,8 @@
 // the arrow keys move a highlighted selection and page through the rows; enter, a typed row
 // number or the cancel key ends the choice. The screen reads the outcome from the shared
 // event state: the marker "RFW_MULTILIST" in LastInputTypeStr means the list took the
-// event, and LastInput then holds the chosen row index, or -1 for cancel.
+// event, and LastInput then holds the chosen row index, or -1 for cancel. Enter on an empty
+// list is taken too (row 0, which names no row), so a screen tests whether the list holds rows.
 
 #include <cstdint>
 #include <string>

@@ -76,6 +76,19 @@ TEST_F(ClListDb, AppendingAQueryWithFewerFieldsAppendsNothing) {
               std::vector<std::string>{"[clList:AddRecordSet()] 3003 - No field at position 1 - SQL:" + sql});
 }
 
+TEST_F(ClListDb, AQueryBeyondTheLargestTableKeepsWhatFitsAndAFillReplacesIt) {
+    clList list;
+    const std::string sql = "SELECT g AS N, 'r' || g AS Label FROM generate_series(1, 32770) g ORDER BY g";
+    list.AddRecordSet(false, sql);
+    ASSERT_EQ(list.GetTotalCount(), clList::kMaxRecords);
+    EXPECT_EQ(list.ReadVal(clList::kMaxRecords - 1, 1), Txt("r32766"));
+    EXPECT_EQ(Reports(), std::vector<std::string>{"[clList:AddRecordSet()] 6 - Overflow - SQL:" + sql});
+
+    list.AddRecordSet(false, "SELECT Name, ID FROM tblT ORDER BY ID");
+    EXPECT_EQ(Records(list), (Rows{{Txt("old"), Variant(7)}, {Txt("B"), Variant(8)}, {Txt("c"), Variant(9)}}));
+    EXPECT_TRUE(TextEquals(list.ReadFieldName(0).ToText(), "Name"));
+}
+
 TEST_F(ClListDb, TheExpectedCountQuery) {
     clList list;
     list.AddRecordSet(false, "SELECT ID FROM tblT", "SELECT count(*) FROM tblT");

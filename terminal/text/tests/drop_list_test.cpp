@@ -242,14 +242,14 @@ TEST_F(DropList, ValuesAreReadOnlyAfterTheListTookTheEvent) {
     EXPECT_EQ(list.GetListIDVal(), "");
 }
 
-TEST_F(DropList, EnterOnAnEmptyListChoosesNothing) {
+TEST_F(DropList, EnterOnAnEmptyListIsTakenAndChoosesNoRow) {
     SetUpList(0);
     EXPECT_EQ(Prints(), (Texts{"print 21 0 16 \"\""}));
     Offer(Event::Enter());
-    EXPECT_FALSE(Taken());
-    EXPECT_EQ(G().LastInputTypeStr, "FKEY");
-    EXPECT_EQ(G().LastInput, "ENTER");
+    EXPECT_TRUE(Taken());
+    EXPECT_EQ(G().LastInput, "0");
     EXPECT_EQ(list.GetListIDVal(), "");
+    EXPECT_EQ(list.GetListVal(1), "");
     OfferKeys({"21", "24", "22", "23"});
     EXPECT_FALSE(list.IndexJustChanged);
     Offer(Event::Key("."));
