@@ -136,7 +136,8 @@ $$;
 --   generation passes over it.
 --   Result: true when the code is committed; false when the reservation is no longer this
 --   caller's (it was freed, or it aged out and another record took the code). again: an
---   earlier call's answer was lost, so a code found committed already counts as committed.
+--   earlier call's answer was lost, so a code found committed already counts as committed,
+--   while the reservation is less than a day old (no other record can have taken it).
 CREATE FUNCTION sp_lib_CommitStreamCode(p_stream integer, p_code text, p_stamp timestamp, p_strict boolean,
                                         p_prefix text, p_digits integer, p_suffix text, p_again boolean)
 RETURNS boolean
@@ -162,9 +163,30 @@ BEGIN
     IF FOUND THEN
         RETURN true;
     END IF;
-    RETURN coalesce(p_again, false) AND NOT EXISTS (
+    RETURN coalesce(p_again, false) AND p_stamp >= getdate() - interval '1 day' AND NOT EXISTS (
         SELECT 1 FROM tblNumberStreamAlloc
          WHERE NumberStreamID = p_stream AND AllocRef = p_code
            AND (AllocDateTime IS NULL OR AllocDateTime <> '9999-12-31'));
+END;
+$$;
+
+-- sp_lib_ReclaimStreamCode(stream, code, stamp)
+--   The caller's commit of the reservation (code and stamp) may have gone through although its
+--   answer was lost, and the record did not take the code: a code found committed becomes the
+--   caller's reservation again, so that the caller can free it by its stamp like any other.
+--   A committed code is touched by nobody else, and the caller's own reservation neither, so
+--   the call can be repeated. Only while the reservation is less than a day old: after that
+--   another record may have taken the code.
+CREATE FUNCTION sp_lib_ReclaimStreamCode(p_stream integer, p_code text, p_stamp timestamp)
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    IF p_stamp < getdate() - interval '1 day' THEN
+        RETURN;
+    END IF;
+    INSERT INTO tblNumberStreamAlloc VALUES (p_stream, p_code, p_stamp)
+        ON CONFLICT (NumberStreamID, AllocRef) DO UPDATE SET AllocDateTime = p_stamp
+        WHERE tblNumberStreamAlloc.AllocDateTime = '9999-12-31';
 END;
 $$;

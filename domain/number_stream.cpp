@@ -13,7 +13,11 @@ namespace {
 
 // A statement that does no harm when it runs twice is sent this often: a failure is most
 // often a lost connection, and the next statement runs on a new one.
-constexpr int kTries = 3;
+constexpr int kTries = 5;
+
+// The first failure of a statement and the last are reported; the ones between would only
+// repeat them (each report holds the terminal for its error box).
+bool Quiet(int attempt) { return attempt > 0 && attempt < kTries - 1; }
 
 // Reports in the two styles of this class: "clNextStreamID:" op number " - " description,
 // and op ":" number "-" description. Call inside a catch block.
@@ -35,7 +39,7 @@ std::string CommittedDate() { return sql::Date(DateValue::FromParts(9999, 12, 31
 
 bool RunRepeatable(const std::string& sql) {
     for (int i = 0; i < kTries; ++i)
-        if (ODBC_RunSQL(sql)) return true;
+        if (ODBC_RunSQL(sql, Quiet(i))) return true;
     return false;
 }
 
@@ -95,8 +99,10 @@ bool clNextStreamID::LoadStreamDefinition(int32_t stream) {
         if (externalVals_ != nullptr && externalVals_->GetTotalCount() >= 1 && streamOf(*externalVals_) == stream) {
             list = externalVals_;
         } else {
-            // An empty list counts as stream 0, so stream 0 is never read from the table.
-            if (streamOf(ownVals_) != stream)
+            // An empty list counts as stream 0, so stream 0 is never read from the table. A read
+            // that failed leaves the list empty, like a stream without a row; it is read again,
+            // as the failure is most often a lost connection.
+            for (int i = 0; i < kTries && streamOf(ownVals_) != stream; ++i)
                 ownVals_.AddRecordSet(false,
                                       "SELECT * FROM tblNumberStreams WHERE NumberStreamID=" + sql::Number(stream));
             // A stream without a row cannot be loaded (nor one whose query failed).
@@ -174,7 +180,7 @@ std::string clNextStreamID::generateNextStreamID(int32_t stream) {
             const std::string take = "SELECT sp_lib_NextStreamCode(" + sql::Number(stream) + "," + FormattingArgs() +
                                      "," + sql::Number(def_.StartNumber) + ")";
             Variant answer;
-            for (int i = 0; i < kTries && answer.IsEmpty(); ++i) answer = ReturnRecVal(take);
+            for (int i = 0; i < kTries && answer.IsEmpty(); ++i) answer = ReturnRecVal(take, false, Quiet(i));
             if (!answer.IsEmpty() && !answer.IsNull()) {
                 const Take t = ParseTake(answer.ToText());
                 for (int64_t n = t.first; n <= t.last; ++n) ReportRangeWarnings(n);
@@ -196,6 +202,7 @@ std::string clNextStreamID::generateNextStreamID(int32_t stream) {
     currentStream_ = stream;
     currentCode_ = code;
     currentStamp_ = stamp;
+    commitUncertain_ = false;
     return code;
 }
 
@@ -224,6 +231,7 @@ void clNextStreamID::SetInitialVals(int32_t NumberStreamID, const Variant& RefCo
         cachedStream_ = NumberStreamID;
         currentStream_ = NumberStreamID;
         currentStamp_.clear();
+        commitUncertain_ = false;
         inRangeAllowMan_ = InRangeAllowMan;
         inRangeUserQuery_ = InRangeUserQuery;
         external_ = false;
@@ -300,6 +308,7 @@ int32_t clNextStreamID::UpdateRefManual(int32_t NumberStreamID, const Variant& R
         currentCode_ = code;
         currentStream_ = result;
         currentStamp_ = stamp;
+        commitUncertain_ = false;
         return result;
     } catch (...) {
         external_ = previousExternal;  // the working code stays as it was
@@ -347,16 +356,20 @@ bool clNextStreamID::commitNextStreamID() {
 
 // Commits this object's reservation of the working code, by the rules of the code's own
 // stream. A try whose answer was lost may have committed it already; the next try counts a
-// code found committed as committed.
+// code found committed as committed. When no try is answered, the commit may or may not have
+// gone through: the record does not take the code, and giving it back reclaims it first.
 bool clNextStreamID::CommitReservation() {
     if (def_.NumberStreamID != currentStream_ && !LoadStreamDefinition(currentStream_)) return false;
     const std::string call = "SELECT sp_lib_CommitStreamCode(" + sql::Number(currentStream_) + "," +
                              sql::Text(currentCode_) + "," + sql::Text(currentStamp_) + "," +
                              Boolean(def_.StrictIncrease) + "," + FormattingArgs() + ",";
     for (int i = 0; i < kTries; ++i) {
-        const Variant answer = ReturnRecVal(call + Boolean(i > 0) + ")");
-        if (!answer.IsEmpty()) return !answer.IsNull() && answer.ToBool();
+        const Variant answer = ReturnRecVal(call + Boolean(commitUncertain_ || i > 0) + ")", false, Quiet(i));
+        if (answer.IsEmpty()) continue;
+        commitUncertain_ = false;
+        return !answer.IsNull() && answer.ToBool();
     }
+    commitUncertain_ = true;
     return false;
 }
 
@@ -395,17 +408,27 @@ void clNextStreamID::GiveBackSavedCode() {
 }
 
 // Frees this object's reservation of the working code, and only that reservation: once it has
-// aged out and another record has taken the code, the row is no longer this object's.
+// aged out and another record has taken the code, the row is no longer this object's. After a
+// commit without an answer the code is first made this object's reservation again (never
+// after a free has been sent: by then another record may hold the code).
 void clNextStreamID::MarkRefCodeAsFree() {
     if (currentStamp_.empty()) return;
     try {
-        RunRepeatable("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
-                      " WHERE NumberStreamID= " + sql::Number(currentStream_) +
-                      " AND AllocRef= " + sql::Text(currentCode_) + " AND AllocDateTime=" + sql::Text(currentStamp_));
+        const std::string stream = sql::Number(currentStream_);
+        const std::string code = sql::Text(currentCode_);
+        const std::string stamp = sql::Text(currentStamp_);
+        const bool reclaimed = !commitUncertain_ || RunRepeatable("SELECT sp_lib_ReclaimStreamCode(" + stream + "," +
+                                                                  code + "," + stamp + ")");
+        commitUncertain_ = false;
+        if (reclaimed)
+            RunRepeatable("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
+                          " WHERE NumberStreamID= " + stream + " AND AllocRef= " + code +
+                          " AND AllocDateTime=" + stamp);
     } catch (...) {
         ReportPlain("MarkRefCodeAsFree");
     }
     currentStamp_.clear();
+    commitUncertain_ = false;
 }
 
 }  // namespace ostrel

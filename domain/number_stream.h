@@ -120,6 +120,8 @@ private:
     // The date of this object's reservation of the working code, as the server wrote it;
     // empty when the object holds none (a saved, free-entry or outside code, or none).
     std::string currentStamp_;
+    // A commit of that reservation was sent and never answered: it may have gone through.
+    bool commitUncertain_ = false;
 };
 
 }  // namespace ostrel
