@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     rfterm::UseScript();
     ScreenColCount = 20;
     ScreenRowCount = 16;
-    ApplicationTag = "D";
+    ApplicationTag = std::string("D");
     InstallErrorLogger();
     // The race may end the first connection while it is being opened.
     bool connected = false;
