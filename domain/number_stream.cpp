@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -10,13 +11,13 @@
 namespace ostrel {
 namespace {
 
-constexpr int kMaxAttempts = 100;
+// A statement that does no harm when it runs twice is sent this often: a failure is most
+// often a lost connection, and the next statement runs on a new one.
+constexpr int kTries = 5;
 
-// A reservation older than this counts as free for generation.
-constexpr const char* kFreeOrStale =
-    "(AllocDateTime IS NULL Or coalesce(AllocDateTime,'1 Jan 1970')<getdate() - interval '1 day')";
-
-std::string Num(int64_t n) { return std::to_string(n); }
+// The first failure of a statement and the last are reported; the ones between would only
+// repeat them (each report holds the terminal for its error box).
+bool Quiet(int attempt) { return attempt > 0 && attempt < kTries - 1; }
 
 // Reports in the two styles of this class: "clNextStreamID:" op number " - " description,
 // and op ":" number "-" description. Call inside a catch block.
@@ -30,17 +31,43 @@ void ReportPlain(const std::string& operation) {
     LogError(operation + ":" + std::to_string(e.number) + "-" + e.description);
 }
 
-// A read that failed comes back Empty (the runner has reported it); it ends the operation.
-Variant RequireRead(const std::string& sql) {
-    Variant v = ReturnRecVal(sql);
-    if (v.IsEmpty()) throw AppError(kErrDatabase, "The statement failed: " + sql);
-    return v;
+const char* Boolean(bool b) { return b ? "true" : "false"; }
+
+// The date of a committed code of a stream that is not strict (and of a typed code ahead of a
+// strict stream).
+std::string CommittedDate() { return sql::Date(DateValue::FromParts(9999, 12, 31)); }
+
+bool RunRepeatable(const std::string& sql) {
+    for (int i = 0; i < kTries; ++i)
+        if (ODBC_RunSQL(sql, Quiet(i))) return true;
+    return false;
 }
 
-// True when a RETURNING statement handed back a row.
-bool Returned(const std::string& sql) {
-    Variant v = ReturnRecVal(sql);
-    return !v.IsNull() && !v.IsEmpty();
+// What the server's take answers: "stamp|first|last|kind|code" (see sp_lib_NextStreamCode).
+struct Take {
+    std::string stamp;  // empty: every number tried was held
+    int64_t first = 0;  // first..last: the new numbers tried
+    int64_t last = -1;
+    bool reused = false;  // a free code handed out again, not a new number
+    std::string code;
+};
+
+Take ParseTake(const std::string& text) {
+    std::string field[4];
+    size_t from = 0;
+    for (std::string& f : field) {
+        const size_t bar = text.find('|', from);
+        if (bar == std::string::npos) throw AppError(kErrDatabase, "Unexpected answer of the number stream: " + text);
+        f = text.substr(from, bar - from);
+        from = bar + 1;
+    }
+    Take t;
+    t.stamp = field[0];
+    t.first = std::strtoll(field[1].c_str(), nullptr, 10);
+    t.last = std::strtoll(field[2].c_str(), nullptr, 10);
+    t.reused = field[3] == "R";
+    t.code = text.substr(from);
+    return t;
 }
 
 }  // namespace
@@ -53,22 +80,11 @@ std::string FormatStreamNumber(int64_t n, int digits) {
 }
 
 clNextStreamID::~clNextStreamID() {
-    try {
-        if (HoldsReservation(external_)) MarkRefCodeAsFree(currentStream_, currentCode_, "NULL");
-    } catch (...) {
-        ReportCaughtDetails("clNextStreamID:Class_Terminate");
-    }
+    Trapped("clNextStreamID:Class_Terminate", [&] { MarkRefCodeAsFree(); });
 }
 
 void clNextStreamID::SetExternalSavedNumberStreamValsObject(const NumberStreamValsList* ExternalSavedNumberStreamVals) {
     externalVals_ = ExternalSavedNumberStreamVals;
-}
-
-// The working code is a reservation of this object: not the record's saved code, not a
-// free-entry code, and not managed elsewhere (externalFlag: the flag of that code).
-bool clNextStreamID::HoldsReservation(bool externalFlag) const {
-    return (currentCode_ != cachedCode_ || currentStream_ != cachedStream_) && !currentCode_.empty() &&
-           currentStream_ != kFreeEntryStreamID && !externalFlag;
 }
 
 // ---------------------------------------------------------------- definition
@@ -83,9 +99,12 @@ bool clNextStreamID::LoadStreamDefinition(int32_t stream) {
         if (externalVals_ != nullptr && externalVals_->GetTotalCount() >= 1 && streamOf(*externalVals_) == stream) {
             list = externalVals_;
         } else {
-            // An empty list counts as stream 0, so stream 0 is never read from the table.
-            if (streamOf(ownVals_) != stream)
-                ownVals_.AddRecordSet(false, "SELECT * FROM tblNumberStreams WHERE NumberStreamID=" + Num(stream));
+            // An empty list counts as stream 0, so stream 0 is never read from the table. A read
+            // that failed leaves the list empty, like a stream without a row; it is read again,
+            // as the failure is most often a lost connection.
+            for (int i = 0; i < kTries && streamOf(ownVals_) != stream; ++i)
+                ownVals_.AddRecordSet(false,
+                                      "SELECT * FROM tblNumberStreams WHERE NumberStreamID=" + sql::Number(stream));
             // A stream without a row cannot be loaded (nor one whose query failed).
             if (ownVals_.GetTotalCount() < 1 || streamOf(ownVals_) != stream) return false;
             list = &ownVals_;
@@ -116,27 +135,10 @@ std::string clNextStreamID::RefCodeOf(int64_t n) const {
     return def_.PrefixText + FormatStreamNumber(n, def_.DigitCount) + def_.SuffixText;
 }
 
-// The stream's next number, raised to its start number (and stored) when below it. The
-// stored number only ever grows, whoever else is drawing at the same time.
-int64_t clNextStreamID::ReadNextNumber(int32_t stream) {
-    int64_t n = nz(RequireRead("SELECT _NextNum FROM tblNumberStreams WHERE NumberStreamID=" + Num(stream)), Variant(0))
-                    .ToLongLong();
-    if (n < def_.StartNumber) {
-        n = def_.StartNumber;
-        ODBC_RunSQL("UPDATE tblNumberStreams SET _NextNum = " + Num(n) + " WHERE NumberStreamID= " + Num(stream) +
-                    " AND (_NextNum IS NULL OR _NextNum < " + Num(n) + ")");
-    }
-    return n;
-}
-
-// True when the code sorts below the code of the stream's next number, so that generation
-// will never reach it again.
-bool clNextStreamID::IsBelowNextCode(int32_t stream, const std::string& code) {
-    if (def_.NumberStreamID != stream) return true;
-    int64_t next =
-        nz(RequireRead("SELECT _NextNum FROM tblNumberStreams WHERE NumberStreamID=" + Num(stream)), Variant(0))
-            .ToLongLong();
-    return code < RefCodeOf(next);
+// The loaded definition's formatting as arguments of the server's stream functions: the
+// server writes codes exactly as RefCodeOf does, also from a saved definition.
+std::string clNextStreamID::FormattingArgs() const {
+    return sql::Text(def_.PrefixText) + "," + sql::Number(def_.DigitCount) + "," + sql::Text(def_.SuffixText);
 }
 
 // ---------------------------------------------------------------- classifying
@@ -167,56 +169,41 @@ std::string clNextStreamID::RefCodeInStream(int32_t NumberStreamID, const std::s
 
 // ---------------------------------------------------------------- generation
 
+// One call of the server's take: the lowest free code at or below the next new code, else the
+// next new code, passing over at most 100 numbers already held. A call that fails is sent
+// again: a take whose answer was lost leaves at most a reservation, free again after a day.
 std::string clNextStreamID::generateNextStreamID(int32_t stream) {
     std::string code;
+    std::string stamp;
     try {
         if (LoadStreamDefinition(stream) && stream != kFreeEntryStreamID) {
-            bool good = false;
-            for (int attempt = 0; attempt < kMaxAttempts && !good; ++attempt) {
-                code.clear();
-                good = GenerationAttempt(stream, code);
-            }
-            if (!good) {
-                code.clear();
-                LogError("generateNextStreamID : Next Reference Code aborted after 100 existing values generated !");
+            const std::string take = "SELECT sp_lib_NextStreamCode(" + sql::Number(stream) + "," + FormattingArgs() +
+                                     "," + sql::Number(def_.StartNumber) + ")";
+            Variant answer;
+            for (int i = 0; i < kTries && answer.IsEmpty(); ++i) answer = ReturnRecVal(take, false, Quiet(i));
+            if (!answer.IsEmpty() && !answer.IsNull()) {
+                const Take t = ParseTake(answer.ToText());
+                for (int64_t n = t.first; n <= t.last; ++n) ReportRangeWarnings(n);
+                if (t.stamp.empty()) {
+                    LogError(
+                        "generateNextStreamID : Next Reference Code aborted after 100 existing values generated !");
+                } else if (t.reused || t.last <= def_.RangeEnd) {
+                    code = t.code;
+                    stamp = t.stamp;
+                }
+                // A new number past the cutoff is withheld; its reservation stays and ages out.
             }
         }
     } catch (...) {
         ReportPlain("generateNextStreamID");
         code.clear();
+        stamp.clear();
     }
     currentStream_ = stream;
     currentCode_ = code;
+    currentStamp_ = stamp;
+    commitUncertain_ = false;
     return code;
-}
-
-// One attempt: the lowest free code at or below the next new code, else the next new code.
-// False when the code is taken (by an earlier record or by a process drawing at the same
-// moment): the caller tries again.
-bool clNextStreamID::GenerationAttempt(int32_t stream, std::string& code) {
-    const int64_t n = ReadNextNumber(stream);
-    const std::string newCode = RefCodeOf(n);
-
-    Variant freeCode = RequireRead("SELECT AllocRef FROM tblNumberStreamAlloc  WHERE NumberStreamID=" + Num(stream) +
-                                   " AND AllocRef<=" + q(Variant(newCode)) + " AND " + kFreeOrStale +
-                                   " ORDER BY AllocRef ASC LIMIT 1");
-    std::string reuse = nz(freeCode, Variant("")).ToText();
-    if (!reuse.empty()) {
-        if (!ReserveFreeRefCode(stream, reuse, true)) return false;
-        code = reuse;
-        return true;
-    }
-
-    // Claim number n: the stream moves on past it for exactly one process.
-    const bool claimed = Returned(
-        "UPDATE tblNumberStreams SET _NextNum = coalesce(_NextNum,0) + 1 WHERE NumberStreamID= " + Num(stream) +
-        " AND coalesce(_NextNum,0) = " + Num(n) + " RETURNING _NextNum");
-    if (!claimed) return false;
-    const bool good = InsertRefCodeToAllocTable(stream, newCode, "GetDate()");
-    code = good ? newCode : "";
-    if (n > def_.RangeEnd) code.clear();
-    ReportRangeWarnings(n);
-    return good;
 }
 
 void clNextStreamID::ReportRangeWarnings(int64_t n) {
@@ -225,8 +212,9 @@ void clNextStreamID::ReportRangeWarnings(int64_t n) {
         LogError("The Sequence number is outside the absolute cutoff range specified in the Sequence '" + name +
                  "' !  The next number has not been generated !");
     if (n > static_cast<int64_t>(def_.RangeEnd) - 20)
-        LogError("The Sequence number is " + Num(static_cast<int64_t>(def_.RangeEnd) - n) + " number(s) from the end " +
-                 "of the absolute cutoff range specified in the Sequence '" + name + "' !");
+        LogError("The Sequence number is " + std::to_string(static_cast<int64_t>(def_.RangeEnd) - n) +
+                 " number(s) from the end " + "of the absolute cutoff range specified in the Sequence '" + name +
+                 "' !");
     if (n > static_cast<int64_t>(def_.EndNumber) - 20)
         LogError("The Sequence number is near or beyond the range specified in the Sequence '" + name +
                  "' !  Please adjust the sequence numbers for a new current range !");
@@ -242,6 +230,8 @@ void clNextStreamID::SetInitialVals(int32_t NumberStreamID, const Variant& RefCo
         currentCode_ = code;
         cachedStream_ = NumberStreamID;
         currentStream_ = NumberStreamID;
+        currentStamp_.clear();
+        commitUncertain_ = false;
         inRangeAllowMan_ = InRangeAllowMan;
         inRangeUserQuery_ = InRangeUserQuery;
         external_ = false;
@@ -252,10 +242,9 @@ void clNextStreamID::SetInitialVals(int32_t NumberStreamID, const Variant& RefCo
 }
 
 // Frees the working code that is about to be replaced, when this object reserved it.
-// externalFlag is the flag that belongs to that working code.
-void clNextStreamID::ProcessExistingCodes(bool externalFlag) {
+void clNextStreamID::ProcessExistingCodes() {
     try {
-        if (HoldsReservation(externalFlag)) MarkRefCodeAsFree(currentStream_, currentCode_, "NULL");
+        MarkRefCodeAsFree();
     } catch (...) {
         ReportPrefixed("ProcessExistingCodes");
     }
@@ -263,7 +252,7 @@ void clNextStreamID::ProcessExistingCodes(bool externalFlag) {
 
 std::string clNextStreamID::UpdateRefAuto(int32_t NumberStreamID, const Variant& /*RefCode*/) {
     try {
-        ProcessExistingCodes(external_);
+        ProcessExistingCodes();
         external_ = false;
         if (cachedCode_.empty() || NumberStreamID != cachedStream_) return generateNextStreamID(NumberStreamID);
         currentStream_ = cachedStream_;
@@ -288,7 +277,7 @@ int32_t clNextStreamID::UpdateRefManual(int32_t NumberStreamID, const Variant& R
             if (currentCode_ == code && s == currentStream_) {
                 external_ = previousExternal;  // the same code: nothing changes
             } else {
-                ProcessExistingCodes(previousExternal);  // a free-entry code replaces a reserved one
+                ProcessExistingCodes();  // a free-entry code replaces a reserved one
             }
             currentCode_ = code;
             currentStream_ = s;
@@ -299,6 +288,7 @@ int32_t clNextStreamID::UpdateRefManual(int32_t NumberStreamID, const Variant& R
             return -1;
         }
 
+        std::string stamp;
         if (code.empty()) {
             result = kFreeEntryStreamID;
         } else if (IsExtCached || (s == cachedStream_ && code == cachedCode_)) {
@@ -307,156 +297,138 @@ int32_t clNextStreamID::UpdateRefManual(int32_t NumberStreamID, const Variant& R
         } else if (RefCodeInStream(s, code) != "R") {
             result = kFreeEntryStreamID;
         } else {
-            result = TakeTypedCode(s, code);
+            result = TakeTypedCode(s, code, stamp);
         }
 
         if (result == -1) {
             external_ = previousExternal;  // the working code stays as it was
             return result;
         }
-        ProcessExistingCodes(previousExternal);
+        ProcessExistingCodes();
         currentCode_ = code;
         currentStream_ = result;
+        currentStamp_ = stamp;
+        commitUncertain_ = false;
         return result;
     } catch (...) {
+        external_ = previousExternal;  // the working code stays as it was
         ReportPrefixed("UpdateRefManual");
         return result;
     }
 }
 
-// A typed code of the stream's range: reserved when nobody holds it, else refused (-1).
-int32_t clNextStreamID::TakeTypedCode(int32_t stream, const std::string& code) {
-    Variant date = RequireRead(
-        "SELECT coalesce(AllocDateTime,'1 Jan 1970') FROM tblNumberStreamAlloc  WHERE NumberStreamID=" + Num(stream) +
-        " AND AllocRef=" + q(Variant(code)));
-    if (date.IsNull()) {
-        if (def_.StrictIncrease) {
-            const int64_t next = ReadNextNumber(stream);
-            if (code < RefCodeOf(next)) return -1;
-            return ReserveTypedNewCode(stream, code) ? stream : -1;
-        }
-        return InsertRefCodeToAllocTable(stream, code, "GetDate()") ? stream : -1;
-    }
-    if (date.ToDate() == DateValue::FromParts(1970, 1, 1)) return ReserveFreeRefCode(stream, code, false) ? stream : -1;
-    return -1;
+// A typed code of the stream's range: reserved (stamp: the reservation's date) when nobody
+// holds it, else refused (-1). Not sent again after a failure: a reservation made by a call
+// whose answer was lost would refuse the code to the second call.
+int32_t clNextStreamID::TakeTypedCode(int32_t stream, const std::string& code, std::string& stamp) {
+    const std::string sql = "SELECT sp_lib_ReserveTypedStreamCode(" + sql::Number(stream) + "," + sql::Text(code) +
+                            "," + Boolean(def_.StrictIncrease) + "," + FormattingArgs() + "," +
+                            sql::Number(def_.StartNumber) + ")";
+    const Variant answer = ReturnRecVal(sql);
+    if (answer.IsEmpty()) throw AppError(kErrDatabase, "The statement failed: " + sql);
+    if (answer.IsNull()) return -1;
+    stamp = answer.ToText();
+    return stream;
 }
 
 void clNextStreamID::abortNextStreamID() {
-    try {
-        if (HoldsReservation(external_)) {
-            MarkRefCodeAsFree(currentStream_, currentCode_, "NULL");
-            // Forget the code once given back: it may be another record's by the next call.
-            currentCode_ = cachedCode_;
-            currentStream_ = cachedStream_;
-        }
-    } catch (...) {
-        ReportCaughtDetails("clNextStreamID:abortNextStreamID");
-    }
+    Trapped("clNextStreamID:abortNextStreamID", [&] {
+        if (currentStamp_.empty()) return;
+        MarkRefCodeAsFree();
+        // Forget the code once given back: it may be another record's by the next call.
+        currentCode_ = cachedCode_;
+        currentStream_ = cachedStream_;
+    });
 }
 
-void clNextStreamID::commitNextStreamID() {
-    try {
-        if (currentCode_ == cachedCode_ && currentStream_ == cachedStream_) return;
-        const bool strict = def_.StrictIncrease;
-        const bool commitCurrent = !currentCode_.empty() && currentStream_ != kFreeEntryStreamID && !external_;
-        // A strict stream forgets committed codes, which is safe only for codes that
-        // generation has passed; a typed code ahead of the stream keeps a committed row.
-        const bool forgetCurrent = commitCurrent && strict && IsBelowNextCode(currentStream_, currentCode_);
-        if (!cachedCode_.empty() && cachedStream_ != kFreeEntryStreamID && !external_) {
-            if (strict)
-                InsertRefCodeToAllocTable(cachedStream_, cachedCode_, "NULL");
-            else
-                MarkRefCodeAsFree(cachedStream_, cachedCode_, "NULL");
-        }
-        if (commitCurrent) {
-            if (forgetCurrent)
-                DeleteRefCodeFromAllocTable(currentStream_, currentCode_);
-            else
-                MarkRefCodeAsFree(currentStream_, currentCode_, "'31 Dec 9999'");
-        }
+bool clNextStreamID::commitNextStreamID() {
+    return Trapped("clNextStreamID:commitNextStreamID", false, [&] {
+        if (currentCode_ == cachedCode_ && currentStream_ == cachedStream_) return true;
+        // The saved code goes back only once the record can take the working one.
+        if (!currentStamp_.empty() && !CommitReservation()) return false;
+        if (!cachedCode_.empty() && cachedStream_ != kFreeEntryStreamID && !external_) GiveBackSavedCode();
         cachedCode_ = currentCode_;
         cachedStream_ = currentStream_;
-    } catch (...) {
-        ReportCaughtDetails("clNextStreamID:commitNextStreamID");
+        currentStamp_.clear();
+        return true;
+    });
+}
+
+// Commits this object's reservation of the working code, by the rules of the code's own
+// stream. A try whose answer was lost may have committed it already; the next try counts a
+// code found committed as committed. When no try is answered, the commit may or may not have
+// gone through: the record does not take the code, and giving it back reclaims it first.
+bool clNextStreamID::CommitReservation() {
+    if (def_.NumberStreamID != currentStream_ && !LoadStreamDefinition(currentStream_)) return false;
+    const std::string call = "SELECT sp_lib_CommitStreamCode(" + sql::Number(currentStream_) + "," +
+                             sql::Text(currentCode_) + "," + sql::Text(currentStamp_) + "," +
+                             Boolean(def_.StrictIncrease) + "," + FormattingArgs() + ",";
+    for (int i = 0; i < kTries; ++i) {
+        const Variant answer = ReturnRecVal(call + Boolean(commitUncertain_ || i > 0) + ")", false, Quiet(i));
+        if (answer.IsEmpty()) continue;
+        commitUncertain_ = false;
+        return !answer.IsNull() && answer.ToBool();
     }
+    commitUncertain_ = true;
+    return false;
 }
 
 // ---------------------------------------------------------------- properties
 
 std::string clNextStreamID::GetCachedRefCode() const { return cachedCode_; }
-std::string clNextStreamID::GetCachedStreamID() const { return Num(cachedStream_); }
+std::string clNextStreamID::GetCachedStreamID() const { return std::to_string(cachedStream_); }
 std::string clNextStreamID::GetCurrentRefCode() const { return currentCode_; }
-std::string clNextStreamID::GetCurrentStreamID() const { return Num(currentStream_); }
+std::string clNextStreamID::GetCurrentStreamID() const { return std::to_string(currentStream_); }
 std::string clNextStreamID::LastGeneratedRefCode() const { return currentCode_; }
 
 void clNextStreamID::SetCachedIsExtCurrent(const Variant& value) {
-    try {
-        cachedIsExt_ = value.ToBool();
-    } catch (...) {
-        ReportCaughtDetails("clNextStreamID:SetCachedIsExtCurrent");
-    }
+    Trapped("clNextStreamID:SetCachedIsExtCurrent", [&] { cachedIsExt_ = value.ToBool(); });
 }
 
 // ---------------------------------------------------------------- allocation rows
 
-// Inserts the row unless the code already has one; true when this call inserted it.
-bool clNextStreamID::InsertRefCodeToAllocTable(int32_t stream, const std::string& code, const std::string& dateExpr) {
+// The record's saved code is free again: a strict stream (which forgets committed codes) gets
+// a free row, or frees the committed row of a code that was typed ahead of it; otherwise the
+// committed row is freed. Only a committed row is freed, never another record's reservation.
+void clNextStreamID::GiveBackSavedCode() {
     try {
-        return Returned("INSERT INTO tblNumberStreamAlloc VALUES(" + Num(stream) + "," + q(Variant(code)) + "," +
-                        dateExpr + ") ON CONFLICT DO NOTHING RETURNING AllocRef");
+        const std::string stream = sql::Number(cachedStream_);
+        const std::string code = sql::Text(cachedCode_);
+        if (def_.StrictIncrease)
+            RunRepeatable("INSERT INTO tblNumberStreamAlloc VALUES(" + stream + "," + code + "," + sql::kNull +
+                          ") ON CONFLICT (NumberStreamID, AllocRef) DO UPDATE SET AllocDateTime=" + sql::kNull +
+                          " WHERE tblNumberStreamAlloc.AllocDateTime=" + CommittedDate());
+        else
+            RunRepeatable("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
+                          " WHERE NumberStreamID= " + stream + " AND AllocRef= " + code +
+                          " AND AllocDateTime=" + CommittedDate());
     } catch (...) {
         ReportPlain("InsertRefCodeToAllocTable");
-        return false;
     }
 }
 
-// A typed code ahead of a strict stream: reserved only while the stream's next number has
-// not passed it (the stream row is locked for the check, so generation cannot slip by).
-bool clNextStreamID::ReserveTypedNewCode(int32_t stream, const std::string& code) {
+// Frees this object's reservation of the working code, and only that reservation: once it has
+// aged out and another record has taken the code, the row is no longer this object's. After a
+// commit without an answer the code is first made this object's reservation again (never
+// after a free has been sent: by then another record may hold the code).
+void clNextStreamID::MarkRefCodeAsFree() {
+    if (currentStamp_.empty()) return;
     try {
-        const size_t digits = def_.DigitCount > 0 ? static_cast<size_t>(def_.DigitCount) : 0;
-        if (digits == 0) return InsertRefCodeToAllocTable(stream, code, "GetDate()");
-        const std::string number = code.substr(def_.PrefixText.size(), digits);
-        return Returned("INSERT INTO tblNumberStreamAlloc SELECT NumberStreamID," + q(Variant(code)) +
-                        ",GetDate() FROM tblNumberStreams WHERE NumberStreamID=" + Num(stream) +
-                        " AND coalesce(_NextNum,0)<=" + Num(std::strtoll(number.c_str(), nullptr, 10)) +
-                        " FOR UPDATE ON CONFLICT DO NOTHING RETURNING AllocRef");
-    } catch (...) {
-        ReportPlain("InsertRefCodeToAllocTable");
-        return false;
-    }
-}
-
-// Reserves a free code (no date; with staleCountsAsFree also a reservation a day old);
-// true when this call took it.
-bool clNextStreamID::ReserveFreeRefCode(int32_t stream, const std::string& code, bool staleCountsAsFree) {
-    try {
-        return Returned("UPDATE tblNumberStreamAlloc SET AllocDateTime=GetDate() WHERE NumberStreamID= " + Num(stream) +
-                        " AND AllocRef= " + q(Variant(code)) + " AND " +
-                        (staleCountsAsFree ? std::string(kFreeOrStale) : std::string("AllocDateTime IS NULL")) +
-                        " RETURNING AllocRef");
-    } catch (...) {
-        ReportPlain("MarkRefCodeAsFree");
-        return false;
-    }
-}
-
-void clNextStreamID::MarkRefCodeAsFree(int32_t stream, const std::string& code, const std::string& dateExpr) {
-    try {
-        ODBC_RunSQL("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + dateExpr +
-                    " WHERE NumberStreamID= " + Num(stream) + " AND AllocRef= " + q(Variant(code)));
+        const std::string stream = sql::Number(currentStream_);
+        const std::string code = sql::Text(currentCode_);
+        const std::string stamp = sql::Text(currentStamp_);
+        const bool reclaimed = !commitUncertain_ || RunRepeatable("SELECT sp_lib_ReclaimStreamCode(" + stream + "," +
+                                                                  code + "," + stamp + ")");
+        commitUncertain_ = false;
+        if (reclaimed)
+            RunRepeatable("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
+                          " WHERE NumberStreamID= " + stream + " AND AllocRef= " + code +
+                          " AND AllocDateTime=" + stamp);
     } catch (...) {
         ReportPlain("MarkRefCodeAsFree");
     }
-}
-
-void clNextStreamID::DeleteRefCodeFromAllocTable(int32_t stream, const std::string& code) {
-    try {
-        ODBC_RunSQL("DELETE FROM tblNumberStreamAlloc  WHERE NumberStreamID= " + Num(stream) +
-                    " AND AllocRef= " + q(Variant(code)));
-    } catch (...) {
-        ReportPlain("DeleteRefCodeFromAllocTable");
-    }
+    currentStamp_.clear();
+    commitUncertain_ = false;
 }
 
 }  // namespace ostrel

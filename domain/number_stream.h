@@ -11,9 +11,11 @@
 // the code or abortNextStreamID when it is abandoned. An object that ends uncommitted gives
 // its working code back.
 //
-// Two processes never obtain the same code: every reservation is a single statement that
-// succeeds for one process only (a unique key on stream and code, conditional updates of
-// the stream's next number and of free rows); the process that loses simply tries again.
+// Two processes never obtain the same code: every take is one call of a server function
+// (db/21_number_streams.sql) that runs whole or not at all, under a lock of the stream's row.
+// The object remembers the date of its own reservation and commits or frees only that
+// reservation, so a code is freed only while no record can hold it, and a commit or a give
+// back whose answer was lost with the connection can safely be sent again.
 
 #include <cstdint>
 #include <string>
@@ -62,8 +64,10 @@ public:
 
     // Gives the working code back and forgets it (the working code becomes the saved one).
     void abortNextStreamID();
-    // Makes the working code permanent and gives the previously saved code back.
-    void commitNextStreamID();
+    // Makes the working code permanent and gives the previously saved code back. False when
+    // the working code could not be committed: the record must not take it, and keeps its
+    // saved code (which is then not given back).
+    bool commitNextStreamID();
 
     std::string GetCachedRefCode() const;
     std::string GetCachedStreamID() const;
@@ -87,23 +91,17 @@ private:
     };
 
     bool LoadStreamDefinition(int32_t stream);
-    bool HoldsReservation(bool externalFlag) const;
-    void ProcessExistingCodes(bool externalFlag);
+    std::string FormattingArgs() const;
+    void ProcessExistingCodes();
     std::string generateNextStreamID(int32_t stream);
-    bool GenerationAttempt(int32_t stream, std::string& code);
     void ReportRangeWarnings(int64_t n);
 
     std::string RefCodeOf(int64_t n) const;
-    int64_t ReadNextNumber(int32_t stream);
-    bool IsBelowNextCode(int32_t stream, const std::string& code);
+    int32_t TakeTypedCode(int32_t stream, const std::string& code, std::string& stamp);
 
-    int32_t TakeTypedCode(int32_t stream, const std::string& code);
-
-    bool InsertRefCodeToAllocTable(int32_t stream, const std::string& code, const std::string& dateExpr);
-    bool ReserveTypedNewCode(int32_t stream, const std::string& code);
-    bool ReserveFreeRefCode(int32_t stream, const std::string& code, bool staleCountsAsFree);
-    void MarkRefCodeAsFree(int32_t stream, const std::string& code, const std::string& dateExpr);
-    void DeleteRefCodeFromAllocTable(int32_t stream, const std::string& code);
+    bool CommitReservation();
+    void GiveBackSavedCode();
+    void MarkRefCodeAsFree();
 
     NumberStreamValsList ownVals_;
     const NumberStreamValsList* externalVals_ = nullptr;
@@ -119,6 +117,11 @@ private:
     std::string currentCode_;
     int32_t currentStream_ = 0;
     bool external_ = false;
+    // The date of this object's reservation of the working code, as the server wrote it;
+    // empty when the object holds none (a saved, free-entry or outside code, or none).
+    std::string currentStamp_;
+    // A commit of that reservation was sent and never answered: it may have gone through.
+    bool commitUncertain_ = false;
 };
 
 }  // namespace ostrel

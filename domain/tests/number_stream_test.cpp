@@ -53,6 +53,12 @@ protected:
                                                        : "'9999-12-31'";
         Exec("INSERT INTO tblNumberStreamAlloc VALUES (" + std::to_string(stream) + ", '" + code + "', " + date + ")");
     }
+    // The state of one code of a stream, as in Rows; "none" without a row.
+    std::string StateOf(int32_t stream, const std::string& code) const {
+        for (const std::string& row : Rows(stream))
+            if (row.compare(0, code.size() + 1, code + ":") == 0) return row.substr(code.size() + 1);
+        return "none";
+    }
     std::string Draw(int32_t stream) {
         clNextStreamID ns;
         ns.SetInitialVals(stream, Variant(""));
@@ -185,7 +191,10 @@ TEST_F(NumberStreams, AReusedCodeIsNotCheckedAgainstTheRanges) {
 }
 
 TEST_F(NumberStreams, GenerationGivesUpAfterAHundredTakenNumbers) {
-    for (int n = 7; n <= 105; ++n) AddRow(kLoose, "B-" + FormatStreamNumber(n, 4), n % 2 ? "committed" : "reserved");
+    // B-0007 to B-0105 taken, committed and reserved by turns.
+    Exec(
+        "INSERT INTO tblNumberStreamAlloc SELECT 20, 'B-' || lpad(n::text, 4, '0'), "
+        "CASE WHEN n % 2 = 1 THEN '9999-12-31' ELSE getdate() END FROM generate_series(7, 105) n");
     EXPECT_EQ(Draw(kLoose), "B-0106");  // free at the hundredth attempt
     EXPECT_EQ(LoggedTexts(), Texts{});
 
@@ -335,6 +344,105 @@ TEST_F(NumberStreams, CommittingALooseStream) {
     EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:free", "B-0003:committed"}));
     ns.commitNextStreamID();  // nothing more to do
     EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:free", "B-0003:committed"}));
+}
+
+TEST_F(NumberStreams, ACodeTypedAheadOfAStrictStreamCanBeGivenBack) {
+    // A record saved with S-0009, typed ahead of the stream: a committed row holds it.
+    clNextStreamID record;
+    record.SetInitialVals(kStrict, Variant(""));
+    ASSERT_EQ(record.UpdateRefManual(kStrict, Variant("S-0009")), kStrict);
+    ASSERT_TRUE(record.commitNextStreamID());
+    EXPECT_EQ(Rows(kStrict), Texts{"S-0009:committed"});
+    // The record changes to a free-entry code: S-0009 is free again, and handed out once only.
+    EXPECT_EQ(record.UpdateRefManual(kStrict, Variant("XYZ")), kFreeEntryStreamID);
+    ASSERT_TRUE(record.commitNextStreamID());
+    EXPECT_EQ(Rows(kStrict), Texts{"S-0009:free"});
+    EXPECT_EQ(Draw(kStrict), "S-0007");
+    EXPECT_EQ(Draw(kStrict), "S-0008");
+    EXPECT_EQ(Draw(kStrict), "S-0009");
+    EXPECT_EQ(Draw(kStrict), "S-0010");
+    clNextStreamID typed;
+    typed.SetInitialVals(kStrict, Variant(""));
+    EXPECT_EQ(typed.UpdateRefManual(kStrict, Variant("S-0009")), -1);
+}
+
+TEST_F(NumberStreams, AReservationTakenOverByAnotherRecordIsNotCommitted) {
+    AddRow(kLoose, "B-0002", "committed");
+    clNextStreamID slow;
+    slow.SetInitialVals(kLoose, Variant("B-0002"));
+    ASSERT_EQ(slow.UpdateRefManual(kLoose, Variant("B-0003")), kLoose);
+    // Two days later the reservation counts as free, and another record takes B-0003.
+    Exec("UPDATE tblNumberStreamAlloc SET AllocDateTime = getdate() - interval '2 days' WHERE AllocRef = 'B-0003'");
+    EXPECT_EQ(Draw(kLoose), "B-0003");
+    // The slow record keeps its saved code, and frees nothing of the other's.
+    EXPECT_FALSE(slow.commitNextStreamID());
+    EXPECT_EQ(slow.GetCachedRefCode(), "B-0002");
+    slow.abortNextStreamID();
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:committed", "B-0003:committed"}));
+}
+
+TEST_F(NumberStreams, ALostConnectionIsOpenedAgainForTheTakeAndTheCommit) {
+    auto endConnection = [this] {
+        const std::string pid = ReturnRecVal("SELECT pg_backend_pid()").ToText();
+        Exec("SELECT pg_terminate_backend(" + pid + ", 10000)");
+    };
+    for (const int32_t stream : {kLoose, kStrict}) {
+        clNextStreamID ns;
+        ns.SetInitialVals(stream, Variant(""));
+        endConnection();
+        const std::string code = ns.UpdateRefAuto(stream);
+        EXPECT_EQ(code, stream == kLoose ? "B-0007" : "S-0007");
+        endConnection();
+        EXPECT_TRUE(ns.commitNextStreamID());
+        EXPECT_EQ(Rows(stream), stream == kLoose ? Texts{"B-0007:committed"} : Texts{});
+        EXPECT_EQ(NextNum(stream), "8");
+    }
+    EXPECT_NE(LoggedTexts(), Texts{});  // each lost connection is reported
+}
+
+TEST_F(NumberStreams, ACommitThatGotNoAnswerIsNeverCountedTwice) {
+    struct Case {
+        int32_t stream;
+        bool wentThrough;   // the commit reached the server, only its answer was lost
+        bool commitAgain;   // the record commits again; otherwise it abandons the code
+        std::string state;  // the code's row afterwards
+    };
+    const std::vector<Case> cases{
+        {kLoose, false, false, "free"}, {kLoose, true, false, "free"},      {kStrict, false, false, "free"},
+        {kStrict, true, false, "free"}, {kLoose, false, true, "committed"}, {kLoose, true, true, "committed"},
+        {kStrict, false, true, "none"}, {kStrict, true, true, "none"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.stream) + (c.wentThrough ? " went through" : " lost") +
+                                 (c.commitAgain ? ", committed again" : ", abandoned");
+        clNextStreamID ns;
+        ns.SetInitialVals(c.stream, Variant(""));
+        const std::string code = ns.UpdateRefAuto(c.stream);
+        // No try of the commit is answered.
+        Exec("ALTER FUNCTION sp_lib_CommitStreamCode RENAME TO commit_away");
+        EXPECT_FALSE(ns.commitNextStreamID()) << what;
+        EXPECT_EQ(ns.GetCachedRefCode(), "") << what;
+        Exec("ALTER FUNCTION commit_away RENAME TO sp_lib_CommitStreamCode");
+        if (c.wentThrough)
+            Exec(c.stream == kStrict
+                     ? "DELETE FROM tblNumberStreamAlloc WHERE AllocRef = '" + code + "'"
+                     : "UPDATE tblNumberStreamAlloc SET AllocDateTime = '9999-12-31' WHERE AllocRef = '" + code + "'");
+        if (c.commitAgain) {
+            EXPECT_TRUE(ns.commitNextStreamID()) << what;
+            EXPECT_EQ(ns.GetCachedRefCode(), code) << what;
+        } else {
+            ns.abortNextStreamID();
+        }
+        EXPECT_EQ(StateOf(c.stream, code), c.state) << what;
+    }
+    // A reservation older than a day may have been taken over: a code found committed then is
+    // not counted as the caller's.
+    AddRow(kLoose, "B-0100", "committed");
+    EXPECT_EQ(Column("SELECT sp_lib_CommitStreamCode(20, 'B-0100', getdate() - interval '2 days', false, 'B-', 4, "
+                     "'', true)"),
+              Texts{"f"});
+    Exec("SELECT sp_lib_ReclaimStreamCode(20, 'B-0100', (getdate() - interval '2 days')::timestamp)");
+    EXPECT_EQ(StateOf(kLoose, "B-0100"), "committed");
 }
 
 TEST_F(NumberStreams, AnAbortedCodeIsGivenBackAndForgotten) {
