@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace ostrel {
@@ -29,23 +30,24 @@ void ReportCaught(const std::string& routineName);
 void ReportCaughtDetails(const std::string& source);
 
 // Runs body; when it throws, reports "[" + source + "] " + number + " - " + description and
-// returns the neutral result instead. The one way a routine traps its own errors.
+// returns the neutral result instead. The one way a routine traps its own errors. The source
+// is a view so that a call that does not throw builds no text.
 template <class Result, class Body>
-Result Trapped(const std::string& source, Result neutral, Body&& body) {
+Result Trapped(std::string_view source, Result neutral, Body&& body) {
     try {
         return std::forward<Body>(body)();
     } catch (...) {
-        ReportCaughtDetails(source);
+        ReportCaughtDetails(std::string(source));
         return neutral;
     }
 }
 // The same for a routine without a result.
 template <class Body>
-void Trapped(const std::string& source, Body&& body) {
+void Trapped(std::string_view source, Body&& body) {
     try {
         std::forward<Body>(body)();
     } catch (...) {
-        ReportCaughtDetails(source);
+        ReportCaughtDetails(std::string(source));
     }
 }
 
