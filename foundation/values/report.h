@@ -28,6 +28,9 @@ void LogString(const std::string& text);
 void ReportCaught(const std::string& routineName);
 // LogErrorDetails with the caught error's number and description; call inside a catch block.
 void ReportCaughtDetails(const std::string& source);
+// The caught error as prefix + number + " - " + description, for a report that adds more
+// (the statement, a type); call inside a catch block.
+std::string CaughtErrorText(std::string_view prefix);
 
 // Runs body; when it throws, reports "[" + source + "] " + number + " - " + description and
 // returns the neutral result instead. The one way a routine traps its own errors. The source
@@ -48,6 +51,25 @@ void Trapped(std::string_view source, Body&& body) {
         std::forward<Body>(body)();
     } catch (...) {
         ReportCaughtDetails(std::string(source));
+    }
+}
+
+// Trapped, reporting in the library routines' form of ReportCaught instead.
+template <class Result, class Body>
+Result TrappedPlain(std::string_view routineName, Result neutral, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        ReportCaught(std::string(routineName));
+        return neutral;
+    }
+}
+template <class Body>
+void TrappedPlain(std::string_view routineName, Body&& body) {
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        ReportCaught(std::string(routineName));
     }
 }
 
