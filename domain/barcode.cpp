@@ -81,6 +81,9 @@ size_t CharLength(const std::string& text) { return os::Utf8Count(text); }
 
 std::string TrueFalse(bool b) { return b ? "True" : "False"; }
 
+// What a definition loader answers: no layout when it has none for the type.
+using MaybeLayout = std::optional<BarcodeLayout>;
+
 // Splits a line at every comma.
 std::vector<std::string> SplitCommas(const std::string& line) {
     std::vector<std::string> fields;
@@ -207,105 +210,101 @@ bool clsBarcode::FileExists(const std::string& path) { return os::FileExists(pat
 
 std::optional<BarcodeLayout> clsBarcode::LoadBarcodeTypeDefinition(int32_t type, const std::string& barcode,
                                                                    bool hasPrefixChar) {
-    return Trapped(
-        "LoadBarcodeTypeDefinition()", std::optional<BarcodeLayout>(), [&]() -> std::optional<BarcodeLayout> {
-            std::string name = GetBarcodeTypeText(type);
-            if (name.empty()) return std::nullopt;
-            std::string path = os::BesideProgram(name + "-BarcodeDefinition.txt");
-            if (!FileExists(path)) return std::nullopt;
+    return Trapped("LoadBarcodeTypeDefinition()", MaybeLayout(), [&]() -> MaybeLayout {
+        std::string name = GetBarcodeTypeText(type);
+        if (name.empty()) return std::nullopt;
+        std::string path = os::BesideProgram(name + "-BarcodeDefinition.txt");
+        if (!FileExists(path)) return std::nullopt;
 
-            std::vector<std::string> lines;
-            try {
-                lines = os::ReadTextLines(path);  // read whole, so the file is closed on every way out
-            } catch (const std::exception& e) {
-                throw AppError(kErrInternal, e.what());
+        std::vector<std::string> lines;
+        try {
+            lines = os::ReadTextLines(path);  // read whole, so the file is closed on every way out
+        } catch (const std::exception& e) {
+            throw AppError(kErrInternal, e.what());
+        }
+        BarcodeLayout layout;
+        for (const std::string& line : lines) {
+            if (os::Trim(line).empty() || line[0] == '#') continue;
+            std::vector<std::string> fields = SplitCommas(line);
+            if (fields.size() < 2) RaiseSubscriptOutOfRange();
+            double length = 0;
+            if (ParseNumberText(fields[1], length) && !fields[0].empty()) {
+                layout.push_back(NewBarcodePart(fields[0], 0, Variant(fields[1]).ToInteger()));
+            } else {
+                LogString("Bad Barcode Definition Line " + std::string("(") + q(Variant(path)) +
+                          "):" + " PartName=" + q(Variant(fields[0])) + " Length=" + q(Variant(fields[1])));
             }
-            BarcodeLayout layout;
-            for (const std::string& line : lines) {
-                if (os::Trim(line).empty() || line[0] == '#') continue;
-                std::vector<std::string> fields = SplitCommas(line);
-                if (fields.size() < 2) RaiseSubscriptOutOfRange();
-                double length = 0;
-                if (ParseNumberText(fields[1], length) && !fields[0].empty()) {
-                    layout.push_back(NewBarcodePart(fields[0], 0, Variant(fields[1]).ToInteger()));
-                } else {
-                    LogString("Bad Barcode Definition Line " + std::string("(") + q(Variant(path)) +
-                              "):" + " PartName=" + q(Variant(fields[0])) + " Length=" + q(Variant(fields[1])));
-                }
-            }
-            CalculateBarcodeLayout(layout, barcode, hasPrefixChar);
-            return layout;
-        });
+        }
+        CalculateBarcodeLayout(layout, barcode, hasPrefixChar);
+        return layout;
+    });
 }
 
 std::optional<BarcodeLayout> clsBarcode::GetDefaultBarcodeTypeDefinition(int32_t type, const std::string& barcode,
                                                                          bool hasPrefixChar) {
-    return Trapped("GetDefaultBarcodeTypeDefinition()", std::optional<BarcodeLayout>(),
-                   [&]() -> std::optional<BarcodeLayout> {
-                       BarcodeLayout layout;
-                       auto add = [&layout](const char* name, int16_t length) {
-                           layout.push_back(NewBarcodePart(name, 0, length));
-                       };
-                       switch (type) {
-                           case 1:
-                           case 2:
-                               add("LineNumber", kRest);
-                               add("SerialNumber", 6);
-                               break;
-                           case 3:
-                           case 4:
-                               add("LineNumber", kRest);
-                               add("PackNumber", 6);
-                               break;
-                           case 5:
-                               add("BlockNumber", 1);
-                               add("GrowerRef", 3);
-                               add("LineNumber", kRest);
-                               add("SerialNumber", 6);
-                               break;
-                           case 6:
-                               add("BlockNumber", 1);
-                               add("GrowerRef", 3);
-                               add("LineNumber", kRest);
-                               add("PackNumber", 6);
-                               break;
-                           case 7:
-                               add("WorkerCode", kRest);
-                               add("SerialNumber", 6);
-                               break;
-                           case 8:
-                               add("LineNumber", kRest);
-                               add("BlockCode", 2);
-                               add("SerialNumber", 8);
-                               break;
-                           case 9:
-                               add("LineNumber", kRest);
-                               add("BlockCode", 2);
-                               add("WorkerCode", 3);
-                               add("SerialNumber", 8);
-                               break;
-                           case 10:
-                           case 11: add("PackNumber", kRest); break;
-                           case 12:
-                           case 13:
-                               add("ShedCode", 4);
-                               add("SerialNumber", 7);
-                               break;
-                           case 14: add("LineNumber", kRest); break;
-                           case 15: add("Block", kRest); break;
-                           case 16:
-                               add("VarietyCode", 2);
-                               add("BrandCode", 1);
-                               add("ClassCode", 1);
-                               add("GradeCode", 3);
-                               add("PackCode", 3);
-                               add("BatchNum", kRest);
-                               break;
-                           default: break;
-                       }
-                       CalculateBarcodeLayout(layout, barcode, hasPrefixChar);
-                       return layout;
-                   });
+    return Trapped("GetDefaultBarcodeTypeDefinition()", MaybeLayout(), [&]() -> MaybeLayout {
+        BarcodeLayout layout;
+        auto add = [&layout](const char* name, int16_t length) { layout.push_back(NewBarcodePart(name, 0, length)); };
+        switch (type) {
+            case 1:
+            case 2:
+                add("LineNumber", kRest);
+                add("SerialNumber", 6);
+                break;
+            case 3:
+            case 4:
+                add("LineNumber", kRest);
+                add("PackNumber", 6);
+                break;
+            case 5:
+                add("BlockNumber", 1);
+                add("GrowerRef", 3);
+                add("LineNumber", kRest);
+                add("SerialNumber", 6);
+                break;
+            case 6:
+                add("BlockNumber", 1);
+                add("GrowerRef", 3);
+                add("LineNumber", kRest);
+                add("PackNumber", 6);
+                break;
+            case 7:
+                add("WorkerCode", kRest);
+                add("SerialNumber", 6);
+                break;
+            case 8:
+                add("LineNumber", kRest);
+                add("BlockCode", 2);
+                add("SerialNumber", 8);
+                break;
+            case 9:
+                add("LineNumber", kRest);
+                add("BlockCode", 2);
+                add("WorkerCode", 3);
+                add("SerialNumber", 8);
+                break;
+            case 10:
+            case 11: add("PackNumber", kRest); break;
+            case 12:
+            case 13:
+                add("ShedCode", 4);
+                add("SerialNumber", 7);
+                break;
+            case 14: add("LineNumber", kRest); break;
+            case 15: add("Block", kRest); break;
+            case 16:
+                add("VarietyCode", 2);
+                add("BrandCode", 1);
+                add("ClassCode", 1);
+                add("GradeCode", 3);
+                add("PackCode", 3);
+                add("BatchNum", kRest);
+                break;
+            default: break;
+        }
+        CalculateBarcodeLayout(layout, barcode, hasPrefixChar);
+        return layout;
+    });
 }
 
 void clsBarcode::CalculateBarcodeLayout(BarcodeLayout& layout, const std::string& barcode, bool hasPrefixChar) {
