@@ -81,6 +81,9 @@ size_t CharLength(const std::string& text) { return os::Utf8Count(text); }
 
 std::string TrueFalse(bool b) { return b ? "True" : "False"; }
 
+// What a definition loader answers: no layout when it has none for the type.
+using MaybeLayout = std::optional<BarcodeLayout>;
+
 // Splits a line at every comma.
 std::vector<std::string> SplitCommas(const std::string& line) {
     std::vector<std::string> fields;
@@ -207,7 +210,7 @@ bool clsBarcode::FileExists(const std::string& path) { return os::FileExists(pat
 
 std::optional<BarcodeLayout> clsBarcode::LoadBarcodeTypeDefinition(int32_t type, const std::string& barcode,
                                                                    bool hasPrefixChar) {
-    try {
+    return Trapped("LoadBarcodeTypeDefinition()", MaybeLayout(), [&]() -> MaybeLayout {
         std::string name = GetBarcodeTypeText(type);
         if (name.empty()) return std::nullopt;
         std::string path = os::BesideProgram(name + "-BarcodeDefinition.txt");
@@ -234,15 +237,12 @@ std::optional<BarcodeLayout> clsBarcode::LoadBarcodeTypeDefinition(int32_t type,
         }
         CalculateBarcodeLayout(layout, barcode, hasPrefixChar);
         return layout;
-    } catch (...) {
-        ReportCaughtDetails("LoadBarcodeTypeDefinition()");
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<BarcodeLayout> clsBarcode::GetDefaultBarcodeTypeDefinition(int32_t type, const std::string& barcode,
                                                                          bool hasPrefixChar) {
-    try {
+    return Trapped("GetDefaultBarcodeTypeDefinition()", MaybeLayout(), [&]() -> MaybeLayout {
         BarcodeLayout layout;
         auto add = [&layout](const char* name, int16_t length) { layout.push_back(NewBarcodePart(name, 0, length)); };
         switch (type) {
@@ -304,14 +304,11 @@ std::optional<BarcodeLayout> clsBarcode::GetDefaultBarcodeTypeDefinition(int32_t
         }
         CalculateBarcodeLayout(layout, barcode, hasPrefixChar);
         return layout;
-    } catch (...) {
-        ReportCaughtDetails("GetDefaultBarcodeTypeDefinition()");
-        return std::nullopt;
-    }
+    });
 }
 
 void clsBarcode::CalculateBarcodeLayout(BarcodeLayout& layout, const std::string& barcode, bool hasPrefixChar) {
-    try {
+    Trapped("CalculateBarcodeLayout()", [&] {
         const int64_t start = hasPrefixChar ? 2 : 1;
         int64_t fixed = start - 1;
         for (const clsBarcodePart& part : layout)
@@ -324,9 +321,7 @@ void clsBarcode::CalculateBarcodeLayout(BarcodeLayout& layout, const std::string
             part.PartStartPosition = NarrowOrOverflow<int16_t>(position);
             position += part.PartLength;
         }
-    } catch (...) {
-        ReportCaughtDetails("CalculateBarcodeLayout()");
-    }
+    });
 }
 
 }  // namespace ostrel

@@ -23,7 +23,7 @@ bool ReadLocation(int32_t entityID, int32_t locationTypeID, int32_t& target) {
 }  // namespace
 
 bool clsGrower::LoadGrower(int32_t loadGrowerID) {
-    try {
+    return Trapped("clsGrower.LoadGrower()", false, [&] {
         RecordSet rs;
         rs.Open("SELECT * FROM tblEntities WHERE EntityID = " + sql::Number(loadGrowerID), ODBC_Connection());
         if (rs.RecordCount() > 0) {
@@ -35,14 +35,11 @@ bool clsGrower::LoadGrower(int32_t loadGrowerID) {
             GrowerAnonReference = rs.Field("EntityAnonRef").ToText();
         }
         return true;
-    } catch (...) {
-        ReportCaughtDetails("clsGrower.LoadGrower()");
-        return false;
-    }
+    });
 }
 
 bool clsGrower::LoadFromAnonymousReference(const std::string& ref) {
-    try {
+    return Trapped("clsGrower.LoadFromAnonymousReference()", false, [&] {
         int16_t numeric = -1;
         double parsed = 0;
         if (ParseNumberText(ref, parsed)) numeric = Variant(ref).ToInteger();
@@ -58,21 +55,15 @@ bool clsGrower::LoadFromAnonymousReference(const std::string& ref) {
             GrowerName = rs.Field("EntityListName").ToText();
         }
         return true;
-    } catch (...) {
-        ReportCaughtDetails("clsGrower.LoadFromAnonymousReference()");
-        return false;
-    }
+    });
 }
 
 bool clsGrower::LoadDefaults() {
-    try {
+    return Trapped("clsGrower.LoadDefaults()", false, [&] {
         const bool billing = ReadLocation(GrowerEntityID, kBillingLocationTypeID, DefaultBillingLocationID);
         const bool pickup = ReadLocation(GrowerEntityID, kPickupLocationTypeID, DefaultPickupLocationID);
         return billing && pickup;
-    } catch (...) {
-        ReportCaughtDetails("clsGrower.LoadDefaults()");
-        return false;
-    }
+    });
 }
 
 }  // namespace ostrel

@@ -17,7 +17,7 @@ int32_t LookupID(const std::string& sql) { return nz(ReturnRecVal(sql), Variant(
 }  // namespace
 
 bool clsLineNumber::LoadLineNumber(const std::string& code) {
-    try {
+    return Trapped("clsLineNumber.LoadLineNumber()", false, [&] {
         RecordSet rs;
         rs.Open("SELECT * FROM tblEntitiesRefCodes " + std::string(" WHERE RefCode1 = ") + q(Variant(code)) +
                     " AND OwnerEntityID=" + sql::Number(GetOwnerEntityID()) + " ORDER BY RefCodeID",
@@ -36,15 +36,12 @@ bool clsLineNumber::LoadLineNumber(const std::string& code) {
             ColourID = rs.Field("ColourID").ToLong();
         }
         return true;
-    } catch (...) {
-        ReportCaughtDetails("clsLineNumber.LoadLineNumber()");
-        return false;
-    }
+    });
 }
 
 bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varietyID, int32_t gradeID, int32_t colourID,
                                             int32_t brandID, int32_t classID, int32_t itemTypeID) {
-    try {
+    return Trapped("clsLineNumber.FindLoadMatchingDetails()", false, [&] {
         DoesExist = false;
         RecordSet rs;
         rs.Open("SELECT RefCode1 FROM tblEntitiesRefCodes WHERE ProduceTypeID = " + sql::Number(produceTypeID) +
@@ -58,10 +55,7 @@ bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varie
             LoadLineNumber(rs.Field("RefCode1").ToText());
         }
         return DoesExist;
-    } catch (...) {
-        ReportCaughtDetails("clsLineNumber.FindLoadMatchingDetails()");
-        return false;
-    }
+    });
 }
 
 bool clsLineNumber::SetLineCodeFromBrackmereBarcode(const clsBarcode& objBarcode) {

@@ -12,7 +12,7 @@
 namespace ostrel::QOR_SystemSubs {
 
 std::string FormatPackNum(const clsBarcode& barcode) {
-    try {
+    return Trapped("QOR_SystemSubs:FormatPackNum", std::string(), [&]() -> std::string {
         const int32_t category = barcode.BarcodeCategory;
         if (category != kBcCatPreprintPackedPalletBin && category != kBcCatPackedPalletBin &&
             category != kBcCatPreprintRawBin)
@@ -28,14 +28,11 @@ std::string FormatPackNum(const clsBarcode& barcode) {
             stream = QORSysDefault("DefBinRcvNS").ToLong();
         if (JAZ_LogNumberStreams) LogString("FormatPackNum(): Formatting with NSID: " + std::to_string(stream));
         return FormatPackSerialUsingNS(serial, stream);
-    } catch (...) {
-        ReportCaughtDetails("QOR_SystemSubs:FormatPackNum");
-        return "";
-    }
+    });
 }
 
 std::string FormatPackSerialUsingNS(const std::string& serial, int32_t numberStreamID) {
-    try {
+    return Trapped("QOR_SystemSubs:FormatPackSerialUsingNS", std::string(), [&]() -> std::string {
         RecordSet rs;
         rs.Open("SELECT * FROM tblNumberStreams WHERE NumberStreamID = " + sql::Number(numberStreamID),
                 ODBC_Connection());
@@ -45,14 +42,12 @@ std::string FormatPackSerialUsingNS(const std::string& serial, int32_t numberStr
         const std::string prefix = nz(rs.Field("PrefixText"), Variant("")).ToText();
         const std::string suffix = nz(rs.Field("SuffixText"), Variant("")).ToText();
         return prefix + FormatStreamNumber(Variant(serial).ToLong(), digits) + suffix;
-    } catch (...) {
-        ReportCaughtDetails("QOR_SystemSubs:FormatPackSerialUsingNS");
-        return "";
-    }
+    });
 }
 
 double GetReceivalOpenBatchXID(const std::string& receivalXID) {
-    try {
+    // Reported under GetPalletOrBinSiteID on purpose: the source text this lookup has always logged.
+    return Trapped("QOR_SystemSubs:GetPalletOrBinSiteID", 0.0, [&]() -> double {
         // Parsed as a number before it goes into the statement.
         const int64_t receival = Variant(receivalXID).ToLongLong();
         Variant v = ReturnRec(
@@ -62,10 +57,7 @@ double GetReceivalOpenBatchXID(const std::string& receivalXID) {
             " AND tblBatches.BatchPackStatusStr = 'P' " + " AND tblSummReceivals.ReceivalXID=" + sql::Number(receival));
         if (v.IsNull()) return -1;
         return v.ToDouble();
-    } catch (...) {
-        ReportCaughtDetails("QOR_SystemSubs:GetPalletOrBinSiteID");
-        return 0;
-    }
+    });
 }
 
 }  // namespace ostrel::QOR_SystemSubs

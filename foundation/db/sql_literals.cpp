@@ -11,7 +11,7 @@
 namespace ostrel {
 
 std::string ODBC_DateTime(const Variant& value) {
-    try {
+    return TrappedPlain("ODBC_DateTime", std::string(), [&]() -> std::string {
         if (value.IsNull()) return "";
         static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -20,10 +20,7 @@ std::string ODBC_DateTime(const Variant& value) {
         std::snprintf(buf, sizeof buf, "'%02d %s, %04d  %02d:%02d:%02d'", p.day, kMonths[p.month - 1], p.year, p.hour,
                       p.minute, p.second);
         return buf;
-    } catch (...) {
-        ReportCaught("ODBC_DateTime");
-        return "";
-    }
+    });
 }
 
 std::string SqlFormat(const Variant& value, bool quote, int16_t maxLength, bool /*useJet*/) {
@@ -53,9 +50,7 @@ std::string SqlFormat(const Variant& value, bool quote, int16_t maxLength, bool 
             default: throw AppError(1, "Invalid Number (" + value.TypeName() + ") passed to function 'SqlFormat'");
         }
     } catch (...) {
-        const CaughtErrorInfo e = CaughtError();
-        LogError("SqlFormat: Error " + std::to_string(e.number) + " - " + e.description +
-                 "(typename=" + value.TypeName() + ")");
+        LogError(CaughtErrorText("SqlFormat: Error ") + "(typename=" + value.TypeName() + ")");
         return "";
     }
 }

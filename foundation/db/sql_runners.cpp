@@ -50,11 +50,6 @@ void LogSqlWhenSwitchedOn(const std::string& sql) {
     if (JAZ_LogAllSQL) LogString(StripSecrets(sql));
 }
 
-std::string ErrorPrefix(const std::string& name, const char* separator) {
-    CaughtErrorInfo e = CaughtError();
-    return name + separator + std::to_string(e.number) + " - " + e.description;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- connection
@@ -92,11 +87,8 @@ void ODBC_Disconnect() {
 }
 
 void Sync_Recs(std::shared_ptr<RecordSet> recordSet) {
-    try {
-        g_sharedRecordSet = recordSet ? std::move(recordSet) : std::make_shared<RecordSet>();
-    } catch (...) {
-        ReportCaught("Sync_Recs()");
-    }
+    TrappedPlain("Sync_Recs()",
+                 [&] { g_sharedRecordSet = recordSet ? std::move(recordSet) : std::make_shared<RecordSet>(); });
 }
 
 // ---------------------------------------------------------------- runners and readers
@@ -109,7 +101,7 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool no
         CloseApartConnectionWhenFree();
     } catch (...) {
         CloseApartConnectionWhenFree();
-        if (!noReport) LogError(ErrorPrefix("ODBC_RunSQL(): Error ", "") + " SQL:" + StripSecrets(sql));
+        if (!noReport) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
         return false;
     }
     if (!noLog) LogSqlWhenSwitchedOn(sql);
@@ -126,7 +118,7 @@ bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport, bool n
         }
         g_apartConnection->Exec(sql);
     } catch (...) {
-        if (!noReport) LogError(ErrorPrefix("ODBC_RunSQL(): Error ", "") + " SQL:" + StripSecrets(sql));
+        if (!noReport) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
         return false;
     }
     if (!noLog) LogSqlWhenSwitchedOn(sql);
@@ -139,7 +131,7 @@ Variant ReturnRec(const std::string& sql, bool /*unused*/, bool noReport) {
         SharedRecordSetUse use(sql);
         value = use.rs.RecordCount() != 0 ? use.rs.Field(0) : Variant::Null();
     } catch (...) {
-        if (!noReport) LogError(ErrorPrefix("ReturnRec - Err:", "") + "\r\n\r\n" + StripSecrets(sql));
+        if (!noReport) LogError(CaughtErrorText("ReturnRec - Err:") + "\r\n\r\n" + StripSecrets(sql));
         return Variant();
     }
     LogSqlWhenSwitchedOn(sql);
@@ -166,7 +158,7 @@ Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& 
             result = Variant::Null();
         }
     } catch (...) {
-        LogError(ErrorPrefix("ODBC_ReturnRecs - Err:", ""));
+        LogError(CaughtErrorText("ODBC_ReturnRecs - Err:"));
         return Variant();
     }
     LogSqlWhenSwitchedOn(sql);
@@ -175,7 +167,7 @@ Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& 
 
 std::string RecsToDelimStr(RecordSet& recordSet, const std::string& fieldName, const std::string& delimiter,
                            bool quote) {
-    try {
+    return TrappedPlain("RecsToDelimStr", std::string(), [&] {
         std::string result;
         while (!recordSet.Eof()) {
             const Variant value = fieldName.empty() ? recordSet.Field(0) : recordSet.Field(fieldName);
@@ -186,10 +178,7 @@ std::string RecsToDelimStr(RecordSet& recordSet, const std::string& fieldName, c
             recordSet.MoveNext();
         }
         return result;
-    } catch (...) {
-        LogError(ErrorPrefix("RecsToDelimStr: Error ", ""));
-        return "";
-    }
+    });
 }
 
 std::string SQLRecsToDelimStr(const std::string& sql, const std::string& fieldName, const std::string& delimiter,
@@ -199,7 +188,7 @@ std::string SQLRecsToDelimStr(const std::string& sql, const std::string& fieldNa
         SharedRecordSetUse use(sql);
         result = RecsToDelimStr(use.rs, fieldName, delimiter, quote);
     } catch (...) {
-        LogError(ErrorPrefix("SQLRecsToDelimStr: Error ", "") + " - SQL: " + StripSecrets(sql));
+        LogError(CaughtErrorText("SQLRecsToDelimStr: Error ") + " - SQL: " + StripSecrets(sql));
         return "";
     }
     LogSqlWhenSwitchedOn(sql);
@@ -248,21 +237,13 @@ Variant ReadNextID(const std::string& sql, const std::string& tableName) {
 }  // namespace
 
 int32_t GetNextAutoID(const std::string& tableName) {
-    try {
-        return ReadNextID(NextAutoIDSql(tableName), tableName).ToLong();
-    } catch (...) {
-        ReportCaughtDetails("vba NextAutoID:GetNextAutoID");
-        return 0;
-    }
+    return Trapped("vba NextAutoID:GetNextAutoID", 0,
+                   [&] { return ReadNextID(NextAutoIDSql(tableName), tableName).ToLong(); });
 }
 
 Variant GetNextFullAutoID(const std::string& tableName, const std::string& columnName) {
-    try {
-        return ReadNextID(NextFullAutoIDSql(tableName, columnName), tableName);
-    } catch (...) {
-        ReportCaught("GetNextFullAutoID");
-        return Variant();
-    }
+    return TrappedPlain("GetNextFullAutoID", Variant(),
+                        [&] { return ReadNextID(NextFullAutoIDSql(tableName, columnName), tableName); });
 }
 
 }  // namespace ostrel

@@ -83,8 +83,7 @@ std::string Do_Login(const std::string& userName, const std::string& password, b
     try {
         return CheckLogin(userName, password, skipPasswordCheck);
     } catch (...) {
-        CaughtErrorInfo e = CaughtError();
-        std::string report = "Do_Login: Error " + std::to_string(e.number) + " - " + e.description;
+        const std::string report = CaughtErrorText("Do_Login: Error ");
         LogError(report);
         // Never the empty text: the login screen takes that for success.
         return report;

@@ -8,13 +8,9 @@
 namespace ostrel {
 namespace {
 
+// Reports under its caller's name on purpose: the read is the caller's.
 Variant ReadSetting(const clList& list, const std::string& name, const char* source) {
-    try {
-        return list.ReadValByFieldName(0, name, false);
-    } catch (...) {
-        ReportCaughtDetails(source);
-        return Variant();
-    }
+    return Trapped(source, Variant(), [&] { return list.ReadValByFieldName(0, name, false); });
 }
 
 Variant OrDefault(const Variant& value, const Variant& fallback) { return value.IsNull() ? fallback : value; }

@@ -47,28 +47,24 @@ unsigned char CodePageByte(uint32_t cp) {
 const CipherTable& CipherTableValues() { return gTable; }
 
 void InitArray() {
-    try {
+    TrappedPlain("InitArray", [&] {
         uint64_t state = kTableStart;
         for (auto& row : gTable)
             for (auto& entry : row) entry = static_cast<int32_t>(NextValue(state) & 0x7FFFFFFFu);
-    } catch (...) {
-        ReportCaught("InitArray");
-    }
+    });
 }
 
 void ResetCipherTable() { gTable = CipherTable{}; }
 
 void encrypt_int(int32_t& value, int16_t column, int16_t row) {
-    try {
+    TrappedPlain("encrypt_int", [&] {
         if (row < 0 || row > 3 || column < 0 || column > 255) RaiseSubscriptOutOfRange();
         value ^= gTable[row][column];
-    } catch (...) {
-        ReportCaught("encrypt_int");
-    }
+    });
 }
 
 void EncryptStr(std::string& text, int16_t key) {
-    try {
+    TrappedPlain("EncryptStr", [&] {
         std::string result = text.substr(0, 2);
         const size_t pairs = text.size() / 2;
         for (size_t i = 1; i < pairs; ++i) {
@@ -80,25 +76,20 @@ void EncryptStr(std::string& text, int16_t key) {
             result += static_cast<char>((w / 256) & 255);
         }
         text = result;
-    } catch (...) {
-        ReportCaught("EncryptStr");
-    }
+    });
 }
 
 int16_t get_hexbyte(const std::string& twoDigits) {
-    try {
+    return TrappedPlain("get_hexbyte", int16_t{0}, [&]() -> int16_t {
         if (twoDigits.size() != 2) return 0;
         int value = HexDigitValue(twoDigits[0]) * 16 + HexDigitValue(twoDigits[1]);
         if (value < 0 || value > 255) RaiseOverflow();
         return static_cast<int16_t>(value);
-    } catch (...) {
-        ReportCaught("get_hexbyte");
-        return 0;
-    }
+    });
 }
 
 std::string safe_decode_str(const std::string& hex) {
-    try {
+    return TrappedPlain("safe_decode_str", std::string(), [&]() -> std::string {
         std::string out;
         out.reserve(hex.size() / 2 + 1);
         for (size_t i = 0; i < hex.size(); i += 2) {
@@ -107,10 +98,7 @@ std::string safe_decode_str(const std::string& hex) {
             out += static_cast<char>(pair.size() == 2 ? get_hexbyte(pair) : 0);
         }
         return out;
-    } catch (...) {
-        ReportCaught("safe_decode_str");
-        return "";
-    }
+    });
 }
 
 std::string CodePageBytes(const std::string& utf8) {

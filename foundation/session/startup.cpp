@@ -90,17 +90,14 @@ bool CreateSession(const std::string& sessionName) {
                     std::to_string(id) + ", " + q(Variant(LeftChars(sessionName, 39))) + ", 0 ");
         return true;
     } catch (...) {
+        // The answer is read after the failure: a number drawn before it still makes a session.
         ReportCaughtDetails(std::string(kSource) + "CreateSession");
         return SessionXIDValue > 0;
     }
 }
 
 void CreateSessionTables() {
-    try {
-        ProcessSpScript(kSessionScriptLabel);
-    } catch (...) {
-        ReportCaughtDetails(std::string(kSource) + "CreateSessionTables");
-    }
+    Trapped(std::string(kSource) + "CreateSessionTables", [&] { ProcessSpScript(kSessionScriptLabel); });
 }
 
 std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t sessionXID) {
@@ -123,7 +120,7 @@ std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t s
 }
 
 void ProcessSpScript(const std::string& label) {
-    try {
+    Trapped(std::string(kSource) + "ProcessSpScript", [&] {
         std::string script = GetContainedText(label);
         if (script.empty()) return;
         const std::string session = std::to_string(GetSessionXID());
@@ -132,29 +129,22 @@ void ProcessSpScript(const std::string& label) {
                         q(Variant(chunk.objectName)) + "," + q(Variant(chunk.objectType)) + "," + session + ")");
             ODBC_RunSQL(chunk.sql);
         }
-    } catch (...) {
-        ReportCaughtDetails(std::string(kSource) + "ProcessSpScript");
-    }
+    });
 }
 
 std::string GetContainedText(const std::string& label) {
-    try {
+    return Trapped(std::string(kSource) + "GetContainedText", std::string(), [&]() -> std::string {
         Variant text = ReturnRec("SELECT text FROM tblTextContainer WHERE Label=" + q(Variant(label)));
         return text.IsNull() ? std::string() : text.ToText();
-    } catch (...) {
-        ReportCaughtDetails(std::string(kSource) + "GetContainedText");
-        return "";
-    }
+    });
 }
 
 void DropAllSessionObjects() {
-    try {
+    Trapped(std::string(kSource) + "DropAllSessionObjects()", [&] {
         ODBC_RunSQL("UPDATE tblDBSessions SET Terminated=1 WHERE SessionXID IN (" + std::to_string(GetSessionXID()) +
                     ")");
         ODBC_RunSQL("SELECT sp_lib_ScratchTempObjects()");
-    } catch (...) {
-        ReportCaughtDetails(std::string(kSource) + "DropAllSessionObjects()");
-    }
+    });
 }
 
 }  // namespace ostrel

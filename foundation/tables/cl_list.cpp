@@ -65,14 +65,12 @@ Variant clList::Column(std::string_view FieldName, int16_t IndexNo, bool Suppres
 }
 
 void clList::Setup(int16_t FieldCount) {
-    try {
+    Trapped("clList:setup", [&] {
         rowCount_ = 0;
         fieldCount_ = FieldCount;
         ResetGrid(FieldCount < 0 ? 0 : FieldCount, 0);
         if (FieldCount < 0) RaiseSubscriptOutOfRange();
-    } catch (...) {
-        ReportCaughtDetails("clList:setup");
-    }
+    });
 }
 
 int16_t clList::setFieldCount(int16_t intCount) {
@@ -82,7 +80,7 @@ int16_t clList::setFieldCount(int16_t intCount) {
 }
 
 int16_t clList::AddVals(const std::vector<Variant>& ValList) {
-    try {
+    return Trapped("clList:AddVals", int16_t{0}, [&]() -> int16_t {
         if (rowCount_ >= kMaxRecords) RaiseOverflow();
         // An element beyond the table's fields has no cell to go to.
         const size_t width = static_cast<size_t>(fieldCount_ < 0 ? 0 : fieldCount_);
@@ -91,33 +89,24 @@ int16_t clList::AddVals(const std::vector<Variant>& ValList) {
         for (size_t k = 0; k < ValList.size(); ++k) row[k] = ValList[k];
         grid_.push_back(std::move(row));
         return rowCount_++;
-    } catch (...) {
-        ReportCaughtDetails("clList:AddVals");
-        return 0;
-    }
+    });
 }
 
 // ---- names
 
 Variant clList::ReadFieldName(int16_t FieldNo, bool WithSquareBrackets) const {
-    try {
+    return Trapped("clList:ReadFieldName", Variant(), [&] {
         if (!IsField(FieldNo)) return Variant::Null();
         const std::string name = NameText(Cell(FieldNo, 0));
         return Variant(WithSquareBrackets ? "[" + name + "]" : name);
-    } catch (...) {
-        ReportCaughtDetails("clList:ReadFieldName");
-        return Variant();
-    }
+    });
 }
 
 std::string clList::ReadDisplayName(int16_t FieldNo) const {
-    try {
+    return Trapped("clList:ReadDisplayName", std::string(), [&]() -> std::string {
         if (!IsField(FieldNo)) return "";
         return Cell(FieldNo, 1).ToText();  // Empty gives ""; Null is an invalid use of Null
-    } catch (...) {
-        ReportCaughtDetails("clList:ReadDisplayName");
-        return "";
-    }
+    });
 }
 
 int16_t clList::FieldRefFromFieldName(std::string_view FieldName) const {
@@ -133,19 +122,15 @@ int16_t clList::FieldRefFromFieldName(std::string_view FieldName) const {
 }
 
 void clList::SetFieldName(int16_t FieldNo, const Variant& ValToSet) {
-    try {
+    Trapped("clList:SetFieldName", [&] {
         if (FieldNo < fieldCount_) Cell(FieldNo, 0) = ValToSet;
-    } catch (...) {
-        ReportCaughtDetails("clList:SetFieldName");
-    }
+    });
 }
 
 void clList::SetDisplayName(int16_t FieldNo, const Variant& ValToSet) {
-    try {
+    Trapped("clList:SetDisplayName", [&] {
         if (FieldNo < fieldCount_) Cell(FieldNo, 1) = ValToSet;
-    } catch (...) {
-        ReportCaughtDetails("clList:SetDisplayName");
-    }
+    });
 }
 
 // ---- values
@@ -160,36 +145,26 @@ void clList::SetValByFieldName(int16_t IndexNo, std::string_view FieldName, cons
 }
 
 Variant clList::ReadValByFieldName(int16_t IndexNo, std::string_view FieldName, bool /*SuppressError*/) const {
-    try {
+    return Trapped("clList:ReadValByFieldName", Variant(), [&] {
         const int16_t field = FieldRefFromFieldName(FieldName);
         if (field < 0 || fieldCount_ < 1 || !IsRecord(IndexNo)) return Variant::Null();
         return Cell(field, IndexNo + 2);
-    } catch (...) {
-        ReportCaughtDetails("clList:ReadValByFieldName");
-        return Variant();
-    }
+    });
 }
 
 Variant clList::IteratedFieldVal(std::string_view FieldName, bool SuppressError) const {
-    try {
-        return ReadValByFieldName(IterateCount, FieldName, SuppressError);
-    } catch (...) {
-        ReportCaughtDetails("clList:IteratedFieldVal");
-        return Variant();
-    }
+    return Trapped("clList:IteratedFieldVal", Variant(),
+                   [&] { return ReadValByFieldName(IterateCount, FieldName, SuppressError); });
 }
 
 Variant clList::IteratedFieldValByRef(int16_t FieldRef, bool SuppressError) const {
-    try {
-        return ReadVal(IterateCount, FieldRef, SuppressError);
-    } catch (...) {
-        ReportCaughtDetails("clList:IteratedFieldVal");
-        return Variant();
-    }
+    // Reported under IteratedFieldVal on purpose: both read the iterated row.
+    return Trapped("clList:IteratedFieldVal", Variant(),
+                   [&] { return ReadVal(IterateCount, FieldRef, SuppressError); });
 }
 
 Variant clList::ReadVal(int16_t IndexNo, int16_t FieldNo, bool SuppressError) const {
-    try {
+    return Trapped("clList:ReadVal", Variant(), [&] {
         // A negative field passes this check and fails on the grid below, as a failure.
         if (FieldNo < fieldCount_ && IsRecord(IndexNo)) return Cell(FieldNo, IndexNo + 2);
         if (!SuppressError) {
@@ -198,18 +173,13 @@ Variant clList::ReadVal(int16_t IndexNo, int16_t FieldNo, bool SuppressError) co
                          0, "");
         }
         return Variant::Null();
-    } catch (...) {
-        ReportCaughtDetails("clList:ReadVal");
-        return Variant();
-    }
+    });
 }
 
 void clList::SetVal(int16_t IndexNo, int16_t FieldNo, const Variant& ValToSet) {
-    try {
+    Trapped("clList:SetVal", [&] {
         if (FieldNo < fieldCount_ && IsRecord(IndexNo)) Cell(FieldNo, IndexNo + 2) = ValToSet;
-    } catch (...) {
-        ReportCaughtDetails("clList:SetVal");
-    }
+    });
 }
 
 const Variant* clList::PeekVal(int16_t IndexNo, int16_t FieldNo) const {
@@ -219,54 +189,44 @@ const Variant* clList::PeekVal(int16_t IndexNo, int16_t FieldNo) const {
 }
 
 void clList::setColValBySeq(int16_t FieldNo) {
-    try {
+    Trapped("clList:setColValBySeq", [&] {
         for (int16_t r = 0; r < rowCount_; ++r) SetVal(r, FieldNo, Variant(static_cast<short>(r + 1)));
-    } catch (...) {
-        ReportCaughtDetails("clList:setColValBySeq");
-    }
+    });
 }
 
 void clList::RemoveVals(int16_t IndexNo) {
-    try {
+    Trapped("clList:RemoveVals", [&] {
         if (!IsRecord(IndexNo)) return;
         grid_.erase(grid_.begin() + IndexNo + 2);
         --rowCount_;
-    } catch (...) {
-        ReportCaughtDetails("clList:RemoveVals");
-    }
+    });
 }
 
 VariantArray2D clList::getArray() const {
-    try {
+    return Trapped("clList:getArray", VariantArray2D(), [&] {
         VariantArray2D out(fieldCount_, rowCount_ + 1);
         for (int f = 0; f < fieldCount_; ++f) {
             out.at(f, 0) = Cell(f, 0);
             for (int r = 0; r < rowCount_; ++r) out.at(f, r + 1) = Cell(f, r + 2);
         }
         return out;
-    } catch (...) {
-        ReportCaughtDetails("clList:getArray");
-        return VariantArray2D();
-    }
+    });
 }
 
 VariantArray2D clList::getArrayWithDisplayName() const {
-    try {
+    return Trapped("clList:getArrayWithDisplayName", VariantArray2D(), [&] {
         VariantArray2D out(fieldCount_, rowCount_ + 2);
         for (int f = 0; f < fieldCount_; ++f) {
             for (int g = 0; g < rowCount_ + 2; ++g) out.at(f, g) = Cell(f, g);
         }
         return out;
-    } catch (...) {
-        ReportCaughtDetails("clList:getArrayWithDisplayName");
-        return VariantArray2D();
-    }
+    });
 }
 
 // ---- walking and searching
 
 bool clList::Iterate() {
-    try {
+    return Trapped("clList:Iterate", false, [&] {
         if (iterating_) {
             if (IterateCount == std::numeric_limits<int16_t>::max()) RaiseOverflow();
             ++IterateCount;
@@ -276,16 +236,13 @@ bool clList::Iterate() {
         }
         if (IterateCount >= rowCount_) iterating_ = false;
         return iterating_;
-    } catch (...) {
-        ReportCaughtDetails("clList:Iterate");
-        return false;
-    }
+    });
 }
 
 void clList::IterateReset() { iterating_ = false; }
 
 int32_t clList::LocateVal(const std::vector<Variant>& ValAndFieldList) {
-    try {
+    return Trapped("clList:LocateVal", -1, [&] {
         const int upper = static_cast<int>(ValAndFieldList.size()) - 1;
         for (int r = 0; r < rowCount_; ++r) {
             bool match = true;
@@ -299,14 +256,11 @@ int32_t clList::LocateVal(const std::vector<Variant>& ValAndFieldList) {
             if (match) return r;
         }
         return -1;
-    } catch (...) {
-        ReportCaughtDetails("clList:LocateVal");
-        return -1;
-    }
+    });
 }
 
 void clList::AlterGroupColVal(int16_t FieldNo, const std::string& AlterMask) {
-    try {
+    Trapped("clList:AlterGroupColVal", [&] {
         Variant previous = Variant::Null();
         for (int r = 0; r < rowCount_; ++r) {
             RecordCell(FieldNo, r);  // checks the field
@@ -319,9 +273,7 @@ void clList::AlterGroupColVal(int16_t FieldNo, const std::string& AlterMask) {
                 previous = cell;
             }
         }
-    } catch (...) {
-        ReportCaughtDetails("clList:AlterGroupColVal");
-    }
+    });
 }
 
 }  // namespace ostrel

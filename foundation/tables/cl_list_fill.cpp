@@ -71,7 +71,8 @@ Variant clList::AddRecordSet(bool /*UseJet*/, const std::string& sql, const std:
 
 Variant clList::AddDelimList(std::string_view DelimList, int16_t DelimListWidth, bool TrimSpaces,
                              std::string_view DelimChar) {
-    try {
+    // Reported as "GetTotalCount" on purpose: the name this fill has always logged under.
+    return TrappedPlain("GetTotalCount", Variant(), [&] {
         rowCount_ = 0;
         fieldCount_ = 1;
         ResetGrid(1, 0);
@@ -97,14 +98,12 @@ Variant clList::AddDelimList(std::string_view DelimList, int16_t DelimListWidth,
             if (found == std::string_view::npos) break;
             p = found + DelimChar.size();
         }
-    } catch (...) {
-        ReportCaught("GetTotalCount");
-    }
-    return Variant();
+        return Variant();
+    });
 }
 
 Variant clList::CopyListCols(const clList& CopyFromList, const std::vector<Variant>& ColNameOrNumList) {
-    try {
+    return Trapped("clList:CopyListCols", Variant(), [&] {
         std::vector<int16_t> sources;
         if (ColNameOrNumList.empty()) {
             for (int16_t j = 0; j < CopyFromList.FieldCount(); ++j) sources.push_back(j);
@@ -131,10 +130,8 @@ Variant clList::CopyListCols(const clList& CopyFromList, const std::vector<Varia
         fieldCount_ = copy.fieldCount_;
         rowCount_ = copy.rowCount_;
         grid_ = std::move(copy.grid_);
-    } catch (...) {
-        ReportCaughtDetails("clList:CopyListCols");
-    }
-    return Variant();
+        return Variant();
+    });
 }
 
 }  // namespace ostrel

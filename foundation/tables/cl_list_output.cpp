@@ -33,7 +33,7 @@ std::string clList::JoinItem(std::string item, bool quote) {
 
 std::string clList::FieldValsAsList(int16_t FieldNo, bool QuoteStr, bool withQuote,
                                     std::string_view stringToken) const {
-    try {
+    return Trapped("clList:FieldValsAsList", std::string(), [&]() -> std::string {
         if (rowCount_ == 0 || fieldCount_ == 0) return "";
         std::string out;
         for (int r = 0; r < rowCount_; ++r) {
@@ -43,15 +43,12 @@ std::string clList::FieldValsAsList(int16_t FieldNo, bool QuoteStr, bool withQuo
             out += item;
         }
         return out;
-    } catch (...) {
-        ReportCaughtDetails("clList:FieldValsAsList");
-        return "";
-    }
+    });
 }
 
 std::string clList::RecordValsAsList(int16_t IndexNo, bool QuoteStr, bool withQuote,
                                      std::string_view stringToken) const {
-    try {
+    return Trapped("clList:RecordValsAsList", std::string(), [&]() -> std::string {
         if (rowCount_ == 0 || fieldCount_ == 0) return "";
         std::string out;
         for (int f = 0; f < fieldCount_; ++f) {
@@ -60,14 +57,11 @@ std::string clList::RecordValsAsList(int16_t IndexNo, bool QuoteStr, bool withQu
             out += item;
         }
         return out;
-    } catch (...) {
-        ReportCaughtDetails("clList:RecordValsAsList");
-        return "";
-    }
+    });
 }
 
 std::string clList::AllValsAsList(bool QuoteStr) const {
-    try {
+    return Trapped("clList:AllValsAsList", std::string(), [&]() -> std::string {
         std::string out;
         for (int r = 0; r < rowCount_; ++r) {
             for (int f = 0; f < fieldCount_; ++f) {
@@ -77,14 +71,11 @@ std::string clList::AllValsAsList(bool QuoteStr) const {
             }
         }
         return out;
-    } catch (...) {
-        ReportCaughtDetails("clList:AllValsAsList");
-        return "";
-    }
+    });
 }
 
 Variant clList::PrintVals(bool WithTypes) const {
-    try {
+    return Trapped("clList:PrintVals", Variant(), [&] {
         const std::string eol = "\r\n";
         std::vector<int16_t> widths(static_cast<size_t>(fieldCount_ < 0 ? 0 : fieldCount_));
         for (int f = 0; f < fieldCount_; ++f) {
@@ -114,10 +105,7 @@ Variant clList::PrintVals(bool WithTypes) const {
             out += eol;
         }
         return Variant(out);
-    } catch (...) {
-        ReportCaughtDetails("clList:PrintVals");
-        return Variant();
-    }
+    });
 }
 
 }  // namespace ostrel

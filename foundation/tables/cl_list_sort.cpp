@@ -135,7 +135,7 @@ void ExchangeNeighbours(std::vector<Record>& grid, RecordOrder& order) {
 }  // namespace
 
 void clList::SortListOnFields(int16_t FieldNo, int16_t SecondFieldNo) {
-    try {
+    Trapped("clList:SortListOnFields", [&] {
         if (rowCount_ < 2) return;
         if (!IsField(FieldNo)) SubscriptOutOfRange();
         RecordOrder order(FieldNo, SecondFieldNo, fieldCount_);
@@ -147,9 +147,7 @@ void clList::SortListOnFields(int16_t FieldNo, int16_t SecondFieldNo) {
         } else {
             ExchangeNeighbours(grid_, order);
         }
-    } catch (...) {
-        ReportCaughtDetails("clList:SortListOnFields");
-    }
+    });
 }
 
 }  // namespace ostrel

@@ -83,17 +83,43 @@ void CheckNotSupplied(const ColumnMeta& c, bool isInsert, ColumnProblems& proble
 }
 
 // The list without its last ","; a statement without columns cannot be formed.
+// The pair (counted from 0) whose name, without its leading - or + marker, is the column;
+// the number of pairs when none is. The marker found is left in marker.
+size_t PairOfColumn(const std::vector<Variant>& Pairs, const std::string& column, char& marker) {
+    const size_t pairs = Pairs.size() / 2;
+    for (size_t m = 0; m < pairs; ++m) {
+        std::string name = PairName(Pairs[2 * m]);
+        char mark = '\0';
+        if (!name.empty() && (name.front() == '-' || name.front() == '+')) {
+            mark = name.front();
+            name.erase(0, 1);
+        }
+        if (name == column) {
+            marker = mark;
+            return m;
+        }
+    }
+    return pairs;
+}
+
+// The names of the pairs no column took, comma-separated; a pair marked - is meant to take none.
+std::string UnmatchedPairNames(const std::vector<Variant>& Pairs, const std::vector<int>& matches) {
+    std::string unmatched;
+    for (size_t m = 0; m < matches.size(); ++m) {
+        const std::string name = PairName(Pairs[2 * m]);
+        if (matches[m] != 0 || (!name.empty() && name.front() == '-')) continue;
+        if (!unmatched.empty()) unmatched += ",";
+        unmatched += name;
+    }
+    return unmatched;
+}
+
 std::string WithoutLastComma(const std::string& list) {
     if (list.empty()) RaiseInvalidCall();
     return list.substr(0, list.size() - 1);
 }
 
 bool IsEmptyExpression(const Variant& v) { return v.IsEmpty() || v.IsNull() || (v.IsText() && v.StringRef().empty()); }
-
-void ReportBuilderFailure(const std::string& routine) {
-    const CaughtErrorInfo e = CaughtError();
-    LogErrorText(routine + ": Error " + std::to_string(e.number) + " - " + e.description, 0, "");
-}
 
 }  // namespace
 
@@ -114,7 +140,7 @@ std::string ColumnMetadataSql(const std::string& TableName) {
 bool PrintSQLColErr(const std::string& EmptyList, const std::string& TruncatedList, const std::string& WrongTypeList) {
     // Decided first, so that a refusal stands even if the report itself fails.
     const bool refuse = !EmptyList.empty() || !WrongTypeList.empty();
-    try {
+    TrappedPlain("PrintSQLColErr", [&] {
         std::string message;
         if (!EmptyList.empty()) {
             message = "The data could not be saved because the following items were empty : " + EmptyList + "\r";
@@ -124,9 +150,7 @@ bool PrintSQLColErr(const std::string& EmptyList, const std::string& TruncatedLi
         }
         if (!TruncatedList.empty()) message += "Note that the following data items were truncated : " + TruncatedList;
         if (!message.empty()) LogErrorDetails(0, message, "PrintSQLColErr()");
-    } catch (...) {
-        ReportBuilderFailure("PrintSQLColErr");
-    }
+    });
     return refuse;
 }
 
@@ -135,7 +159,7 @@ std::string SqlServerFormat(const std::string& ColumnName, const std::string& /*
                             bool EmptyNotAllowed, std::string& EmptyList, std::string& TruncatedList,
                             std::string& WrongTypeList, bool NotSupplied, bool StripQuotes, bool WriteBack,
                             Variant* FieldObject) {
-    try {
+    return Trapped("_libDB_RW:SqlServerFormat", std::string(), [&]() -> std::string {
         const Variant column(ColumnName);
         const bool isEmpty = Value.IsEmpty() || Value.IsNull() || (Value.IsText() && Value.StringRef().empty());
         if (isEmpty && EmptyNotAllowed) {
@@ -181,15 +205,12 @@ std::string SqlServerFormat(const std::string& ColumnName, const std::string& /*
         AddToDelimList(WrongTypeList, column);
         LogErrorText("Invalid Number (" + Value.TypeName() + ") passed to function 'SqlServerFormat'", 0, "");
         return "";
-    } catch (...) {
-        ReportCaughtDetails("_libDB_RW:SqlServerFormat");
-        return "";
-    }
+    });
 }
 
 std::string MakeUpdateOrInsertFromVals(const std::string& TableName, bool IsInsert, const std::string& Condition,
                                        const std::vector<Variant>& Pairs) {
-    try {
+    return TrappedPlain("MakeUpdateOrInsertFromVals", std::string(), [&]() -> std::string {
         if (Pairs.size() < 2 || Pairs.size() % 2 != 0) {
             throw AppError(1, "Function 'MakeUpdateOrInsertFromVals' must have at least one pair of paired paramaters");
         }
@@ -222,15 +243,12 @@ std::string MakeUpdateOrInsertFromVals(const std::string& TableName, bool IsInse
                    WithoutLastComma(values) + ")";
         }
         return "UPDATE " + TableName + " SET " + WithoutLastComma(names) + " WHERE " + Condition;
-    } catch (...) {
-        ReportBuilderFailure("MakeUpdateOrInsertFromVals");
-        return "";
-    }
+    });
 }
 
 std::string SQLInsertFromSQL(const std::string& TableName, const std::string& Source, bool TakeOthersByName,
                              const std::vector<Variant>& Pairs) {
-    try {
+    return TrappedPlain("SQLInsertFromSQL", std::string(), [&]() -> std::string {
         if (Pairs.size() % 2 != 0) throw AppError(1, "Function 'SQLInsertFromSQL' must have paired paramaters");
         std::vector<int> matches(Pairs.size() / 2, 0);
         RequirePlainSqlName(TableName);
@@ -243,21 +261,8 @@ std::string SQLInsertFromSQL(const std::string& TableName, const std::string& So
         std::string names;
         std::string selects;
         for (const ColumnMeta& c : columns) {
-            size_t pair = matches.size();
             char marker = '\0';
-            for (size_t m = 0; m < matches.size(); ++m) {
-                std::string name = PairName(Pairs[2 * m]);
-                char mark = '\0';
-                if (!name.empty() && (name.front() == '-' || name.front() == '+')) {
-                    mark = name.front();
-                    name.erase(0, 1);
-                }
-                if (name == c.name) {
-                    pair = m;
-                    marker = mark;
-                    break;
-                }
-            }
+            const size_t pair = PairOfColumn(Pairs, c.name, marker);
             RequirePlainSqlName(c.name);
             if (pair == matches.size()) {
                 if (TakeOthersByName) {
@@ -289,13 +294,7 @@ std::string SQLInsertFromSQL(const std::string& TableName, const std::string& So
         }
 
         // Pairs that named no column (or repeated one) are reported; the statement still stands.
-        std::string unmatched;
-        for (size_t m = 0; m < matches.size(); ++m) {
-            const std::string name = PairName(Pairs[2 * m]);
-            if (matches[m] != 0 || (!name.empty() && name.front() == '-')) continue;
-            if (!unmatched.empty()) unmatched += ",";
-            unmatched += name;
-        }
+        const std::string unmatched = UnmatchedPairNames(Pairs, matches);
         if (!unmatched.empty()) {
             LogErrorText("The following passed in columns were not matched to SQL columns: " + unmatched +
                              " Either they do not exist in the target table, or they have been specified more than "
@@ -304,10 +303,7 @@ std::string SQLInsertFromSQL(const std::string& TableName, const std::string& So
                          0, "");
         }
         return statement;
-    } catch (...) {
-        ReportBuilderFailure("SQLInsertFromSQL");
-        return "";
-    }
+    });
 }
 
 }  // namespace ostrel

@@ -36,25 +36,19 @@ void clListSelectionExt::SetListObject(std::shared_ptr<clList> list) { list_ = s
 
 Variant clListSelectionExt::AddRecordSet(bool UseJet, const std::string& sql, const std::string& RowCountSQL,
                                          bool AppendToSet) {
-    try {
+    return Trapped("clListSelectionExt:AddRecordSet", Variant(), [&] {
         ListObject().AddRecordSet(UseJet, sql, RowCountSQL, AppendToSet);
         FilterModeOn_ = false;
         FilterSelectCount = ListObject().GetTotalCount();
         RowSortModeOn_ = false;
         SelectMode_ = "X";
         SetColDisplay();
-    } catch (...) {
-        ReportCaughtDetails("clListSelectionExt:AddRecordSet");
-    }
-    return Variant();
+        return Variant();
+    });
 }
 
 void clListSelectionExt::SetColDisplay() {
-    try {
-        SetColDisplayWork();
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:SetColDisplay");
-    }
+    Trapped("clListSelection:SetColDisplay", [&] { SetColDisplayWork(); });
 }
 
 void clListSelectionExt::SetColDisplayWork() {
@@ -71,22 +65,20 @@ void clListSelectionExt::SetColDisplayWork() {
 
 Variant clListSelectionExt::InitMode_BooleanSelect(const std::string& SelectedColName,
                                                    const std::string& WasSelectedColName) {
-    try {
+    return Trapped("clListSelection:InitMode_BooleanSelect", Variant(), [&] {
         BoolSelectedColIndex_ = ListObject().FieldRefFromFieldName(SelectedColName);
         BoolWasSelectedColIndex_ = ListObject().FieldRefFromFieldName(WasSelectedColName);
         SelectMode_ = "B";
         BuildUserSelectArray(true);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:InitMode_BooleanSelect");
-    }
-    return Variant();
+        return Variant();
+    });
 }
 
 Variant clListSelectionExt::InitMode_NumericSelect(const std::string& NumberSelectedColName,
                                                    const std::string& WasNumberSelectedColName,
                                                    const std::string& TotalNumberColName,
                                                    const std::string& NumberRemainColName) {
-    try {
+    return Trapped("clListSelection:InitMode_NumericSelect", Variant(), [&] {
         clList& list = ListObject();
         NumberSelectedColIndex_ = list.FieldRefFromFieldName(NumberSelectedColName);
         NumberWasSelectedColIndex_ = list.FieldRefFromFieldName(WasNumberSelectedColName);
@@ -95,14 +87,12 @@ Variant clListSelectionExt::InitMode_NumericSelect(const std::string& NumberSele
             NumberRemainColName.empty() ? int16_t{-1} : list.FieldRefFromFieldName(NumberRemainColName);
         SelectMode_ = "N";
         BuildUserSelectArray(true);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:InitMode_NumericSelect");
-    }
-    return Variant();
+        return Variant();
+    });
 }
 
 Variant clListSelectionExt::InitMode_RowSort(const std::string& RowOrderByColName) {
-    try {
+    return Trapped("clListSelection:InitMode_RowSort", Variant(), [&] {
         if (RowOrderByColName.empty() && !RowSortModeOn_) {
             LogErrorText("InitMode_RowSort() must have a parameter for the first initialisation !", 0, "");
             return Variant();
@@ -114,14 +104,12 @@ Variant clListSelectionExt::InitMode_RowSort(const std::string& RowOrderByColNam
         if (FilterModeOn_) BuildFilteredRowArray();
         RowSortModeOn_ = true;
         if (DisplayColCount == 0) SetColDisplay();
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:InitMode_RowSort");
-    }
-    return Variant();
+        return Variant();
+    });
 }
 
 Variant clListSelectionExt::InitMode_Filter(const std::string& FilterSelectColName) {
-    try {
+    return Trapped("clListSelection:InitMode_Filter", Variant(), [&] {
         if (FilterSelectColName.empty() && !FilterModeOn_) {
             LogErrorText("InitMode_Filter() must have a parameter for the first initialisation !", 0, "");
             return Variant();
@@ -132,21 +120,15 @@ Variant clListSelectionExt::InitMode_Filter(const std::string& FilterSelectColNa
         for (int16_t r = 0; r < rows; ++r) list.SetVal(r, FilterColIndex_, Variant(true));
         BuildFilteredRowArray();
         FilterModeOn_ = true;
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:InitMode_Filter");
-    }
-    return Variant();
+        return Variant();
+    });
 }
 
 // ---- positions
 
 int16_t clListSelectionExt::Filter_RowBaseListIndex(int16_t IndexNo) {
-    try {
-        return TableRowAt(IndexNo);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Filter_ReadFilteredVal");
-        return kNoRow;
-    }
+    // Reported under Filter_ReadFilteredVal on purpose: it is that read's lookup.
+    return Trapped("clListSelection:Filter_ReadFilteredVal", kNoRow, [&] { return TableRowAt(IndexNo); });
 }
 
 int16_t clListSelectionExt::TableRowAt(int16_t viewPosition) {
@@ -170,7 +152,7 @@ Variant clListSelectionExt::ValueAt(int16_t viewPosition, int16_t column) {
 // ---- selection
 
 int16_t clListSelectionExt::ItemIsSelected(int16_t RowIndex) {
-    try {
+    return Trapped("clListSelectionExt:ItemIsSelected", int16_t{0}, [&]() -> int16_t {
         clList& list = ListObject();
         if (SelectMode_ == "B") {
             return IsSetValue(list.ReadVal(RowIndex, BoolSelectedColIndex_)) ? 2 : 1;
@@ -181,18 +163,11 @@ int16_t clListSelectionExt::ItemIsSelected(int16_t RowIndex) {
             return static_cast<int16_t>((number > 0 ? 2 : 0) + (total - number > 0 ? 1 : 0));
         }
         return 0;
-    } catch (...) {
-        ReportCaughtDetails("clListSelectionExt:ItemIsSelected");
-        return 0;
-    }
+    });
 }
 
 void clListSelectionExt::BuildUserSelectArray(bool OnlyFilteredUnselected) {
-    try {
-        BuildUserSelectArrayWork(OnlyFilteredUnselected);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:BuildUserSelectArray");
-    }
+    Trapped("clListSelection:BuildUserSelectArray", [&] { BuildUserSelectArrayWork(OnlyFilteredUnselected); });
 }
 
 void clListSelectionExt::BuildUserSelectArrayWork(bool OnlyFilteredUnselected) {
@@ -244,75 +219,58 @@ bool clListSelectionExt::RowIsDirtyWork(int16_t RowIndex) {
 }
 
 bool clListSelectionExt::Select_RowIsDirty(int16_t RowIndex) {
-    try {
-        return RowIsDirtyWork(RowIndex);
-    } catch (...) {
-        ReportCaughtDetails("clListSelectionExt:Select_RowIsDirty");
-        return false;
-    }
+    return Trapped("clListSelectionExt:Select_RowIsDirty", false, [&] { return RowIsDirtyWork(RowIndex); });
 }
 
 bool clListSelectionExt::Select_RowIsAdded(int16_t RowIndex) {
-    try {
-        return Select_RowIsDirty(RowIndex) && RowIsSet(RowIndex);
-    } catch (...) {
-        ReportCaughtDetails("clListSelectionExt:Select_RowIsDirty");
-        return false;
-    }
+    // Reported under Select_RowIsDirty on purpose, as every row test is.
+    return Trapped("clListSelectionExt:Select_RowIsDirty", false,
+                   [&] { return Select_RowIsDirty(RowIndex) && RowIsSet(RowIndex); });
 }
 
 bool clListSelectionExt::Select_RowIsRemoved(int16_t RowIndex) {
-    try {
-        return Select_RowIsDirty(RowIndex) && !RowIsSet(RowIndex);
-    } catch (...) {
-        ReportCaughtDetails("clListSelectionExt:Select_RowIsDirty");
-        return false;
-    }
+    // Reported under Select_RowIsDirty on purpose, as every row test is.
+    return Trapped("clListSelectionExt:Select_RowIsDirty", false,
+                   [&] { return Select_RowIsDirty(RowIndex) && !RowIsSet(RowIndex); });
 }
 
 void clListSelectionExt::Select_CleanRow(int16_t RowIndex) {
-    try {
+    // Reported under Select_RowIsDirty on purpose, as every row test is.
+    Trapped("clListSelectionExt:Select_RowIsDirty", [&] {
         clList& list = ListObject();
         if (SelectMode_ == "B") {
             list.SetVal(RowIndex, BoolWasSelectedColIndex_, list.ReadVal(RowIndex, BoolSelectedColIndex_));
         } else if (SelectMode_ == "N") {
             list.SetVal(RowIndex, NumberWasSelectedColIndex_, list.ReadVal(RowIndex, NumberSelectedColIndex_));
         }
-    } catch (...) {
-        ReportCaughtDetails("clListSelectionExt:Select_RowIsDirty");
-    }
+    });
 }
 
 bool clListSelectionExt::Select_ListIsDirty() {
-    try {
+    // Reported as "SelectIsDirty" on purpose: the list test keeps its short name.
+    return Trapped("clListSelectionExt:SelectIsDirty", false, [&] {
         const int16_t rows = ListObject().GetTotalCount();
         for (int16_t r = 0; r < rows; ++r) {
             if (Select_RowIsDirty(r)) return true;
         }
         return false;
-    } catch (...) {
-        ReportCaughtDetails("clListSelectionExt:SelectIsDirty");
-        return false;
-    }
+    });
 }
 
 Variant clListSelectionExt::Select_ReadSelectedVal(int16_t IndexNo, int16_t FieldNo, bool SelectedState) {
-    try {
+    return Trapped("clListSelection:Select_ReadSelectedVal", Variant(), [&] {
         // Only the entries built are places of the list; anything else is reported.
         const int16_t p = CheckedAt(SelectedState ? SelectedRows_ : UnselectedRows_, IndexNo);
         const int16_t column = CheckedAt(DisplayCols_, FieldNo);
         const int16_t row = Filter_RowBaseListIndex(p);
         if (row == kNoRow) return Variant();
         return ListObject().ReadVal(row, column);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Select_ReadSelectedVal");
-        return Variant();
-    }
+    });
 }
 
 std::string clListSelectionExt::Select_ColValList(int16_t ListObjectColumnIndex, const std::string& ReturnMode,
                                                   const std::string& DelimChar, bool QuoteStr) {
-    try {
+    return Trapped("clListSelectionExt:Select_ColValList", std::string(), [&]() -> std::string {
         if (SelectMode_ != "B") return "";
         clList& list = ListObject();
         std::string result;
@@ -335,10 +293,7 @@ std::string clListSelectionExt::Select_ColValList(int16_t ListObjectColumnIndex,
             result += s;
         }
         return result;
-    } catch (...) {
-        ReportCaughtDetails("clListSelectionExt:Select_ColValList");
-        return "";
-    }
+    });
 }
 
 }  // namespace ostrel

@@ -32,7 +32,7 @@ void ReportColumnNotFound(const std::string& operation, const std::string& name)
 }  // namespace
 
 void clListSelectionExt::Grouping_SetupColumns(const std::string& ColNames) {
-    try {
+    Trapped("clListSelection:Grouping_SetupColumns", [&] {
         clList& list = ListObject();
         const Variant names(ColNames);
         GroupingColCount = DelimStrCount(names, ",");
@@ -45,13 +45,11 @@ void clListSelectionExt::Grouping_SetupColumns(const std::string& ColNames) {
             CheckedSet(GroupCols_, i, c);
         }
         GroupMatchVals_.assign(static_cast<size_t>(GroupingColCount), Variant());
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Grouping_SetupColumns");
-    }
+    });
 }
 
 void clListSelectionExt::Grouping_SetMatchVals(int16_t RowIndex) {
-    try {
+    Trapped("clListSelection:Grouping_SetMatchVals", [&] {
         const int16_t row = Filter_RowBaseListIndex(RowIndex);
         if (row == kNoRow) return;  // reported; the recorded group stays as it was
         for (int16_t g = 0; g < GroupingColCount; ++g) {
@@ -59,9 +57,7 @@ void clListSelectionExt::Grouping_SetMatchVals(int16_t RowIndex) {
             if (column == -1) continue;
             CheckedSet(GroupMatchVals_, g, ListObject().ReadVal(row, column));
         }
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Grouping_SetMatchVals");
-    }
+    });
 }
 
 bool clListSelectionExt::IsBoundaryAt(int16_t viewPosition, int16_t groupIndex) {
@@ -91,7 +87,7 @@ int16_t clListSelectionExt::GroupIndexOf(const Variant& GroupIndexorColName, std
 }
 
 bool clListSelectionExt::Grouping_IsGroupBoundary(int16_t RowIndex, const Variant& GroupIndexorColName) {
-    try {
+    return Trapped("clListSelection:Grouping_IsGroupBoundary", false, [&] {
         std::string text;
         const int16_t g = GroupIndexOf(GroupIndexorColName, text);
         if (g == -1) {
@@ -99,14 +95,11 @@ bool clListSelectionExt::Grouping_IsGroupBoundary(int16_t RowIndex, const Varian
             return false;
         }
         return IsBoundaryAt(RowIndex, g);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Grouping_IsGroupBoundary");
-        return false;
-    }
+    });
 }
 
 bool clListSelectionExt::Grouping_CurrentMatchVal(const Variant& GroupIndexorColName) {
-    try {
+    return Trapped("clListSelection:Grouping_CurrentMatchVal", false, [&] {
         std::string text;
         const int16_t g = GroupIndexOf(GroupIndexorColName, text);
         if (g == -1) {
@@ -115,19 +108,11 @@ bool clListSelectionExt::Grouping_CurrentMatchVal(const Variant& GroupIndexorCol
         }
         if (g >= GroupingColCount) RaiseSubscriptOutOfRange();
         return CheckedAt(GroupMatchVals_, g).ToBool();
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Grouping_CurrentMatchVal");
-        return false;
-    }
+    });
 }
 
 bool clListSelectionExt::Grouping_IsAnyGroupBoundary(int16_t RowIndex) {
-    try {
-        return AnyBoundaryAt(RowIndex);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Grouping_IsAnyGroupBoundary");
-        return false;
-    }
+    return Trapped("clListSelection:Grouping_IsAnyGroupBoundary", false, [&] { return AnyBoundaryAt(RowIndex); });
 }
 
 bool clListSelectionExt::Grouping_IsAnyGroupFirstRow(int16_t RowIndex) {
@@ -135,37 +120,30 @@ bool clListSelectionExt::Grouping_IsAnyGroupFirstRow(int16_t RowIndex) {
 }
 
 bool clListSelectionExt::Grouping_IsAnyGroupLastRow(int16_t RowIndex, bool SkipLastRec) {
-    try {
+    // Reported under Grouping_IsAnyGroupBoundary on purpose: the same walk over the groups.
+    return Trapped("clListSelection:Grouping_IsAnyGroupBoundary", false, [&] {
         if (RowIndex == ListObject().GetTotalCount() - 1) return !SkipLastRec;
         return AnyBoundaryAt(RowIndex + 1);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Grouping_IsAnyGroupBoundary");
-        return false;
-    }
+    });
 }
 
 int16_t clListSelectionExt::Grouping_GroupIndexFromColName(const std::string& FieldName) {
-    try {
+    // Reported under Display_ColIndexFromFieldName on purpose: the name lookup it shares.
+    return TrappedPlain("Display_ColIndexFromFieldName", int16_t{-1}, [&]() -> int16_t {
         for (int16_t g = 0; g < GroupingColCount; ++g) {
             const Variant name = ListObject().ReadFieldName(CheckedAt(GroupCols_, g));
             if (!name.IsNull() && name.ToText() == FieldName) return g;  // exact: letter case counts
         }
         return -1;
-    } catch (...) {
-        ReportCaught("Display_ColIndexFromFieldName");
-        return -1;
-    }
+    });
 }
 
 int16_t clListSelectionExt::Grouping_CreateGroupNumsAndCounts(const std::string& WriteGroupNumberToFieldName,
                                                               const std::string& WriteGroupCountToFieldName,
                                                               const std::string& GroupIndexorColName) {
-    try {
+    return TrappedPlain("Grouping_CreateGroupNumsAndCounts", int16_t{0}, [&]() -> int16_t {
         return GroupNumsAndCountsWork(WriteGroupNumberToFieldName, WriteGroupCountToFieldName, GroupIndexorColName);
-    } catch (...) {
-        ReportCaught("Grouping_CreateGroupNumsAndCounts");
-        return 0;
-    }
+    });
 }
 
 int16_t clListSelectionExt::GroupNumsAndCountsWork(const std::string& numberName, const std::string& countName,

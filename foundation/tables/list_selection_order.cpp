@@ -85,13 +85,10 @@ Criterion ReadCriterion(const clList& list, const Variant& columnElement, const 
 // ---- row order
 
 int16_t clListSelectionExt::compareValue(const Variant& a, const Variant& b, bool Ascending) {
-    try {
+    return Trapped("clListSelection:compareValue", int16_t{0}, [&] {
         const int result = CompareVariants(a, b, TextCompare::Exact);  // Null before everything
         return static_cast<int16_t>(Ascending ? result : -result);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:compareValue");
-        return 0;
-    }
+    });
 }
 
 void clListSelectionExt::SwapOrderEntries(int16_t a, int16_t b) {
@@ -102,7 +99,8 @@ void clListSelectionExt::SwapOrderEntries(int16_t a, int16_t b) {
 }
 
 void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList) {
-    try {
+    // Reported as "SortList" on purpose: the name the row sort has always logged under.
+    Trapped("clListSelection:SortList", [&] {
         clList& list = ListObject();
         const int16_t rows = list.GetTotalCount();
         if (rows < 2) return;
@@ -140,13 +138,11 @@ void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList
             }
         }
         if (FilterModeOn_) BuildFilteredRowArray();
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:SortList");
-    }
+    });
 }
 
 void clListSelectionExt::QuickSortSingleCol(int16_t column, int lo, int hi, bool Ascending) {
-    try {
+    Trapped("clListSelection:QuickSortSingleCol", [&] {
         // Recurse into the smaller part and loop on the larger, so the depth stays small.
         while (hi > lo) {
             const Variant pivot = ValueAt(static_cast<int16_t>((lo + hi) / 2), column);
@@ -172,20 +168,16 @@ void clListSelectionExt::QuickSortSingleCol(int16_t column, int lo, int hi, bool
                 hi = j;
             }
         }
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:QuickSortSingleCol");
-    }
+    });
 }
 
 // ---- filter
 
 void clListSelectionExt::Filter_FilterByCriteria(bool OmitCriteriaIfEmpty, bool UseLike,
                                                  const std::vector<Variant>& SelectionCriteriaList) {
-    try {
-        FilterWork(OmitCriteriaIfEmpty, UseLike, SelectionCriteriaList);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:SetSelectedUsingCriteria");
-    }
+    // Reported under SetSelectedUsingCriteria on purpose, as the filter build is.
+    Trapped("clListSelection:SetSelectedUsingCriteria",
+            [&] { FilterWork(OmitCriteriaIfEmpty, UseLike, SelectionCriteriaList); });
 }
 
 void clListSelectionExt::FilterWork(bool OmitCriteriaIfEmpty, bool UseLike, const std::vector<Variant>& pairs) {
@@ -231,11 +223,8 @@ void clListSelectionExt::FilterWork(bool OmitCriteriaIfEmpty, bool UseLike, cons
 }
 
 void clListSelectionExt::BuildFilteredRowArray() {
-    try {
-        BuildFilteredRowArrayWork();
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:SetSelectedUsingCriteria");
-    }
+    // Reported under SetSelectedUsingCriteria on purpose, as the filter itself is.
+    Trapped("clListSelection:SetSelectedUsingCriteria", [&] { BuildFilteredRowArrayWork(); });
 }
 
 void clListSelectionExt::BuildFilteredRowArrayWork() {
@@ -256,12 +245,8 @@ void clListSelectionExt::BuildFilteredRowArrayWork() {
 }
 
 Variant clListSelectionExt::Filter_ReadFilteredVal(int16_t IndexNo, int16_t FieldNo, bool SuppressHide) {
-    try {
-        return ReadFilteredWork(IndexNo, FieldNo, SuppressHide);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Filter_ReadFilteredVal");
-        return Variant();
-    }
+    return Trapped("clListSelection:Filter_ReadFilteredVal", Variant(),
+                   [&] { return ReadFilteredWork(IndexNo, FieldNo, SuppressHide); });
 }
 
 Variant clListSelectionExt::ReadFilteredWork(int16_t IndexNo, int16_t FieldNo, bool SuppressHide) {
@@ -287,20 +272,17 @@ Variant clListSelectionExt::ReadFilteredWork(int16_t IndexNo, int16_t FieldNo, b
 
 Variant clListSelectionExt::Filter_ReadFilteredValByColName(int16_t IndexNo, const std::string& FieldName,
                                                             bool SuppressHide) {
-    try {
+    return Trapped("clListSelection:Filter_ReadFilteredValByColName", Variant(), [&] {
         const int16_t FieldNo = Variant(Display_ColIndexFromFieldName(FieldName, true)).ToInteger();
         return Filter_ReadFilteredVal(IndexNo, FieldNo, SuppressHide);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Filter_ReadFilteredValByColName");
-        return Variant();
-    }
+    });
 }
 
 // ---- display columns
 
 void clListSelectionExt::Display_SetupHideRepeatColumns(const std::string& ColNames,
                                                         const std::string& HideRepeatKeyColName) {
-    try {
+    Trapped("clListSelection:Display_SetupHideRepeatColumns", [&] {
         clList& list = ListObject();
         HideRepeatKeyColIndex_ = list.FieldRefFromFieldName(HideRepeatKeyColName);
         const Variant names(ColNames);
@@ -313,13 +295,12 @@ void clListSelectionExt::Display_SetupHideRepeatColumns(const std::string& ColNa
             }
         }
         HideRepeatOn_ = true;
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Display_SetupHideRepeatColumns");
-    }
+    });
 }
 
 void clListSelectionExt::Display_SetupColumns(const std::string& ColNames) {
-    try {
+    // Reported under SetColDisplay on purpose: it sets the display columns too.
+    Trapped("clListSelection:SetColDisplay", [&] {
         clList& list = ListObject();
         const Variant names(ColNames);
         DisplayColCount = DelimStrCount(names, ",");
@@ -347,28 +328,19 @@ void clListSelectionExt::Display_SetupColumns(const std::string& ColNames) {
                 CheckedSet(DisplayCols_, i, int16_t{-1});
             }
         }
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:SetColDisplay");
-    }
+    });
 }
 
 std::string clListSelectionExt::Display_ColBaseListIndex(int16_t FieldNo) {
-    try {
+    return Trapped("clListSelection:Display_ColBaseListIndex", std::string(), [&]() -> std::string {
         if (FieldNo < 0 || FieldNo >= DisplayColCount) return "-1";
         return std::to_string(CheckedAt(DisplayCols_, FieldNo));
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Display_ColBaseListIndex");
-        return "";
-    }
+    });
 }
 
 std::string clListSelectionExt::Display_ColIndexFromFieldName(const std::string& FieldName, bool FlagError) {
-    try {
-        return std::to_string(DisplayIndexWork(FieldName, FlagError));
-    } catch (...) {
-        ReportCaught("Display_ColIndexFromFieldName");
-        return "-1";
-    }
+    return TrappedPlain("Display_ColIndexFromFieldName", std::string("-1"),
+                        [&]() -> std::string { return std::to_string(DisplayIndexWork(FieldName, FlagError)); });
 }
 
 int16_t clListSelectionExt::DisplayIndexWork(const std::string& FieldName, bool FlagError) {
@@ -382,23 +354,17 @@ int16_t clListSelectionExt::DisplayIndexWork(const std::string& FieldName, bool 
 }
 
 Variant clListSelectionExt::Display_ColFieldName(int16_t FieldNo, bool WithSquareBrackets) {
-    try {
+    return Trapped("clListSelection:Display_ColFieldName", Variant(), [&] {
         if (FieldNo < 0 || FieldNo >= DisplayColCount) return Variant::Null();
         return ListObject().ReadFieldName(CheckedAt(DisplayCols_, FieldNo), WithSquareBrackets);
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Display_ColFieldName");
-        return Variant();
-    }
+    });
 }
 
 std::string clListSelectionExt::Display_ColDisplayName(int16_t FieldNo) {
-    try {
+    return Trapped("clListSelection:Display_ColDisplayName", std::string(), [&]() -> std::string {
         if (FieldNo < 0 || FieldNo >= DisplayColCount) return "";
         return ListObject().ReadDisplayName(CheckedAt(DisplayCols_, FieldNo));
-    } catch (...) {
-        ReportCaughtDetails("clListSelection:Display_ColDisplayName");
-        return "";
-    }
+    });
 }
 
 }  // namespace ostrel

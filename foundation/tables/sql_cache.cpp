@@ -10,7 +10,7 @@
 namespace ostrel {
 
 std::shared_ptr<clList> clSQLCache::CacheSqlAsVBList(const std::string& SQLStr, bool UseJet) {
-    try {
+    return TrappedPlain("CacheSqlAsVBList", std::shared_ptr<clList>(), [&]() -> std::shared_ptr<clList> {
         for (int16_t i = 0; i < count_; ++i) {
             if (TextEquals(texts_[static_cast<size_t>(i)], SQLStr)) return tables_[static_cast<size_t>(i)];
         }
@@ -28,33 +28,25 @@ std::shared_ptr<clList> clSQLCache::CacheSqlAsVBList(const std::string& SQLStr, 
         ++count_;
         table->AddRecordSet(UseJet, SQLStr, "", false);  // reports its own failure
         return table;
-    } catch (...) {
-        ReportCaught("CacheSqlAsVBList");
-        return nullptr;
-    }
+    });
 }
 
 std::string clSQLCache::CacheSqlAsDelimList(const std::string& SQLStr, bool UseJet) {
-    try {
+    return TrappedPlain("CacheSqlAsDelimList", std::string(), [&]() -> std::string {
         const std::shared_ptr<clList> table = CacheSqlAsVBList(SQLStr, UseJet);
         return table ? table->AllValsAsList(true) : std::string();
-    } catch (...) {
-        ReportCaught("CacheSqlAsDelimList");
-        return "";
-    }
+    });
 }
 
 Variant clSQLCache::ClearCache() {
-    try {
+    return TrappedPlain("ClearCache", Variant(), [&] {
         for (int16_t i = 0; i < count_; ++i) {
             tables_[static_cast<size_t>(i)].reset();
             texts_[static_cast<size_t>(i)].clear();
         }
         count_ = 0;
-    } catch (...) {
-        ReportCaught("ClearCache");
-    }
-    return Variant();
+        return Variant();
+    });
 }
 
 }  // namespace ostrel

@@ -12,7 +12,7 @@ namespace ostrel {
 
 Variant ReturnNthStr(const Variant& text, int16_t n, const std::string& delimiter, bool emptyInsteadOfNull) {
     const Variant missing = emptyInsteadOfNull ? Variant("") : Variant::Null();
-    try {
+    return TrappedPlain("ReturnNthStr", Variant(), [&] {
         if (text.IsNull()) return Variant::Null();
         const std::string s = text.ToText();
         if (n < 1) return missing;
@@ -32,14 +32,11 @@ Variant ReturnNthStr(const Variant& text, int16_t n, const std::string& delimite
         if (passed < n - 1 || start >= s.size()) return missing;
         const size_t end = FindNoCase(s, delimiter, start);
         return Variant(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    } catch (...) {
-        ReportCaught("ReturnNthStr");
-        return Variant();
-    }
+    });
 }
 
 int16_t DelimStrCount(const Variant& text, const std::string& delimiter) {
-    try {
+    return TrappedPlain("DelimStrCount", int16_t{0}, [&]() -> int16_t {
         if (text.IsNull()) return 0;
         const std::string s = text.ToText();
         if (s.empty()) return 0;
@@ -51,16 +48,13 @@ int16_t DelimStrCount(const Variant& text, const std::string& delimiter) {
             }
         }
         return NarrowOrOverflow<int16_t>(count);
-    } catch (...) {
-        ReportCaught("DelimStrCount");
-        return 0;
-    }
+    });
 }
 
 std::string GroupDelimStr(const std::string& text, const std::string& delimiter, int16_t first, int16_t last,
                           const std::string& joining) {
-    std::string result;
-    try {
+    std::string result;  // on a failure, the fields joined so far
+    TrappedPlain("GroupDelimStr", [&] {
         const int16_t count = DelimStrCount(Variant(text), delimiter);
         // The joining text goes between fields, so an empty field keeps its place: ",b" gives "|b".
         bool joined = false;
@@ -70,20 +64,15 @@ std::string GroupDelimStr(const std::string& text, const std::string& delimiter,
             const Variant field = ReturnNthStr(Variant(text), static_cast<int16_t>(i), delimiter);
             if (!field.IsNull()) result += field.ToText();
         }
-        return result;
-    } catch (...) {
-        ReportCaught("GroupDelimStr");
-        return result;
-    }
+    });
+    return result;
 }
 
 void AddToDelimList(std::string& list, const Variant& item, const Variant& /*unused*/) {
-    try {
+    Trapped("_lib_GeneralBasic:AddToDelimList", [&] {
         const std::string itemText = item.ToText();
         list = list.empty() ? itemText : list + ", " + itemText;
-    } catch (...) {
-        ReportCaughtDetails("_lib_GeneralBasic:AddToDelimList");
-    }
+    });
 }
 
 }  // namespace ostrel

@@ -37,10 +37,12 @@ void LogString(const std::string& text) {
     if (g_sink.logString) g_sink.logString(text);
 }
 
-void ReportCaught(const std::string& routineName) {
+std::string CaughtErrorText(std::string_view prefix) {
     const CaughtErrorInfo e = CaughtError();
-    LogError(routineName + ": Error " + std::to_string(e.number) + " - " + e.description);
+    return std::string(prefix) + std::to_string(e.number) + " - " + e.description;
 }
+
+void ReportCaught(const std::string& routineName) { LogError(CaughtErrorText(routineName + ": Error ")); }
 
 void ReportCaughtDetails(const std::string& source) {
     const CaughtErrorInfo e = CaughtError();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace ostrel {
@@ -27,25 +28,48 @@ void LogString(const std::string& text);
 void ReportCaught(const std::string& routineName);
 // LogErrorDetails with the caught error's number and description; call inside a catch block.
 void ReportCaughtDetails(const std::string& source);
+// The caught error as prefix + number + " - " + description, for a report that adds more
+// (the statement, a type); call inside a catch block.
+std::string CaughtErrorText(std::string_view prefix);
 
 // Runs body; when it throws, reports "[" + source + "] " + number + " - " + description and
-// returns the neutral result instead. The one way a routine traps its own errors.
+// returns the neutral result instead. The one way a routine traps its own errors. The source
+// is a view so that a call that does not throw builds no text.
 template <class Result, class Body>
-Result Trapped(const std::string& source, Result neutral, Body&& body) {
+Result Trapped(std::string_view source, Result neutral, Body&& body) {
     try {
         return std::forward<Body>(body)();
     } catch (...) {
-        ReportCaughtDetails(source);
+        ReportCaughtDetails(std::string(source));
         return neutral;
     }
 }
 // The same for a routine without a result.
 template <class Body>
-void Trapped(const std::string& source, Body&& body) {
+void Trapped(std::string_view source, Body&& body) {
     try {
         std::forward<Body>(body)();
     } catch (...) {
-        ReportCaughtDetails(source);
+        ReportCaughtDetails(std::string(source));
+    }
+}
+
+// Trapped, reporting in the library routines' form of ReportCaught instead.
+template <class Result, class Body>
+Result TrappedPlain(std::string_view routineName, Result neutral, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        ReportCaught(std::string(routineName));
+        return neutral;
+    }
+}
+template <class Body>
+void TrappedPlain(std::string_view routineName, Body&& body) {
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        ReportCaught(std::string(routineName));
     }
 }
 

@@ -46,7 +46,7 @@ size_t FindNoCase(std::string_view haystack, std::string_view needle, size_t sta
 }
 
 std::string RemoveChars(const std::string& text, const std::string& search, const std::string& replacement) {
-    try {
+    return TrappedPlain("RemoveChars", std::string(), [&]() -> std::string {
         if (search.empty()) return text;  // nothing to find; the scan would not advance
         std::string out;
         size_t start = 0;
@@ -57,35 +57,25 @@ std::string RemoveChars(const std::string& text, const std::string& search, cons
         }
         out.append(text, start, std::string::npos);
         return out;
-    } catch (...) {
-        ReportCaught("RemoveChars");
-        return "";
-    }
+    });
 }
 
 std::string ReplaceChars(const std::string& text, const std::string& search, const std::string& replacement) {
-    try {
-        return RemoveChars(text, search, replacement);
-    } catch (...) {
-        ReportCaught("ReplaceChars");
-        return "";
-    }
+    return TrappedPlain("ReplaceChars", std::string(),
+                        [&]() -> std::string { return RemoveChars(text, search, replacement); });
 }
 
 std::string ReplaceStr(const std::string& text, const std::vector<std::pair<std::string, std::string>>& pairs) {
-    std::string result = text;
-    try {
+    std::string result = text;  // on a failure, the text as far as the pairs got
+    Trapped("_lib_GeneralBasic:ReplaceStr", [&] {
         for (const auto& [search, replacement] : pairs) result = RemoveChars(result, search, replacement);
-        return result;
-    } catch (...) {
-        ReportCaughtDetails("_lib_GeneralBasic:ReplaceStr");
-        return result;
-    }
+    });
+    return result;
 }
 
 std::string PadTrimStr(const std::string& text, int16_t width, const std::string& alignment,
                        const std::string& padChar) {
-    try {
+    return TrappedPlain("PadTrimStr", std::string(), [&]() -> std::string {
         if (width < 0) RaiseInvalidCall();
         const size_t w = static_cast<size_t>(width);
         const size_t len = CharCount(text);
@@ -94,46 +84,34 @@ std::string PadTrimStr(const std::string& text, int16_t width, const std::string
         if (TextEquals(alignment, "R")) return Fill(fill, padChar) + text;
         if (TextEquals(alignment, "C")) return Fill(fill / 2, padChar) + text + Fill(fill - fill / 2, padChar);
         return text + Fill(fill, padChar);
-    } catch (...) {
-        ReportCaught("PadTrimStr");
-        return "";
-    }
+    });
 }
 
 std::string PadStr(const std::string& text, int16_t width) {
-    try {
+    return Trapped("_lib_GeneralBasic:PadStr", std::string(), [&]() -> std::string {
         const size_t len = CharCount(text);
         if (width <= 0 || len >= static_cast<size_t>(width)) return text;
         return text + std::string(static_cast<size_t>(width) - len, ' ');
-    } catch (...) {
-        ReportCaughtDetails("_lib_GeneralBasic:PadStr");
-        return "";
-    }
+    });
 }
 
 std::string ZeroPadNumber(int16_t number, int16_t width) {
-    try {
+    return TrappedPlain("ZeroPadNumber", std::string(), [&]() -> std::string {
         if (width < 0) RaiseInvalidCall();
         const int magnitude = number < 0 ? -static_cast<int>(number) : number;
         std::string digits = std::to_string(magnitude);
         if (digits.size() < static_cast<size_t>(width))
             digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
         return number < 0 ? "-" + digits : digits;
-    } catch (...) {
-        ReportCaught("ZeroPadNumber");
-        return "";
-    }
+    });
 }
 
 std::string ConcatStr(int16_t count, const std::string& text) {
-    std::string out;
-    try {
+    std::string out;  // on a failure, the copies made so far
+    Trapped("_lib_GeneralBasic:ConcatStr", [&] {
         for (int i = 0; i < count; ++i) out += text;
-        return out;
-    } catch (...) {
-        ReportCaughtDetails("_lib_GeneralBasic:ConcatStr");
-        return out;
-    }
+    });
+    return out;
 }
 
 }  // namespace ostrel

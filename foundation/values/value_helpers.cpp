@@ -73,25 +73,15 @@ int16_t IntType(const Variant& value) {
 }
 
 std::string q(const Variant& value) {
-    try {
-        return QuoteWith(value, '\'');
-    } catch (...) {
-        ReportCaught("q");
-        return "";
-    }
+    return TrappedPlain("q", std::string(), [&]() -> std::string { return QuoteWith(value, '\''); });
 }
 
 std::string dq(const Variant& value) {
-    try {
-        return QuoteWith(value, '"');
-    } catch (...) {
-        ReportCaught("dq");
-        return "";
-    }
+    return TrappedPlain("dq", std::string(), [&]() -> std::string { return QuoteWith(value, '"'); });
 }
 
 std::string Un_q_dq(const std::string& text) {
-    try {
+    return Trapped("_lib_DB_RW:Un_q_dq", text, [&]() -> std::string {
         if (text == "''" || text == "\"\"") return "";
         for (char quote : {'\'', '"'}) {
             if (!text.empty() && text.front() == quote && text.back() == quote) {
@@ -102,16 +92,13 @@ std::string Un_q_dq(const std::string& text) {
             }
         }
         return text;
-    } catch (...) {
-        ReportCaughtDetails("_lib_DB_RW:Un_q_dq");
-        return text;
-    }
+    });
 }
 
 int16_t bool2bit(bool value) { return value ? 1 : 0; }
 
 bool IsValidDate(const Variant& value) {
-    try {
+    return Trapped("_lib_GeneralBasic:IsValidDate", false, [&] {
         DateValue d;
         if (value.IsDate()) {
             d = value.ToDate();
@@ -119,10 +106,7 @@ bool IsValidDate(const Variant& value) {
             return false;
         }
         return InValidDateRange(d);
-    } catch (...) {
-        ReportCaughtDetails("_lib_GeneralBasic:IsValidDate");
-        return false;
-    }
+    });
 }
 
 int16_t SafeCInt(const std::string& text) {

@@ -43,7 +43,7 @@ void clRFW_TxtListLabelBinder::SetupBinding(clList& BindList, const std::vector<
 }
 
 void clRFW_TxtListLabelBinder::UpdateLabels(int16_t ListRow) {
-    try {
+    Trapped("RFW_TxtListLabelBinder:UpdateLabels", [&] {
         if (DataList == nullptr || DataList->GetTotalCount() == 0) return;
         rfterm::TerminalIO terminal;
         for (size_t i = 0; i < labels_.size(); ++i) {
@@ -52,9 +52,7 @@ void clRFW_TxtListLabelBinder::UpdateLabels(int16_t ListRow) {
             terminal.PrintAt(label.col, label.row, PadTrimStr(text, label.width, "L", " "), rfterm::kPrintText);
         }
         EndUpdate(terminal);
-    } catch (...) {
-        ReportCaughtDetails("RFW_TxtListLabelBinder:UpdateLabels");
-    }
+    });
 }
 
 void clRFW_TxtSQLLabelBinder::SetupBinding(const std::vector<Variant>& FieldAndWidgetList) {
