@@ -21,10 +21,7 @@ bool Quiet(int attempt) { return attempt > 0 && attempt < kTries - 1; }
 
 // Reports in the two styles of this class: "clNextStreamID:" op number " - " description,
 // and op ":" number "-" description. Call inside a catch block.
-void ReportPrefixed(const std::string& operation) {
-    CaughtErrorInfo e = CaughtError();
-    LogError("clNextStreamID:" + operation + std::to_string(e.number) + " - " + e.description);
-}
+void ReportPrefixed(const std::string& operation) { LogError(CaughtErrorText("clNextStreamID:" + operation)); }
 
 void ReportPlain(const std::string& operation) {
     CaughtErrorInfo e = CaughtError();
@@ -126,7 +123,7 @@ bool clNextStreamID::LoadStreamDefinition(int32_t stream) {
         def_ = d;
         return true;
     } catch (...) {
-        ReportPrefixed("SetDupCheckSQL");
+        ReportPrefixed("SetDupCheckSQL");  // loading the definition reports under this name on purpose
         return false;
     }
 }

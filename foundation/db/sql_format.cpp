@@ -25,15 +25,8 @@ std::string ODBC_DateTime(const Variant& value) {
 
 std::string SqlFormat(const Variant& value, bool quote, int16_t maxLength, bool /*useJet*/) {
     try {
+        if (value.IsNumber()) return value.ToText();
         switch (value.type()) {
-            case VarType::Byte:
-            case VarType::Integer:
-            case VarType::Long:
-            case VarType::LongLong:
-            case VarType::Single:
-            case VarType::Double:
-            case VarType::Currency:
-            case VarType::Decimal: return value.ToText();
             case VarType::Date: return ODBC_DateTime(value);
             case VarType::Boolean: return value.ToBool() ? "1" : "0";
             case VarType::Null: return "NULL";
