@@ -1,0 +1,95 @@
+// Work that must stand together: all of it is kept, or none, alone or inside a caller's
+// transaction, and a lost connection is never reported as kept.
+
+#include "foundation/db/transaction.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/db/gendb.h"
+#include "tests/support/db_fixture.h"
+
+namespace ostrel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class Transaction : public testing::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE work_rows (n integer PRIMARY KEY)"));
+    }
+    static bool Insert(int n) { return ODBC_RunSQL("INSERT INTO work_rows VALUES (" + std::to_string(n) + ")", true); }
+    Texts Rows() const { return Column("SELECT n FROM work_rows ORDER BY n"); }
+    void EndBackend() const {
+        Exec(
+            "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = current_database() "
+            "AND pid <> pg_backend_pid()");
+    }
+};
+
+TEST_F(Transaction, KeepsAllOrNothing) {
+    {
+        DbTransaction work;
+        ASSERT_TRUE(work.IsOpen());
+        ASSERT_TRUE(Insert(1) && Insert(2));
+        EXPECT_TRUE(work.Commit());
+    }
+    {
+        DbTransaction work;  // left without a commit, as when a routine fails midway
+        ASSERT_TRUE(Insert(3));
+        EXPECT_FALSE(Insert(1));  // a duplicate takes back only itself
+    }
+    {
+        DbTransaction work;
+        ASSERT_TRUE(Insert(4));
+        work.Rollback();
+        EXPECT_FALSE(work.Commit()) << "nothing is left to keep";
+    }
+    EXPECT_EQ(Rows(), (Texts{"1", "2"}));
+}
+
+TEST_F(Transaction, InsideTheCallersTransactionItIsASavepoint) {
+    ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
+    ASSERT_TRUE(Insert(1));
+    {
+        DbTransaction kept;
+        ASSERT_TRUE(Insert(2));
+        EXPECT_TRUE(kept.Commit());
+    }
+    {
+        DbTransaction dropped;
+        ASSERT_TRUE(Insert(3));
+    }
+    ASSERT_TRUE(ODBC_RunSQL("COMMIT"));
+    EXPECT_EQ(Rows(), (Texts{"1", "2"}));
+
+    ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
+    {
+        DbTransaction inner;
+        ASSERT_TRUE(Insert(5));
+        EXPECT_TRUE(inner.Commit());
+    }
+    ASSERT_TRUE(ODBC_RunSQL("ROLLBACK"));
+    EXPECT_EQ(Rows(), (Texts{"1", "2"})) << "the caller's rollback takes the inner work with it";
+}
+
+TEST_F(Transaction, ALostConnectionIsNeverReportedAsKept) {
+    {
+        DbTransaction work;
+        ASSERT_TRUE(Insert(1));
+        EndBackend();
+        EXPECT_FALSE(Insert(2));
+        EXPECT_FALSE(work.Commit());
+    }
+    {
+        DbTransaction work;  // the layer connects afresh once the lost transaction has ended
+        ASSERT_TRUE(work.IsOpen());
+        ASSERT_TRUE(Insert(3));
+        EXPECT_TRUE(work.Commit());
+    }
+    EXPECT_EQ(Rows(), (Texts{"3"}));
+}
+
+}  // namespace
+}  // namespace ostrel

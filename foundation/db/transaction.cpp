@@ -1,0 +1,43 @@
+#include "foundation/db/transaction.h"
+
+#include "foundation/db/db_connection.h"
+#include "foundation/db/gendb.h"
+
+namespace ostrel {
+
+namespace {
+
+uint64_t g_savepoints = 0;  // a fresh name for each nested piece of work
+
+}  // namespace
+
+DbTransaction::DbTransaction() {
+    DbConnection* connection = ODBC_Connection();
+    if (!connection) return;
+    if (connection->InTransaction()) savepoint_ = "ostrel_work_" + std::to_string(++g_savepoints);
+    open_ = ODBC_RunSQL(savepoint_.empty() ? "BEGIN" : "SAVEPOINT " + savepoint_, false, false, true);
+}
+
+DbTransaction::~DbTransaction() { Rollback(); }
+
+bool DbTransaction::Commit() {
+    if (!open_) return false;
+    open_ = false;
+    if (savepoint_.empty()) return ODBC_RunSQL("COMMIT", false, false, true);
+    if (ODBC_RunSQL("RELEASE SAVEPOINT " + savepoint_, false, false, true)) return true;
+    // The savepoint could not be released: its work must not stay in the caller's transaction.
+    ODBC_RunSQL("ROLLBACK TO SAVEPOINT " + savepoint_, true, false, true);
+    return false;
+}
+
+void DbTransaction::Rollback() {
+    if (!open_) return;
+    open_ = false;
+    if (savepoint_.empty()) {
+        ODBC_RunSQL("ROLLBACK", false, false, true);
+    } else {
+        ODBC_RunSQL("ROLLBACK TO SAVEPOINT " + savepoint_ + "; RELEASE SAVEPOINT " + savepoint_, false, false, true);
+    }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,33 @@
+#pragma once
+// Statements that must stand together run in one DbTransaction on the shared connection:
+// all of them are kept, or none. Inside a transaction the caller already holds, it becomes
+// a savepoint of that transaction, so a routine that writes several rows can be called on
+// its own or as part of a larger piece of work alike.
+
+#include <cstdint>
+#include <string>
+
+namespace ostrel {
+
+class DbTransaction {
+public:
+    // Begins the transaction (or the savepoint); IsOpen() is false when that failed (reported).
+    DbTransaction();
+    // Takes the work back unless Commit succeeded.
+    ~DbTransaction();
+    DbTransaction(const DbTransaction&) = delete;
+    DbTransaction& operator=(const DbTransaction&) = delete;
+
+    bool IsOpen() const { return open_; }
+    // Keeps the work; true only when the server kept it. After a failed commit nothing of
+    // the work is kept. Inside a caller's transaction the work stands or falls with it.
+    bool Commit();
+    // Takes the work back.
+    void Rollback();
+
+private:
+    std::string savepoint_;  // empty for a transaction of its own
+    bool open_ = false;
+};
+
+}  // namespace ostrel
