@@ -1,0 +1,24 @@
+#include "domain/record_writes.h"
+
+#include "foundation/db/gendb.h"
+#include "foundation/db/record_set.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/values/error.h"
+
+namespace ostrel {
+
+void WriteRecord(const std::string& sql) {
+    RecordSet rs;
+    rs.Open(sql, ODBC_Connection());
+}
+
+double DrawFullAutoID(const std::string& tableName, const std::string& columnName) {
+    const Variant id = GetNextFullAutoID(tableName, columnName);
+    if (!id.IsNumber() || id.ToDouble() <= 0)
+        throw AppError(kErrInternal, "No new identifier for " + tableName + "." + columnName);
+    return id.ToDouble();
+}
+
+std::string SqlID(double id) { return sql::Number(RoundToInt64(id)); }
+
+}  // namespace ostrel

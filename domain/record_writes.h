@@ -1,0 +1,25 @@
+#pragma once
+// Rows that a domain object adds or changes as part of a larger piece of work: the statement
+// runs on a record set of its own on the shared connection and throws on failure, so that
+// the object's own trap reports it under the object's name and the DbTransaction around the
+// piece of work takes back what was already written.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/values/variant.h"
+
+namespace ostrel {
+
+// Runs the statement; throws AppError/DbError when it fails or there is no connection.
+void WriteRecord(const std::string& sql);
+
+// A new identifier of the table from the auto-number procedure; throws when none could be
+// drawn (a failed call, or -1 for a table the procedure does not number), so that no row is
+// written under a wrong identifier.
+double DrawFullAutoID(const std::string& tableName, const std::string& columnName);
+
+// An identifier held as a double, written as plain decimal digits.
+std::string SqlID(double id);
+
+}  // namespace ostrel

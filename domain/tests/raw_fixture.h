@@ -1,0 +1,61 @@
+#pragma once
+// A pack-house with what raw produce needs around it: an owner (50) logged in with its
+// defaults, a grower (100), produce types, varieties, a raw-bin item type, batches, a store
+// location and the receival number stream.
+
+#include <string>
+
+#include "domain/tests/domain_fixture.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/session/startup.h"
+
+namespace ostrel::domaintest {
+
+// The two members of a batch that raw produce and receivals read, and the clean-up that
+// raw produce asks of it.
+struct BatchStandIn {
+    std::string BatchID;
+    std::string BatchRef;
+    int cleanups = 0;
+    void CheckAndCleanPlaceHolderReceivals() { ++cleanups; }
+};
+
+class RawDbTest : public DomainDbTest {
+protected:
+    void SetUp() override {
+        DomainDbTest::SetUp();
+        OwnerEntityIDValue = 50;
+        SysDefaultsList.AddRecordSet(false, "SELECT 31 AS DefBinRcvNS, 20 AS DefRecvLotNS");
+        OwnerDefaultsList.AddRecordSet(false, "SELECT 'RAWSALE' AS DefReceivalTransTypeStrRaw");
+        Exec(
+            "INSERT INTO tblEntities (EntityID, EntityRef, EntityAnonRef, EntityListName) VALUES "
+            "(50, 'PACKHOUSE', NULL, 'The pack-house'), (100, 'SMITH', '7', 'Smith Orchards'),"
+            "(101, 'JONES', '8', 'Jones Farm')");
+        Exec(
+            "INSERT INTO tblLocations (LocationID, EntityID, LocationTypeID) VALUES "
+            "(500, 100, 103), (501, 100, 106), (600, 50, 103), (601, 50, 105), (700, 50, 102)");
+        Exec(
+            "INSERT INTO tblProduceTypes (ProduceTypeID, ProduceTypeRef, ProduceSortLevel) VALUES "
+            "(10, 'Apples', 1), (11, 'Pears', 2)");
+        Exec(
+            "INSERT INTO tblVarieties (VarietyID, ProduceTypeID, VarietyRef, VarietySortLevel) VALUES "
+            "(20, 10, 'Gala', 2), (21, 10, 'Fuji', 1), (22, 11, 'Bosc', 1)");
+        Exec("INSERT INTO tblItemTypes (ItemTypeID, ItemTypeRef) VALUES (30, 'Field bin'), (31, 'Packed bin')");
+        Exec(
+            "INSERT INTO tblBatches (BatchXID, BatchRef, IsExcludedRecon) VALUES "
+            "(1, NULL, 0), (12, 'B012', 0), (15, 'B015', 0), (20, 'B020', 0)");
+        Exec(
+            "INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, SuffixText, DigitCount, "
+            "StartNumber, EndNumber, RangeStart, RangeEnd, StrictIncrease, _NextNum) VALUES "
+            "(20, 'Receivals', 'R-', NULL, 4, 1, 9999, 0, 9999, 0, 7)");
+        ClearLog();
+    }
+
+    // A receival row written straight, for the tests of raw produce.
+    void ReceivalRow(double id, const std::string& number) const {
+        Exec("INSERT INTO tblReceivals (ReceivalXID, ReceivalNum, FromEntityID, ToStoreLocationID) VALUES (" +
+             std::to_string(static_cast<long long>(id)) + ", '" + number + "', 100, 700)");
+    }
+};
+
+}  // namespace ostrel::domaintest
