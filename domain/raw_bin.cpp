@@ -46,7 +46,7 @@ bool clsRawBin::LoadBin(const std::string& PackCode) {
         BinItemID = 0;
         RecordSet rs;
         rs.Open("SELECT * " + std::string("FROM v_ReceivalBins ") +
-                    "WHERE ItemStatusStr='RWU' AND OtherCode = " + sql::Text(PackCode),
+                    "WHERE ItemStatusStr='RWU' AND OtherCode = " + sql::Text(PackCode) + " ORDER BY ItemXID",
                 ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();

@@ -213,6 +213,13 @@ TEST_F(Receivals, BuiltWithRawProduceAndBinsSavedAndLoadedBack) {
     EXPECT_EQ(r.ContainedProduceList, "Apples Fuji, Apples Gala, Pears Bosc");
     EXPECT_EQ(r.ContainedProduceNumList, "Apples Fuji (1), Apples Gala (3), Pears Bosc (2)");
     EXPECT_EQ(r.DocketBatchList, "Unassigned (2), B012 (4)");
+    // What the batch side reads of the receival: its bins per batch and their weight.
+    EXPECT_EQ(Column("SELECT coalesce(BatchRef, 'null') || ' ' || Qty FROM v_Receival_BatchBinQtys WHERE ReceivalXID "
+                     "= " +
+                     Id(r.ReceivalID) + " ORDER BY BatchRef NULLS FIRST"),
+              (Texts{"null 2", "B012 4"}));
+    EXPECT_EQ(Column("SELECT Weight_Bin FROM v_ProduceRaw_Weights WHERE ReceivalXID = " + Id(r.ReceivalID)),
+              Texts{"2400"});
 
     clsRawReceival loaded;
     ASSERT_TRUE(loaded.LoadReceival(r.ReceivalID));
