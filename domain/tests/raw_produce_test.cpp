@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -343,6 +344,56 @@ TEST_F(RawProduce, BinsOutsideAReceivalOrWithoutProduce) {
     EXPECT_TRUE(orphan.LoadBin("000301"));
     EXPECT_FALSE(orphan.DoesExist);
     EXPECT_EQ(LoggedTexts(), Texts{"JAZ:T:'[clsRawBin.LoadBinFromRecordset()] 94 - Invalid use of Null'"});
+}
+
+// The first logged text, which must start with the routine's own source and number.
+::testing::AssertionResult LoggedUnder(const Texts& logged, const std::string& prefix) {
+    if (logged.empty()) return ::testing::AssertionFailure() << "nothing logged";
+    if (logged.front().rfind(prefix, 0) != 0) return ::testing::AssertionFailure() << logged.front();
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RawProduce, EachFailureIsReportedUnderItsRoutine) {
+    clsRawProduce p = Created();
+    clsRawBin bin = Bin(p, "000400", 0);
+    Exec("ALTER TABLE tblSummary RENAME COLUMN Qty TO Quantity");
+    ClearLog();
+    clsRawProduce loaded;
+    EXPECT_FALSE(loaded.LoadProduce(p.ProduceID));
+    EXPECT_FALSE(loaded.DoesExist);
+    EXPECT_TRUE(LoggedUnder(LoggedTexts(), "JAZ:T:'[LoadProduce()] 3001 - "));
+
+    Exec("ALTER TABLE tblSummary RENAME COLUMN Quantity TO Qty; DROP VIEW v_ReceivalBins");
+    ClearLog();
+    EXPECT_FALSE(p.LoadProduceBins());
+    EXPECT_TRUE(LoggedUnder(LoggedTexts(), "JAZ:T:'[LoadProduceBins()] 3001 - "));
+    ClearLog();
+    clsRawBin lost;
+    EXPECT_FALSE(lost.LoadBin("000400"));
+    EXPECT_FALSE(lost.DoesExist);
+    EXPECT_TRUE(LoggedUnder(LoggedTexts(), "JAZ:T:'[clsRawBin.LoadBin()] 3001 - "));
+
+    // A weight that is no number never reaches the statement.
+    ClearLog();
+    p.ProduceWeight = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(p.SaveProduce());
+    EXPECT_EQ(LoggedTexts(), Texts{"JAZ:T:'[SaveProduce()] 13 - Type mismatch'"});
+    ClearLog();
+    bin.BinWeight = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(bin.SaveBin());
+    EXPECT_EQ(LoggedTexts(), Texts{"JAZ:T:'[clsRawBin.SaveBin()] 13 - Type mismatch'"});
+
+    // A statement the server refuses: reported by the runner; nothing of the save is kept.
+    ClearLog();
+    Exec(
+        "CREATE FUNCTION refuse_qty() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+        "'qty refused'; END $$;"
+        "CREATE TRIGGER refuse_qty BEFORE UPDATE ON tblSummary FOR EACH ROW EXECUTE FUNCTION refuse_qty()");
+    p.ProduceWeight = 10;
+    p.ProduceQuantity = 9;
+    EXPECT_FALSE(p.SaveProduce());
+    EXPECT_EQ(Column("SELECT PackCount || '/' || ProdWeight FROM tblProduce"), Texts{"0/0"});
+    EXPECT_TRUE(LoggedUnder(LoggedTexts(), "JAZ:T:'ODBC_RunSQL(): Error "));
 }
 
 TEST_F(RawProduce, TheRawBinStreamMustBeANumber) {
