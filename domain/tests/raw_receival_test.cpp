@@ -264,6 +264,34 @@ TEST_F(Receivals, BuiltWithRawProduceAndBinsSavedAndLoadedBack) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
+TEST_F(Receivals, SaveAndProduceLoadFailuresAreReported) {
+    clsRawReceival r;
+    ASSERT_TRUE(r.CreateReceival());
+    Line(r, 10, 20, 1, "A");
+    Exec("ALTER TABLE tblSummary RENAME COLUMN Qty TO Quantity");
+    ClearLog();
+    clsRawReceival loaded;
+    EXPECT_TRUE(loaded.LoadReceival(r.ReceivalID));  // the row itself was read
+    EXPECT_TRUE(loaded.DoesExist);
+    EXPECT_EQ(loaded.ReceivalProduce.Count(), 0);
+    Texts logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].rfind("JAZ:T:'[LoadReceivalProduce()] 3001 - ", 0), 0u) << logged[0];
+
+    Exec(
+        "ALTER TABLE tblSummary RENAME COLUMN Quantity TO Qty;"
+        "CREATE FUNCTION refuse_save() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+        "'save refused'; END $$;"
+        "CREATE TRIGGER refuse_save BEFORE UPDATE ON tblReceivals FOR EACH ROW EXECUTE FUNCTION refuse_save()");
+    ClearLog();
+    r.CarrierEntityID = 101;
+    EXPECT_FALSE(r.SaveReceival());
+    logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].rfind("JAZ:T:'[SaveReceival()] 3001 - ", 0), 0u) << logged[0];
+    EXPECT_EQ(Column("SELECT CarrierEntityID FROM tblReceivals"), Texts{"1"});
+}
+
 TEST_F(Receivals, TextsWithoutProduce) {
     clsRawReceival r;
     BatchStandIn b{"12", "B123"};
