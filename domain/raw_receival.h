@@ -74,7 +74,8 @@ public:
     void SetBatchText(const std::string& batchRef);
     // The produce texts from the first produce. Always false.
     bool SetProduceInfo();
-    // The three descriptive texts, from the database; reported failures leave them as they stand.
+    // The three descriptive texts, from the database (a list that cannot be read, reported,
+    // becomes empty). In memory only: SaveReceival stores them.
     void UpdateDenormalisedColumnValues();
 
     // The batches holding the receival's summaries ("12, 15"), else its place-holder batches.
