@@ -158,8 +158,9 @@ TEST_F(PackedProduce, AFailedWriteLeavesNoRowOfTheProduce) {
         std::string reportStart;
     };
     const std::vector<Case> cases{
-        {"location link refused", "ALTER TABLE tblSummLocation ADD CONSTRAINT no300 CHECK (LocationID <> 300) NOT VALID",
-         kContainerPallet, false, 0, "JAZ:T:'[clsPackedProduce.CreateProduce()] 3001 - "},
+        {"location link refused",
+         "ALTER TABLE tblSummLocation ADD CONSTRAINT no300 CHECK (LocationID <> 300) NOT VALID", kContainerPallet,
+         false, 0, "JAZ:T:'[clsPackedProduce.CreateProduce()] 3001 - "},
         {"item link refused by a trigger",
          "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'no link'; END $$; "
          "CREATE TRIGGER refuse BEFORE INSERT ON tblSummItems FOR EACH ROW EXECUTE FUNCTION refuse()",
