@@ -185,10 +185,9 @@ TEST_F(PackedPallets, FinalisingTakesAllOfThePalletsProduceOrNone) {
 }
 
 TEST_F(PackedPallets, FailuresAreReportedUnderThePalletsName) {
-    NewPallet("9");
-    Exec(
-        "REVOKE ALL ON tblItems FROM PUBLIC; DROP VIEW v_Item_ProduceLink CASCADE; ALTER TABLE tblItems RENAME TO "
-        "tblItemsGone");
+    clsPackedPallet pallet = NewPallet("9");
+    Exec("ALTER TABLE tblItems RENAME TO tblItemsGone");
+    Exec("ALTER TABLE tblSummItems RENAME TO tblSummItemsGone");
     ClearLog();
     clsPackedPallet other;
     other.PalletNumber = "10";
@@ -196,9 +195,19 @@ TEST_F(PackedPallets, FailuresAreReportedUnderThePalletsName) {
     EXPECT_FALSE(other.DoesExist);
     other.LoadPallet("P00009");
     EXPECT_FALSE(other.DoesExist);
+    EXPECT_FALSE(pallet.FinalisePallet());
+    EXPECT_FALSE(pallet.IsFinalised);
+    EXPECT_EQ(pallet.GetMaximumPalletCartonCount(), 0);
+    pallet.PackedCartonsCount = 5;
+    pallet.LoadPackedProduceCount();
+    EXPECT_EQ(pallet.PackedCartonsCount, 5);
     const Texts logged = LoggedTexts();
-    ASSERT_EQ(logged.size(), 2u) << ::testing::PrintToString(logged);
-    for (const auto& [i, source] : std::vector<std::pair<size_t, std::string>>{{0, "CreatePallet"}, {1, "LoadPallet"}})
+    ASSERT_EQ(logged.size(), 5u) << ::testing::PrintToString(logged);
+    for (const auto& [i, source] : std::vector<std::pair<size_t, std::string>>{{0, "CreatePallet"},
+                                                                               {1, "LoadPallet"},
+                                                                               {2, "FinalisePallet"},
+                                                                               {3, "GetMaximumPalletCartonCount"},
+                                                                               {4, "LoadPackedProduceCount"}})
         EXPECT_EQ(logged[i].rfind("JAZ:T:'[clsPackedPallet." + source + "()] 3001 - ", 0), 0u) << logged[i];
 }
 
