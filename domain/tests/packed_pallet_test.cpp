@@ -182,6 +182,12 @@ TEST_F(PackedPallets, FinalisingTakesAllOfThePalletsProduceOrNone) {
     EXPECT_EQ(Column("SELECT DISTINCT ProductTypeStr FROM tblProduce"), Texts{"PMU"});
     loaded.LoadPallet("8");
     EXPECT_EQ(loaded.PalletStatusStr, "U");
+
+    // While any of its produce is open, the pallet reads as open.
+    clsPackedProduce one;
+    one.FinaliseProduce(loaded.PackedProduce[0].second.ProduceID);
+    loaded.LoadPallet("8");
+    EXPECT_EQ(loaded.PalletStatusStr, "U");
 }
 
 TEST_F(PackedPallets, FailuresAreReportedUnderThePalletsName) {

@@ -220,6 +220,39 @@ TEST_F(PackedProduce, AFailedDestroyOrSaveKeepsTheProduceWhole) {
     EXPECT_EQ(LoggedTexts().at(0).rfind("JAZ:T:'[clsPackedProduce.DestroyProduce()] 3001 - ", 0), 0u);
 }
 
+TEST_F(PackedProduce, TheBatchAndLineBehindTheProduce) {
+    // The store location of a batch: its summaries', else its receivals' (here a place-holder link).
+    EXPECT_EQ(Batch(500).StoreLocationID, 300);
+    EXPECT_EQ(Batch(501).StoreLocationID, 300);
+    Exec("INSERT INTO tblBatches (BatchXID, BatchRef, GrowerEntityID) VALUES (502, 'C', 79)");
+    EXPECT_EQ(Batch(502).StoreLocationID, 1);
+    EXPECT_FALSE(Batch(503).DoesExist);
+
+    Exec(
+        "INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, OwnerEntityID, ProduceTypeID, VarietyID, ItemTypeID, "
+        "BrandID, ClassID, GradeID, ColourID, ContainerItemTypeID) VALUES (1, 'L7', 1, 10, 11, 60, 1, 1, 1, 1, 50)");
+    clsPackedProduce produce = OfLine(Line(60));
+    produce.ProduceQuantity = 3;
+    ASSERT_TRUE(produce.CreateProduce(pallet, Batch(502), kContainerPallet));
+    EXPECT_EQ(LinksOf(produce.summaryID).back(), "location 1");
+    clsPackedProduce loaded;
+    ASSERT_TRUE(loaded.LoadProduce(pallet, Batch(502), Line(60), kContainerPallet));
+    EXPECT_EQ(loaded.LineNumberDetails().LineNumber, "L7");  // found from the line attributes
+    EXPECT_EQ(loaded.SourceBatch().BatchRef, "C");
+    loaded.BatchID = 500;
+    EXPECT_EQ(loaded.SourceBatch().BatchRef, "C");  // kept once read
+
+    // A null weight or quantity loads as 0.
+    Exec("UPDATE tblProduce SET ProdWeight = NULL; UPDATE tblSummary SET Qty = NULL");
+    clsPackedProduce nulls;
+    ASSERT_TRUE(nulls.LoadProduce(pallet, Batch(502), Line(60), kContainerPallet));
+    EXPECT_TRUE(nulls.DoesExist);
+    EXPECT_EQ(nulls.ProduceQuantity, 0);
+    EXPECT_EQ(nulls.BinTotalWeight, 0);
+    EXPECT_EQ(nulls.ProduceWeight, 0);
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
 TEST_F(PackedProduce, PercentagesAndWeightModes) {
     clsPackedProduce p;
     EXPECT_EQ(p.BatchID, 1);
