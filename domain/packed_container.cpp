@@ -1,0 +1,166 @@
+#include "domain/packed_container.h"
+
+#include "domain/number_stream.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/record_set.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
+#include "foundation/session/startup.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+
+namespace ostrel {
+namespace {
+
+// Joins of a summary to its produce, container item and quantity.
+constexpr const char* kProduceOfItem =
+    " FROM tblSummProduce "
+    " INNER JOIN tblProduce ON tblSummProduce.ProduceXID = tblProduce.ProduceXID "
+    " INNER JOIN tblSummItems ON tblSummProduce.SummaryXID = tblSummItems.SummaryXID "
+    " INNER JOIN tblSummary ON tblSummProduce.SummaryXID = tblSummary.SummaryXID "
+    " WHERE tblSummItems.ItemXID = ";
+
+// A value that is missing or null reads as 1: the place-holder location.
+int32_t OrPlaceHolder(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 1 : v.ToLong(); }
+
+}  // namespace
+
+void RunStatement(const std::string& sql) {
+    RecordSet rs;
+    rs.Open(sql, ODBC_Connection());
+}
+
+double NextItemID(const std::string& tableName, const std::string& columnName) {
+    const Variant id = GetNextFullAutoID(tableName, columnName);
+    if (id.IsEmpty() || id.IsNull() || id.ToDouble() <= 0)
+        throw AppError(kErrInternal, "No new " + columnName + " for " + tableName);
+    return id.ToDouble();
+}
+
+std::string IdText(double id) { return sql::Number(Variant(id)); }
+
+std::string PackedContainer::FormatItemRefCode(const std::string& number) const {
+    try {
+        int digits = 5;
+        std::string prefix;
+        std::string suffix;
+        RecordSet rs;
+        rs.Open("SELECT * FROM tblNumberStreams WHERE NumberStreamID = " + sql::Number(streamID_), ODBC_Connection());
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            digits = nz(rs.Field("DigitCount"), Variant(0)).ToLong();
+            prefix = nz(rs.Field("PrefixText"), Variant("")).ToText();
+            suffix = nz(rs.Field("SuffixText"), Variant("")).ToText();
+        }
+        // 32 bits: numbers past 32,767 are container numbers like any other.
+        return prefix + FormatStreamNumber(Variant(number).ToLong(), digits) + suffix;
+    } catch (...) {
+        return number;
+    }
+}
+
+double PackedContainer::CreateItem(const std::string& number) const {
+    const double itemID = NextItemID("tblItems", "ItemXID");
+    const std::string id = IdText(itemID);
+    RunStatement(
+        "INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, barcode, OtherCode, RecursionDepth, IsHidden, "
+        "PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, itemWeight) VALUES (" +
+        id + ", " + id + ", " + sql::Number(itemTypeID_) + ", ' ', " + sql::Text(FormatItemRefCode(number)) +
+        ", 2, 0, 0, " + sql::Number(streamID_) + ", " + sql::Text(statusStr_) + ", " + sql::Number(GetOwnerEntityID()) +
+        ", 0)");
+    return itemID;
+}
+
+bool PackedContainer::FindItem(const std::string& condition, bool allowBin, double& itemID, std::string& code) const {
+    RecordSet rs;
+    rs.Open(
+        "SELECT tblItems.ItemXID, tblItems.OtherCode, tblItemTypes.ItemTypeRef "
+        "FROM tblItems INNER JOIN tblItemTypes ON tblItems.ItemTypeID = tblItemTypes.ItemTypeID "
+        "WHERE tblItems.ItemStatusStr IN (" +
+            sql::Text(statusStr_) + (allowBin ? ",'PCB'" : "") + ") AND " + condition + " ORDER BY tblItems.ItemXID",
+        ODBC_Connection());
+    if (rs.RecordCount() == 0) return false;
+    rs.MoveFirst();
+    itemID = rs.Field("ItemXID").ToDouble();
+    code = nz(rs.Field("OtherCode"), Variant("")).ToText();
+    return true;
+}
+
+bool PackedContainer::FindItemByCode(const std::string& ref, bool allowBin, double& itemID, std::string& code) const {
+    // The code as scanned, or as CreateItem stores the number: a container is found again by
+    // the number it was created with.
+    return FindItem("tblItems.OtherCode IN (" + sql::Text(ref) + ", " + sql::Text(FormatItemRefCode(ref)) + ")",
+                    allowBin, itemID, code);
+}
+
+bool PackedContainer::FindItemByID(const std::string& itemXID, bool allowBin, double& itemID, std::string& code) const {
+    return FindItem("tblItems.ItemXID = " + sql::Number(Variant(itemXID)), allowBin, itemID, code);
+}
+
+void PackedContainer::ReadProduce(double itemID, const std::string& orderBy, PackedProduceList& list,
+                                  const std::function<void(const clsPackedProduce&)>& each) const {
+    RecordSet rs;
+    rs.Open("SELECT tblSummProduce.SummaryXID, tblSummary.Qty, tblProduce.* " + std::string(kProduceOfItem) +
+                IdText(itemID) + orderBy,
+            ODBC_Connection());
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        clsPackedProduce produce;
+        produce.LoadProduceFromRecordset(rs);
+        std::string key = Variant(produce.summaryID).ToText() + "P";
+        for (const auto& entry : list)
+            if (entry.first == key)
+                throw AppError(457, "This key is already associated with an element of this collection");
+        list.emplace_back(std::move(key), produce);
+        each(list.back().second);
+    }
+}
+
+bool PackedContainer::SetProduceFinalised(double itemID, bool finalised) const {
+    RecordSet rs;
+    rs.Open("SELECT tblProduce.ProduceXID " + std::string(kProduceOfItem) + IdText(itemID), ODBC_Connection());
+    // A container is finalised as a whole or not at all.
+    DbTransaction work;
+    if (!work.IsOpen()) return false;
+    clsPackedProduce produce;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const double produceID = rs.Field("ProduceXID").ToDouble();
+        if (!(finalised ? produce.FinaliseProduce(produceID) : produce.UnfinaliseProduce(produceID))) return false;
+    }
+    return work.Commit();
+}
+
+double PackedContainer::LineQuantity(double itemID, const clsLineNumber& line) const {
+    RecordSet rs;
+    rs.Open(
+        "SELECT     SUM(tblSummary.Qty) AS LineQty "
+        " FROM tblSummProduce "
+        " INNER JOIN tblSummItems ON tblSummProduce.SummaryXID = tblSummItems.SummaryXID "
+        " INNER JOIN tblProduce ON tblSummProduce.ProduceXID = tblProduce.ProduceXID "
+        " INNER JOIN tblItems ON tblSummItems.ItemXID = tblItems.ItemXID "
+        " INNER JOIN tblSummary ON tblSummItems.SummaryXID = tblSummary.SummaryXID "
+        "WHERE     (tblItems.ItemStatusStr = " +
+            sql::Text(statusStr_) + ") AND tblItems.ItemXID = " + IdText(itemID) + " AND tblProduce.ProduceTypeID = " +
+            sql::Number(line.ProduceTypeID) + " AND tblProduce.VarietyID = " + sql::Number(line.VarietyID) +
+            " AND tblProduce.GradeID = " + sql::Number(line.GradeID) + " AND tblProduce.BrandID = " +
+            sql::Number(line.BrandID) + " AND tblProduce.ClassID = " + sql::Number(line.ClassID) +
+            " AND tblProduce.ItemTypeID = " + sql::Number(line.ItemTypeID) +
+            " AND tblProduce.ColourID = " + sql::Number(line.ColourID),
+        ODBC_Connection());
+    if (rs.RecordCount() == 0) return 0;
+    rs.MoveFirst();
+    return nz(rs.Field("LineQty"), Variant(0)).ToDouble();
+}
+
+int32_t PackedContainer::ItemLocationID(double itemID) const {
+    return OrPlaceHolder(
+        ReturnRec("SELECT LocationID  FROM tblSummLocation, tblSummItems  WHERE tblSummLocation.SummaryXID = "
+                  "tblSummItems.SummaryXID  AND ItemXID=" +
+                  IdText(itemID)));
+}
+
+int32_t PackedContainer::ItemSiteID(double itemID) const {
+    return OrPlaceHolder(ReturnRec("SELECT LocationAddressID  FROM tblLocations  WHERE LocationID=" +
+                                   sql::Number(ItemLocationID(itemID))));
+}
+
+}  // namespace ostrel

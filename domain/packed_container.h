@@ -1,0 +1,76 @@
+#pragma once
+// What packed pallets and packed bins share: both are items of tblItems (status "PCP" or
+// "PCB") whose number is stored in the format of a number stream, and whose contents are
+// packed produce linked to the item through summaries.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "domain/packed_produce.h"
+
+namespace ostrel {
+
+// A container's produce in load order, each under the text of its summaryID followed by "P".
+using PackedProduceList = std::vector<std::pair<std::string, clsPackedProduce>>;
+
+// Runs a statement on the shared connection; throws the database's error, so that the
+// caller's trap reports it under the caller's own name.
+void RunStatement(const std::string& sql);
+
+// An identifier from the auto-number procedure; throws when none was given.
+double NextItemID(const std::string& tableName, const std::string& columnName);
+
+// An identifier as written into SQL.
+std::string IdText(double id);
+
+class PackedContainer {
+public:
+    virtual ~PackedContainer() = default;
+
+protected:
+    PackedContainer(const char* statusStr, const char* className) : statusStr_(statusStr), className_(className) {}
+
+    // "clsPackedPallet.LoadPallet()" and the like.
+    std::string Source(const char* operation) const { return std::string(className_) + "." + operation + "()"; }
+
+    // The stored form of a container number: prefix, the number with at least the stream's
+    // digits (5 when the stream is not on file), suffix; the text unchanged when it is not a
+    // whole number in 32 bits or the stream cannot be read. Reports nothing.
+    std::string FormatItemRefCode(const std::string& number) const;
+
+    // Writes the container's item row under a new ItemXID, returned.
+    double CreateItem(const std::string& number) const;
+
+    // The container of the status (or also "PCB" when allowBin) whose stored code is the
+    // given one, or the number formatted as the stream does: ItemXID and OtherCode; false
+    // when none.
+    bool FindItemByCode(const std::string& ref, bool allowBin, double& itemID, std::string& code) const;
+    bool FindItemByID(const std::string& itemXID, bool allowBin, double& itemID, std::string& code) const;
+
+    // The produce rows of the item (each read into a clsPackedProduce), in load order.
+    void ReadProduce(double itemID, const std::string& orderBy, PackedProduceList& list,
+                     const std::function<void(const clsPackedProduce&)>& each) const;
+
+    // Sets every produce row of the item to "PMF" or back to "PMU".
+    // All of them or none; false when not all were set (each failure reported).
+    bool SetProduceFinalised(double itemID, bool finalised) const;
+
+    // The sum of the summary quantities of one line on the item; 0 when none.
+    double LineQuantity(double itemID, const clsLineNumber& line) const;
+
+    int32_t ItemLocationID(double itemID) const;
+    int32_t ItemSiteID(double itemID) const;
+
+    const char* statusStr_;
+    const char* className_;
+    int32_t itemTypeID_ = 0;
+    int32_t streamID_ = 0;
+
+private:
+    bool FindItem(const std::string& condition, bool allowBin, double& itemID, std::string& code) const;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,140 @@
+#include "domain/packed_pallet.h"
+
+#include "foundation/db/gendb.h"
+#include "foundation/db/record_set.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+
+clsPackedPallet::clsPackedPallet() : PackedContainer("PCP", "clsPackedPallet") {
+    itemTypeID_ = nz(QORPkDefault("DefPackoutItemTypeID"), Variant(0)).ToLong();
+    streamID_ = nz(QORSysDefault("DefContainerNS"), Variant(0)).ToLong();
+}
+
+bool clsPackedPallet::CreatePallet(const clsLineNumber& /*objLineNumber*/) {
+    return Trapped(Source("CreatePallet"), false, [&] {
+        PalletID = CreateItem(PalletNumber);
+        DoesExist = true;
+        return true;
+    });
+}
+
+bool clsPackedPallet::LoadFound(bool found, double itemID, const std::string& code) {
+    if (found) {
+        PalletID = itemID;
+        PalletNumber = code;
+        PalletStatusStr =
+            nz(ReturnRecVal("SELECT right(ProductTypeStr,1) FROM v_Item_ProduceLink WHERE ItemXID=" + IdText(PalletID)),
+               Variant(""))
+                .ToText();
+        DoesExist = true;
+    } else {
+        PalletID = 0;
+        PalletNumber.clear();
+    }
+    LoadPackedProduce();
+    return false;
+}
+
+bool clsPackedPallet::LoadPallet(const std::string& ref, bool AllowBin) {
+    return Trapped(Source("LoadPallet"), false, [&] {
+        DoesExist = false;
+        PalletID = 0;
+        double itemID = 0;
+        std::string code;
+        const bool found = FindItemByCode(ref, AllowBin, itemID, code);
+        return LoadFound(found, itemID, code);
+    });
+}
+
+bool clsPackedPallet::LoadPalletByID(const std::string& ItemXID, bool AllowBin) {
+    return Trapped(Source("LoadPallet"), false, [&] {
+        DoesExist = false;
+        PalletID = 0;
+        double itemID = 0;
+        std::string code;
+        const bool found = FindItemByID(ItemXID, AllowBin, itemID, code);
+        return LoadFound(found, itemID, code);
+    });
+}
+
+bool clsPackedPallet::SavePallet() {
+    return Trapped(Source("SavePallet"), false, [] { return true; });
+}
+
+bool clsPackedPallet::LoadPackedProduce() {
+    return Trapped(Source("LoadPackedProduce"), false, [&] {
+        PackedProduce.clear();
+        PackedCartonsCount = 0;
+        ReadProduce(PalletID, " ORDER BY BatchRef, tblSummProduce.SummaryXID", PackedProduce,
+                    [&](const clsPackedProduce& produce) {
+                        PackedCartonsCount =
+                            Variant(static_cast<double>(PackedCartonsCount) + produce.ProduceQuantity).ToInteger();
+                        IsFinalised = produce.IsFinalised;
+                    });
+        return true;
+    });
+}
+
+int16_t clsPackedPallet::GetMaximumPalletCartonCount() {
+    return Trapped(Source("GetMaximumPalletCartonCount"), int16_t(0), [&]() -> int16_t {
+        RecordSet rs;
+        rs.Open(
+            "SELECT DISTINCT tblContainerRelationships.MaxNumContained FROM ((tblItems INNER JOIN tblSummItems ON "
+            "tblItems.ItemXID = tblSummItems.ItemXID) INNER JOIN (tblProduce INNER JOIN tblSummProduce ON "
+            "tblProduce.ProduceXID = tblSummProduce.ProduceXID) ON tblSummItems.SummaryXID = "
+            "tblSummProduce.SummaryXID) INNER JOIN tblContainerRelationships ON tblProduce.ItemTypeID = "
+            "tblContainerRelationships.ContainsItemTypeID WHERE tblItems.ItemXID = " +
+                IdText(PalletID) + " ORDER BY tblContainerRelationships.MaxNumContained NULLS FIRST",
+            ODBC_Connection());
+        if (rs.RecordCount() == 0) return -1;
+        rs.MoveFirst();
+        return rs.Field("MaxNumContained").ToInteger();
+    });
+}
+
+int16_t clsPackedPallet::GetLineProduceCount(const clsLineNumber& objLineNumber) {
+    return Trapped(Source("GetLineProduceCount"), int16_t(0),
+                   [&] { return Variant(LineQuantity(PalletID, objLineNumber)).ToInteger(); });
+}
+
+void clsPackedPallet::LoadPackedProduceCount() {
+    Trapped(Source("LoadPackedProduceCount"), [&] {
+        RecordSet rs;
+        rs.Open(
+            "SELECT SUM(tblSummary.Qty) AS ProduceCount FROM ((tblSummProduce INNER JOIN tblProduce ON "
+            "tblSummProduce.ProduceXID = tblProduce.ProduceXID) INNER JOIN tblSummItems ON tblSummProduce.SummaryXID "
+            "= tblSummItems.SummaryXID) INNER JOIN tblSummary ON tblSummProduce.SummaryXID = tblSummary.SummaryXID "
+            "WHERE tblSummItems.ItemXID = " +
+                IdText(PalletID),
+            ODBC_Connection());
+        if (rs.RecordCount() == 0) return;
+        rs.MoveFirst();
+        PackedCartonsCount = nz(rs.Field("ProduceCount"), Variant(0)).ToInteger();
+    });
+}
+
+bool clsPackedPallet::FinalisePallet() {
+    return Trapped(Source("FinalisePallet"), false, [&] {
+        if (!SetProduceFinalised(PalletID, true)) return false;
+        IsFinalised = true;
+        return true;
+    });
+}
+
+bool clsPackedPallet::UnfinalisePallet() {
+    return Trapped(Source("UnfinalisePallet"), false, [&] {
+        if (!SetProduceFinalised(PalletID, false)) return false;
+        IsFinalised = false;
+        return true;
+    });
+}
+
+int32_t clsPackedPallet::GetLocationID() { return ItemLocationID(PalletID); }
+
+int32_t clsPackedPallet::GetSiteID() { return ItemSiteID(PalletID); }
+
+}  // namespace ostrel

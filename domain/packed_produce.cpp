@@ -1,0 +1,292 @@
+#include "domain/packed_produce.h"
+
+#include "domain/packed_bin.h"
+#include "domain/packed_container.h"
+#include "domain/packed_pallet.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/record_set.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
+#include "foundation/session/startup.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+
+namespace ostrel {
+namespace {
+
+constexpr int32_t kErrDivisionByZero = 11;
+
+// Pack weight mode codes in the order of their numbers.
+constexpr const char* kPackWeightModes[] = {"B", "E", "F", "P"};
+constexpr int32_t kModeFractionOfFull = 2;  // "F"
+
+std::string N(int32_t n) { return sql::Number(n); }
+std::string N(float f) { return sql::Number(Variant(f)); }
+
+// Today without the time of day.
+std::string Today() {
+    const DateValue::Parts now = DateValue::Now().ToParts();
+    return sql::Date(DateValue::FromParts(now.year, now.month, now.day));
+}
+
+// A single divided as the packing screens have always divided it.
+float Divide(float weight, float total) {
+    if (total == 0) {
+        if (weight == 0) RaiseOverflow();
+        throw AppError(kErrDivisionByZero, "Division by zero");
+    }
+    return weight / total;
+}
+
+}  // namespace
+
+double ContainerItemID(PackedContainer& objContainer, int32_t containerType) {
+    if (containerType == kContainerPallet) {
+        auto* pallet = dynamic_cast<clsPackedPallet*>(&objContainer);
+        if (!pallet) RaiseTypeMismatch();
+        return pallet->PalletID;
+    }
+    if (containerType == kContainerBin) {
+        auto* bin = dynamic_cast<clsPackedBin*>(&objContainer);
+        if (!bin) RaiseTypeMismatch();
+        return bin->BinID;
+    }
+    return 0;
+}
+
+void clsPackedProduce::SettleQuantities(PackedContainer& objContainer, int32_t containerType) {
+    if (containerType == kContainerPallet) {
+        ProduceWeight = 0;
+    } else if (containerType == kContainerBin) {
+        if (PackWeightMode() == kModeFractionOfFull) {
+            auto* bin = dynamic_cast<clsPackedBin*>(&objContainer);
+            if (!bin) RaiseTypeMismatch();
+            const float w = bin->GetContainerNominalWeight(ItemTypeID, ProduceTypeID);
+            BinTotalWeight = w;
+            ProduceWeight = w;
+        } else {
+            ProduceQuantity = Divide(ProduceWeight, BinTotalWeight);
+        }
+    }
+}
+
+void clsPackedProduce::WriteProduceRow(const ProduceBatch& objBatch) const {
+    RunStatement(
+        "INSERT INTO tblProduce (OwnerEntityID, IsHidden, ProduceXID, ProduceTypeID, VarietyID, GradeID, ColourID, "
+        "BrandID, ClassID, ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, BlockNum, PickingRef, "
+        "RawTypeRef, OwnerStr, OwnedByEntityID, BatchRef, BatchPackDate, DDPackCount, MeasureID, RecType, "
+        "CoreRefCodeID, PackDateModeStr, PackWeightModeStr, PackCount, ProdWeight, PackerEntityID) VALUES (" +
+        N(GetOwnerEntityID()) + ", 0, " + IdText(ProduceID) + ", " + N(ProduceTypeID) + ", " + N(VarietyID) + ", " +
+        N(GradeID) + ", " + N(ColourID) + ", " + N(BrandID) + ", " + N(ClassID) + ", " + N(ItemTypeID) + ", " +
+        sql::Number(Variant(objBatch.BatchID)) + ", 3, 'PMU', 1, '-', '', '', 'S', " + N(objBatch.GrowerEntityID) +
+        ", " + sql::Text(objBatch.BatchRef) + ", " + Today() + ", 0, 100, 0, 1, 'B', " + sql::Text(PackWeightModeStr) +
+        ", " + N(ProduceQuantity) + ", " + N(BinTotalWeight) + ", 0)");
+}
+
+bool clsPackedProduce::CreateProduce(PackedContainer& objContainer, const ProduceBatch& objBatch,
+                                     int32_t containerType) {
+    return Trapped("clsPackedProduce.CreateProduce()", false, [&] {
+        // Produce in no container would hang on item 0: refused before anything is written.
+        if (containerType != kContainerPallet && containerType != kContainerBin) RaiseInvalidCall();
+        // The produce row stands or falls with its summary and links.
+        DbTransaction work;
+        if (!work.IsOpen()) return false;
+        ProduceID = NextItemID("tblProduce", "ProduceXID");
+        BatchID = Variant(objBatch.BatchID).ToDouble();
+        LocationID = objBatch.StoreLocationID;
+        SettleQuantities(objContainer, containerType);
+        WriteProduceRow(objBatch);
+        const double item = ContainerItemID(objContainer, containerType);
+        SummaryQty = ProduceQuantity;
+        summaryID = NextItemID("tblSummary", "SummaryXID");
+        const std::string summary = IdText(summaryID);
+        RunStatement("INSERT INTO tblSummary (SummaryXID, Qty) VALUES (" + summary + ", " + N(SummaryQty) + ")");
+        RunStatement("INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (" + summary + ", " +
+                     IdText(ProduceID) + ")");
+        RunStatement("INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (" + summary + ", " + IdText(item) + ")");
+        RunStatement("INSERT INTO tblSummLocation (SummaryXID, LocationID) VALUES (" + summary + ", " + N(LocationID) +
+                     ")");
+        if (!work.Commit()) return false;
+        DoesExist = true;
+        return true;
+    });
+}
+
+bool clsPackedProduce::DestroyProduce() {
+    return Trapped("clsPackedProduce.DestroyProduce()", false, [&] {
+        if (DoesExist) {
+            DbTransaction work;
+            if (!work.IsOpen()) return false;
+            const std::string summary = IdText(summaryID);
+            const std::string produce = IdText(ProduceID);
+            RunStatement("DELETE FROM tblSummary WHERE SummaryXID=" + summary);
+            // The schema keeps a summary's links apart from it: they go with it here.
+            RunStatement("DELETE FROM tblSummProduce WHERE SummaryXID=" + summary);
+            RunStatement("DELETE FROM tblSummItems WHERE SummaryXID=" + summary);
+            RunStatement("DELETE FROM tblSummLocation WHERE SummaryXID=" + summary);
+            RunStatement("DELETE FROM tblProduce WHERE ProduceXID=" + produce +
+                         " AND NOT EXISTS (SELECT * FROM tblSummProduce WHERE ProduceXID=" + produce + ")");
+            if (!work.Commit()) return false;
+        }
+        DoesExist = false;
+        return true;
+    });
+}
+
+bool clsPackedProduce::LoadProduce(PackedContainer& objContainer, const ProduceBatch& objBatch,
+                                   const clsLineNumber& objLineNumber, int32_t containerType) {
+    return Trapped("clsPackedProduce.LoadProduce()", false, [&] {
+        const double item = ContainerItemID(objContainer, containerType);
+        RecordSet rs;
+        rs.Open(
+            "SELECT tblItems.ItemXID, tblItems.ItemStatusStr, tblSummary.Qty, tblSummItems.SummaryXID, tblProduce.* "
+            " FROM tblSummProduce "
+            " INNER JOIN tblSummItems ON tblSummProduce.SummaryXID = tblSummItems.SummaryXID "
+            " INNER JOIN tblProduce ON tblSummProduce.ProduceXID = tblProduce.ProduceXID "
+            " INNER JOIN tblItems ON tblSummItems.ItemXID = tblItems.ItemXID "
+            " INNER JOIN tblSummary ON tblSummItems.SummaryXID = tblSummary.SummaryXID "
+            " WHERE tblItems.ItemXID = " +
+                IdText(item) + " AND tblProduce.BatchXID = " + sql::Number(Variant(objBatch.BatchID)) +
+                " AND tblProduce.ProduceTypeID = " + N(objLineNumber.ProduceTypeID) + " AND tblProduce.VarietyID = " +
+                N(objLineNumber.VarietyID) + " AND tblProduce.GradeID = " + N(objLineNumber.GradeID) +
+                " AND tblProduce.BrandID = " + N(objLineNumber.BrandID) + " AND tblProduce.ClassID = " +
+                N(objLineNumber.ClassID) + " AND tblProduce.ItemTypeID = " + N(objLineNumber.ItemTypeID) +
+                " AND tblProduce.ColourID = " + N(objLineNumber.ColourID) + " ORDER BY tblSummItems.SummaryXID",
+            ODBC_Connection());
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            LoadProduceFromRecordset(rs);
+        }
+        return true;
+    });
+}
+
+bool clsPackedProduce::LoadProduceFromRecordset(const RecordSet& rsProduce) {
+    Trapped("clsPackedProduce.LoadProduceFromRecordset()", [&] {
+        ProduceID = rsProduce.Field("ProduceXID").ToDouble();
+        ProduceTypeID = rsProduce.Field("ProduceTypeID").ToLong();
+        VarietyID = rsProduce.Field("VarietyID").ToLong();
+        GradeID = rsProduce.Field("GradeID").ToLong();
+        ColourID = rsProduce.Field("ColourID").ToLong();
+        BrandID = rsProduce.Field("BrandID").ToLong();
+        ClassID = rsProduce.Field("ClassID").ToLong();
+        ItemTypeID = rsProduce.Field("ItemTypeID").ToLong();
+        BlockLocationID = rsProduce.Field("BlockLocationID").ToLong();
+        MeasureID = rsProduce.Field("MeasureID").ToLong();
+        BatchID = rsProduce.Field("BatchXID").ToDouble();
+        PackWeightModeStr = rsProduce.Field("PackWeightModeStr").ToText();
+        IsFinalised = nz(rsProduce.Field("ProductTypeStr"), Variant("")).ToText() == "PMF";
+        summaryID = rsProduce.Field("SummaryXID").ToDouble();
+        BinTotalWeight = static_cast<float>(NullDefault(rsProduce.Field("ProdWeight"), Variant(0)).ToDouble());
+        ProduceQuantity = static_cast<float>(NullDefault(rsProduce.Field("Qty"), Variant(0)).ToDouble());
+        SummaryQty = ProduceQuantity;
+        ProduceWeight = ProduceQuantity * BinTotalWeight;
+        DoesExist = true;
+    });
+    return false;
+}
+
+bool clsPackedProduce::SaveProduce() {
+    return Trapped("clsPackedProduce.SaveProduce()", false, [&] {
+        DbTransaction work;
+        if (!work.IsOpen()) return false;
+        RunStatement("UPDATE tblProduce  SET ProdWeight = " + N(BinTotalWeight) + ", PackCount = " +
+                     N(ProduceQuantity) + ", BatchXID = " + IdText(BatchID) + ", ProduceTypeID = " + N(ProduceTypeID) +
+                     ", VarietyID = " + N(VarietyID) + ", GradeID = " + N(GradeID) + ", ColourID = " + N(ColourID) +
+                     ", BrandID = " + N(BrandID) + ", ClassID = " + N(ClassID) + ", ItemTypeID = " + N(ItemTypeID) +
+                     " WHERE ProduceXID = " + IdText(ProduceID));
+        RunStatement("UPDATE tblSummary SET Qty = " + N(ProduceQuantity) + " WHERE SummaryXID = " + IdText(summaryID));
+        return work.Commit();
+    });
+}
+
+bool clsPackedProduce::MatchesLineNumber(const clsLineNumber& l) const {
+    return ProduceTypeID == l.ProduceTypeID && VarietyID == l.VarietyID && GradeID == l.GradeID &&
+           ColourID == l.ColourID && BrandID == l.BrandID && ClassID == l.ClassID && ItemTypeID == l.ItemTypeID;
+}
+
+std::string clsPackedProduce::GetProduceTypeName() {
+    return Trapped("clsPackedProduce.GetProduceTypeName()", std::string(), [&] {
+        return nz(ReturnRecVal("SELECT ProduceTypeRef FROM tblProduceTypes WHERE ProduceTypeID = " + N(ProduceTypeID)),
+                  Variant(""))
+            .ToText();
+    });
+}
+
+std::string clsPackedProduce::GetVarietyName() {
+    return Trapped("clsPackedProduce.GetVarietyName()", std::string(), [&] {
+        return nz(ReturnRecVal("SELECT VarietyRef FROM tblVarieties WHERE ProduceTypeID = " + N(ProduceTypeID) +
+                               " AND VarietyID = " + N(VarietyID)),
+                  Variant(""))
+            .ToText();
+    });
+}
+
+bool clsPackedProduce::SetLineNumberInfo(const clsLineNumber& l) {
+    ProduceTypeID = l.ProduceTypeID;
+    VarietyID = l.VarietyID;
+    GradeID = l.GradeID;
+    ColourID = l.ColourID;
+    BrandID = l.BrandID;
+    ClassID = l.ClassID;
+    ItemTypeID = l.ItemTypeID;
+    lineNumber_ = std::make_shared<clsLineNumber>(l);
+    return false;
+}
+
+bool clsPackedProduce::SetBatchInfo(const ProduceBatch& objBatch) {
+    BatchID = Variant(objBatch.BatchID).ToDouble();
+    return false;
+}
+
+bool clsPackedProduce::FinaliseProduce(double produceID) {
+    return Trapped("clsPackedProduce.FinaliseProduce()", false, [&] {
+        RunStatement("UPDATE tblProduce  SET ProductTypeStr = " + q(Variant("PMF")) +
+                     " WHERE ProduceXID = " + IdText(produceID));
+        IsFinalised = true;
+        return true;
+    });
+}
+
+bool clsPackedProduce::UnfinaliseProduce(double produceID) {
+    return Trapped("clsPackedProduce.UnfinaliseProduce()", false, [&] {
+        RunStatement("UPDATE tblProduce SET ProductTypeStr = 'PMU' WHERE ProduceXID = " + IdText(produceID));
+        IsFinalised = false;
+        return true;
+    });
+}
+
+ProduceBatch& clsPackedProduce::SourceBatch() {
+    if (!batch_) {
+        batch_ = std::make_shared<ProduceBatch>();
+        batch_->LoadBatch(BatchID);
+    }
+    return *batch_;
+}
+
+clsLineNumber& clsPackedProduce::LineNumberDetails() {
+    if (!lineNumber_) {
+        lineNumber_ = std::make_shared<clsLineNumber>();
+        lineNumber_->FindLoadMatchingDetails(ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID, ItemTypeID);
+    }
+    return *lineNumber_;
+}
+
+int16_t clsPackedProduce::PercentageFull() const {
+    return Variant(static_cast<double>(ProduceQuantity) * 100).ToInteger();
+}
+
+void clsPackedProduce::PercentageFull(int16_t percentage) { ProduceQuantity = static_cast<float>(percentage / 100.0); }
+
+int32_t clsPackedProduce::PackWeightMode() const {
+    for (int32_t mode = 0; mode < 4; ++mode)
+        if (PackWeightModeStr == kPackWeightModes[mode]) return mode;
+    return 0;
+}
+
+void clsPackedProduce::PackWeightMode(int32_t mode) {
+    if (mode >= 0 && mode < 4) PackWeightModeStr = kPackWeightModes[mode];
+}
+
+}  // namespace ostrel
