@@ -11,6 +11,9 @@
 
 namespace ostrel {
 
+// A key that a collection already holds.
+inline constexpr int32_t kErrDuplicateKey = 457;
+
 template <class Record>
 class KeyedRecords {
 public:
@@ -18,7 +21,7 @@ public:
     // one row never stands twice.
     Record& Add(std::string key, Record record) {
         if (Find(key))
-            throw AppError(kErrInvalidCall, "This key is already associated with an element of this collection");
+            throw AppError(kErrDuplicateKey, "This key is already associated with an element of this collection");
         items_.emplace_back(std::move(key), std::move(record));
         return items_.back().second;
     }
@@ -33,6 +36,11 @@ public:
     }
     Record* Find(const std::string& key) {
         return const_cast<Record*>(static_cast<const KeyedRecords&>(*this).Find(key));
+    }
+    // The key and record at a position (0 first, in the order added).
+    const std::pair<std::string, Record>& At(int position) const {
+        if (position < 0 || position >= Count()) RaiseSubscriptOutOfRange();
+        return items_[static_cast<size_t>(position)];
     }
     // The first record added; the collection must not be empty.
     const Record& First() const {

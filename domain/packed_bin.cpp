@@ -1,5 +1,6 @@
 #include "domain/packed_bin.h"
 
+#include "domain/record_writes.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -78,7 +79,7 @@ bool clsPackedBin::SaveBin() {
 
 bool clsPackedBin::LoadPackedProduce() {
     return Trapped(Source("LoadPackedProduce"), false, [&] {
-        PackedProduce.clear();
+        PackedProduce.Clear();
         PackedPctFull = 0;
         PackedWeight = 0;
         ReadProduce(BinID, " ORDER BY tblSummProduce.SummaryXID", PackedProduce, [&](const clsPackedProduce& produce) {
@@ -103,7 +104,7 @@ int16_t clsPackedBin::GetTotalWeight(const std::string& ExcludeProduceXID) {
             "SELECT SUM(ProdWeight * PackCount) as PW FROM tblProduce WHERE ProduceXID IN (SELECT ProduceXID FROM "
             "tblSummProduce  INNER JOIN tblSummItems ON tblSummProduce.SummaryXID = tblSummItems.SummaryXID WHERE "
             "ItemXID = " +
-            IdText(BinID) + ")";
+            SqlID(BinID) + ")";
         if (!ExcludeProduceXID.empty()) sql += " AND ProduceXID<>" + sql::Number(Variant(ExcludeProduceXID));
         RecordSet rs;
         rs.Open(sql, ODBC_Connection());
@@ -121,7 +122,7 @@ void clsPackedBin::LoadPackedProduceCount() {
             "tblProduce.PackWeightModeStr FROM ((tblSummProduce INNER JOIN tblProduce ON tblSummProduce.ProduceXID = "
             "tblProduce.ProduceXID) INNER JOIN tblSummItems ON tblSummProduce.SummaryXID = tblSummItems.SummaryXID) "
             "INNER JOIN tblSummary ON tblSummProduce.SummaryXID = tblSummary.SummaryXID WHERE tblSummItems.ItemXID = " +
-                IdText(BinID) + " GROUP BY tblProduce.PackWeightModeStr ORDER BY tblProduce.PackWeightModeStr",
+                SqlID(BinID) + " GROUP BY tblProduce.PackWeightModeStr ORDER BY tblProduce.PackWeightModeStr",
             ODBC_Connection());
         if (rs.RecordCount() == 0) return;
         rs.MoveFirst();

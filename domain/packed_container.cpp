@@ -1,6 +1,7 @@
 #include "domain/packed_container.h"
 
 #include "domain/number_stream.h"
+#include "domain/record_writes.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -25,20 +26,6 @@ int32_t OrPlaceHolder(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 1 :
 
 }  // namespace
 
-void RunStatement(const std::string& sql) {
-    RecordSet rs;
-    rs.Open(sql, ODBC_Connection());
-}
-
-double NextItemID(const std::string& tableName, const std::string& columnName) {
-    const Variant id = GetNextFullAutoID(tableName, columnName);
-    if (id.IsEmpty() || id.IsNull() || id.ToDouble() <= 0)
-        throw AppError(kErrInternal, "No new " + columnName + " for " + tableName);
-    return id.ToDouble();
-}
-
-std::string IdText(double id) { return sql::Number(Variant(id)); }
-
 std::string PackedContainer::FormatItemRefCode(const std::string& number) const {
     try {
         int digits = 5;
@@ -60,9 +47,9 @@ std::string PackedContainer::FormatItemRefCode(const std::string& number) const 
 }
 
 double PackedContainer::CreateItem(const std::string& number) const {
-    const double itemID = NextItemID("tblItems", "ItemXID");
-    const std::string id = IdText(itemID);
-    RunStatement(
+    const double itemID = DrawFullAutoID("tblItems", "ItemXID");
+    const std::string id = SqlID(itemID);
+    WriteRecord(
         "INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, barcode, OtherCode, RecursionDepth, IsHidden, "
         "PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, itemWeight) VALUES (" +
         id + ", " + id + ", " + sql::Number(itemTypeID_) + ", ' ', " + sql::Text(FormatItemRefCode(number)) +
@@ -101,23 +88,19 @@ void PackedContainer::ReadProduce(double itemID, const std::string& orderBy, Pac
                                   const std::function<void(const clsPackedProduce&)>& each) const {
     RecordSet rs;
     rs.Open("SELECT tblSummProduce.SummaryXID, tblSummary.Qty, tblProduce.* " + std::string(kProduceOfItem) +
-                IdText(itemID) + orderBy,
+                SqlID(itemID) + orderBy,
             ODBC_Connection());
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         clsPackedProduce produce;
         produce.LoadProduceFromRecordset(rs);
         std::string key = Variant(produce.summaryID).ToText() + "P";
-        for (const auto& entry : list)
-            if (entry.first == key)
-                throw AppError(457, "This key is already associated with an element of this collection");
-        list.emplace_back(std::move(key), produce);
-        each(list.back().second);
+        each(list.Add(std::move(key), produce));
     }
 }
 
 bool PackedContainer::SetProduceFinalised(double itemID, bool finalised) const {
     RecordSet rs;
-    rs.Open("SELECT tblProduce.ProduceXID " + std::string(kProduceOfItem) + IdText(itemID), ODBC_Connection());
+    rs.Open("SELECT tblProduce.ProduceXID " + std::string(kProduceOfItem) + SqlID(itemID), ODBC_Connection());
     // A container is finalised as a whole or not at all.
     DbTransaction work;
     if (!work.IsOpen()) return false;
@@ -139,7 +122,7 @@ double PackedContainer::LineQuantity(double itemID, const clsLineNumber& line) c
         " INNER JOIN tblItems ON tblSummItems.ItemXID = tblItems.ItemXID "
         " INNER JOIN tblSummary ON tblSummItems.SummaryXID = tblSummary.SummaryXID "
         "WHERE     (tblItems.ItemStatusStr = " +
-            sql::Text(statusStr_) + ") AND tblItems.ItemXID = " + IdText(itemID) + " AND tblProduce.ProduceTypeID = " +
+            sql::Text(statusStr_) + ") AND tblItems.ItemXID = " + SqlID(itemID) + " AND tblProduce.ProduceTypeID = " +
             sql::Number(line.ProduceTypeID) + " AND tblProduce.VarietyID = " + sql::Number(line.VarietyID) +
             " AND tblProduce.GradeID = " + sql::Number(line.GradeID) + " AND tblProduce.BrandID = " +
             sql::Number(line.BrandID) + " AND tblProduce.ClassID = " + sql::Number(line.ClassID) +
@@ -155,7 +138,7 @@ int32_t PackedContainer::ItemLocationID(double itemID) const {
     return OrPlaceHolder(
         ReturnRec("SELECT LocationID  FROM tblSummLocation, tblSummItems  WHERE tblSummLocation.SummaryXID = "
                   "tblSummItems.SummaryXID  AND ItemXID=" +
-                  IdText(itemID)));
+                  SqlID(itemID)));
 }
 
 int32_t PackedContainer::ItemSiteID(double itemID) const {

@@ -9,22 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "domain/keyed_records.h"
 #include "domain/packed_produce.h"
 
 namespace ostrel {
 
 // A container's produce in load order, each under the text of its summaryID followed by "P".
-using PackedProduceList = std::vector<std::pair<std::string, clsPackedProduce>>;
-
-// Runs a statement on the shared connection; throws the database's error, so that the
-// caller's trap reports it under the caller's own name.
-void RunStatement(const std::string& sql);
-
-// An identifier from the auto-number procedure; throws when none was given.
-double NextItemID(const std::string& tableName, const std::string& columnName);
-
-// An identifier as written into SQL.
-std::string IdText(double id);
+using PackedProduceList = KeyedRecords<clsPackedProduce>;
 
 class PackedContainer {
 public:

@@ -1,5 +1,6 @@
 #include "domain/packed_pallet.h"
 
+#include "domain/record_writes.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -27,7 +28,7 @@ bool clsPackedPallet::LoadFound(bool found, double itemID, const std::string& co
         PalletID = itemID;
         PalletNumber = code;
         PalletStatusStr =
-            nz(ReturnRecVal("SELECT right(ProductTypeStr,1) FROM v_Item_ProduceLink WHERE ItemXID=" + IdText(PalletID)),
+            nz(ReturnRecVal("SELECT right(ProductTypeStr,1) FROM v_Item_ProduceLink WHERE ItemXID=" + SqlID(PalletID)),
                Variant(""))
                 .ToText();
         DoesExist = true;
@@ -67,7 +68,7 @@ bool clsPackedPallet::SavePallet() {
 
 bool clsPackedPallet::LoadPackedProduce() {
     return Trapped(Source("LoadPackedProduce"), false, [&] {
-        PackedProduce.clear();
+        PackedProduce.Clear();
         PackedCartonsCount = 0;
         ReadProduce(PalletID, " ORDER BY BatchRef, tblSummProduce.SummaryXID", PackedProduce,
                     [&](const clsPackedProduce& produce) {
@@ -88,7 +89,7 @@ int16_t clsPackedPallet::GetMaximumPalletCartonCount() {
             "tblProduce.ProduceXID = tblSummProduce.ProduceXID) ON tblSummItems.SummaryXID = "
             "tblSummProduce.SummaryXID) INNER JOIN tblContainerRelationships ON tblProduce.ItemTypeID = "
             "tblContainerRelationships.ContainsItemTypeID WHERE tblItems.ItemXID = " +
-                IdText(PalletID) + " ORDER BY tblContainerRelationships.MaxNumContained NULLS FIRST",
+                SqlID(PalletID) + " ORDER BY tblContainerRelationships.MaxNumContained NULLS FIRST",
             ODBC_Connection());
         if (rs.RecordCount() == 0) return -1;
         rs.MoveFirst();
@@ -109,7 +110,7 @@ void clsPackedPallet::LoadPackedProduceCount() {
             "tblSummProduce.ProduceXID = tblProduce.ProduceXID) INNER JOIN tblSummItems ON tblSummProduce.SummaryXID "
             "= tblSummItems.SummaryXID) INNER JOIN tblSummary ON tblSummProduce.SummaryXID = tblSummary.SummaryXID "
             "WHERE tblSummItems.ItemXID = " +
-                IdText(PalletID),
+                SqlID(PalletID),
             ODBC_Connection());
         if (rs.RecordCount() == 0) return;
         rs.MoveFirst();

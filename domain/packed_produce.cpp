@@ -3,6 +3,7 @@
 #include "domain/packed_bin.h"
 #include "domain/packed_container.h"
 #include "domain/packed_pallet.h"
+#include "domain/record_writes.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -20,9 +21,6 @@ constexpr int32_t kErrDivisionByZero = 11;
 // Pack weight mode codes in the order of their numbers.
 constexpr const char* kPackWeightModes[] = {"B", "E", "F", "P"};
 constexpr int32_t kModeFractionOfFull = 2;  // "F"
-
-std::string N(int32_t n) { return sql::Number(n); }
-std::string N(float f) { return sql::Number(Variant(f)); }
 
 // Today without the time of day.
 std::string Today() {
@@ -72,16 +70,18 @@ void clsPackedProduce::SettleQuantities(PackedContainer& objContainer, int32_t c
 }
 
 void clsPackedProduce::WriteProduceRow(const ProduceBatch& objBatch) const {
-    RunStatement(
+    WriteRecord(
         "INSERT INTO tblProduce (OwnerEntityID, IsHidden, ProduceXID, ProduceTypeID, VarietyID, GradeID, ColourID, "
         "BrandID, ClassID, ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, BlockNum, PickingRef, "
         "RawTypeRef, OwnerStr, OwnedByEntityID, BatchRef, BatchPackDate, DDPackCount, MeasureID, RecType, "
         "CoreRefCodeID, PackDateModeStr, PackWeightModeStr, PackCount, ProdWeight, PackerEntityID) VALUES (" +
-        N(GetOwnerEntityID()) + ", 0, " + IdText(ProduceID) + ", " + N(ProduceTypeID) + ", " + N(VarietyID) + ", " +
-        N(GradeID) + ", " + N(ColourID) + ", " + N(BrandID) + ", " + N(ClassID) + ", " + N(ItemTypeID) + ", " +
-        sql::Number(Variant(objBatch.BatchID)) + ", 3, 'PMU', 1, '-', '', '', 'S', " + N(objBatch.GrowerEntityID) +
-        ", " + sql::Text(objBatch.BatchRef) + ", " + Today() + ", 0, 100, 0, 1, 'B', " + sql::Text(PackWeightModeStr) +
-        ", " + N(ProduceQuantity) + ", " + N(BinTotalWeight) + ", 0)");
+        sql::Number(GetOwnerEntityID()) + ", 0, " + SqlID(ProduceID) + ", " + sql::Number(ProduceTypeID) + ", " +
+        sql::Number(VarietyID) + ", " + sql::Number(GradeID) + ", " + sql::Number(ColourID) + ", " +
+        sql::Number(BrandID) + ", " + sql::Number(ClassID) + ", " + sql::Number(ItemTypeID) + ", " +
+        sql::Number(Variant(objBatch.BatchID)) + ", 3, 'PMU', 1, '-', '', '', 'S', " +
+        sql::Number(objBatch.GrowerEntityID) + ", " + sql::Text(objBatch.BatchRef) + ", " + Today() +
+        ", 0, 100, 0, 1, 'B', " + sql::Text(PackWeightModeStr) + ", " + sql::Number(ProduceQuantity) + ", " +
+        sql::Number(BinTotalWeight) + ", 0)");
 }
 
 bool clsPackedProduce::CreateProduce(PackedContainer& objContainer, const ProduceBatch& objBatch,
@@ -92,21 +92,22 @@ bool clsPackedProduce::CreateProduce(PackedContainer& objContainer, const Produc
         // The produce row stands or falls with its summary and links.
         DbTransaction work;
         if (!work.IsOpen()) return false;
-        ProduceID = NextItemID("tblProduce", "ProduceXID");
+        ProduceID = DrawFullAutoID("tblProduce", "ProduceXID");
         BatchID = Variant(objBatch.BatchID).ToDouble();
         LocationID = objBatch.StoreLocationID;
         SettleQuantities(objContainer, containerType);
         WriteProduceRow(objBatch);
         const double item = ContainerItemID(objContainer, containerType);
         SummaryQty = ProduceQuantity;
-        summaryID = NextItemID("tblSummary", "SummaryXID");
-        const std::string summary = IdText(summaryID);
-        RunStatement("INSERT INTO tblSummary (SummaryXID, Qty) VALUES (" + summary + ", " + N(SummaryQty) + ")");
-        RunStatement("INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (" + summary + ", " +
-                     IdText(ProduceID) + ")");
-        RunStatement("INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (" + summary + ", " + IdText(item) + ")");
-        RunStatement("INSERT INTO tblSummLocation (SummaryXID, LocationID) VALUES (" + summary + ", " + N(LocationID) +
-                     ")");
+        summaryID = DrawFullAutoID("tblSummary", "SummaryXID");
+        const std::string summary = SqlID(summaryID);
+        WriteRecord("INSERT INTO tblSummary (SummaryXID, Qty) VALUES (" + summary + ", " + sql::Number(SummaryQty) +
+                    ")");
+        WriteRecord("INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (" + summary + ", " + SqlID(ProduceID) +
+                    ")");
+        WriteRecord("INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (" + summary + ", " + SqlID(item) + ")");
+        WriteRecord("INSERT INTO tblSummLocation (SummaryXID, LocationID) VALUES (" + summary + ", " +
+                    sql::Number(LocationID) + ")");
         if (!work.Commit()) return false;
         DoesExist = true;
         return true;
@@ -118,15 +119,15 @@ bool clsPackedProduce::DestroyProduce() {
         if (DoesExist) {
             DbTransaction work;
             if (!work.IsOpen()) return false;
-            const std::string summary = IdText(summaryID);
-            const std::string produce = IdText(ProduceID);
-            RunStatement("DELETE FROM tblSummary WHERE SummaryXID=" + summary);
+            const std::string summary = SqlID(summaryID);
+            const std::string produce = SqlID(ProduceID);
+            WriteRecord("DELETE FROM tblSummary WHERE SummaryXID=" + summary);
             // The schema keeps a summary's links apart from it: they go with it here.
-            RunStatement("DELETE FROM tblSummProduce WHERE SummaryXID=" + summary);
-            RunStatement("DELETE FROM tblSummItems WHERE SummaryXID=" + summary);
-            RunStatement("DELETE FROM tblSummLocation WHERE SummaryXID=" + summary);
-            RunStatement("DELETE FROM tblProduce WHERE ProduceXID=" + produce +
-                         " AND NOT EXISTS (SELECT * FROM tblSummProduce WHERE ProduceXID=" + produce + ")");
+            WriteRecord("DELETE FROM tblSummProduce WHERE SummaryXID=" + summary);
+            WriteRecord("DELETE FROM tblSummItems WHERE SummaryXID=" + summary);
+            WriteRecord("DELETE FROM tblSummLocation WHERE SummaryXID=" + summary);
+            WriteRecord("DELETE FROM tblProduce WHERE ProduceXID=" + produce +
+                        " AND NOT EXISTS (SELECT * FROM tblSummProduce WHERE ProduceXID=" + produce + ")");
             if (!work.Commit()) return false;
         }
         DoesExist = false;
@@ -147,12 +148,14 @@ bool clsPackedProduce::LoadProduce(PackedContainer& objContainer, const ProduceB
             " INNER JOIN tblItems ON tblSummItems.ItemXID = tblItems.ItemXID "
             " INNER JOIN tblSummary ON tblSummItems.SummaryXID = tblSummary.SummaryXID "
             " WHERE tblItems.ItemXID = " +
-                IdText(item) + " AND tblProduce.BatchXID = " + sql::Number(Variant(objBatch.BatchID)) +
-                " AND tblProduce.ProduceTypeID = " + N(objLineNumber.ProduceTypeID) + " AND tblProduce.VarietyID = " +
-                N(objLineNumber.VarietyID) + " AND tblProduce.GradeID = " + N(objLineNumber.GradeID) +
-                " AND tblProduce.BrandID = " + N(objLineNumber.BrandID) + " AND tblProduce.ClassID = " +
-                N(objLineNumber.ClassID) + " AND tblProduce.ItemTypeID = " + N(objLineNumber.ItemTypeID) +
-                " AND tblProduce.ColourID = " + N(objLineNumber.ColourID) + " ORDER BY tblSummItems.SummaryXID",
+                SqlID(item) + " AND tblProduce.BatchXID = " + sql::Number(Variant(objBatch.BatchID)) +
+                " AND tblProduce.ProduceTypeID = " + sql::Number(objLineNumber.ProduceTypeID) +
+                " AND tblProduce.VarietyID = " + sql::Number(objLineNumber.VarietyID) + " AND tblProduce.GradeID = " +
+                sql::Number(objLineNumber.GradeID) + " AND tblProduce.BrandID = " + sql::Number(objLineNumber.BrandID) +
+                " AND tblProduce.ClassID = " + sql::Number(objLineNumber.ClassID) +
+                " AND tblProduce.ItemTypeID = " + sql::Number(objLineNumber.ItemTypeID) +
+                " AND tblProduce.ColourID = " + sql::Number(objLineNumber.ColourID) +
+                " ORDER BY tblSummItems.SummaryXID",
             ODBC_Connection());
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
@@ -191,12 +194,14 @@ bool clsPackedProduce::SaveProduce() {
     return Trapped("clsPackedProduce.SaveProduce()", false, [&] {
         DbTransaction work;
         if (!work.IsOpen()) return false;
-        RunStatement("UPDATE tblProduce  SET ProdWeight = " + N(BinTotalWeight) + ", PackCount = " +
-                     N(ProduceQuantity) + ", BatchXID = " + IdText(BatchID) + ", ProduceTypeID = " + N(ProduceTypeID) +
-                     ", VarietyID = " + N(VarietyID) + ", GradeID = " + N(GradeID) + ", ColourID = " + N(ColourID) +
-                     ", BrandID = " + N(BrandID) + ", ClassID = " + N(ClassID) + ", ItemTypeID = " + N(ItemTypeID) +
-                     " WHERE ProduceXID = " + IdText(ProduceID));
-        RunStatement("UPDATE tblSummary SET Qty = " + N(ProduceQuantity) + " WHERE SummaryXID = " + IdText(summaryID));
+        WriteRecord("UPDATE tblProduce  SET ProdWeight = " + sql::Number(BinTotalWeight) +
+                    ", PackCount = " + sql::Number(ProduceQuantity) + ", BatchXID = " + SqlID(BatchID) +
+                    ", ProduceTypeID = " + sql::Number(ProduceTypeID) + ", VarietyID = " + sql::Number(VarietyID) +
+                    ", GradeID = " + sql::Number(GradeID) + ", ColourID = " + sql::Number(ColourID) +
+                    ", BrandID = " + sql::Number(BrandID) + ", ClassID = " + sql::Number(ClassID) +
+                    ", ItemTypeID = " + sql::Number(ItemTypeID) + " WHERE ProduceXID = " + SqlID(ProduceID));
+        WriteRecord("UPDATE tblSummary SET Qty = " + sql::Number(ProduceQuantity) +
+                    " WHERE SummaryXID = " + SqlID(summaryID));
         return work.Commit();
     });
 }
@@ -208,7 +213,8 @@ bool clsPackedProduce::MatchesLineNumber(const clsLineNumber& l) const {
 
 std::string clsPackedProduce::GetProduceTypeName() {
     return Trapped("clsPackedProduce.GetProduceTypeName()", std::string(), [&] {
-        return nz(ReturnRecVal("SELECT ProduceTypeRef FROM tblProduceTypes WHERE ProduceTypeID = " + N(ProduceTypeID)),
+        return nz(ReturnRecVal("SELECT ProduceTypeRef FROM tblProduceTypes WHERE ProduceTypeID = " +
+                               sql::Number(ProduceTypeID)),
                   Variant(""))
             .ToText();
     });
@@ -216,8 +222,8 @@ std::string clsPackedProduce::GetProduceTypeName() {
 
 std::string clsPackedProduce::GetVarietyName() {
     return Trapped("clsPackedProduce.GetVarietyName()", std::string(), [&] {
-        return nz(ReturnRecVal("SELECT VarietyRef FROM tblVarieties WHERE ProduceTypeID = " + N(ProduceTypeID) +
-                               " AND VarietyID = " + N(VarietyID)),
+        return nz(ReturnRecVal("SELECT VarietyRef FROM tblVarieties WHERE ProduceTypeID = " +
+                               sql::Number(ProduceTypeID) + " AND VarietyID = " + sql::Number(VarietyID)),
                   Variant(""))
             .ToText();
     });
@@ -242,8 +248,8 @@ bool clsPackedProduce::SetBatchInfo(const ProduceBatch& objBatch) {
 
 bool clsPackedProduce::FinaliseProduce(double produceID) {
     return Trapped("clsPackedProduce.FinaliseProduce()", false, [&] {
-        RunStatement("UPDATE tblProduce  SET ProductTypeStr = " + q(Variant("PMF")) +
-                     " WHERE ProduceXID = " + IdText(produceID));
+        WriteRecord("UPDATE tblProduce  SET ProductTypeStr = " + q(Variant("PMF")) +
+                    " WHERE ProduceXID = " + SqlID(produceID));
         IsFinalised = true;
         return true;
     });
@@ -251,7 +257,7 @@ bool clsPackedProduce::FinaliseProduce(double produceID) {
 
 bool clsPackedProduce::UnfinaliseProduce(double produceID) {
     return Trapped("clsPackedProduce.UnfinaliseProduce()", false, [&] {
-        RunStatement("UPDATE tblProduce SET ProductTypeStr = 'PMU' WHERE ProduceXID = " + IdText(produceID));
+        WriteRecord("UPDATE tblProduce SET ProductTypeStr = 'PMU' WHERE ProduceXID = " + SqlID(produceID));
         IsFinalised = false;
         return true;
     });

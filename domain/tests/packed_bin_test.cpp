@@ -95,8 +95,8 @@ TEST_F(PackedBins, FullnessByPercentage) {
     ASSERT_TRUE(loaded.DoesExist);
     EXPECT_EQ(loaded.PackedPctFull, 65);
     EXPECT_EQ(loaded.PackedWeight, 0);
-    ASSERT_EQ(loaded.PackedProduce.size(), 2u);
-    EXPECT_EQ(loaded.PackedProduce[0].first, Id(forty.summaryID) + "P");
+    ASSERT_EQ(loaded.PackedProduce.Count(), 2);
+    EXPECT_EQ(loaded.PackedProduce.At(0).first, Id(forty.summaryID) + "P");
     EXPECT_EQ(loaded.GetLineProduceCount(Line(51, 1)), 40);
     EXPECT_EQ(loaded.GetLineProduceCount(Line(51, 3)), 0);
     loaded.PackedPctFull = 0;

@@ -116,10 +116,10 @@ TEST_F(PackedPallets, CountsLimitsAndFullness) {
     ASSERT_TRUE(loaded.DoesExist);
     EXPECT_EQ(loaded.PackedCartonsCount, 20);  // each addition rounded, halves to even
     EXPECT_EQ(loaded.PalletStatusStr, "U");
-    ASSERT_EQ(loaded.PackedProduce.size(), 2u);  // in BatchRef order
-    EXPECT_EQ(loaded.PackedProduce[0].first, Id(first.summaryID) + "P");
-    EXPECT_EQ(loaded.PackedProduce[0].second.BatchID, 501);
-    EXPECT_EQ(loaded.PackedProduce[1].first, Id(second.summaryID) + "P");
+    ASSERT_EQ(loaded.PackedProduce.Count(), 2);  // in BatchRef order
+    EXPECT_EQ(loaded.PackedProduce.At(0).first, Id(first.summaryID) + "P");
+    EXPECT_EQ(loaded.PackedProduce.At(0).second.BatchID, 501);
+    EXPECT_EQ(loaded.PackedProduce.At(1).first, Id(second.summaryID) + "P");
     loaded.LoadPackedProduceCount();
     EXPECT_EQ(loaded.PackedCartonsCount, 21);
     EXPECT_EQ(loaded.GetLineProduceCount(Line(60)), 21);
@@ -149,7 +149,7 @@ TEST_F(PackedPallets, CountsLimitsAndFullness) {
                                  "JAZ:T:'[clsPackedPallet.LoadPackedProduce()] 6 - Overflow'",
                              }));
     // The produce read before the failure stays in the list.
-    EXPECT_EQ(loaded.PackedProduce.size(), 1u);
+    EXPECT_EQ(loaded.PackedProduce.Count(), 1);
 }
 
 TEST_F(PackedPallets, FinalisingTakesAllOfThePalletsProduceOrNone) {
@@ -185,7 +185,7 @@ TEST_F(PackedPallets, FinalisingTakesAllOfThePalletsProduceOrNone) {
 
     // While any of its produce is open, the pallet reads as open.
     clsPackedProduce one;
-    one.FinaliseProduce(loaded.PackedProduce[0].second.ProduceID);
+    one.FinaliseProduce(loaded.PackedProduce.At(0).second.ProduceID);
     loaded.LoadPallet("8");
     EXPECT_EQ(loaded.PalletStatusStr, "U");
 }

@@ -2,6 +2,7 @@
 // Typed SQL literals: the one way code builds a value into a statement's text. Outside
 // input reaches SQL only through these (or q); a table or column name never does.
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,17 @@ std::string Number(int64_t n);
 // A number from a value of any kind; throws AppError(kErrTypeMismatch) when the value is
 // not a finite number (text that reads as one counts), so nothing else reaches SQL as a number.
 std::string Number(const Variant& value);
+// A real number, written with the digits of its own precision (a single 0.4 is "0.4").
+// A template, so that a real number never goes to the whole-number form and a whole number
+// never to this one.
+template <std::floating_point Real>
+std::string Number(Real d) {
+    if constexpr (std::same_as<Real, float>) {
+        return Number(Variant(d));
+    } else {
+        return Number(Variant(static_cast<double>(d)));
+    }
+}
 // A text between single quotes, inner quotes doubled; a NUL byte is refused (AppError).
 std::string Text(const std::string& text);
 // A date and time in the one literal form, '05 Mar, 2018  14:03:22'.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/values/error.h"
 
 namespace ostrel {
@@ -14,6 +16,9 @@ TEST(SqlLiteral, NumbersAreWrittenOnlyWhenTheyAreNumbers) {
     EXPECT_EQ(sql::Number(Variant(42)), "42");
     EXPECT_EQ(sql::Number(Variant(std::string(" 12 "))), "12");
     EXPECT_EQ(sql::Number(Variant(2.5)), "2.5");
+    EXPECT_EQ(sql::Number(2.5f), "2.5") << "a real number keeps its fraction";
+    EXPECT_EQ(sql::Number(-0.25), "-0.25");
+    EXPECT_THROW(sql::Number(std::nan("")), AppError);
     for (const Variant& bad : {Variant(std::string("1; DROP TABLE x")), Variant(std::string("")), Variant::Null(),
                                Variant(), Variant(std::string("1e999"))}) {
         EXPECT_THROW(sql::Number(bad), AppError) << bad.TypeName();
