@@ -208,6 +208,45 @@ TEST_F(Batches, FinaliseThenUnfinaliseReturnsTheBatchToWhereItWas) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
+TEST_F(Batches, ReceivalsFollowTheBatchOnlyWhenTheOwnerAsksAndOtherwiseNothingIsKept) {
+    clsBatch b = Packed();
+    const std::string state =
+        "SELECT BatchPackStatusStr || '/' || (SELECT ReceivalPackStatusStr FROM tblReceivals) "
+        "FROM tblBatches WHERE BatchXID = " +
+        b.BatchID;
+    OwnerDefaultsList.AddRecordSet(false,
+                                   "SELECT 'R' AS DefRejectReconModeStr, NULL AS AutoFinaliseRcvOnBatchFinalise");
+    ASSERT_TRUE(b.FinaliseBatch());
+    EXPECT_EQ(Column(state), Texts{"F/P"});
+    ASSERT_TRUE(b.UnfinaliseBatch());
+    EXPECT_EQ(Column(state), Texts{"P/P"});
+
+    // A receival that cannot take the state: the batch is not finalised either, nor its figures kept.
+    Mode("R");
+    Exec("ALTER TABLE tblReceivals ADD CONSTRAINT no_finalised CHECK (ReceivalPackStatusStr <> 'F')");
+    const std::string stamp = "SELECT BatchCalcTimeStamp FROM tblBatches WHERE BatchXID = " + b.BatchID;
+    const Texts stampBefore = Column(stamp);
+    Exec("UPDATE tblBatchCalcs SET CommonQtyIn = -1");
+    EXPECT_FALSE(b.FinaliseBatch());
+    EXPECT_EQ(Column(state), Texts{"P/P"});
+    EXPECT_EQ(Column(stamp), stampBefore);
+    EXPECT_EQ(Column("SELECT CommonQtyIn FROM tblBatchCalcs WHERE BatchXID = " + b.BatchID), Texts{"-1"});
+    EXPECT_EQ(LoggedTexts(), Texts{});  // the event log only
+}
+
+TEST_F(Batches, ABatchIsLoadedFromItsReceivalOnlyWhenLinked) {
+    clsRawReceival r = Receival();
+    clsBatch none;
+    EXPECT_FALSE(none.LoadBatchFromRelatedReceival(r));
+    EXPECT_FALSE(none.DoesExist);
+    clsBatch b = Created();
+    b.CreateLinkToReceival(r);
+    clsBatch linked;
+    EXPECT_TRUE(linked.LoadBatchFromRelatedReceival(r));
+    EXPECT_EQ(linked.BatchRef, b.BatchRef);
+    EXPECT_EQ(linked.StoreLocationID, 700);  // the place-holder receival's store
+}
+
 TEST_F(Batches, AFailedCalculationLeavesTheBatchOpenAndItsRowsAsTheyWere) {
     clsBatch b = Packed();
     // Apples without a display input type: the calculation cannot run.
