@@ -5,6 +5,9 @@
 
 #include "domain/batch.h"
 #include "domain/batch_calculations.h"
+#include "domain/grower.h"
+#include "domain/line_number.h"
+#include "domain/raw_produce.h"
 #include "domain/raw_receival.h"
 #include "domain/tests/raw_fixture.h"
 #include "foundation/session/owner_defaults.h"
@@ -245,6 +248,41 @@ TEST_F(Batches, ABatchIsLoadedFromItsReceivalOnlyWhenLinked) {
     EXPECT_TRUE(linked.LoadBatchFromRelatedReceival(r));
     EXPECT_EQ(linked.BatchRef, b.BatchRef);
     EXPECT_EQ(linked.StoreLocationID, 700);  // the place-holder receival's store
+}
+
+TEST_F(Batches, ReceivalInfoGivesGrowerProduceAndReceival) {
+    clsRawReceival r = Receival();
+    r.FromEntityID = 100;
+    clsRawProduce first;
+    first.ProduceTypeID = 10;
+    first.VarietyID = 21;
+    first.BlockNumber = "B7";
+    first.ProduceQuantity = 4;
+    first.ProduceWeight = 1500;
+    r.ReceivalProduce.Add("P1", first);
+    clsBatch b;
+    b.SetReceivalInfo(r);
+    EXPECT_EQ(b.GrowerEntityID, 100);
+    EXPECT_EQ(b.GrowerBillingLocationID, 500);
+    EXPECT_EQ(b.VarietyID, 21);
+    EXPECT_EQ(b.BlockNumber, "B7");
+    EXPECT_EQ(b.TotalUnitCount, 4);
+    EXPECT_EQ(b.RawBatchWeight, 1500.0f);
+    EXPECT_EQ(b.ReceivalID, "900");
+    EXPECT_EQ(b.ReceivalNum, "R-0001");
+
+    clsLineNumber line;
+    line.ProduceTypeID = 10;
+    line.VarietyID = 21;
+    EXPECT_TRUE(b.MatchesLineNumber(line));
+    line.VarietyID = 20;
+    EXPECT_FALSE(b.MatchesLineNumber(line));
+
+    // The grower is loaded once and kept, whatever becomes of GrowerEntityID.
+    EXPECT_EQ(b.Grower().GrowerRef, "SMITH");
+    b.GrowerEntityID = 101;
+    EXPECT_EQ(b.Grower().GrowerRef, "SMITH");
+    EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
 TEST_F(Batches, AFailedCalculationLeavesTheBatchOpenAndItsRowsAsTheyWere) {
