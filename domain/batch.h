@@ -37,7 +37,7 @@ public:
     float RawBatchWeight = 0;
     std::string BatchDocketList = "-";
     std::string BatchDocketWithDateList;
-    // Kept wider than the column's historical 16 bits so that a large batch still saves.
+    // 32 bits, so that a batch of more than 32767 bins still loads and saves.
     int32_t TotalUnitCount = 0;
     int32_t StoreLocationID = 0;
     float InputWeight = 0;
