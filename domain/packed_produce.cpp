@@ -69,7 +69,7 @@ void clsPackedProduce::SettleQuantities(PackedContainer& objContainer, int32_t c
     }
 }
 
-void clsPackedProduce::WriteProduceRow(const ProduceBatch& objBatch) const {
+void clsPackedProduce::WriteProduceRow(const clsBatch& objBatch) const {
     WriteRecord(
         "INSERT INTO tblProduce (OwnerEntityID, IsHidden, ProduceXID, ProduceTypeID, VarietyID, GradeID, ColourID, "
         "BrandID, ClassID, ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, BlockNum, PickingRef, "
@@ -84,8 +84,7 @@ void clsPackedProduce::WriteProduceRow(const ProduceBatch& objBatch) const {
         sql::Number(BinTotalWeight) + ", 0)");
 }
 
-bool clsPackedProduce::CreateProduce(PackedContainer& objContainer, const ProduceBatch& objBatch,
-                                     int32_t containerType) {
+bool clsPackedProduce::CreateProduce(PackedContainer& objContainer, const clsBatch& objBatch, int32_t containerType) {
     return Trapped("clsPackedProduce.CreateProduce()", false, [&] {
         // Produce in no container would hang on item 0: refused before anything is written.
         if (containerType != kContainerPallet && containerType != kContainerBin) RaiseInvalidCall();
@@ -135,7 +134,7 @@ bool clsPackedProduce::DestroyProduce() {
     });
 }
 
-bool clsPackedProduce::LoadProduce(PackedContainer& objContainer, const ProduceBatch& objBatch,
+bool clsPackedProduce::LoadProduce(PackedContainer& objContainer, const clsBatch& objBatch,
                                    const clsLineNumber& objLineNumber, int32_t containerType) {
     return Trapped("clsPackedProduce.LoadProduce()", false, [&] {
         const double item = ContainerItemID(objContainer, containerType);
@@ -241,7 +240,7 @@ bool clsPackedProduce::SetLineNumberInfo(const clsLineNumber& l) {
     return false;
 }
 
-bool clsPackedProduce::SetBatchInfo(const ProduceBatch& objBatch) {
+bool clsPackedProduce::SetBatchInfo(const clsBatch& objBatch) {
     BatchID = Variant(objBatch.BatchID).ToDouble();
     return false;
 }
@@ -263,9 +262,9 @@ bool clsPackedProduce::UnfinaliseProduce(double produceID) {
     });
 }
 
-ProduceBatch& clsPackedProduce::SourceBatch() {
+clsBatch& clsPackedProduce::SourceBatch() {
     if (!batch_) {
-        batch_ = std::make_shared<ProduceBatch>();
+        batch_ = std::make_shared<clsBatch>();
         batch_->LoadBatch(BatchID);
     }
     return *batch_;

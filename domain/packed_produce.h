@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "domain/batch.h"
 #include "domain/line_number.h"
-#include "domain/produce_batch.h"
 
 namespace ostrel {
 
@@ -45,12 +45,12 @@ public:
 
     // Writes the produce row, its summary and the summary's produce, item and location links,
     // all or none. containerType 0: objContainer is a clsPackedPallet; 1: a clsPackedBin.
-    bool CreateProduce(PackedContainer& objContainer, const ProduceBatch& objBatch, int32_t containerType);
+    bool CreateProduce(PackedContainer& objContainer, const clsBatch& objBatch, int32_t containerType);
     // Deletes the summary with its links, then the produce row once no summary names it.
     bool DestroyProduce();
     // Loads the container's produce of the batch and line; true when the lookup ran (found or
     // not: DoesExist tells; not found leaves the object as it was).
-    bool LoadProduce(PackedContainer& objContainer, const ProduceBatch& objBatch, const clsLineNumber& objLineNumber,
+    bool LoadProduce(PackedContainer& objContainer, const clsBatch& objBatch, const clsLineNumber& objLineNumber,
                      int32_t containerType);
     // Reads the current row: the columns of tblProduce plus SummaryXID and Qty.
     bool LoadProduceFromRecordset(const RecordSet& rsProduce);
@@ -59,13 +59,13 @@ public:
     std::string GetProduceTypeName();
     std::string GetVarietyName();
     bool SetLineNumberInfo(const clsLineNumber& objLineNumber);
-    bool SetBatchInfo(const ProduceBatch& objBatch);
+    bool SetBatchInfo(const clsBatch& objBatch);
     // Set the produce row named (not necessarily this object's own) to "PMF" / "PMU".
     bool FinaliseProduce(double produceID);
     bool UnfinaliseProduce(double produceID);
 
     // The batch of BatchID, loaded on first use and kept.
-    ProduceBatch& SourceBatch();
+    clsBatch& SourceBatch();
     // The line number given to SetLineNumberInfo, or the one matching the line attributes.
     clsLineNumber& LineNumberDetails();
 
@@ -75,11 +75,11 @@ public:
     void PackWeightMode(int32_t mode);
 
 private:
-    void WriteProduceRow(const ProduceBatch& objBatch) const;
+    void WriteProduceRow(const clsBatch& objBatch) const;
     void SettleQuantities(PackedContainer& objContainer, int32_t containerType);
 
     std::shared_ptr<clsLineNumber> lineNumber_;
-    std::shared_ptr<ProduceBatch> batch_;
+    std::shared_ptr<clsBatch> batch_;
 };
 
 // The item of the container: PalletID of a pallet (type 0), BinID of a bin (type 1), else 0.

@@ -1,5 +1,7 @@
 #include "domain/raw_produce.h"
 
+#include "domain/batch.h"
+
 #include "domain/grower.h"
 #include "domain/line_number.h"
 #include "domain/raw_receival.h"
@@ -50,6 +52,12 @@ bool clsRawProduce::CreateProduce(const clsRawReceival& objReceival, const clsGr
         DoesExist = true;
         return true;
     });
+}
+
+bool clsRawProduce::AddToBatch(clsBatch& objBatch) {
+    LinkSummaryToBatch(objBatch.BatchID);
+    objBatch.CheckAndCleanPlaceHolderReceivals();
+    return false;
 }
 
 void clsRawProduce::LinkSummaryToBatch(const std::string& batchID) {

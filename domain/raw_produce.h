@@ -14,6 +14,7 @@
 namespace ostrel {
 
 class RecordSet;
+class clsBatch;
 class clsGrower;
 class clsLineNumber;
 class clsRawReceival;
@@ -46,12 +47,7 @@ public:
     // drop the place-holder receival links that summaries now replace. The batch gives its
     // BatchID (BatchXID as text) and CheckAndCleanPlaceHolderReceivals(). Traps nothing;
     // the result is always false.
-    template <class Batch>
-    bool AddToBatch(Batch& objBatch) {
-        LinkSummaryToBatch(objBatch.BatchID);
-        objBatch.CheckAndCleanPlaceHolderReceivals();
-        return false;
-    }
+    bool AddToBatch(clsBatch& objBatch);
     // The statement of AddToBatch: the summary into the batch given by its XID as text.
     void LinkSummaryToBatch(const std::string& batchID);
 

@@ -1,5 +1,7 @@
 #include "domain/raw_receival.h"
 
+#include "domain/batch.h"
+
 #include <cmath>
 
 #include "domain/grower.h"
@@ -210,6 +212,11 @@ bool clsRawReceival::SetDefaultPackerInfo() {
     return false;
 }
 
+bool clsRawReceival::SetBatchInfo(const clsBatch& objBatch) {
+    SetBatchText(objBatch.BatchRef);
+    return false;
+}
+
 void clsRawReceival::SetBatchText(const std::string& batchRef) {
     const int16_t bins = ReceivalProduce.empty() ? 0 : ReceivalProduce.First().ProduceQuantity;
     DocketBatchList = batchRef + " (" + sql::Number(bins) + ")";
@@ -258,6 +265,8 @@ void clsRawReceival::FlagUpdateDenormalisedData() {
     ODBC_RunSQL("UPDATE tblReceivals SET CreditToReceivalXID=1 " + std::string(" WHERE ReceivalXID=") +
                 SqlID(ReceivalID));
 }
+
+void clsRawReceival::CreateLinkToBatch(const clsBatch& objBatch) { LinkToBatch(objBatch.BatchID); }
 
 void clsRawReceival::LinkToBatch(const std::string& batchID) {
     const std::string batch = sql::Number(Variant(batchID));

@@ -15,6 +15,7 @@
 
 namespace ostrel {
 
+class clsBatch;
 class clsGrower;
 
 class clsRawReceival {
@@ -66,11 +67,7 @@ public:
     // the owner lacks either. Always false.
     bool SetDefaultPackerInfo();
     // The batch text from the batch's BatchRef and the first produce's bin count. Always false.
-    template <class Batch>
-    bool SetBatchInfo(const Batch& objBatch) {
-        SetBatchText(objBatch.BatchRef);
-        return false;
-    }
+    bool SetBatchInfo(const clsBatch& objBatch);
     void SetBatchText(const std::string& batchRef);
     // The produce texts from the first produce. Always false.
     bool SetProduceInfo();
@@ -88,10 +85,7 @@ public:
     void FlagUpdateDenormalisedData();
     // Links the receival to the batch (its BatchID, BatchXID as text): its summaries that no
     // batch holds yet, or, without raw produce, one place-holder link. Traps nothing.
-    template <class Batch>
-    void CreateLinkToBatch(const Batch& objBatch) {
-        LinkToBatch(objBatch.BatchID);
-    }
+    void CreateLinkToBatch(const clsBatch& objBatch);
     void LinkToBatch(const std::string& batchID);
 
 private:

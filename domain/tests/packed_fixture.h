@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "domain/batch.h"
 #include "domain/line_number.h"
-#include "domain/produce_batch.h"
 #include "domain/tests/domain_fixture.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/session/startup.h"
@@ -38,16 +38,17 @@ protected:
         Exec("INSERT INTO tblVarieties (VarietyID, ProduceTypeID, VarietyRef) VALUES (11, 10, 'Gala')");
         // Batches 500 and 501 pack produce stored at location 300 (through a summary of 500).
         Exec(
-            "INSERT INTO tblBatches (BatchXID, BatchRef, GrowerEntityID) VALUES (500, 'B-500', 77), "
-            "(501, 'A-501', 78)");
+            "INSERT INTO tblBatches (BatchXID, BatchRef, GrowerEntityID, ProduceTypeID, VarietyID, BlockLocationID, "
+            "BlockNum, GrowerBillingLocationID, _BatchDocketList, BatchPackStatusStr) VALUES "
+            "(500, 'B-500', 77, 10, 11, 1, '-', 1, '-', 'P'), (501, 'A-501', 78, 10, 11, 1, '-', 1, '-', 'P')");
         Exec("INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (9, 500)");
         Exec("INSERT INTO tblSummLocation (SummaryXID, LocationID) VALUES (9, 300)");
         Exec("INSERT INTO tblBatchesReceivals (BatchXID, ReceivalXID, IsPlaceHolder) VALUES (501, 8, 1)");
         Exec("INSERT INTO tblReceivals (ReceivalXID, ToStoreLocationID) VALUES (8, 300)");
     }
 
-    static ProduceBatch Batch(double id) {
-        ProduceBatch batch;
+    static clsBatch Batch(double id) {
+        clsBatch batch;
         batch.LoadBatch(id);
         return batch;
     }

@@ -54,7 +54,7 @@ TEST_F(PackedProduce, APalletLineIsCreatedLoadedSavedFinalisedAndDestroyed) {
     clsPackedProduce produce = OfLine(Line(60));
     produce.ProduceQuantity = 12;
     produce.ProduceWeight = 5;  // a pallet line counts cartons and carries no weight
-    const ProduceBatch batch = Batch(500);
+    const clsBatch batch = Batch(500);
     ASSERT_TRUE(produce.CreateProduce(pallet, batch, kContainerPallet));
     EXPECT_TRUE(produce.DoesExist);
     EXPECT_EQ(produce.ProduceWeight, 0);
@@ -113,7 +113,7 @@ TEST_F(PackedProduce, APalletLineIsCreatedLoadedSavedFinalisedAndDestroyed) {
 
 TEST_F(PackedProduce, BinLinesByWeightAndByPercentage) {
     Exec("INSERT INTO tblContainerEstWeight (ItemTypeID, ProduceTypeID, NominalUnitsContained) VALUES (51, 10, 512.6)");
-    const ProduceBatch batch = Batch(500);
+    const clsBatch batch = Batch(500);
 
     clsPackedProduce byWeight = OfLine(Line(51));
     byWeight.PackWeightMode(3);
@@ -148,7 +148,7 @@ TEST_F(PackedProduce, BinLinesByWeightAndByPercentage) {
 }
 
 TEST_F(PackedProduce, AFailedWriteLeavesNoRowOfTheProduce) {
-    const ProduceBatch batch = Batch(500);
+    const clsBatch batch = Batch(500);
     struct Case {
         std::string what;
         std::string breakIt;  // run as superuser before the write
@@ -224,7 +224,10 @@ TEST_F(PackedProduce, TheBatchAndLineBehindTheProduce) {
     // The store location of a batch: its summaries', else its receivals' (here a place-holder link).
     EXPECT_EQ(Batch(500).StoreLocationID, 300);
     EXPECT_EQ(Batch(501).StoreLocationID, 300);
-    Exec("INSERT INTO tblBatches (BatchXID, BatchRef, GrowerEntityID) VALUES (502, 'C', 79)");
+    Exec(
+        "INSERT INTO tblBatches (BatchXID, BatchRef, GrowerEntityID, ProduceTypeID, VarietyID, BlockLocationID, "
+        "BlockNum, GrowerBillingLocationID, _BatchDocketList, BatchPackStatusStr) VALUES (502, 'C', 79, 10, 11, 1, "
+        "'-', 1, '-', 'P')");
     EXPECT_EQ(Batch(502).StoreLocationID, 1);
     EXPECT_FALSE(Batch(503).DoesExist);
 

@@ -5,20 +5,20 @@
 
 #include <string>
 
+#include "domain/batch.h"
 #include "domain/tests/domain_fixture.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/session/startup.h"
 
 namespace ostrel::domaintest {
 
-// The two members of a batch that raw produce and receivals read, and the clean-up that
-// raw produce asks of it.
-struct BatchStandIn {
-    std::string BatchID;
-    std::string BatchRef;
-    int cleanups = 0;
-    void CheckAndCleanPlaceHolderReceivals() { ++cleanups; }
-};
+// A batch that stands for the row of that XID (the row itself need not exist).
+inline clsBatch BatchOf(const std::string& batchID, const std::string& batchRef) {
+    clsBatch batch;
+    batch.BatchID = batchID;
+    batch.BatchRef = batchRef;
+    return batch;
+}
 
 class RawDbTest : public DomainDbTest {
 protected:

@@ -17,7 +17,7 @@
 namespace ostrel {
 namespace {
 
-using domaintest::BatchStandIn;
+using domaintest::BatchOf;
 using domaintest::Texts;
 
 std::string Id(double id) { return std::to_string(static_cast<long long>(id)); }
@@ -189,15 +189,16 @@ TEST_F(RawProduce, AnIdentifierTheProcedureDoesNotGiveIsRefused) {
 TEST_F(RawProduce, LinkedToOneBatchOnly) {
     clsRawProduce p = Created();
     clsRawProduce other = Created();
-    BatchStandIn b12{"12", "B012"}, b15{"15", "B015"};
+    clsBatch b12 = BatchOf("12", "B012"), b15 = BatchOf("15", "B015");
+    // The batch drops its place-holder link to the receival once the summary is linked.
+    Exec("INSERT INTO tblBatchesReceivals (BatchXID, ReceivalXID, IsPlaceHolder) VALUES (12, 900, 1), (15, 900, 1)");
     EXPECT_FALSE(p.AddToBatch(b12));
     EXPECT_FALSE(p.AddToBatch(b12));
     EXPECT_FALSE(p.AddToBatch(b15));
-    EXPECT_EQ(b12.cleanups, 2);
-    EXPECT_EQ(b15.cleanups, 1);
+    EXPECT_EQ(Column("SELECT BatchXID FROM tblBatchesReceivals ORDER BY 1"), Texts{"15"});
     EXPECT_EQ(Column("SELECT SummaryXID || '/' || BatchXID FROM tblSummBatch"), Texts{Id(p.summaryID) + "/12"});
     // The batch's XID is a number; anything else never reaches the statement.
-    BatchStandIn bad{"12; DELETE FROM tblProduce", ""};
+    clsBatch bad = BatchOf("12; DELETE FROM tblProduce", "");
     EXPECT_THROW(other.AddToBatch(bad), AppError);
     EXPECT_EQ(Column("SELECT count(*) FROM tblProduce"), Texts{"2"});
     EXPECT_EQ(LoggedTexts(), Texts{});
@@ -254,7 +255,7 @@ TEST_F(RawProduce, RawBinsCreatedFoundWeighedAndBatched) {
     Exec("INSERT INTO tblItems (ItemXID, OtherCode, ItemStatusStr, ItemTypeID) VALUES (5, '000777', 'PCB', 31)");
     Exec("INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (" + Id(p.summaryID) + ", 5)");
 
-    BatchStandIn b12{"12", "B012"};
+    clsBatch b12 = BatchOf("12", "B012");
     p.AddToBatch(b12);
     clsRawBin found;
     EXPECT_TRUE(found.LoadBin("000102"));

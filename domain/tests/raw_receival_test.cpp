@@ -14,7 +14,7 @@
 namespace ostrel {
 namespace {
 
-using domaintest::BatchStandIn;
+using domaintest::BatchOf;
 using domaintest::Texts;
 
 std::string Id(double id) { return std::to_string(static_cast<long long>(id)); }
@@ -203,7 +203,7 @@ TEST_F(Receivals, BuiltWithRawProduceAndBinsSavedAndLoadedBack) {
     clsRawProduce pears = Line(r, 11, 22, 2, "P");
     clsRawProduce gala = Line(r, 10, 20, 3, "G");
     clsRawProduce fuji = Line(r, 10, 21, 1, "F");
-    BatchStandIn b12{"12", "B012"};
+    clsBatch b12 = BatchOf("12", "B012");
     gala.AddToBatch(b12);
     fuji.AddToBatch(b12);
     r.CarrierEntityID = 101;
@@ -258,7 +258,7 @@ TEST_F(Receivals, BuiltWithRawProduceAndBinsSavedAndLoadedBack) {
     EXPECT_FALSE(loaded.SetProduceInfo());
     EXPECT_EQ(loaded.ContainedProduceList, "Pears Bosc");
     EXPECT_EQ(loaded.ContainedProduceNumList, "Pears Bosc (2)");
-    BatchStandIn b123{"12", "B123"};
+    clsBatch b123 = BatchOf("12", "B123");
     EXPECT_FALSE(loaded.SetBatchInfo(b123));
     EXPECT_EQ(loaded.DocketBatchList, "B123 (2)");
     EXPECT_EQ(LoggedTexts(), Texts{});
@@ -294,7 +294,7 @@ TEST_F(Receivals, SaveAndProduceLoadFailuresAreReported) {
 
 TEST_F(Receivals, TextsWithoutProduce) {
     clsRawReceival r;
-    BatchStandIn b{"12", "B123"};
+    clsBatch b = BatchOf("12", "B123");
     r.SetBatchInfo(b);
     EXPECT_EQ(r.DocketBatchList, "B123 (0)");
     r.SetProduceInfo();
@@ -331,7 +331,7 @@ TEST_F(Receivals, BatchLinks) {
     EXPECT_EQ(r.RelatedFirstBatchXID(), "");
 
     // Without raw produce: one place-holder link, written once.
-    BatchStandIn b20{"20", "B020"}, b12{"12", "B012"};
+    clsBatch b20 = BatchOf("20", "B020"), b12 = BatchOf("12", "B012");
     r.CreateLinkToBatch(b20);
     r.CreateLinkToBatch(b20);
     r.CreateLinkToBatch(b12);
@@ -346,7 +346,7 @@ TEST_F(Receivals, BatchLinks) {
     clsRawProduce first = Line(r, 10, 20, 1, "A");
     clsRawProduce second = Line(r, 10, 21, 1, "B");
     clsRawProduce others = Line(other, 10, 20, 1, "C");
-    BatchStandIn b15{"15", "B015"};
+    clsBatch b15 = BatchOf("15", "B015");
     second.AddToBatch(b15);
     EXPECT_TRUE(r.HasRawProduct());
     r.CreateLinkToBatch(b12);
@@ -364,7 +364,7 @@ TEST_F(Receivals, BatchLinks) {
     EXPECT_EQ(Column("SELECT BatchXID FROM tblBatchesReceivals WHERE ReceivalXID = " + id), Texts{"20"});
 
     // The batch's XID is a number; anything else never reaches the statement.
-    BatchStandIn bad{"12) OR (1=1", ""};
+    clsBatch bad = BatchOf("12) OR (1=1", "");
     EXPECT_THROW(other.CreateLinkToBatch(bad), AppError);
     EXPECT_EQ(Column("SELECT count(*) FROM tblSummBatch"), Texts{"2"});
 

@@ -1,0 +1,413 @@
+#include "domain/batch.h"
+
+#include "domain/grower.h"
+#include "domain/line_number.h"
+#include "domain/number_stream.h"
+#include "domain/raw_bin.h"
+#include "domain/raw_produce.h"
+#include "domain/raw_receival.h"
+#include "domain/record_writes.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/record_set.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/session/startup.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+#include "platform/os/event_log.h"
+#include "platform/rfterm/codes.h"
+#include "platform/rfterm/terminal.h"
+#include "terminal/text/rfw_global.h"
+
+namespace ostrel {
+namespace {
+
+// The finalising operations tell only the event log: the station screen carries on.
+void PostCaughtToEventLog(const std::string& operation) {
+    os::WriteEventLog("An error occurred in " + operation + ": " + CaughtError().description);
+}
+
+// A location read, or 0 when it is null, 1 or missing: the next source is asked then.
+int32_t LocationOrNone(const std::string& sql) {
+    const Variant v = ReturnRec(sql);
+    if (v.IsNull() || v.IsEmpty()) return 0;
+    const int32_t location = v.ToLong();
+    return location == 1 ? 0 : location;
+}
+
+float SingleOrZero(const Variant& v) { return (v.IsNull() || v.IsEmpty()) ? 0.0f : static_cast<float>(v.ToDouble()); }
+
+}  // namespace
+
+clsBatch::clsBatch()
+    : PackerEntityID(GetOwnerEntityID()), BatchRefStreamID(nz(QORSysDefault("DefProcLotNS"), Variant(0)).ToLong()) {}
+
+bool clsBatch::CreateBatch(const clsRawReceival* /*objReceival*/, clsRawBin* objBin) {
+    return Trapped("CreateBatch()", false, [&] {
+        const double batchID = DrawFullAutoID("tblBatches", "BatchXID");
+        // Declared before the transaction, so that a reference not kept is given back only
+        // once the rows written with it are taken back.
+        clNextStreamID stream;
+        stream.SetInitialVals(BatchRefStreamID, Variant(""));
+        const std::string ref = stream.UpdateRefAuto(BatchRefStreamID, Variant(BatchRef));
+        if (ref.empty())
+            throw AppError(kErrInternal, "No batch reference from number stream " + sql::Number(BatchRefStreamID));
+        const std::string id = SqlID(batchID);
+
+        DbTransaction work;
+        if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
+        WriteRecord(
+            "INSERT INTO tblBatches (OwnerEntityID, IsHidden, BatchXID, BatchTypeStr, BatchRef, BatchRefStreamID, "
+            "PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, BlockNum, GrowerEntityID, "
+            "ReconciliationXID, IsExcludedRecon, IsGLRec, CommonMeasureID, EnterInputItemTypeID, RawBatchWeight, "
+            "EnterRejectItemTypeID, RejectQty, _BatchDocketList, BatchCalcTimeStamp, RecType, GradingLineProgramID, "
+            "_TotalUnitCount, BatchPackStatusStr, BatchComments, ShowCommentsToGrower, _BatchDocketWithDateList, "
+            "BatchPackStartDate, BatchPackEndDate, GrowerBillingLocationID) VALUES (" +
+            sql::Number(GetOwnerEntityID()) + ", 0, " + id + ", 'BAT', " + sql::Text(ref) + ", " +
+            sql::Number(BatchRefStreamID) + ", " + sql::Number(PackerEntityID) + ", " + sql::Number(PackerLocationID) +
+            ", " + sql::Number(ProduceTypeID) + ", " + sql::Number(VarietyID) + ", " + sql::Number(BlockLocationID) +
+            ", " + sql::Text(BlockNumber) + ", " + sql::Number(GrowerEntityID) + ", " + sql::Number(ReconciliationXID) +
+            ", 1, 0, 100, 10, " + sql::Number(RawBatchWeight) + ", 10, " + sql::Number(RejectQty) + ", " +
+            sql::Text(BatchDocketList) + ", NULL, 0, " + sql::Number(GradingLineProgramID) + ", " +
+            sql::Number(TotalUnitCount) + ", " + sql::Text(BatchPackStatus) +
+            ", NULL, 0, NULL, GETDATE(), GETDATE(), " + sql::Number(GrowerBillingLocationID) + ")");
+        if (!stream.commitNextStreamID())
+            throw AppError(kErrInternal, "The batch reference " + ref + " could not be kept");
+        if (!work.Commit()) throw AppError(kErrTransactionLost, "The new batch could not be kept");
+        BatchID = id;
+        BatchRef = ref;
+
+        CreateEmptyBatchCalcRec();
+        if (objBin != nullptr) {
+            objBin->AddBinToBatch(BatchID);
+            ReceivalID = SqlID(objBin->ReceivalID);
+            ReceivalNum = objBin->ReceivalNum;
+        }
+        StoreLocationID = SetStoreLocationID();
+        DoesExist = true;
+        return true;
+    });
+}
+
+void clsBatch::FlagUpdateDenormalisedData() {
+    ODBC_RunSQL("UPDATE tblBatches SET IsExcludedRecon=1   WHERE BatchXID=" + sql::Number(Variant(BatchID)));
+}
+
+std::string clsBatch::LoadQuery() const {
+    return "SELECT bt.*, ReceivalXID, ReceivalNum ,  ISNULL(v_BatchCalc_OutputTotal.NominalWeight,0) as OutputWeight, "
+           " trunc(ISNULL(v_BatchCalc_InputTotal.EnteredWeight,0))::int as InputWeight  FROM tblBatches bt "
+           " LEFT JOIN v_Batch_ReceivalBinQtys br ON bt.BatchXID=br.BatchXID "
+           " LEFT JOIN v_BatchCalc_InputTotal ON v_BatchCalc_InputTotal.BatchXID = bt.BatchXID  "
+           " LEFT JOIN v_BatchCalc_OutputTotal ON v_BatchCalc_OutputTotal.BatchXID = bt.BatchXID  ";
+}
+
+bool clsBatch::LoadWhere(const std::string& condition) {
+    RecordSet rs;
+    // The first receival by number, so that the receival fields do not depend on the plan.
+    rs.Open(LoadQuery() + condition + " ORDER BY br.ReceivalNum", ODBC_Connection());
+    if (rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        LoadBatchFromRecordset(rs);
+    }
+    return true;
+}
+
+bool clsBatch::LoadBatch(double loadBatchID) {
+    return Trapped("LoadBatch()", false, [&] {
+        BatchID = SqlID(loadBatchID);
+        return LoadWhere(" WHERE bt.BatchXID = " + BatchID);
+    });
+}
+
+bool clsBatch::LoadBatchFromRef(const std::string& batchRef) {
+    return Trapped("LoadBatchFromRef()", false,
+                   [&] { return LoadWhere(" WHERE bt.BatchRef = " + q(Variant(batchRef))); });
+}
+
+bool clsBatch::LoadBatchFromRelatedReceival(clsRawReceival& objReceival) {
+    return Trapped("LoadBatchFromRelatedReceival()", false, [&] {
+        const std::string first = objReceival.RelatedFirstBatchXID();
+        if (first.empty()) return false;
+        // A load that failed is no batch loaded.
+        return LoadBatch(Variant(first).ToDouble()) && DoesExist;
+    });
+}
+
+bool clsBatch::LoadBatchFromRecordset(const RecordSet& rsBatch) {
+    return Trapped("LoadBatchFromRecordset()", false, [&] {
+        BatchID = sql::Number(rsBatch.Field("BatchXID"));
+        BatchRef = rsBatch.Field("BatchRef").ToText();
+        ProduceTypeID = rsBatch.Field("ProduceTypeID").ToLong();
+        VarietyID = rsBatch.Field("VarietyID").ToLong();
+        BlockLocationID = rsBatch.Field("BlockLocationID").ToLong();
+        BlockNumber = rsBatch.Field("BlockNum").ToText();
+        GrowerEntityID = rsBatch.Field("GrowerEntityID").ToLong();
+        GrowerBillingLocationID = rsBatch.Field("GrowerBillingLocationID").ToLong();
+        BatchDocketList = rsBatch.Field("_BatchDocketList").ToText();
+        RawBatchWeight = SingleOrZero(rsBatch.Field("RawBatchWeight"));
+        TotalUnitCount = nz(rsBatch.Field("_TotalUnitCount"), Variant(0)).ToLong();
+        BatchPackStatus = rsBatch.Field("BatchPackStatusStr").ToText();
+        IsFinalised = BatchPackStatus == "F";
+        StoreLocationID = SetStoreLocationID();
+        const Variant receival = rsBatch.Field("ReceivalXID");
+        ReceivalID = receival.IsNull() ? "0" : sql::Number(receival);
+        ReceivalNum = nz(rsBatch.Field("ReceivalNum"), Variant("")).ToText();
+        InputWeight = SingleOrZero(rsBatch.Field("InputWeight"));
+        OutputWeight = SingleOrZero(rsBatch.Field("OutputWeight"));
+        DoesExist = true;
+        return true;
+    });
+}
+
+bool clsBatch::SaveBatch() {
+    return Trapped("SaveBatch()", false, [&] {
+        UpdateDenormalisedColumnValues();
+        WriteRecord("UPDATE tblBatches SET ProduceTypeID = " + sql::Number(ProduceTypeID) +
+                    ", VarietyID = " + sql::Number(VarietyID) + ", BlockLocationID = " + sql::Number(BlockLocationID) +
+                    ", BlockNum = " + sql::Text(BlockNumber) + ", GrowerEntityID = " + sql::Number(GrowerEntityID) +
+                    ", GrowerBillingLocationID = " + sql::Number(GrowerBillingLocationID) + ", RawBatchWeight = " +
+                    sql::Number(RawBatchWeight) + ", _BatchDocketList = " + sql::Text(BatchDocketList) +
+                    ", _BatchDocketWithDateList = " + sql::Text(BatchDocketWithDateList) + ", _TotalUnitCount = " +
+                    sql::Number(TotalUnitCount) + " WHERE BatchXID = " + sql::Number(Variant(BatchID)));
+        return true;
+    });
+}
+
+void clsBatch::UpdateDenormalisedColumnValues() {
+    Trapped("UpdateDenormalisedColumnValues()", [&] {
+        const std::string id = sql::Number(Variant(BatchID));
+        BatchDocketList = SQLRecsToDelimStr(
+            "SELECT ReceivalNum || ' (' || cast(cast(isnull(Qty,0) as bigint) as varchar(20)) || ')'  FROM "
+            "v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
+                id + " ORDER BY ReceivalNum",
+            "", ", ", false);
+        BatchDocketWithDateList = SQLRecsToDelimStr(
+            "SELECT ReceivalNum || ' (' || cast(cast(isnull(Qty,0) as bigint) as varchar(20))  || ', ' || "
+            "dbo.f_FormatDate (ReceivalDateTime,'d mmm yy') || ')'  FROM v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
+                id + " ORDER BY ReceivalNum",
+            "", ", ", false);
+        TotalUnitCount = nz(ReturnRec("SELECT cast(cast(isnull(sum(Qty),0) as bigint) as varchar(20))  FROM "
+                                      "v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
+                                      id),
+                            Variant("0"))
+                             .ToLong();
+        // Each receival's weight counts once, however many of its summaries the batch holds.
+        RawBatchWeight = SingleOrZero(ReturnRec(
+            "SELECT SUM(w.Weight_Bin) AS BatchWeight  FROM v_ProduceRaw_Weights w  WHERE w.ReceivalXID IN "
+            "(SELECT sr.ReceivalXID FROM tblSummBatch sb JOIN tblSummReceivals sr ON sr.SummaryXID = sb.SummaryXID "
+            " WHERE sb.BatchXID = " +
+            id + ")"));
+    });
+}
+
+void clsBatch::SetGrowerInfo(const clsRawReceival& objReceival) {
+    Trapped("SetGrowerInfo", [&] {
+        clsGrower grower;
+        grower.LoadGrower(objReceival.FromEntityID);
+        grower.LoadDefaults();
+        GrowerEntityID = grower.GrowerEntityID;
+        GrowerBillingLocationID = grower.DefaultBillingLocationID;
+    });
+}
+
+void clsBatch::SetProduceInfo(const clsRawReceival& objReceival) {
+    Trapped("SetProduceInfo", [&] {
+        if (objReceival.ReceivalProduce.Count() == 0) return;
+        const clsRawProduce& produce = objReceival.ReceivalProduce.First();
+        ProduceTypeID = produce.ProduceTypeID;
+        VarietyID = produce.VarietyID;
+        BlockLocationID = produce.BlockLocationID;
+        BlockNumber = produce.BlockNumber;
+        TotalUnitCount = produce.ProduceQuantity;
+        RawBatchWeight = produce.ProduceWeight;
+    });
+}
+
+void clsBatch::SetReceivalInfo(const clsRawReceival& objReceival) {
+    SetGrowerInfo(objReceival);
+    SetProduceInfo(objReceival);
+    ReceivalID = SqlID(objReceival.ReceivalID);
+    ReceivalNum = objReceival.ReceivalNumber;
+}
+
+bool clsBatch::FinaliseBatch() {
+    try {
+        if (!ValidateBatch()) return false;
+        DbTransaction work;
+        if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
+        if (!FinaliseBatchCalculations()) return false;
+        WriteRecord("UPDATE tblBatches SET BatchPackStatusStr = 'F', BatchCalcTimeStamp = GETDATE() WHERE BatchXID = " +
+                    sql::Number(Variant(BatchID)));
+        // The receivals follow the batch, or the batch stays as it was.
+        if (!ChangeReceivalPackStatus(true)) return false;
+        if (!work.Commit()) throw AppError(kErrTransactionLost, "The finalised batch could not be kept");
+        return true;
+    } catch (...) {
+        PostCaughtToEventLog("FinaliseBatch");
+        return false;
+    }
+}
+
+bool clsBatch::ChangeReceivalPackStatus(bool FinaliseReceival) {
+    try {
+        if (!nz(QORDefault("AutoFinaliseRcvOnBatchFinalise"), Variant(false)).ToBool()) return true;
+        const std::string state = FinaliseReceival ? "F" : "P";
+        WriteRecord("UPDATE tblReceivals SET ReceivalPackStatusStr = '" + state +
+                    "'  FROM tblSummReceivals, tblSummBatch  WHERE tblReceivals.ReceivalXID = "
+                    "tblSummReceivals.ReceivalXID  AND tblSummBatch.SummaryXID = tblSummReceivals.SummaryXID  AND "
+                    "tblSummBatch.BatchXID = " +
+                    sql::Number(Variant(BatchID)));
+        return true;
+    } catch (...) {
+        PostCaughtToEventLog("ChangeReceivalPackStatus");
+        return false;
+    }
+}
+
+bool clsBatch::UnfinaliseBatch() {
+    try {
+        DbTransaction work;
+        if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
+        WriteRecord("UPDATE tblBatches SET BatchPackStatusStr = 'P' WHERE BatchXID = " + sql::Number(Variant(BatchID)));
+        if (!ChangeReceivalPackStatus(false)) return false;
+        if (!work.Commit()) throw AppError(kErrTransactionLost, "The reopened batch could not be kept");
+        return true;
+    } catch (...) {
+        PostCaughtToEventLog("UnfinaliseBatch");
+        return false;
+    }
+}
+
+bool clsBatch::ValidateBatch() {
+    bool valid = true;
+    const std::string id = sql::Number(Variant(BatchID));
+    rfterm::TerminalIO terminal;
+    auto refuse = [&](const char* reason) {
+        terminal.PrintAt(0, 7, "Cannot finalise batch:", 9);
+        terminal.PrintAt(0, 8, reason, 9);
+        terminal.PrintAt(0, 10, "Press any key to continue...", 25);
+        WaitForAnyKeyPress();
+        valid = false;
+    };
+    const Variant units = ReturnRec("SELECT _TotalUnitCount FROM tblBatches WHERE BatchXID=" + id);
+    if (SingleOrZero(units) == 0) refuse("contains no raw product");
+    const Variant packs = ReturnRec("SELECT sum(PackCount) FROM tblProduce WHERE BatchXID=" + id);
+    if (SingleOrZero(packs) == 0) refuse("no packed product");
+    return valid;
+}
+
+void clsBatch::WaitForAnyKeyPress() {
+    // A failed read means the session is lost (every terminal error ends it): reading again
+    // would fail for ever, so the wait ends and the screen's own loop sees the loss.
+    clRFW_Global::Instance().GetEventDetails_NoScan("", 0, 0, 0, "", 0);
+}
+
+std::string clsBatch::RelatedReceivalXIDList() {
+    const std::string id = sql::Number(Variant(BatchID));
+    std::string list = SQLRecsToDelimStr(
+        "SELECT DISTINCT ReceivalXID  FROM tblSummReceivals, tblSummBatch  WHERE tblSummReceivals.SummaryXID = "
+        "tblSummBatch.SummaryXID  AND BatchXID=" +
+            id,
+        "", ", ", false);
+    if (list.empty())
+        list = SQLRecsToDelimStr(
+            "SELECT ReceivalXID  FROM tblBatchesReceivals  WHERE IsPlaceHolder<>0  AND BatchXID=" + id, "", ", ",
+            false);
+    return list;
+}
+
+std::string clsBatch::RelatedFirstReceivalXID() {
+    return ReturnNthStr(Variant(RelatedReceivalXIDList()), 1, ",", true).ToText();
+}
+
+void clsBatch::CheckAndCleanPlaceHolderReceivals() {
+    const std::string id = sql::Number(Variant(BatchID));
+    const std::string list = SQLRecsToDelimStr(
+        "SELECT DISTINCT ReceivalXID  FROM tblSummBatch, tblSummReceivals  WHERE tblSummBatch.SummaryXID = "
+        "tblSummReceivals.SummaryXID  AND BatchXID=" +
+            id,
+        "", ", ", false);
+    if (!list.empty())
+        ODBC_RunSQL("DELETE FROM tblBatchesReceivals  WHERE BatchXID=" + id +
+                    " AND IsPlaceHolder<>0  AND ReceivalXID IN (" + list + ")");
+}
+
+bool clsBatch::HasRawProduct() {
+    const Variant v = ReturnRec("SELECT BatchXID  FROM tblSummBatch  WHERE BatchXID=" + sql::Number(Variant(BatchID)));
+    return !(v.IsNull() || v.IsEmpty());
+}
+
+float clsBatch::BinCount() {
+    return SingleOrZero(ReturnRec(
+        "SELECT SUM(Qty)  FROM tblSummBatch, tblSummary  WHERE tblSummBatch.SummaryXID = tblSummary.SummaryXID  AND "
+        "BatchXID=" +
+        sql::Number(Variant(BatchID))));
+}
+
+std::string clsBatch::BinRefList(bool WithWeights) {
+    return SQLRecsToDelimStr(std::string("SELECT ") + (WithWeights ? "RefAndWeight" : "OtherCode") +
+                                 " FROM v_Batch_BinList  WHERE BatchXID=" + sql::Number(Variant(BatchID)),
+                             "", ", ", false);
+}
+
+void clsBatch::CreateLinkToReceival(clsRawReceival& objReceival) {
+    const std::string id = sql::Number(Variant(BatchID));
+    const std::string receival = SqlID(objReceival.ReceivalID);
+    if (objReceival.HasRawProduct()) {
+        ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID)  SELECT " + id +
+                    ", SummaryXID FROM tblSummReceivals  WHERE ReceivalXID=" + receival +
+                    " AND SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch)");
+        CheckAndCleanPlaceHolderReceivals();
+    } else {
+        ODBC_RunSQL("INSERT INTO tblBatchesReceivals (BatchXID, ReceivalXID, IsPlaceHolder)  SELECT " + id + ", " +
+                    receival + ", 1 WHERE NOT EXISTS (SELECT * FROM tblBatchesReceivals  WHERE BatchXID=" + id +
+                    " AND ReceivalXID=" + receival + ")");
+    }
+}
+
+bool clsBatch::MatchesLineNumber(const clsLineNumber& objLineNumber) const {
+    return ProduceTypeID == objLineNumber.ProduceTypeID && VarietyID == objLineNumber.VarietyID;
+}
+
+clsGrower& clsBatch::Grower() {
+    if (!m_grower) {
+        m_grower = std::make_shared<clsGrower>();
+        m_grower->LoadGrower(GrowerEntityID);
+    }
+    return *m_grower;
+}
+
+void clsBatch::UpdateBatchWeightFromBins() {
+    const std::string id = sql::Number(Variant(BatchID));
+    ODBC_RunSQL(
+        " UPDATE tblBatches SET RawBatchWeight = (SELECT trunc(ISNULL(max(v.EnteredWeight),0)) FROM "
+        "v_BatchCalc_InputTotal v WHERE v.BatchXID = tblBatches.BatchXID)  WHERE tblBatches.BatchXID IN (" +
+        id + ")");
+    RawBatchWeight = SingleOrZero(ReturnRec("SELECT RawBatchWeight  FROM tblBatches  WHERE BatchXID=" + id));
+}
+
+float clsBatch::FractionFinished() const { return InputWeight == 0 ? 0.0f : OutputWeight / InputWeight; }
+
+int32_t clsBatch::SetStoreLocationID() {
+    const std::string id = sql::Number(Variant(BatchID));
+    int32_t location = LocationOrNone(
+        "SELECT LocationID  FROM tblSummLocation, tblSummBatch  WHERE "
+        "tblSummLocation.SummaryXID = tblSummBatch.SummaryXID  AND BatchXID=" +
+        id);
+    if (location == 0)
+        location = LocationOrNone(
+            "SELECT tblReceivals.ToStoreLocationID  FROM tblReceivals, tblSummReceivals, tblSummBatch  WHERE "
+            "tblSummReceivals.SummaryXID = tblSummBatch.SummaryXID  AND tblReceivals.ReceivalXID = "
+            "tblSummReceivals.ReceivalXID  AND BatchXID=" +
+            id);
+    if (location == 0)
+        location = LocationOrNone(
+            "SELECT tblReceivals.ToStoreLocationID  FROM tblReceivals, tblBatchesReceivals  WHERE "
+            "tblReceivals.ReceivalXID = tblBatchesReceivals.ReceivalXID  AND BatchXID=" +
+            id);
+    return location == 0 ? 1 : location;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,35 @@
+#pragma once
+// The arithmetic of a batch's reconciliation figures, apart from the rows that hold them, so
+// that each rule can be checked on its own. The rows are written by clsBatch.
+
+#include <string>
+
+namespace ostrel {
+
+// The three figures that the reconciliation mode decides, in the common measure.
+struct ModeQuantities {
+    float CommonQtyIn = 0;
+    float CommonQtyReject = 0;
+    float CommonQtyDiscrepancy = 0;
+};
+
+// N: input is what came out; R: input is output less the entered reject; W: the entered
+// input, reject what did not come out; B: entered input and reject, the rest a discrepancy.
+// Any other mode gives 0 throughout.
+ModeQuantities ApplyReconciliationMode(const std::string& mode, float enteredInput, float enteredReject,
+                                       float measuredOutput);
+
+// The owner's reconciliation mode (DefRejectReconModeStr) in capitals; "R" when not set,
+// the same default for the calculation and for the mode recorded beside it.
+std::string ReconciliationMode();
+
+// A quotient with nothing to divide by (or no finite result) is 0, never infinite or NaN.
+float QuotientOr0(float dividend, float divisor);
+// part / whole * 100 in double precision; 0 when whole is 0.
+double PercentOr0(double part, double whole);
+
+// The batch's input charges from the packing-cost schedules in force, spread over the
+// output. Throws on failure; the caller's transaction takes the rows back.
+void WriteInputCharges(const std::string& id, float commonQtyIn, float commonQtyReject, float commonQtyOutput);
+
+}  // namespace ostrel
