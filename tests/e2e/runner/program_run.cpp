@@ -1,0 +1,29 @@
+#include "tests/e2e/runner/program_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ostrel::e2e {
+
+int RunProgram(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env) {
+    std::fflush(nullptr);  // nothing buffered twice after the fork
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+        ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        std::perror(path.c_str());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+}  // namespace ostrel::e2e

@@ -1,0 +1,152 @@
+#include "tests/e2e/runner/scenario.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace ostrel::e2e {
+namespace {
+
+std::string RightTrimmed(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+std::string LeftTrimmed(const std::string& s) {
+    const auto start = s.find_first_not_of(" \t");
+    return start == std::string::npos ? "" : s.substr(start);
+}
+
+std::string FirstWord(const std::string& s) { return s.substr(0, s.find_first_of(" \t")); }
+
+std::string AfterFirstWord(const std::string& s) {
+    const auto gap = s.find_first_of(" \t");
+    return gap == std::string::npos ? "" : LeftTrimmed(s.substr(gap));
+}
+
+// Setup lines of the script format describe the terminal; they are not events.
+bool IsEvent(const std::string& line) {
+    const std::string word = FirstWord(line);
+    return !line.empty() && line[0] != '#' && word != "sound" && word != "notready" && word != "nobarcodes";
+}
+
+class Reader {
+public:
+    explicit Reader(const std::string& text) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines_.push_back(RightTrimmed(line));
+    }
+    bool Done() const { return next_ >= lines_.size(); }
+    const std::string& Next() { return lines_[next_++]; }
+    const std::string& Peek() const { return lines_[next_]; }
+    int Line() const { return static_cast<int>(next_); }  // of the line last taken, from 1
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw ScenarioError("line " + std::to_string(Line()) + ": " + what);
+    }
+
+    // The lines up to "end", as written.
+    std::vector<std::string> Block(const std::string& opener) {
+        const int start = Line();
+        std::vector<std::string> out;
+        while (!Done()) {
+            const std::string& line = Next();
+            if (line == "end") return out;
+            out.push_back(line);
+        }
+        throw ScenarioError("line " + std::to_string(start) + ": '" + opener + "' has no 'end'");
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+void ReadEvents(Reader& in, Scenario& scenario) {
+    int events = 0;
+    while (!in.Done()) {
+        const std::string line = LeftTrimmed(in.Next());
+        if (line == "end") return;
+        if (line == "screen") {
+            ScreenCheck check{in.Line(), events, {}};
+            while (!in.Done() && LeftTrimmed(in.Peek()).starts_with("|")) check.rows.push_back(LeftTrimmed(in.Next()));
+            if (check.rows.empty()) in.Fail("'screen' without rows (each row written |...|)");
+            for (const std::string& row : check.rows)
+                if (row.size() < 2 || row.back() != '|') in.Fail("a screen row ends with '|': " + row);
+            scenario.screens.push_back(std::move(check));
+            continue;
+        }
+        if (IsEvent(line)) ++events;
+        scenario.script += line + "\n";
+    }
+    in.Fail("'events' has no 'end'");
+}
+
+}  // namespace
+
+Scenario ParseScenario(const std::string& text) {
+    Scenario scenario;
+    Reader in(text);
+    bool had_events = false;
+    while (!in.Done()) {
+        const std::string line = LeftTrimmed(in.Next());
+        if (line.empty() || line[0] == '#') continue;
+        const std::string word = FirstWord(line);
+        const std::string rest = AfterFirstWord(line);
+        if (word == "env") {
+            const std::string name = FirstWord(rest);
+            if (name.empty()) in.Fail("'env' needs a name and a value");
+            scenario.env.emplace_back(name, AfterFirstWord(rest));
+        } else if (line == "sql") {
+            scenario.sql.push_back(Joined(in.Block("sql")));
+        } else if (word == "file") {
+            if (rest.empty() || rest.find('/') != std::string::npos) in.Fail("'file' needs a plain file name");
+            scenario.files.emplace_back(rest, Joined(in.Block(line)));
+        } else if (line == "events") {
+            if (had_events) in.Fail("a second 'events' block");
+            had_events = true;
+            ReadEvents(in, scenario);
+        } else if (line == "transcript") {
+            const int start = in.Line();
+            int offset = 0;
+            for (const std::string& t : in.Block("transcript"))
+                scenario.transcript.push_back({start + ++offset, LeftTrimmed(t)});
+        } else if (word == "absent") {
+            if (rest.empty()) in.Fail("'absent' needs the start of a transcript line");
+            scenario.absent.push_back({in.Line(), rest});
+        } else if (word == "query") {
+            if (rest.empty()) in.Fail("'query' needs a statement on its line");
+            QueryCheck check{in.Line(), rest, {}};
+            for (const std::string& row : in.Block("query")) check.rows.push_back(LeftTrimmed(row));
+            scenario.queries.push_back(std::move(check));
+        } else if (word == "exit") {
+            try {
+                std::size_t used = 0;
+                scenario.exit_line = in.Line();
+                scenario.exit_status = std::stoi(rest, &used);
+                if (used != rest.size()) throw std::invalid_argument(rest);
+            } catch (const std::logic_error&) {
+                in.Fail("'exit' needs a number");
+            }
+        } else {
+            in.Fail("unknown line: " + line);
+        }
+    }
+    if (!had_events) throw ScenarioError("no 'events' block");
+    return scenario;
+}
+
+Scenario ReadScenario(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw ScenarioError("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScenario(text.str());
+}
+
+}  // namespace ostrel::e2e

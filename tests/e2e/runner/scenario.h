@@ -1,0 +1,51 @@
+#pragma once
+// A scenario file read into what the runner sets up, feeds the program and checks afterwards.
+// The format is written down in tests/e2e/README.md.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrel::e2e {
+
+// The screen the program showed when it waited for the event after the first events_before.
+struct ScreenCheck {
+    int line = 0;  // in the scenario file, for the report
+    int events_before = 0;
+    std::vector<std::string> rows;  // each "|...|" as the transcript writes it
+};
+
+struct TranscriptCheck {
+    int line = 0;
+    std::string text;
+};
+
+struct QueryCheck {
+    int line = 0;
+    std::string sql;
+    std::vector<std::string> rows;  // columns joined by "|", NULL as "<null>"
+};
+
+struct Scenario {
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> sql;
+    std::vector<std::pair<std::string, std::string>> files;  // name in OSTREL_HOME, contents
+    std::string script;                                      // the events, checkpoints taken out
+    std::vector<ScreenCheck> screens;
+    std::vector<TranscriptCheck> transcript;  // lines that must appear, in this order
+    std::vector<TranscriptCheck> absent;      // no transcript line may start with these
+    std::vector<QueryCheck> queries;
+    std::optional<int> exit_status;
+    int exit_line = 0;
+};
+
+// A fault in the scenario file itself (not a failed check), with its line.
+struct ScenarioError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Scenario ReadScenario(const std::string& path);
+Scenario ParseScenario(const std::string& text);
+
+}  // namespace ostrel::e2e

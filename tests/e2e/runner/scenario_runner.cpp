@@ -1,0 +1,173 @@
+// scenario_runner PROGRAM SCENARIO: runs one whole-program scenario (tests/e2e/README.md).
+// The program runs on the script backend against a fresh database cloned from the test
+// cluster's template; every check is reported, and the status is 0 when all passed, 1 when
+// one failed, 2 when the scenario itself could not be read or set up.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/runner/program_run.h"
+#include "tests/e2e/runner/scenario.h"
+#include "tests/e2e/runner/side_by_side.h"
+#include "tests/e2e/runner/transcript_view.h"
+#include "tests/support/pg_connection.h"
+#include "tests/support/test_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ostrel::e2e;
+using ostrel::testsupport::PgConnection;
+using ostrel::testsupport::TestDatabase;
+
+struct Report {
+    std::string scenario;
+    int failures = 0;
+    void Fail(int line, const std::string& what) {
+        ++failures;
+        std::cout << "FAIL " << scenario << ":" << line << ": " << what << "\n";
+    }
+};
+
+fs::path MakeWorkFolder() {
+    std::string pattern = (fs::temp_directory_path() / "ostrel-scenario-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw ScenarioError("cannot make a work folder");
+    return pattern;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    if (!out) throw ScenarioError("cannot write " + path.string());
+}
+
+// Rows shown beyond those the scenario lists must be blank.
+std::vector<std::string> Expected(const ScreenCheck& check, const std::vector<std::string>& actual) {
+    std::vector<std::string> rows = check.rows;
+    for (std::size_t r = rows.size(); r < actual.size(); ++r) {
+        const std::size_t inner = actual[r].size() >= 2 ? actual[r].size() - 2 : 0;
+        rows.push_back("|" + std::string(inner, ' ') + "|");
+    }
+    return rows;
+}
+
+void CheckScreens(const Scenario& scenario, const std::vector<std::string>& transcript, Report& report) {
+    for (const ScreenCheck& check : scenario.screens) {
+        const auto actual = ScreenAfter(transcript, check.events_before);
+        if (!actual) {
+            report.Fail(check.line, "the program never waited for input after event " +
+                                        std::to_string(check.events_before) + ", so there is no screen to check");
+            continue;
+        }
+        const std::vector<std::string> expected = Expected(check, *actual);
+        if (expected != *actual)
+            report.Fail(check.line, "screen after event " + std::to_string(check.events_before) + " differs:\n" +
+                                        SideBySide(expected, *actual));
+    }
+}
+
+void CheckTranscript(const Scenario& scenario, const std::vector<std::string>& transcript, Report& report) {
+    std::size_t from = 0;
+    for (const TranscriptCheck& want : scenario.transcript) {
+        std::size_t i = from;
+        while (i < transcript.size() && transcript[i] != want.text) ++i;
+        if (i == transcript.size()) {
+            report.Fail(want.line, "the transcript has no line '" + want.text + "'" +
+                                       (from > 0 ? " after line " + std::to_string(from) : std::string()));
+            continue;
+        }
+        from = i + 1;
+    }
+    for (const TranscriptCheck& unwanted : scenario.absent)
+        for (std::size_t i = 0; i < transcript.size(); ++i)
+            if (transcript[i].starts_with(unwanted.text)) {
+                report.Fail(unwanted.line,
+                            "transcript line " + std::to_string(i + 1) + " should not be there: " + transcript[i]);
+                break;
+            }
+}
+
+std::vector<std::string> QueryRows(const PgConnection& db, const std::string& sql) {
+    std::vector<std::string> out;
+    for (const auto& row : db.Rows(sql)) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) line += (c > 0 ? "|" : "") + row[c].value_or("<null>");
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+void CheckQueries(const Scenario& scenario, const TestDatabase& database, Report& report) {
+    const PgConnection db(database);
+    for (const QueryCheck& check : scenario.queries) {
+        try {
+            const std::vector<std::string> actual = QueryRows(db, check.sql);
+            if (actual != check.rows) report.Fail(check.line, "rows differ:\n" + SideBySide(check.rows, actual));
+        } catch (const std::exception& e) {
+            report.Fail(check.line, std::string("query failed: ") + e.what());
+        }
+    }
+}
+
+int Run(const std::string& program, const std::string& scenario_path) {
+    const Scenario scenario = ReadScenario(scenario_path);
+    Report report{fs::path(scenario_path).filename().string()};
+    const TestDatabase database;
+    for (const std::string& sql : scenario.sql) ostrel::testsupport::RunSuperuserSql(database.name(), sql);
+
+    const fs::path work = MakeWorkFolder();
+    const fs::path home = work / "home";
+    fs::create_directory(home);
+    for (const auto& [name, text] : scenario.files) WriteFile(home / name, text);
+    WriteFile(work / "script", scenario.script);
+
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"RFTERM_BACKEND", "script"},
+        {"RFTERM_SCRIPT", (work / "script").string()},
+        {"RFTERM_TRANSCRIPT", (work / "transcript").string()},
+        {"OSTREL_CONNECTION", database.connection_string()},
+        {"OSTREL_HOME", home.string()},
+    };
+    env.insert(env.end(), scenario.env.begin(), scenario.env.end());
+    const int status = RunProgram(program, env);
+
+    const std::vector<std::string> transcript = ReadLines((work / "transcript").string());
+    CheckScreens(scenario, transcript, report);
+    CheckTranscript(scenario, transcript, report);
+    CheckQueries(scenario, database, report);
+    if (scenario.exit_status && *scenario.exit_status != status)
+        report.Fail(scenario.exit_line,
+                    "exit status " + std::to_string(status) + ", expected " + std::to_string(*scenario.exit_status));
+
+    if (report.failures > 0) {
+        std::cout << report.failures << " check(s) failed; the transcript and files are kept in " << work.string()
+                  << "\n";
+        return 1;
+    }
+    fs::remove_all(work);
+    std::cout << "PASS " << report.scenario << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: scenario_runner PROGRAM SCENARIO\n";
+        return 2;
+    }
+    try {
+        return Run(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::cout << "ERROR " << argv[2] << ": " << e.what() << "\n";
+        return 2;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Reading a program's transcript back: the screen it showed at a checkpoint of the events.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrel::e2e {
+
+std::vector<std::string> ReadLines(const std::string& path);
+
+// The rows ("|...|") of the last screen the program showed before it took the event after
+// the first events_before ones, that is, the screen it waited on then; std::nullopt when it
+// never waited again.
+std::optional<std::vector<std::string>> ScreenAfter(const std::vector<std::string>& transcript, int events_before);
+
+}  // namespace ostrel::e2e
