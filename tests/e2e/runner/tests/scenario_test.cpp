@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/runner/scenario.h"
+#include "tests/e2e/runner/transcript_view.h"
+
+namespace ostrel::e2e {
+namespace {
+
+TEST(ScenarioFormat, CheckpointsCountOnlyTheEventsAboveThem) {
+    const Scenario s = ParseScenario(
+        "env RFTERM_COLS 24\n"
+        "events\n"
+        "sound Chord.wav\n"
+        "# a comment is no event\n"
+        "screen\n"
+        "|a   |\n"
+        "key 1\n"
+        "\n"
+        "nobarcodes\n"
+        "text \"12 \"\n"
+        "  screen\n"
+        "  |b   |\n"
+        "  |c   |\n"
+        "end\n"
+        "exit 3\n");
+    ASSERT_EQ(s.screens.size(), 2u);
+    EXPECT_EQ(s.screens[0].events_before, 0);
+    EXPECT_EQ(s.screens[0].rows, std::vector<std::string>{"|a   |"});
+    EXPECT_EQ(s.screens[1].events_before, 2);
+    EXPECT_EQ(s.screens[1].rows, (std::vector<std::string>{"|b   |", "|c   |"}));
+    EXPECT_EQ(s.screens[1].line, 11);
+    // The checkpoints are not events for the program.
+    EXPECT_EQ(s.script.find("screen"), std::string::npos);
+    EXPECT_NE(s.script.find("text \"12 \""), std::string::npos);
+    EXPECT_EQ(s.env, (std::vector<std::pair<std::string, std::string>>{{"RFTERM_COLS", "24"}}));
+    EXPECT_EQ(s.exit_status, 3);
+}
+
+TEST(ScenarioFormat, BlocksKeepTheirLines) {
+    const Scenario s = ParseScenario(
+        "sql\nINSERT INTO t VALUES (1);\n# not a comment in SQL\nend\n"
+        "file Ostrel.ini\n[Site]\nName=Depot\nend\n"
+        "events\nkey .\nend\n"
+        "transcript\nsleep 2000\n-> key \".\"\nend\n"
+        "absent upload \"\n"
+        "query SELECT a, b FROM t\n1|<null>\nend\n"
+        "query SELECT 1 WHERE false\nend\n");
+    EXPECT_EQ(s.sql, std::vector<std::string>{"INSERT INTO t VALUES (1);\n# not a comment in SQL\n"});
+    ASSERT_EQ(s.files.size(), 1u);
+    EXPECT_EQ(s.files[0].second, "[Site]\nName=Depot\n");
+    ASSERT_EQ(s.transcript.size(), 2u);
+    EXPECT_EQ(s.transcript[1].text, "-> key \".\"");
+    EXPECT_EQ(s.transcript[1].line, 14);
+    EXPECT_EQ(s.absent.at(0).text, "upload \"");
+    ASSERT_EQ(s.queries.size(), 2u);
+    EXPECT_EQ(s.queries[0].rows, std::vector<std::string>{"1|<null>"});
+    EXPECT_TRUE(s.queries[1].rows.empty());
+    EXPECT_FALSE(s.exit_status.has_value());
+}
+
+TEST(ScenarioFormat, FaultsNameTheirLine) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"events\nkey 1\n", "'events' has no 'end'"},
+        {"sql\nSELECT 1;\n", "line 1: 'sql' has no 'end'"},
+        {"events\nend\nscreens\n", "line 3: unknown line: screens"},
+        {"events\nscreen\nkey 1\nend\n", "line 2: 'screen' without rows"},
+        {"events\nscreen\n|abc\nend\n", "line 3: a screen row ends with '|'"},
+        {"events\nend\nexit zero\n", "line 3: 'exit' needs a number"},
+        {"events\nend\nexit 1x\n", "line 3: 'exit' needs a number"},
+        {"file ../x\nend\nevents\nend\n", "line 1: 'file' needs a plain file name"},
+        {"exit 0\n", "no 'events' block"},
+        {"events\nend\nevents\nend\n", "line 3: a second 'events' block"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseScenario(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ScenarioError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A probe session: a read answered by "p", a prompt that took a key and refused a scan
+// before "42" answered it, then a read answered by "." after which the program printed and
+// ended.
+const std::vector<std::string> kTranscript = {
+    "print 0 0 5 \"[probe]\"",
+    "screen",
+    "|start|",
+    "read",
+    "-> key \"p\"",
+    "print 0 5 9 \"IN  : p\"",
+    "screen",
+    "|prompt|",
+    "prompt 6 5 10 288 \"\"",
+    "typed key \"4\"",
+    "refused scan CODE_128 \"X\"",
+    "-> text \"42\"",
+    "screen",
+    "|answered|",
+    "read",
+    "-> key \".\"",
+    "print 0 2 17 \"Code 0\"",
+};
+
+TEST(TranscriptView, TheScreenWaitedOnForTheNextEvent) {
+    const struct {
+        int events_before;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {0, {"|start|"}},  {1, {"|prompt|"}},   {2, {"|prompt|"}},  // keys typed into the prompt show no new screen
+        {3, {"|prompt|"}}, {4, {"|answered|"}},
+    };
+    for (const auto& c : cases) {
+        const auto rows = ScreenAfter(kTranscript, c.events_before);
+        ASSERT_TRUE(rows.has_value()) << c.events_before;
+        EXPECT_EQ(*rows, c.rows) << c.events_before;
+    }
+}
+
+TEST(TranscriptView, NoScreenOnceTheProgramStoppedWaiting) {
+    EXPECT_FALSE(ScreenAfter(kTranscript, 5).has_value());  // it ended after "."
+    EXPECT_FALSE(ScreenAfter(kTranscript, 9).has_value());  // it never took that many events
+    EXPECT_FALSE(ScreenAfter({}, 0).has_value());
+    EXPECT_FALSE(ScreenAfter({"print 0 0 5 \"x\""}, 0).has_value());
+}
+
+}  // namespace
+}  // namespace ostrel::e2e
