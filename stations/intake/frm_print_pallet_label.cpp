@@ -34,6 +34,8 @@ void frmPrintPalletLabel(clsPackedPallet& objPallet) {
             terminal.PrintAt(0, 5, ". - Cancel", 17);
             RFSessionOK = rfw.GetEventDetails_NoScan("", 0, 0, 0, "", 0);
             if (!RFSessionOK) break;
+            // Enter alone leaves too; the toolkit reports it as the named key "ENTER".
+            if (IsFunctionKey(rfw, "ENTER")) break;
             std::string type = rfw.LastInputTypeStr;
             for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             if (type != "KEY") continue;
