@@ -16,11 +16,7 @@ class PackedPalletScreens : public IntakeTest {
 protected:
     void SetUp() override {
         IntakeTest::SetUp();
-        Exec(
-            "INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID, "
-            "PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, "
-            "GrowerBillingLocationID, BatchPackStatusStr) VALUES (100501, 100001, 0, 'BAT', "
-            "'BT00001', 105, 1, 1, 101, 1101, 1, 100011, 1, 'P')");
+        // Batch BT00001 of the demo rows.
         ASSERT_EQ(Do_Login("demo", "frond", true), "");
         clsLineNumber line;
         line.ProduceTypeID = 101;
@@ -49,6 +45,14 @@ protected:
         return pallet;
     }
 
+    // The state of the produce on the test's pallet (the demo rows have produce of the same batch).
+    Texts PalletProduceState() const {
+        return Column(
+            "SELECT ProductTypeStr FROM tblProduce JOIN tblSummProduce USING (ProduceXID) JOIN tblSummItems USING "
+            "(SummaryXID) WHERE ItemXID = " +
+            std::to_string(static_cast<long long>(palletID)));
+    }
+
     double palletID = 0;
 };
 
@@ -62,11 +66,11 @@ TEST_F(PackedPalletScreens, PalletSummaryShowsTheCartonCountAndItsProduceLines) 
     const Texts expected = {"[Pallet Summary - P000007]    ", "Carton Count: 12              ",
                             "                              ", "1 - Finalise Pallet           ",
                             "OR press '.' to continue...   ", "                              ",
-                            " Batch Grower Qty Line#       ", "+BT0000       12  01          "};
+                            " Batch Grower Qty Line#       ", "+BT0000011    12  01          "};
     const Texts screen = rfterm::ScreenRows();
     for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(screen[r], expected[r]) << "row " << r;
     EXPECT_EQ(Traced("print 0 6 17"), (Texts{"print 0 6 17 \" Batch Grower Qty Line#  \""}));
-    EXPECT_EQ(Column("SELECT ProductTypeStr FROM tblProduce WHERE BatchXID=100501"), (Texts{"PMU"}));
+    EXPECT_EQ(PalletProduceState(), (Texts{"PMU"}));
 }
 
 // "1" turns the pallet's state over and leaves; "." leaves it as it is.
@@ -80,13 +84,12 @@ TEST_F(PackedPalletScreens, OneFinalisesAnOpenPalletAndUnfinalisesAFinalisedOne)
     for (const Case& c :
          {Case{"PMU", "1", "1 - Finalise Pallet", "PMF"}, Case{"PMF", "1", "1 - Unfinalise Pallet", "PMU"},
           Case{"PMF", ".", "1 - Unfinalise Pallet", "PMF"}}) {
-        Exec(std::string("UPDATE tblProduce SET ProductTypeStr='") + c.before + "' WHERE BatchXID=100501");
+        Exec(std::string("UPDATE tblProduce SET ProductTypeStr='") + c.before + "' WHERE ProduceXID > 100703");
         clsPackedPallet pallet = LoadedPallet();
         UseTerminal({Event::Key(c.key)}, 30, 16);
         intake::frmPalletSummary(pallet);
         EXPECT_EQ(rfterm::ScreenRow(3).substr(0, std::string(c.option).size()), c.option) << c.before << c.key;
-        EXPECT_EQ(Column("SELECT ProductTypeStr FROM tblProduce WHERE BatchXID=100501"), (Texts{c.after}))
-            << c.before << " " << c.key;
+        EXPECT_EQ(PalletProduceState(), (Texts{c.after})) << c.before << " " << c.key;
         EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u);
     }
 }
@@ -118,10 +121,10 @@ TEST_F(PackedPalletScreens, PrintCardNowQueuesOneReportJob) {
         EXPECT_EQ(Traced("print 0 2 17 \"Line Number: 01\"").size(), 2u);
         EXPECT_EQ(Count("tblJobsReports"), c.jobs) << rfterm::Describe(c.key);
         if (std::string(c.jobs) == "1") {
-            // The site of a pallet without a location row is 1.
+            // The site of the packhouse floor where the batch stores its produce.
             EXPECT_EQ(Column("SELECT RptName || '|' || ParamList || '|' || NumCopies || '|' || LocationAddressID "
                              "FROM tblJobsReports"),
-                      (Texts{"PalletCard|" + std::to_string(static_cast<long long>(palletID)) + "|1|1"}));
+                      (Texts{"PalletCard|" + std::to_string(static_cast<long long>(palletID)) + "|1|100201"}));
         }
     }
 }
