@@ -33,6 +33,7 @@ TEST_F(DemoSummaries, EachContainerShowsItsSummary) {
     struct Case {
         const char* barcode;
         Texts rows;  // the first rows of the screen
+        const char* binMode = "W";
     };
     const Case cases[] = {
         {"Z000001",
@@ -47,8 +48,15 @@ TEST_F(DemoSummaries, EachContainerShowsItsSummary) {
          {"|[Bin Summary - 000001]        |", "|Bay: CR1 Bay A1               |", "|APPLES                        |",
           "|GALA                          |", "|RAW BIN                       |", "|1 of 1: 350                   |",
           "|TAMSIN                        |", "|Batch: BT00001                |"}},
+        // A site that measures bins by percent full ("s" in any case).
+        {"Y000001",
+         {"|[Bin Summary - B000001]       |", "|Current % Full: 0%            |", "|                              |",
+          "|1 - Finalise Bin              |", "|OR press '.' to continue...   |", "|                              |",
+          "| Batch Grower Qty Line#       |", "|+BT0000011    50% 05          |"},
+         "s"},
     };
     for (const Case& c : cases) {
+        Exec(std::string("UPDATE tblOwnerEntityDefaults SET DefPackPartBinWeightMode='") + c.binMode + "'");
         const Texts shown = SummaryOf(c.barcode);
         ASSERT_GE(shown.size(), c.rows.size()) << c.barcode;
         for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(shown[r], c.rows[r]) << c.barcode << " row " << r;

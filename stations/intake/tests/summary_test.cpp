@@ -95,14 +95,17 @@ TEST_F(PackedPalletScreens, OneFinalisesAnOpenPalletAndUnfinalisesAFinalisedOne)
 }
 
 TEST_F(PackedPalletScreens, TheScanScreenFindsThePalletFromItsBarcode) {
-    UseTerminal({Event::Scan("Z000007"), Event::Key("."), Event::Scan("Z000099"), Event::Key("x"), Event::Key(".")}, 30,
-                16);
+    UseTerminal({Event::Scan("Z000007"), Event::Key("."), Event::Scan("Z000099"), Event::Key("x"), Event::Key("1"),
+                 Event::Text("C12"), Event::Key("x"), Event::Key("1"), Event::Enter(), Event::Key(".")},
+                30, 16);
 
     intake::frmScanSummary();
 
     EXPECT_EQ(Traced("print 0 0 5 \"[Pallet Summary - P000007]\"").size(), 1u);
     EXPECT_EQ(Traced("print 0 9 1 \"Pallet/bin details not found!\"").size(), 1u);
-    EXPECT_EQ(Traced("print 0 0 5 \"[Scan Pallet/Bin]\"").size(), 3u);
+    EXPECT_EQ(Traced("print 0 8 1 \"Invalid barcode\"").size(), 1u) << "a keyed carton code";
+    EXPECT_EQ(Traced("prompt 18 3 2 17").size(), 2u);
+    EXPECT_EQ(Traced("print 0 0 5 \"[Scan Pallet/Bin]\"").size(), 5u) << "Enter alone is no barcode";
     EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u);
 }
 
