@@ -1,5 +1,7 @@
 #include "domain/batch.h"
 
+#include "terminal/text/wait_for_any_key_press.h"
+
 #include "domain/grower.h"
 #include "domain/line_number.h"
 #include "domain/number_stream.h"
@@ -298,11 +300,7 @@ bool clsBatch::ValidateBatch() {
     return valid;
 }
 
-void clsBatch::WaitForAnyKeyPress() {
-    // A failed read means the session is lost (every terminal error ends it): reading again
-    // would fail for ever, so the wait ends and the screen's own loop sees the loss.
-    clRFW_Global::Instance().GetEventDetails_NoScan("", 0, 0, 0, "", 0);
-}
+void clsBatch::WaitForAnyKeyPress() { ostrel::WaitForAnyKeyPress(); }
 
 std::string clsBatch::RelatedReceivalXIDList() {
     const std::string id = sql::Number(Variant(BatchID));

@@ -1,0 +1,53 @@
+-- Something to look at from the station's summary (menu 7) and to queue a pallet card for:
+-- a batch of Tamsin Orchards with a packed pallet P000001 (20 cartons of line 01), a packed
+-- bin B000001 (half full by weight) and a raw bin 000001 of receival RCV00001 standing in
+-- cool-room bay A1. Barcodes to key in: Z000001 (pallet), Y000001 (bin), X101101000001 (raw bin, grower 011, line 01).
+
+INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
+        PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,
+        GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList)
+VALUES (100501, 100001, 0, 'BAT', 'BT00001', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '-', '-');
+
+-- The bin's line: Gala extra large in bulk bins.
+INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID, ProduceTypeID, VarietyID,
+        ItemTypeID, ContainerItemTypeID, BrandID, ClassID, GradeID, ColourID)
+VALUES (100405, '05', 1, 100001, 101, 1101, 100110, 100110, 1301, 1401, 1501, 1);
+
+INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumStreamID, FromEntityID,
+        ToStoreLocationID, ToStoreOnSiteLocationID, ReceivalPackStatusStr)
+VALUES (100901, 100001, 'RCV00001', 104, 100011, 100102, 100102, 'P');
+
+INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
+        PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
+    (100601, 100601, 100100, ' ', 'P000001', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (100602, 100602, 100110, ' ', 'B000001', 2, 0, 0, 102, 'PCB', 100001, 0),
+    (100603, 100603, 10,     ' ', '000001', 2, 0, 0, 103, 'RWU', 100001, 350);
+
+INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
+        ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, PackCount, ProdWeight, MeasureID,
+        PackWeightModeStr) VALUES
+    (100701, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 100501, NULL,   'PMU', 1, 20,  0,   100, 'E'),
+    (100702, 100001, 101, 1101, 1501, 1, 1301, 1401, 100110, 100501, NULL,   'PMU', 1, 0.5, 380, 100, 'E'),
+    (100703, 100001, 101, 1101, NULL, NULL, NULL, NULL, 10,  NULL,   100901, 'RWU', 1, 1,   350, 100, 'E');
+
+INSERT INTO tblSummary (SummaryXID, Qty) VALUES (100801, 20), (100802, 0.5), (100803, 1);
+INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (100801, 100701), (100802, 100702), (100803, 100703);
+INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (100801, 100601), (100802, 100602), (100803, 100603);
+INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES
+    (100801, 100101, NULL), (100802, 100101, NULL), (100803, 100102, 100301);
+INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (100803, 100901);
+INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (100803, 100501);
+
+-- The auto numbers start above the rows written here.
+DO $$
+DECLARE
+    m record;
+    top bigint;
+BEGIN
+    FOR m IN SELECT TableName, KeyTable, KeyColumn FROM tblAutoIDMeta LOOP
+        EXECUTE format('SELECT max(%I) FROM %I', lower(m.KeyColumn), lower(m.KeyTable)) INTO top;
+        UPDATE tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
+         WHERE TableName = m.TableName;
+    END LOOP;
+END;
+$$;

@@ -1,0 +1,22 @@
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+#include "stations/intake/screens.h"
+
+namespace ostrel::intake {
+
+std::string ContainerLocation(double itemID) {
+    return Trapped("ContainerLocation", std::string(), [&] {
+        // Bay numbers up to 100 are not real bays.
+        const Variant bay = ReturnRec(
+            "SELECT _FullBayRef  FROM tblSummItems, tblSummLocation, tblCoolroomBays  WHERE "
+            "tblSummItems.SummaryXID = tblSummLocation.SummaryXID  AND tblSummLocation.BayID = "
+            "tblCoolroomBays.BayID  AND tblSummLocation.BayID > 100  AND ItemXID = " +
+            sql::Number(Variant(itemID)));
+        if (bay.IsNull() || bay.IsEmpty()) return std::string("-");
+        return bay.ToText();
+    });
+}
+
+}  // namespace ostrel::intake

@@ -1,0 +1,48 @@
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/intake/screens.h"
+#include "stations/intake/station_state.h"
+#include "terminal/text/rfw_global.h"
+
+namespace ostrel::intake {
+
+namespace {
+
+void PrintMenu() {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 0, "[QOR Ostrel Unit]", 5);
+    static const char* const rows[] = {"1 - New Receival",       "2 - Add To Receival",
+                                       "3 - New Batch",          "4 - Edit Batch",
+                                       "5 - New/Edit Pallet",    "6 - New/Edit Bin",
+                                       "7 - Pallet/Bin Summary", "8 - Unfinalise Batch",
+                                       "9 - Print Pallet Label", ". - Exit"};
+    int row = 1;
+    for (const char* text : rows) terminal.PrintAt(0, row++, text, 1);
+}
+
+bool IsKey(const clRFW_Global& rfw) {
+    std::string type = rfw.LastInputTypeStr;
+    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return type == "KEY";
+}
+
+}  // namespace
+
+void frmMainMenu() {
+    Trapped("frmMainMenu", [] {
+        clRFW_Global& rfw = clRFW_Global::Instance();
+        bool left = false;
+        while (RFSessionOK && !left) {
+            PrintMenu();
+            RFSessionOK = rfw.GetEventDetails_NoScan("", 0, 0, 0, "", 0);
+            if (!RFSessionOK || !IsKey(rfw)) continue;
+            // Entries whose screens are not part of this station yet redraw like any other key.
+            if (rfw.LastInput == "7")
+                frmScanSummary();
+            else if (rfw.LastInput == ".")
+                left = true;
+        }
+    });
+}
+
+}  // namespace ostrel::intake
