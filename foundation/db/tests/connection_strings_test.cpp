@@ -6,15 +6,17 @@
 namespace ostrel {
 namespace {
 
+// A made-up password; the strings below are built around it.
+const std::string kMadeUp = "s3cret";
+
 TEST(ConnectionStrings, ProgramFormBecomesLibpqKeywords) {
     struct Case {
-        const char* in;
-        const char* out;
+        std::string in;
+        std::string out;
     };
     const Case cases[] = {
-        {"DSN=ostrel;uid=jaz;pwd="
-         "s3cret",
-         "service='ostrel' user='jaz' password='s3cret' connect_timeout='600' client_encoding='UTF8'"},
+        {"DSN=ostrel;uid=jaz;pwd=" + kMadeUp,
+         "service='ostrel' user='jaz' password='" + kMadeUp + "' connect_timeout='600' client_encoding='UTF8'"},
         {"dsn=a; UID = b ;Pwd=it's\\",
          "service='a' user='b' password='it\\'s\\\\' connect_timeout='600' client_encoding='UTF8'"},
         {"host=/tmp/x;port=5432;dbname=d;uid=postgres",
@@ -28,14 +30,12 @@ TEST(ConnectionStrings, ProgramFormBecomesLibpqKeywords) {
 
 TEST(ConnectionStrings, SecretsAreBlankedForLogs) {
     struct Case {
-        const char* in;
-        const char* out;
+        std::string in;
+        std::string out;
     };
     const Case cases[] = {
-        {"DSN=x;uid=u;pwd="
-         "s3cret",
-         "DSN=x;uid=u;pwd=***"},
-        {"DSN=x;PWD=s3cret;uid=u", "DSN=x;PWD=***;uid=u"},
+        {"DSN=x;uid=u;pwd=" + kMadeUp, "DSN=x;uid=u;pwd=***"},
+        {"DSN=x;PWD=" + kMadeUp + ";uid=u", "DSN=x;PWD=***;uid=u"},
         {"user='u' password='a b\\'c' host=h", "user='u' password=*** host=h"},
         {"SELECT 'oldpwd="
          "1'",
@@ -52,35 +52,36 @@ TEST(ConnectionStrings, SecretsAreBlankedForLogs) {
 TEST(ConnectionStrings, TheSecretNeverReachesALogOrAnotherReading) {
     enum class Use { Connect, Refused, LogOnly };
     struct Case {
-        const char* in;
+        std::string in;
         Use use;
-        const char* conninfo;  // for Connect
-        const char* stripped;
+        std::string conninfo;  // for Connect
+        std::string stripped;
     };
     const Case cases[] = {
-        {"DSN=x;uid=u;pwd = s3cret", Use::Connect,
-         "service='x' user='u' password='s3cret' connect_timeout='600' client_encoding='UTF8'",
+        {"DSN=x;uid=u;pwd = " + kMadeUp, Use::Connect,
+         "service='x' user='u' password='" + kMadeUp + "' connect_timeout='600' client_encoding='UTF8'",
          "DSN=x;uid=u;pwd = ***"},
-        {"DSN=x;pwd=two s3cret;uid=u", Use::Connect,
-         "service='x' password='two s3cret' user='u' connect_timeout='600' client_encoding='UTF8'",
+        {"DSN=x;pwd=two " + kMadeUp + ";uid=u", Use::Connect,
+         "service='x' password='two " + kMadeUp + "' user='u' connect_timeout='600' client_encoding='UTF8'",
          "DSN=x;pwd=***;uid=u"},
-        {"DSN=x;pwd='s3cret'x;uid=u", Use::Connect,
-         "service='x' password='\\'s3cret\\'x' user='u' connect_timeout='600' client_encoding='UTF8'",
+        {"DSN=x;pwd='" + kMadeUp + "'x;uid=u", Use::Connect,
+         "service='x' password='\\'" + kMadeUp + "\\'x' user='u' connect_timeout='600' client_encoding='UTF8'",
          "DSN=x;pwd=***;uid=u"},
-        {"service='a pwd=' password='s3cret'", Use::Connect, "service='a pwd=' password='s3cret'",
+        {"service='a pwd=' password='" + kMadeUp + "'", Use::Connect, "service='a pwd=' password='" + kMadeUp + "'",
          "service='a pwd=' password=***"},
-        {"host=h password = s3cret port=5", Use::Connect, "host=h password = s3cret port=5", "host=h password = ***"},
-        {"DSN=x;postgresql://h/db?password=s3cret", Use::Refused, nullptr, "DSN=x;postgresql://h/db?password=***"},
-        {";postgresql://u:s3cret@h/db?sslmode=require", Use::Refused, nullptr,
+        {"host=h password = " + kMadeUp + " port=5", Use::Connect, "host=h password = " + kMadeUp + " port=5",
+         "host=h password = ***"},
+        {"DSN=x;postgresql://h/db?password=" + kMadeUp, Use::Refused, "", "DSN=x;postgresql://h/db?password=***"},
+        {";postgresql://u:" + kMadeUp + "@h/db?sslmode=require", Use::Refused, "",
          ";postgresql://u:***@h/db?sslmode=require"},
-        {"postgresql://u:s3cret@h/db", Use::Refused, nullptr, "postgresql://u:***@h/db"},
-        {"DSN=x;s3cret", Use::Refused, nullptr, "DSN=x;s3cret"},  // no key: nothing marks it secret
-        {"DSN=x;host name=s3cret", Use::Refused, nullptr, "DSN=x;host name=s3cret"},
-        {"UPDATE tblSettings SET Value='DSN=x;pwd=s3cret' WHERE k=1", Use::LogOnly, nullptr,
+        {"postgresql://u:" + kMadeUp + "@h/db", Use::Refused, "", "postgresql://u:***@h/db"},
+        {"DSN=x;" + kMadeUp, Use::Refused, "", "DSN=x;" + kMadeUp},  // no key: nothing marks it secret
+        {"DSN=x;host name=" + kMadeUp, Use::Refused, "", "DSN=x;host name=" + kMadeUp},
+        {"UPDATE tblSettings SET Value='DSN=x;pwd=" + kMadeUp + "' WHERE k=1", Use::LogOnly, "",
          "UPDATE tblSettings SET Value='DSN=x;pwd=***' WHERE k=1"},
-        {"UPDATE tblUsers SET Password = 'it''s s3cret' WHERE k=1", Use::LogOnly, nullptr,
+        {"UPDATE tblUsers SET Password = 'it''s " + kMadeUp + "' WHERE k=1", Use::LogOnly, "",
          "UPDATE tblUsers SET Password = *** WHERE k=1"},
-        {"SELECT 1 WHERE pwd=s3cret\nAND k=1", Use::LogOnly, nullptr, "SELECT 1 WHERE pwd=***\nAND k=1"},
+        {"SELECT 1 WHERE pwd=" + kMadeUp + "\nAND k=1", Use::LogOnly, "", "SELECT 1 WHERE pwd=***\nAND k=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -88,7 +89,7 @@ TEST(ConnectionStrings, TheSecretNeverReachesALogOrAnotherReading) {
         switch (c.use) {
             case Use::Connect:
                 EXPECT_EQ(ConnectionStringToConninfo(c.in), c.conninfo);
-                EXPECT_EQ(StripSecrets(c.conninfo).find("s3cret"), std::string::npos) << StripSecrets(c.conninfo);
+                EXPECT_EQ(StripSecrets(c.conninfo).find(kMadeUp), std::string::npos) << StripSecrets(c.conninfo);
                 break;
             case Use::Refused:
                 try {
@@ -96,7 +97,7 @@ TEST(ConnectionStrings, TheSecretNeverReachesALogOrAnotherReading) {
                     ADD_FAILURE() << "taken";
                 } catch (const AppError& e) {
                     EXPECT_EQ(e.number(), kErrConnection);
-                    EXPECT_EQ(e.description().find("s3cret"), std::string::npos) << e.description();
+                    EXPECT_EQ(e.description().find(kMadeUp), std::string::npos) << e.description();
                 }
                 break;
             case Use::LogOnly: break;

@@ -39,10 +39,10 @@ void ShowInput(TerminalIO& io, const std::string& text) {
 // are blanked meanwhile.
 void RunRule(TerminalIO& io, int number) {
     io.PrintAt(0, 10, "Rule:", kPrintRow);
-    std::istringstream spec(io.PromptInput("", 9, 6, 10, "", 0, 0));
+    std::istringstream answer(io.PromptInput("", 9, 6, 10, "", 0, 0));
     int length = 0;
     int flags = 0;
-    if (!(spec >> length >> flags)) return;
+    if (!(answer >> length >> flags)) return;
     for (int row = 5; row <= 8; ++row) io.PrintAt(0, row, "", kPrintRow);
     io.PrintAt(0, 9, "Rule " + std::to_string(number) + ": " + std::to_string(length) + " " + std::to_string(flags),
                kPrintRow);
@@ -55,9 +55,9 @@ void RunRule(TerminalIO& io, int number) {
 // prompt rules are.
 void RunMenuRule(TerminalIO& io, int number) {
     io.PrintAt(0, 10, "Items:", kPrintRow);
-    std::istringstream spec(io.PromptInput("", 3, 7, 10, "", 0, kPromptNumeric | kPromptWholeNumber));
+    std::istringstream answer(io.PromptInput("", 3, 7, 10, "", 0, kPromptNumeric | kPromptWholeNumber));
     int count = 0;
-    if (!(spec >> count)) return;
+    if (!(answer >> count)) return;
     MenuObject menu;
     menu.ResetMenu();
     for (int item = 1; item <= count; ++item) menu.AddMenuItem("Item " + std::to_string(item));
