@@ -7,24 +7,12 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/values/report.h"
+#include "tests/support/captured_reports.h"
 
 namespace ostrel {
 namespace {
 
-// Collects what the routines report, for the length of one test.
-class CapturedReports {
-public:
-    CapturedReports() : previous_(SetReportSink({&Capture, nullptr})) { Texts().clear(); }
-    ~CapturedReports() { SetReportSink(previous_); }
-    static std::vector<std::string>& Texts() {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-
-private:
-    static void Capture(const std::string& message) { Texts().push_back(message); }
-    ReportSink previous_;
-};
+using testing::CapturedReports;
 
 TEST(SqlLiterals, DateTimeLiteral) {
     struct Case {

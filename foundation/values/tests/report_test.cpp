@@ -6,24 +6,12 @@
 #include <vector>
 
 #include "foundation/values/error.h"
+#include "tests/support/captured_reports.h"
 
 namespace ostrel {
 namespace {
 
-// Collects what is reported, for the length of one test.
-class CapturedReports {
-public:
-    CapturedReports() : previous_(SetReportSink({&Capture, nullptr})) { Texts().clear(); }
-    ~CapturedReports() { SetReportSink(previous_); }
-    static std::vector<std::string>& Texts() {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-
-private:
-    static void Capture(const std::string& message) { Texts().push_back(message); }
-    ReportSink previous_;
-};
+using testing::CapturedReports;
 
 TEST(Trapped, ReturnsTheBodysResultAndReportsNothing) {
     CapturedReports reports;
