@@ -1,5 +1,9 @@
+#include <string>
+#include <utility>
+
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/intake/menu_flows.h"
 #include "stations/intake/screens.h"
 #include "stations/intake/station_state.h"
 #include "terminal/text/rfw_global.h"
@@ -26,6 +30,20 @@ bool IsKey(const clRFW_Global& rfw) {
     return type == "KEY";
 }
 
+// Runs the entry of the key; true when the key leaves the menu. Other keys do nothing.
+bool RunEntry(const std::string& key) {
+    using Flow = void (*)();
+    static const std::pair<const char*, Flow> entries[] = {
+        {"1", RunNewReceival}, {"2", RunAddToReceival},   {"3", RunNewBatch},
+        {"4", RunEditBatch},   {"5", RunPalletPacking},   {"6", RunBinPacking},
+        {"7", frmScanSummary}, {"8", RunUnfinaliseBatch}, {"9", RunPrintPalletLabel},
+    };
+    if (key == ".") return true;
+    for (const auto& [entryKey, flow] : entries)
+        if (key == entryKey) flow();
+    return false;
+}
+
 }  // namespace
 
 void frmMainMenu() {
@@ -36,11 +54,7 @@ void frmMainMenu() {
             PrintMenu();
             RFSessionOK = rfw.GetEventDetails_NoScan("", 0, 0, 0, "", 0);
             if (!RFSessionOK || !IsKey(rfw)) continue;
-            // Entries whose screens are not part of this station yet redraw like any other key.
-            if (rfw.LastInput == "7")
-                frmScanSummary();
-            else if (rfw.LastInput == ".")
-                left = true;
+            left = RunEntry(rfw.LastInput);
         }
     });
 }

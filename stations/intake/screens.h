@@ -1,11 +1,17 @@
 #pragma once
 // The station's screens and services, one file each.
 
+#include <optional>
 #include <string>
 
+#include "domain/batch.h"
+#include "domain/line_number.h"
+#include "domain/location.h"
+#include "domain/packed_bin.h"
+#include "domain/packed_pallet.h"
+#include "domain/raw_receival.h"
+
 namespace ostrel {
-class clsPackedPallet;
-class clsPackedBin;
 class clsRawBin;
 }  // namespace ostrel
 
@@ -31,5 +37,32 @@ void frmRawBinSummary(clsRawBin& objBin);
 std::string ContainerLocation(double itemID);
 
 void frmPrintPalletLabel(clsPackedPallet& objPallet);
+
+// Receiving: a screen that "returns none" gives an empty optional.
+std::optional<clsLocation> frmSelectSite();
+std::optional<clsRawReceival> frmSelectReceival(int32_t filter);
+std::optional<clsRawReceival> frmNewReceival(clsLocation& objSite);
+void frmScanBinNumber(clsRawReceival& objReceival);
+bool frmValidateReceival(const clsRawReceival& objReceival);
+
+// Batches.
+std::optional<clsBatch> frmNewBatch();
+std::optional<clsBatch> frmSelectBatch();
+void frmScanBatchBin(clsBatch& objBatch);
+bool frmValidateBatch(clsBatch& objBatch);
+void frmUnfinaliseBatch();
+
+// Packing pallets; the batch may be switched or dropped by the packing screen.
+std::optional<clsPackedPallet> frmScanPackedPallet(std::optional<clsBatch>& objBatch);
+std::optional<clsLineNumber> frmScanLineNumber();
+void frmEnterCartonQuantity(clsPackedPallet& objPallet, clsBatch& objBatch);
+bool frmValidatePallet(clsPackedPallet& objPallet, clsBatch& objBatch);
+
+// Packing bins.
+std::optional<clsPackedBin> frmScanPackedBin(std::optional<clsBatch>& objBatch);
+void frmEnterBinProduceWeight(clsPackedBin& objBin, clsBatch& objBatch);
+void frmEnterBinPctFull(clsPackedBin& objBin, clsBatch& objBatch);
+bool frmValidateBinWeight(clsPackedBin& objBin, clsBatch& objBatch, clsPackedProduce& objEntry);
+bool frmValidateBinPctFull(clsPackedBin& objBin, clsBatch& objBatch);
 
 }  // namespace ostrel::intake

@@ -1,0 +1,8 @@
+#include "stations/intake/menu_flows.h"
+
+namespace ostrel::intake {
+
+// Not part of the station yet: the menu is drawn again.
+void RunPrintPalletLabel() {}
+
+}  // namespace ostrel::intake
