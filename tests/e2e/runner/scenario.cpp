@@ -61,6 +61,14 @@ private:
     std::size_t next_ = 0;
 };
 
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw ScenarioError("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) out += line + "\n";
@@ -89,7 +97,7 @@ void ReadEvents(Reader& in, Scenario& scenario) {
 
 }  // namespace
 
-Scenario ParseScenario(const std::string& text) {
+Scenario ParseScenario(const std::string& text, const std::string& folder) {
     Scenario scenario;
     Reader in(text);
     bool had_events = false;
@@ -104,6 +112,13 @@ Scenario ParseScenario(const std::string& text) {
             scenario.env.emplace_back(name, AfterFirstWord(rest));
         } else if (line == "sql") {
             scenario.sql.push_back(Joined(in.Block("sql")));
+        } else if (word == "sql") {
+            // Rows shared by several scenarios, kept in a file beside them.
+            try {
+                scenario.sql.push_back(FileText(folder + "/" + rest));
+            } catch (const ScenarioError& e) {
+                in.Fail(e.what());
+            }
         } else if (word == "file") {
             if (rest.empty() || rest.find('/') != std::string::npos) in.Fail("'file' needs a plain file name");
             scenario.files.emplace_back(rest, Joined(in.Block(line)));
@@ -142,11 +157,8 @@ Scenario ParseScenario(const std::string& text) {
 }
 
 Scenario ReadScenario(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ScenarioError("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScenario(text.str());
+    const auto slash = path.rfind('/');
+    return ParseScenario(FileText(path), slash == std::string::npos ? "." : path.substr(0, slash));
 }
 
 }  // namespace ostrel::e2e

@@ -46,6 +46,7 @@ struct ScenarioError : std::runtime_error {
 };
 
 Scenario ReadScenario(const std::string& path);
-Scenario ParseScenario(const std::string& text);
+// folder: where "sql FILE" lines find their files (the scenario's own folder).
+Scenario ParseScenario(const std::string& text, const std::string& folder = ".");
 
 }  // namespace ostrel::e2e

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,21 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
     EXPECT_EQ(s.queries[0].rows, std::vector<std::string>{"1|<null>"});
     EXPECT_TRUE(s.queries[1].rows.empty());
     EXPECT_FALSE(s.exit_status.has_value());
+}
+
+TEST(ScenarioFormat, SharedRowsComeFromFilesBesideTheScenarioInTheirPlace) {
+    const std::string folder = ::testing::TempDir() + "scenario_rows";
+    std::filesystem::create_directories(folder + "/rows");
+    std::ofstream(folder + "/rows/owner.sql") << "INSERT INTO t VALUES (1);\n";
+    const Scenario s = ParseScenario("sql\nSELECT 0;\nend\nsql rows/owner.sql\nevents\nend\n", folder);
+    EXPECT_EQ(s.sql, (std::vector<std::string>{"SELECT 0;\n", "INSERT INTO t VALUES (1);\n"}));
+    try {
+        ParseScenario("events\nend\nsql rows/missing.sql\n", folder);
+        ADD_FAILURE() << "a missing rows file was accepted";
+    } catch (const ScenarioError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 3: cannot read " + folder + "/rows/missing.sql"), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(ScenarioFormat, FaultsNameTheirLine) {
