@@ -1,8 +1,11 @@
 #include "stations/intake/menu_flows.h"
+#include "stations/intake/screens.h"
 
 namespace ostrel::intake {
 
-// Not part of the station yet: the menu is drawn again.
-void RunNewBatch() {}
+// A batch made from a raw bin, then the rest of its bins.
+void RunNewBatch() {
+    if (std::optional<clsBatch> batch = frmNewBatch()) frmScanBatchBin(*batch);
+}
 
 }  // namespace ostrel::intake

@@ -1,8 +1,8 @@
 #include "stations/intake/menu_flows.h"
+#include "stations/intake/screens.h"
 
 namespace ostrel::intake {
 
-// Not part of the station yet: the menu is drawn again.
-void RunUnfinaliseBatch() {}
+void RunUnfinaliseBatch() { frmUnfinaliseBatch(); }
 
 }  // namespace ostrel::intake

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -58,6 +59,10 @@ protected:
         for (const std::string& line : Traced(prefix))
             texts.push_back(line.substr(prefix.size(), line.size() - prefix.size() - 1));
         return texts;
+    }
+    bool PrintedAs(int row, int attribute, const std::string& text) const {
+        const Texts texts = PrintedAt(row, attribute);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
     bool Printed(const std::string& text) const {
         for (const std::string& line : rfterm::TranscriptLines())
