@@ -63,6 +63,12 @@ void ShowRefusal(int16_t row, const char* text, int attribute) {
     PressAnyKey(static_cast<int16_t>(row + 1), 17);
 }
 
+// A refusal of this station's own over the manual-entry row, which it clears.
+void ShowOwnRefusal(const char* text) {
+    rfterm::TerminalIO().PrintAt(0, 11, text, 9);
+    PressAnyKey(12, 25);
+}
+
 // A new batch for the bin's receival, holding the bin. A creation that failed has been
 // reported by the batch: the operator is told and nothing is handed on.
 OptionalBatch CreateBatchForBin(const clsRawReceival& receival, clsRawBin& bin) {
@@ -70,7 +76,7 @@ OptionalBatch CreateBatchForBin(const clsRawReceival& receival, clsRawBin& bin) 
     clsBatch batch;
     batch.SetReceivalInfo(receival);
     if (!batch.CreateBatch(&receival, &bin)) {
-        ShowRefusal(11, "error creating batch", 17);
+        ShowOwnRefusal("error creating batch");
         return std::nullopt;
     }
     terminal.PrintAt(0, 11, "Created batch " + batch.BatchRef, 17);
@@ -108,7 +114,7 @@ OpenBatchChoice AskAboutOpenBatch(const clsRawReceival& receival, const clsBatch
 // batch. A bin of no receival has nothing to give a batch and is refused.
 OptionalBatch BatchForFreeBin(clsRawBin& bin) {
     if (bin.ReceivalID <= 0) {
-        ShowRefusal(11, "Bin not in a receival!", 17);
+        ShowOwnRefusal("Bin not in a receival!");
         return std::nullopt;
     }
     clsRawReceival receival;

@@ -284,7 +284,8 @@ TEST_F(BatchScreens, AFailedCreationKeepsTheSessionAndGivesNone) {
     EXPECT_EQ(intake::frmSelectBatch(), std::nullopt);
 
     EXPECT_TRUE(intake::RFSessionOK);
-    EXPECT_EQ(PrintedAt(11, 17), Texts{"error creating batch"});
+    EXPECT_EQ(PrintedAt(11, 9), Texts{"error creating batch"});
+    EXPECT_EQ(PrintedAt(12, 25), Texts{"Press any key to continue..."});
     EXPECT_EQ(BatchCount(), "6");
     EXPECT_EQ(BatchOfBin("003304"), "<null>");
     EXPECT_EQ(EventsLeft(), 0u);
