@@ -87,17 +87,15 @@ INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID, ReceivalSplitXID) VALUES
     (3407, 3101, 3101), (3408, 3105, 3105);
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (3401, 3001), (3404, 3003), (3405, 3002);
 
--- BT03002's output: a finalised pallet of 22 cartons of 18 kg, 396 kg of its 400 kg of bins.
-INSERT INTO tblContainerEstWeight (ItemTypeID, ProduceTypeID, NominalUnitsContained) VALUES (100120, 102, 18)
-ON CONFLICT DO NOTHING;
+-- BT03002's output: a finalised bulk bin B003501 of 0.99 of a bin, 396 kg of its 400 kg of raw bins.
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
         PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)
-VALUES (3501, 3501, 100100, ' ', 'P003501', 2, 0, 0, 101, 'PCP', 100001, 0);
+VALUES (3501, 3501, 100110, ' ', 'B003501', 2, 0, 0, 102, 'PCB', 100001, 0);
 INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
         ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, PackCount, ProdWeight, MeasureID,
         PackWeightModeStr)
-VALUES (3206, 100001, 102, 1201, 1503, 1, 1302, 1402, 100120, 3002, NULL, 'PMF', 1, 22, 0, 100, 'E');
-INSERT INTO tblSummary (SummaryXID, Qty) VALUES (3406, 22);
+VALUES (3206, 100001, 102, 1201, 1503, 1, 1302, 1402, 100110, 3002, NULL, 'PMF', 1, 0.99, 396, 100, 'E');
+INSERT INTO tblSummary (SummaryXID, Qty) VALUES (3406, 0.99);
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (3406, 3206);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (3406, 3501);
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (3406, 100101, NULL);

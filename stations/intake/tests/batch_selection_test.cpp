@@ -243,25 +243,25 @@ TEST_F(BatchScreens, EnterOnAnEmptyListIsNoPick) {
 }
 
 // The warning shows from 98 % packed on, and the batch is taken either way. BT03002 holds
-// one 400 kg bin; its pallet's cartons are set to a nominal weight of packed output.
+// one 400 kg raw bin; its packed bin holds 8 units of a nominal weight set by each case.
 TEST_F(BatchScreens, AFullyPackedBatchIsTakenWithAWarning) {
     struct Case {
         const char* binWeight;
-        const char* cartonKg;  // 8 cartons on the pallet
+        const char* unitKg;
         bool warned;
     };
     for (const Case& c : {Case{"400", "49", true}, Case{"400", "48.5", false}, Case{"0", "49", false}}) {
         Exec(std::string("UPDATE tblItems SET ItemWeight = ") + c.binWeight + " WHERE ItemXID = 3306;" +
              "UPDATE tblProduce SET PackCount = 8 WHERE ProduceXID = 3206;" +
-             "UPDATE tblContainerEstWeight SET NominalUnitsContained = " + c.cartonKg +
-             " WHERE ItemTypeID = 100120 AND ProduceTypeID = 102");
+             "UPDATE tblContainerEstWeight SET NominalUnitsContained = " + c.unitKg +
+             " WHERE ItemTypeID = 100110 AND ProduceTypeID = 102");
         std::vector<Event> events = {Event::Enter()};
         if (c.warned) events.push_back(Event::Key("x"));
         UseTerminal(events);
         const std::optional<clsBatch> picked = intake::frmSelectBatch();
-        ASSERT_TRUE(picked.has_value()) << c.cartonKg;
+        ASSERT_TRUE(picked.has_value()) << c.unitKg;
         EXPECT_EQ(picked->BatchRef, "BT03002");
-        EXPECT_EQ(PrintedAt(12, 9), c.warned ? Texts{"Batch fully packed!"} : Texts{}) << c.binWeight << c.cartonKg;
+        EXPECT_EQ(PrintedAt(12, 9), c.warned ? Texts{"Batch fully packed!"} : Texts{}) << c.binWeight << c.unitKg;
         EXPECT_EQ(PrintedAt(13, 25), c.warned ? Texts{"Press any key to continue..."} : Texts{});
         EXPECT_EQ(EventsLeft(), 0u);
 
