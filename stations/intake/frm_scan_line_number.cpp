@@ -2,12 +2,11 @@
 #include "domain/line_number.h"
 #include "foundation/session/error_box.h"
 #include "foundation/values/report.h"
-#include "foundation/values/variant.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/screens.h"
+#include "stations/intake/station_input.h"
 #include "terminal/text/rfw_global.h"
-#include "terminal/text/wait_for_any_key_press.h"
 
 namespace ostrel::intake {
 
@@ -29,20 +28,14 @@ void PrintLineNumberScreen(rfterm::TerminalIO& terminal) {
 // the terminal was lost while the operator typed.
 bool TypeLineNumber(rfterm::TerminalIO& terminal, clRFW_Global& rfw) {
     for (int16_t row = 4; row <= 6; ++row) terminal.PrintAt(0, row, "", kPrintRow);
-    terminal.PrintAt(0, 2, "->", kPrintRowEndUpdate);
-    rfw.LastInput = terminal.PromptInput("", 18, 3, 2, "", 0, 17);
-    if (terminal.ReadLastError() != rfterm::kNoError) return false;
-    if (rfw.LastInput != "\r") {
-        rfw.LastInputTypeStr = "BARCODE";
-        rfw.LastInput = "L" + rfw.LastInput;
-    }
+    if (!ReadTypedScan(2)) return false;
+    if (BarcodeWasRead()) rfw.LastInput = "L" + rfw.LastInput;
     return true;
 }
 
 void ShowRefusal(rfterm::TerminalIO& terminal, const char* text) {
     terminal.PrintAt(0, 8, text, kPrintText);
-    terminal.PrintAt(0, 9, "Press any key to continue...", kPrintTextEndUpdate);
-    WaitForAnyKeyPress();
+    PressAnyKey(9, kPrintTextEndUpdate);
 }
 
 // Line-code labels, and the preprinted pallet and bin labels that carry their line.
@@ -77,11 +70,9 @@ std::optional<clsLineNumber> frmScanLineNumber() {
         while (!result) {
             PrintLineNumberScreen(terminal);
             if (!rfw.GetEventDetails("", 0, 0, 0, "", 0)) break;
-            if (TextEquals(rfw.LastInputTypeStr, "KEY")) {
-                if (rfw.LastInput == ".") break;
-                if (rfw.LastInput == "1" && !TypeLineNumber(terminal, rfw)) break;
-            }
-            if (TextEquals(rfw.LastInputTypeStr, "BARCODE")) result = LookUpScanned(terminal, rfw.LastInput);
+            if (KeyWas(".")) break;
+            if (KeyWas("1") && !TypeLineNumber(terminal, rfw)) break;
+            if (BarcodeWasRead()) result = LookUpScanned(terminal, rfw.LastInput);
             ClearRows(4, 15);
         }
         return result;

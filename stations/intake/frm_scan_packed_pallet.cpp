@@ -15,8 +15,8 @@
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/screens.h"
+#include "stations/intake/station_input.h"
 #include "terminal/text/rfw_global.h"
-#include "terminal/text/wait_for_any_key_press.h"
 
 namespace ostrel::intake {
 
@@ -26,8 +26,6 @@ using rfterm::kPrintRow;
 using rfterm::kPrintRowEndUpdate;
 using rfterm::kPrintText;
 using rfterm::kPrintTextEndUpdate;
-
-constexpr const char* kPressAnyKey = "Press any key to continue...";
 
 // The batch's variety reference, empty when it has none.
 std::string VarietyRef(const clsBatch& batch) {
@@ -53,8 +51,8 @@ public:
             PrintScreen();
             terminalOk_ = rfw_.GetEventDetails("", 0, 0, 0, "", 0);
             if (!terminalOk_) break;
-            if (TextEquals(rfw_.LastInputTypeStr, "KEY")) HandleKey();
-            if (terminalOk_ && TextEquals(rfw_.LastInputTypeStr, "BARCODE")) HandleBarcode();
+            HandleKey();
+            if (terminalOk_ && BarcodeWasRead()) HandleBarcode();
             ClearRows(4, 15);
         }
         return result_;
@@ -91,15 +89,15 @@ private:
     }
 
     void HandleKey() {
-        if (rfw_.LastInput == "1") {
+        if (KeyWas("1")) {
             terminal_.PrintAt(0, 4, "->", kPrintRow);
             terminal_.PrintAt(0, 5, "", kPrintRow);
             terminal_.PrintAt(0, 6, "", kPrintRowEndUpdate);
             // Typed text stands for a scan of the same text, Enter alone for nothing.
             if (TypeEntry(4) && rfw_.LastInput != "\r") rfw_.LastInputTypeStr = "BARCODE";
-        } else if (rfw_.LastInput == "2" && batch_) {
+        } else if (KeyWas("2") && batch_) {
             FinaliseBatchNow(*batch_);
-        } else if (rfw_.LastInput == ".") {
+        } else if (KeyWas(".")) {
             keepGoing_ = false;
         }
     }
@@ -124,8 +122,7 @@ private:
 
     void Message(int16_t row, const char* text) {
         terminal_.PrintAt(0, row, text, kPrintRow);
-        terminal_.PrintAt(0, row + 1, kPressAnyKey, kPrintRowEndUpdate);
-        WaitForAnyKeyPress();
+        PressAnyKey(static_cast<int16_t>(row + 1), kPrintRowEndUpdate);
     }
 
     void PalletLabel(const clsBarcode& barcode) {
@@ -146,8 +143,7 @@ private:
         } else if (pallet.IsFinalised) {
             terminal_.PrintAt(0, 7, "You cannot add cartons to", kPrintRow);
             terminal_.PrintAt(0, 8, "a finalised pallet!", kPrintRow);
-            terminal_.PrintAt(0, 10, kPressAnyKey, kPrintRowEndUpdate);
-            WaitForAnyKeyPress();
+            PressAnyKey(10, kPrintRowEndUpdate);
         } else {
             PalletPrompt(pallet, *batch_, false);
         }
@@ -162,8 +158,7 @@ private:
         }
         terminal_.PrintAt(0, 6, "", rfterm::kPrintClearRow);
         terminal_.PrintAt(0, 9, "Pallet details not found!", kPrintRow);
-        terminal_.PrintAt(0, 10, kPressAnyKey, kPrintRowEndUpdate);
-        WaitForAnyKeyPress();
+        PressAnyKey(10, kPrintRowEndUpdate);
     }
 
     // Until the pallet's line matches the batch, or another pallet is chosen. Every key but
@@ -173,8 +168,7 @@ private:
             const bool matches = batch.MatchesLineNumber(pallet.LineNumberDetails);
             if (!matches) {
                 terminal_.PrintAt(0, 7, "Line details mismatch", kPrintRow);
-                terminal_.PrintAt(0, 8, kPressAnyKey, kPrintRowEndUpdate);
-                WaitForAnyKeyPress();
+                PressAnyKey(8, kPrintRowEndUpdate);
             }
             if (created) terminal_.PrintAt(0, 6, "Pallet has been created.", kPrintRow);
             terminal_.PrintAt(0, 7, "1 - Use alt. line number...", kPrintRow);
@@ -183,11 +177,10 @@ private:
             // A lost terminal ends the prompt and the screen: no pallet.
             terminalOk_ = rfw_.GetEventDetails_NoScan("", 0, 0, 0, "", 0);
             if (!terminalOk_) return;
-            const bool key = TextEquals(rfw_.LastInputTypeStr, "KEY");
-            if (key && rfw_.LastInput == "1") {
+            if (KeyWas("1")) {
                 if (std::optional<clsLineNumber> alternative = frmScanLineNumber())
                     pallet.LineNumberDetails = *alternative;
-            } else if (key && rfw_.LastInput == "2") {
+            } else if (KeyWas("2")) {
                 return;
             } else if (batch.MatchesLineNumber(pallet.LineNumberDetails)) {
                 result_ = std::move(pallet);
@@ -202,8 +195,7 @@ private:
         bin.LoadBin(QOR_SystemSubs::FormatPackNum(barcode));
         if (!bin.DoesExist) {
             terminal_.PrintAt(0, 11, "Bin not found", kPrintTextEndUpdate);
-            terminal_.PrintAt(0, 12, kPressAnyKey, kPrintTextEndUpdate);
-            WaitForAnyKeyPress();
+            PressAnyKey(12, kPrintTextEndUpdate);
         } else if (bin.BatchID > 0) {
             SwitchToBinsBatch(bin);
         } else if (batch_ && SameReceival(*batch_, bin)) {
@@ -218,8 +210,7 @@ private:
         batch_->LoadBatch(bin.BatchID);
         if (!batch_->IsFinalised) return;
         terminal_.PrintAt(0, 12, "Bin in finalised batch!", kPrintRow);
-        terminal_.PrintAt(0, 13, kPressAnyKey, kPrintRowEndUpdate);
-        WaitForAnyKeyPress();
+        PressAnyKey(13, kPrintRowEndUpdate);
         batch_.reset();
     }
 
@@ -244,16 +235,14 @@ private:
         terminal_.PrintAt(0, 13, "1 - Add to " + batch_->BatchRef, kPrintRow);
         terminal_.PrintAt(0, 14, "2 - Create new batch", kPrintRowEndUpdate);
         terminalOk_ = rfw_.GetEventDetails("", 0, 0, 0, "", 0);
-        const bool key = terminalOk_ && TextEquals(rfw_.LastInputTypeStr, "KEY");
-        if (key && rfw_.LastInput == "1") {
+        if (terminalOk_ && KeyWas("1")) {
             bin.AddBinToBatch(batch_->BatchID);
             terminal_.PrintAt(0, 11, "Bin " + bin.BinNumber + "added to", kPrintRow);
             terminal_.PrintAt(0, 12, "batch " + batch_->BatchRef, kPrintRow);
             terminal_.PrintAt(0, 13, "", kPrintRow);
-            terminal_.PrintAt(0, 14, kPressAnyKey, kPrintRowEndUpdate);
-            WaitForAnyKeyPress();
+            PressAnyKey(14, kPrintRowEndUpdate);
             binAdded = true;
-        } else if (key && rfw_.LastInput == "2") {
+        } else if (terminalOk_ && KeyWas("2")) {
             createNew = true;
         }
         terminal_.PrintAt(0, 14, "", kPrintRowEndUpdate);
@@ -270,8 +259,7 @@ private:
         terminal_.PrintAt(0, 11, "Created batch " + batch_->BatchRef, kPrintRow);
         terminal_.PrintAt(0, 12, "and added bin", kPrintRow);
         terminal_.PrintAt(0, 13, "", kPrintRow);
-        terminal_.PrintAt(0, 14, kPressAnyKey, kPrintRowEndUpdate);
-        WaitForAnyKeyPress();
+        PressAnyKey(14, kPrintRowEndUpdate);
     }
 
     std::optional<clsBatch>& batch_;
