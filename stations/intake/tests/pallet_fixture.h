@@ -90,6 +90,20 @@ VALUES (104409, '09', 1, 100001, 101, 1101, 104120, 100100, 1301, 1401, 1501, 1)
     }
     static std::string Id(double id) { return std::to_string(static_cast<long long>(id)); }
 
+    // The rows of the first screen the terminal waited on, each without its trailing blanks.
+    static Texts FirstScreenWaitedOn() {
+        const Texts lines = rfterm::TranscriptLines();
+        Texts rows;
+        auto row = std::find(lines.begin(), lines.end(), "screen");
+        if (row == lines.end()) return rows;
+        for (++row; row != lines.end() && row->rfind("|", 0) == 0; ++row) {
+            const std::string cells = row->substr(1, row->size() - 2);
+            rows.push_back(cells.substr(0, cells.find_last_not_of(' ') + 1));
+        }
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+        return rows;
+    }
+
     size_t TimesPrinted(int row, int attribute, const std::string& text) const {
         return Traced("print 0 " + std::to_string(row) + " " + std::to_string(attribute) + " \"" + text + "\"").size();
     }

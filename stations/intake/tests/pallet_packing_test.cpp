@@ -97,13 +97,7 @@ TEST_F(PalletPackingScreen, ShowsTheActiveBatchAtTheFootOfTheScreen) {
                             "Active Batch: BT00001",
                             "Grower: TAMSIN  Block: -",
                             "Bins:1  Var: GALA"};
-    const Texts lines = rfterm::TranscriptLines();
-    const auto screen = std::find(lines.begin(), lines.end(), "screen");
-    ASSERT_NE(screen, lines.end());
-    for (size_t r = 0; r < expected.size(); ++r) {
-        const std::string row = screen[1 + r].substr(1, 24);
-        EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), expected[r]) << "row " << r;
-    }
+    EXPECT_EQ(FirstScreenWaitedOn(), expected);
 }
 
 // Menu 9: no batch, no header; any pallet on file comes back as it is, finalised or not.

@@ -79,13 +79,7 @@ TEST_F(PalletValidation, ShowsTheCountsAndOptions) {
                             "2 - Re-enter carton count...",
                             "3 - Enter another line number",
                             ". - Continue scanning..."};
-    const Texts lines = rfterm::TranscriptLines();
-    const auto screen = std::find(lines.begin(), lines.end(), "screen");
-    ASSERT_NE(screen, lines.end());
-    for (size_t r = 0; r < expected.size(); ++r) {
-        const std::string row = screen[1 + r].substr(1, 30);
-        EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), expected[r]) << "row " << r;
-    }
+    EXPECT_EQ(FirstScreenWaitedOn(), expected);
     EXPECT_EQ(rfterm::ScreenRow(0), std::string(30, ' ')) << "the screen is cleared on leaving";
 }
 
