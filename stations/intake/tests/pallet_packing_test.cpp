@@ -100,6 +100,25 @@ TEST_F(PalletPackingScreen, ShowsTheActiveBatchAtTheFootOfTheScreen) {
     EXPECT_EQ(FirstScreenWaitedOn(), expected);
 }
 
+// "2 - Finalise Batch Now": Enter alone at "enter reject" leaves the batch alone; any text
+// asks the batch to finalise, and a batch that cannot be finalised keeps the screen open.
+TEST_F(PalletPackingScreen, FinaliseBatchNowTakesAnyTextButEnterAlone) {
+    std::optional<clsBatch> batch = Batch(kBatchA);
+
+    EXPECT_FALSE(Pack(batch, {Event::Key("2"), Event::Enter(), Event::Key("2"), Event::Text("3"), Event::Key("x"),
+                              Event::Key(".")})
+                     .has_value());
+
+    EXPECT_EQ(Traced("print 0 4 9 \"enter reject\"").size(), 2u);
+    EXPECT_EQ(Traced("prompt 18 3 5 17").size(), 2u);
+    EXPECT_EQ(Traced("print 0 7 9 \"Cannot finalise batch:\"").size(), 1u) << "asked once only";
+    EXPECT_EQ(Column("SELECT BatchPackStatusStr FROM tblBatches WHERE BatchXID = 100501"), (Texts{"P"}));
+    ASSERT_TRUE(batch.has_value());
+    EXPECT_EQ(batch->BatchID, kBatchA);
+    EXPECT_EQ(TimesPrinted(0, 5, "[Scan Pallet]"), 3u);
+    EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u);
+}
+
 // Menu 9: no batch, no header; any pallet on file comes back as it is, finalised or not.
 TEST_F(PalletPackingScreen, WithoutABatchAPalletOnFileIsReturnedForItsCard) {
     Pallet({{kBatchA, "01", 60}}, true);  // 101
