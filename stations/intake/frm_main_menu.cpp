@@ -31,7 +31,8 @@ bool IsKey(const clRFW_Global& rfw) {
 }
 
 // Runs the entry of the key; true when the key leaves the menu. Other keys do nothing.
-bool RunEntry(const std::string& key) {
+// The key is a copy: the entry's own screens read new keys into the toolkit's LastInput.
+bool RunEntry(std::string key) {
     using Flow = void (*)();
     static const std::pair<const char*, Flow> entries[] = {
         {"1", RunNewReceival}, {"2", RunAddToReceival},   {"3", RunNewBatch},
@@ -39,8 +40,11 @@ bool RunEntry(const std::string& key) {
         {"7", frmScanSummary}, {"8", RunUnfinaliseBatch}, {"9", RunPrintPalletLabel},
     };
     if (key == ".") return true;
-    for (const auto& [entryKey, flow] : entries)
-        if (key == entryKey) flow();
+    for (const auto& [entryKey, flow] : entries) {
+        if (key != entryKey) continue;
+        flow();
+        break;
+    }
     return false;
 }
 
