@@ -8,7 +8,6 @@
 #include "domain/batch.h"
 #include "domain/grower.h"
 #include "domain/line_number.h"
-#include "domain/pack_number.h"
 #include "domain/raw_bin.h"
 #include "domain/raw_produce.h"
 #include "domain/raw_receival.h"
@@ -18,22 +17,20 @@
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
-#include "stations/intake/label_text.h"
-#include "stations/intake/manual_entry.h"
+#include "stations/intake/raw_bin_scan.h"
 #include "stations/intake/screens.h"
+#include "stations/intake/station_input.h"
 #include "stations/intake/station_state.h"
 #include "stations/intake/terminal_session.h"
 #include "terminal/text/rfw_global.h"
-#include "terminal/text/wait_for_any_key_press.h"
 
 namespace ostrel::intake {
 
 namespace {
 
-void ShowMessage(rfterm::TerminalIO& terminal, int row, const std::string& text, int attribute) {
+void ShowMessage(rfterm::TerminalIO& terminal, int16_t row, const std::string& text, int attribute) {
     terminal.PrintAt(0, row, text, attribute);
-    terminal.PrintAt(0, row + 1, "Press any key to continue...", 17);
-    WaitForAnyKeyPress();
+    PressAnyKey(static_cast<int16_t>(row + 1), 17);
 }
 
 // A weight as stored for a raw bin: a number a single-precision weight can hold; none for
@@ -47,11 +44,15 @@ std::optional<float> ParseBinWeight(const std::string& text) {
 // One raw-bin scan into the receival, and the writes it leads to.
 class BinScan {
 public:
-    BinScan(rfterm::TerminalIO& terminal, clsRawReceival& receival, clsBatch& batch, const clsBarcode& barcode)
-        : terminal_(terminal), receival_(receival), batch_(batch), barcode_(barcode) {}
+    BinScan(rfterm::TerminalIO& terminal, clsRawReceival& receival, clsBatch& batch, const clsBarcode& barcode,
+            std::string binNumber)
+        : terminal_(terminal),
+          receival_(receival),
+          batch_(batch),
+          barcode_(barcode),
+          binNumber_(std::move(binNumber)) {}
 
     void Run() {
-        binNumber_ = QOR_SystemSubs::FormatPackNum(barcode_);
         terminal_.PrintAt(0, 4, "", 8);
         terminal_.PrintAt(0, 5, "Bin Number: " + binNumber_, 17);
         line_.LoadLineNumber(barcode_.GetPartValue("LineNumber", ""));
@@ -209,10 +210,10 @@ private:
 
 void ScanBarcode(rfterm::TerminalIO& terminal, clsRawReceival& receival, clsBatch& batch, clsBarcode& barcode,
                  const std::string& scanned) {
+    const std::optional<std::string> binNumber = RawBinNumberOf(scanned);
+    if (!binNumber) return ShowMessage(terminal, 5, "Invalid barcode", 1);
     barcode.ParseBarcode(scanned);
-    if (!IsLabelText(scanned) || !barcode.IsValid || barcode.BarcodeCategory != kBcCatPreprintRawBin)
-        return ShowMessage(terminal, 5, "Invalid barcode", 1);
-    BinScan(terminal, receival, batch, barcode).Run();
+    BinScan(terminal, receival, batch, barcode, *binNumber).Run();
 }
 
 // "." ends the scanning; "1" shows the validation and ends it when that ran.
@@ -245,14 +246,16 @@ void frmScanBinNumber(clsRawReceival& objReceival) {
             terminal.PrintAt(0, 3, ". - Finish", 17);
             RFSessionOK = rfw.GetEventDetails("", 0, 0, 0, "", 0);
             if (!RFSessionOK) break;
-            const bool key = TextEquals(rfw.LastInputTypeStr, "KEY");
-            if (key && rfw.LastInput == "1") {
+            if (KeyWas("1")) {
                 terminal.PrintAt(0, 3, "", 9);
-                if (!ReadManualBarcode(2)) break;
+                if (!ReadTypedScan(2)) {
+                    RFSessionOK = false;
+                    break;
+                }
             }
-            if (TextEquals(rfw.LastInputTypeStr, "BARCODE"))
+            if (BarcodeWasRead())
                 ScanBarcode(terminal, objReceival, batch, barcode, rfw.LastInput);
-            else if (key && rfw.LastInput == ".")
+            else if (KeyWas("."))
                 keepGoing = !Finish(terminal, objReceival);
             // A message's wait that the loss answered ends the screen too.
             if (TerminalSessionLost()) RFSessionOK = false;

@@ -7,7 +7,7 @@
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/screens.h"
-#include "terminal/text/wait_for_any_key_press.h"
+#include "stations/intake/station_input.h"
 
 namespace ostrel::intake {
 
@@ -37,7 +37,7 @@ void ShowProduce(rfterm::TerminalIO& terminal, const clsRawReceival& objReceival
         terminal.PrintAt(0, 5, "Bins without weights: ", 1);
         terminal.PrintAt(0, 6, missing, 1);
     }
-    terminal.PrintAt(0, 8, "Press any key to continue...", 1);
+    PressAnyKey(8, 1);
 }
 
 }  // namespace
@@ -49,11 +49,10 @@ bool frmValidateReceival(const clsRawReceival& objReceival) {
         if (objReceival.ReceivalProduce.empty()) {
             terminal.PrintAt(0, 2, "No produce is packed", 1);
             terminal.PrintAt(0, 3, "against this receival!", 1);
-            terminal.PrintAt(0, 5, "Press any key to continue...", 1);
+            PressAnyKey(5, 1);
         } else {
             ShowProduce(terminal, objReceival);
         }
-        WaitForAnyKeyPress();
         return true;
     });
 }

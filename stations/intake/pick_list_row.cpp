@@ -1,6 +1,6 @@
 #include "stations/intake/pick_list_row.h"
 
-#include "foundation/values/variant.h"
+#include "stations/intake/station_input.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
@@ -10,7 +10,7 @@ std::optional<std::string> PickListRow(clRFW_TxtMultiDropList& list) {
     for (;;) {
         if (!rfw.GetEventDetails_NoScan("", 0, 0, 0, "", 0)) return std::nullopt;
         list.ProcessInput();
-        if (TextEquals(rfw.LastInputTypeStr, kMarkerMultiList)) {
+        if (ListTookEvent()) {
             // Enter on an empty list names no row: only "." leaves it.
             std::string id = list.GetListIDVal();
             if (!id.empty()) return id;

@@ -22,6 +22,8 @@ protected:
         // As with sign-in off: the password is not read.
         ASSERT_EQ(Do_Login("demo", "-", true), "");
         intake::RFSessionOK = true;
+        rawBins_ = RawCount("tblItems WHERE ItemStatusStr = 'RWU'");
+        produce_ = RawCount("tblProduce");
     }
 
     clsRawReceival OpenReceival() {
@@ -54,8 +56,12 @@ protected:
             state.push_back("bin " + row);
         return state;
     }
-    // Every raw bin and raw produce on file, whatever its receival.
-    std::string RawRows() const { return Count("tblItems WHERE ItemStatusStr = 'RWU'") + "/" + Count("tblProduce"); }
+    // The raw bins and produce rows added since the test began, whatever their receival.
+    std::string RawRows() const {
+        return "+" + std::to_string(RawCount("tblItems WHERE ItemStatusStr = 'RWU'") - rawBins_) + "/+" +
+               std::to_string(RawCount("tblProduce") - produce_);
+    }
+    int RawCount(const std::string& fromWhere) const { return std::stoi(Count(fromWhere)); }
 
     // What the screen told the operator about the scan, in order.
     Texts Messages() const {
@@ -84,6 +90,10 @@ protected:
         UseTerminal(std::move(answers), 30, 16);
         intake::frmScanBinNumber(receival);
     }
+
+private:
+    int rawBins_ = 0;
+    int produce_ = 0;
 };
 
 // One scan of each outcome: what the operator is told and what stands written afterwards.
@@ -96,6 +106,8 @@ struct ScanCase {
     Texts state;          // of the receival; "" rows of the new one's sender and produce are filled below
     const char* rawRows;  // raw bins / produce rows on file afterwards
 };
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 class ScanOutcome : public ReceivalScan, public ::testing::WithParamInterface<ScanCase> {};
 
@@ -120,52 +132,52 @@ const Texts kUnchanged;  // the state from before the scan
 INSTANTIATE_TEST_SUITE_P(
     RawBinScan, ScanOutcome,
     ::testing::Values(
-        ScanCase{"NotARawBinLabel", true, "Z000001", {kKey}, {"Invalid barcode"}, kUnchanged, "3/4"},
-        ScanCase{"LineCodeNotFound", false, "X101199000201", {kKey}, {"Line code not found !"}, kUnchanged, "3/4"},
+        ScanCase{"NotARawBinLabel", true, "Z000001", {kKey}, {"Invalid barcode"}, kUnchanged, "+0/+0"},
+        ScanCase{"LineCodeNotFound", false, "X101199000201", {kKey}, {"Line code not found !"}, kUnchanged, "+0/+0"},
         ScanCase{"FirstBinEnterAlone",
                  false,
                  "X101106000201",
                  {kEnter},
                  {"Bin not found - adding."},
                  {"from 100011", "produce 1/0/1", "bin 000201:0"},
-                 "4/5"},
+                 "+1/+1"},
         ScanCase{"FirstBinWeighed",
                  false,
                  "X101106000201",
                  {Event::Text("412")},
                  {"Bin not found - adding."},
                  {"from 100011", "produce 1/412/1", "bin 000201:412"},
-                 "4/5"},
-        ScanCase{"LineDetailsMismatch", true, "X201201000103", {kKey}, {"Line details mismatch"}, kUnchanged, "3/4"},
-        ScanCase{"BlockNumberMismatch", true, "X301206000103", {kKey}, {"Block number mismatch"}, kUnchanged, "3/4"},
+                 "+1/+1"},
+        ScanCase{"LineDetailsMismatch", true, "X201201000103", {kKey}, {"Line details mismatch"}, kUnchanged, "+0/+0"},
+        ScanCase{"BlockNumberMismatch", true, "X301206000103", {kKey}, {"Block number mismatch"}, kUnchanged, "+0/+0"},
         ScanCase{"AnotherBinWeighed",
                  true,
                  "X201206000103",
                  {Event::Text("400.5")},
                  {"Bin not found - adding."},
                  {"from 100012", "produce 3/780.5/3", "bin 000101:380", "bin 000102:0", "bin 000103:400.5"},
-                 "4/4"},
+                 "+1/+0"},
         ScanCase{"AnotherBinEnterAlone",
                  true,
                  "X201206000103",
                  {kEnter},
                  {"Bin not found - adding."},
                  {"from 100012", "produce 3/380/3", "bin 000101:380", "bin 000102:0", "bin 000103:0"},
-                 "4/4"},
+                 "+1/+0"},
         ScanCase{"BinOnFileEnterAlone",
                  true,
                  "X201206000101",
                  {kEnter},
                  {"Bin found - updating."},
                  {"from 100012", "produce 2/380/2", "bin 000101:380", "bin 000102:0"},
-                 "3/4"},
+                 "+0/+0"},
         ScanCase{"BinOnFileReweighed",
                  true,
                  "X201206000101",
                  {Event::Text("420")},
                  {"Bin found - updating."},
                  {"from 100012", "produce 2/420/2", "bin 000101:420", "bin 000102:0"},
-                 "3/4"},
+                 "+0/+0"},
         // A bin weighed into another receival is refused, not re-weighed into this one.
         ScanCase{"BinOfAnotherReceival",
                  true,
@@ -173,14 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {kKey},
                  {"Bin already in ", "receival RCV00001"},
                  kUnchanged,
-                 "3/4"},
+                 "+0/+0"},
         ScanCase{"FirstBinOfAnotherReceival",
                  false,
                  "X101106000101",
                  {kKey},
                  {"Bin already in ", "receival RCV00002"},
                  kUnchanged,
-                 "3/4"},
+                 "+0/+0"},
         // A weight that is no number writes nothing, not even a first bin's produce.
         ScanCase{"WeightNotANumber",
                  true,
@@ -188,28 +200,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {Event::Text("1-2"), kKey},
                  {"Bin not found - adding.", "Invalid entry! Try again."},
                  kUnchanged,
-                 "3/4"},
+                 "+0/+0"},
         ScanCase{"FirstBinWeightNotANumber",
                  false,
                  "X101106000201",
                  {Event::Text("."), kKey},
                  {"Bin not found - adding.", "Invalid entry! Try again."},
                  kUnchanged,
-                 "3/4"},
+                 "+0/+0"},
         ScanCase{"WeightBeyondAnyBin",
                  true,
                  "X201206000101",
                  {Event::Scan("1E39"), kKey},
                  {"Bin found - updating.", "Invalid entry! Try again."},
                  kUnchanged,
-                 "3/4"},
+                 "+0/+0"},
         ScanCase{"ALabelScannedForTheWeight",
                  true,
                  "X201206000101",
                  {Event::Scan("X201206000102"), kKey},
                  {"Bin found - updating.", "Invalid entry! Try again."},
                  kUnchanged,
-                 "3/4"}),
+                 "+0/+0"}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReceivalScan, TheScreenShowsTheBinAndAsksForItsWeight) {
@@ -239,7 +251,7 @@ TEST_F(ReceivalScan, UnknownLineAndGrowerOfAnotherSenderGiveThreeMessages) {
 
     EXPECT_EQ(Messages(), (Texts{"Line code not found !", "Grower not found !", "Grower mismatch"}));
     EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u);
-    EXPECT_EQ(RawRows(), "3/4");
+    EXPECT_EQ(RawRows(), "+0/+0");
 }
 
 TEST_F(ReceivalScan, LaterBinsMustComeFromTheFirstBinsGrower) {
@@ -264,7 +276,7 @@ TEST_F(ReceivalScan, BlockNumbersMatchWhateverTheirLetterCase) {
     Scan(receival, "XA01206000103", {Event::Text("5")});
 
     EXPECT_EQ(Messages(), (Texts{"Bin not found - adding."}));
-    EXPECT_EQ(RawRows(), "4/4");
+    EXPECT_EQ(RawRows(), "+1/+0");
 }
 
 TEST_F(ReceivalScan, KeyingTheBarcodeIsAScanAndEnterAloneIsNothing) {
@@ -328,7 +340,7 @@ TEST_F(ReceivalScan, HostileScansWriteNothingAndBreakNoStatement) {
         clsRawReceival receival = OpenReceival();
         Scan(receival, scan, {kKey, kKey, kKey});
         EXPECT_FALSE(Messages().empty()) << scan;
-        EXPECT_EQ(RawRows(), "3/4") << scan;
+        EXPECT_EQ(RawRows(), "+0/+0") << scan;
     }
     EXPECT_EQ(State(kOpenReceival), (Texts{"from 100012", "produce 2/380/2", "bin 000101:380", "bin 000102:0"}));
     EXPECT_EQ(LoggedTexts(), Texts{});
@@ -351,7 +363,7 @@ TEST_F(ReceivalScan, ALostTerminalEndsTheScreenWhereverItWaits) {
         intake::frmScanBinNumber(receival);
         EXPECT_FALSE(intake::RFSessionOK) << c.where;
         EXPECT_EQ(Traced("-> lost").size(), 1u) << c.where << ": no wait after the loss";
-        EXPECT_EQ(RawRows(), "3/4") << c.where;
+        EXPECT_EQ(RawRows(), "+0/+0") << c.where;
     }
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
