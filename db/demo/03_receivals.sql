@@ -7,6 +7,9 @@
 --   X101106000201, X101106000202 (Tamsin Orchards, block 1: for a new receival).
 
 UPDATE tblEntities SET EntityTypeID = 102 WHERE EntityID = 100001;
+-- A new receival's sender is the place-holder entity until its first bin names the grower;
+-- a batch made for it meanwhile loads that entity as its grower, which needs every text.
+UPDATE tblEntities SET EntityAnonRef = '-' WHERE EntityID = 1 AND EntityAnonRef IS NULL;
 
 INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID, ProduceTypeID, VarietyID,
         ItemTypeID, ContainerItemTypeID, BrandID, ClassID, GradeID, ColourID)

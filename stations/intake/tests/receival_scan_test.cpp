@@ -6,22 +6,17 @@
 
 #include "domain/batch.h"
 #include "domain/raw_receival.h"
-#include "foundation/session/login.h"
 #include "platform/rfterm/testing.h"
-#include "stations/intake/tests/intake_fixture.h"
+#include "stations/intake/screens.h"
+#include "stations/intake/tests/receival_fixture.h"
 
 namespace ostrel::testing {
 namespace {
 
-constexpr double kOpenReceival = 102101;  // RCV00002
-
-class ReceivalScan : public IntakeTest {
+class ReceivalScan : public ReceivalScreens {
 protected:
     void SetUp() override {
-        IntakeTest::SetUp();
-        // As with sign-in off: the password is not read.
-        ASSERT_EQ(Do_Login("demo", "-", true), "");
-        intake::RFSessionOK = true;
+        ReceivalScreens::SetUp();
         rawBins_ = RawCount("tblItems WHERE ItemStatusStr = 'RWU'");
         produce_ = RawCount("tblProduce");
     }
@@ -119,7 +114,7 @@ TEST_P(ScanOutcome, TellsAndWritesAsTheTableSays) {
     Scan(receival, c.barcode, c.answers);
 
     EXPECT_EQ(Messages(), c.messages);
-    EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u) << "one key for each message";
+    EXPECT_EQ(EventsLeft(), 0u) << "one key for each message";
     EXPECT_EQ(State(receival.ReceivalID), c.state.empty() ? before : c.state);
     EXPECT_EQ(RawRows(), c.rawRows);
     EXPECT_EQ(LoggedTexts(), Texts{});
@@ -250,7 +245,7 @@ TEST_F(ReceivalScan, UnknownLineAndGrowerOfAnotherSenderGiveThreeMessages) {
     Scan(receival, "X199999000103", {kKey, kKey, kKey});
 
     EXPECT_EQ(Messages(), (Texts{"Line code not found !", "Grower not found !", "Grower mismatch"}));
-    EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u);
+    EXPECT_EQ(EventsLeft(), 0u);
     EXPECT_EQ(RawRows(), "+0/+0");
 }
 
@@ -291,7 +286,7 @@ TEST_F(ReceivalScan, KeyingTheBarcodeIsAScanAndEnterAloneIsNothing) {
     EXPECT_EQ(Messages(), (Texts{"Bin not found - adding."}));
     EXPECT_EQ(State(kOpenReceival),
               (Texts{"from 100012", "produce 3/387/3", "bin 000101:380", "bin 000102:0", "bin 000103:7"}));
-    EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u);
+    EXPECT_EQ(EventsLeft(), 0u);
 }
 
 // The finish: "1" shows the validation and leaves; another answer goes back to scanning.
@@ -302,7 +297,7 @@ TEST_F(ReceivalScan, FinishOffersTheValidation) {
 
     EXPECT_EQ(Traced("prompt 1 20 15 17").size(), 2u);
     EXPECT_EQ(Traced("print 0 0 5 \"[Validate Receival - RCV00002]\"").size(), 1u);
-    EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u);
+    EXPECT_EQ(EventsLeft(), 0u);
     EXPECT_TRUE(intake::RFSessionOK);
 }
 
