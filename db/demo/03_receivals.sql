@@ -40,9 +40,10 @@ INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, 
     (102402, 102402, 10, ' ', '000102', 2, 0, 0, 103, 'RWU', 100001, 0);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (102301, 102401), (102301, 102402);
 
--- New receivals are numbered after the ones on file.
+-- New receivals are numbered after the ones on file, and a batch made for one after the
+-- demo's batch BT00001.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
-    (104, 'RCV00001', '9999-12-31'), (104, 'RCV00002', '9999-12-31')
+    (104, 'RCV00001', '9999-12-31'), (104, 'RCV00002', '9999-12-31'), (105, 'BT00001', '9999-12-31')
 ON CONFLICT DO NOTHING;
 UPDATE tblNumberStreams SET _NextNum = greatest(_NextNum, 3) WHERE NumberStreamID = 104;
 
