@@ -79,8 +79,8 @@ TEST_F(IntakeRun, ALostTerminalAtTheMenuShowsTheExitBoxFiveSeconds) {
 }
 
 TEST_F(IntakeRun, KeysTheMenuDoesNotRunAndScansOnlyRedrawIt) {
-    // Entries whose screens this station does not offer yet behave like any other key.
-    RunStation({Event::Text(kDemoPassword), Event::Scan("Z000001"), Event::Key("1"), Event::Key("x"), Event::FKey("UP"),
+    // Keys without an entry and a function key redraw the menu; entry 8's list is left with ".".
+    RunStation({Event::Text(kDemoPassword), Event::Scan("Z000001"), Event::Key("0"), Event::Key("x"), Event::FKey("UP"),
                 Event::Key("8"), Event::Key("."), Event::Key(".")});
 
     EXPECT_EQ(Traced("print 0 0 5 \"[QOR Ostrel Unit]\"").size(), 5u) << "the scan is refused by the read itself";

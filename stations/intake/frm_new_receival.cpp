@@ -1,0 +1,106 @@
+#include <string>
+
+#include "domain/batch.h"
+#include "domain/location.h"
+#include "domain/raw_receival.h"
+#include "foundation/values/report.h"
+#include "foundation/values/variant.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/intake/screens.h"
+#include "stations/intake/station_input.h"
+#include "stations/intake/station_state.h"
+#include "terminal/text/rfw_global.h"
+#include "terminal/text/wait_for_any_key_press.h"
+
+namespace ostrel::intake {
+
+namespace {
+
+void PrintCreated(rfterm::TerminalIO& terminal, const clsRawReceival& receival) {
+    terminal.PrintAt(0, 0, "[Create New Receival]", 5);
+    terminal.PrintAt(0, 2, "New Receival Created!", 1);
+    terminal.PrintAt(0, 3, "Receival number is: " + receival.ReceivalNumber, 1);
+    terminal.PrintAt(0, 5, "Options:", 1);
+    terminal.PrintAt(0, 6, "1 - Create a new batch", 1);
+    terminal.PrintAt(0, 7, "2 - Add to existing batch", 1);
+    terminal.PrintAt(0, 8, "3 - Batch later", 1);
+    terminal.PrintAt(0, 9, ". - Return to main menu", 1);
+}
+
+// The receival joins the batch: the link, then the receival with the batch in its list.
+void LinkReceivalToBatch(clsRawReceival& receival, clsBatch& batch) {
+    batch.CreateLinkToReceival(receival);
+    receival.SetBatchInfo(batch);
+    receival.SaveReceival();
+    receival.FlagUpdateDenormalisedData();
+}
+
+// Option 1; true when the batch was created and the option is taken. A batch that could not
+// be created (its cause is logged) is linked to nothing and leaves the options open.
+bool CreateBatchForReceival(rfterm::TerminalIO& terminal, clsRawReceival& receival) {
+    clsBatch batch;
+    batch.SetReceivalInfo(receival);
+    if (!batch.CreateBatch(&receival, nullptr)) {
+        terminal.PrintAt(0, 11, "error creating batch", 17);
+        PressAnyKey(12, 17);
+        terminal.PrintAt(0, 11, "", 9);
+        terminal.PrintAt(0, 12, "", 25);
+        return false;
+    }
+    LinkReceivalToBatch(receival, batch);
+    terminal.PrintAt(0, 0, "New Batch Created!", 5);
+    terminal.PrintAt(0, 3, "Receival:" + receival.ReceivalNumber, 1);
+    terminal.PrintAt(0, 4, "New Batch: " + batch.BatchRef, 1);
+    PressAnyKey(6, 17);
+    return true;
+}
+
+// Option 2: taken whether or not a batch was chosen.
+void AddReceivalToChosenBatch(clsRawReceival& receival) {
+    std::optional<clsBatch> batch = frmSelectBatch();
+    if (batch) LinkReceivalToBatch(receival, *batch);
+}
+
+}  // namespace
+
+std::optional<clsRawReceival> frmNewReceival(clsLocation& objSite) {
+    return Trapped("frmNewReceival", std::optional<clsRawReceival>{}, [&] {
+        rfterm::TerminalIO terminal;
+        clsRawReceival receival;
+        receival.ToStoreLocationID = objSite.SiteID;
+        receival.ToStoreOnSiteLocationID = objSite.SiteID;
+        if (!receival.CreateReceival()) {
+            terminal.PrintAt(0, 0, "[Create New Receival]", 5);
+            terminal.PrintAt(0, 2, "Error creating receival!", 17);
+            WaitForAnyKeyPress();
+            return std::optional<clsRawReceival>{};
+        }
+        PrintCreated(terminal, receival);
+        clRFW_Global& rfw = clRFW_Global::Instance();
+        std::optional<clsRawReceival> result;
+        bool done = false;
+        while (!done && RFSessionOK) {
+            RFSessionOK = rfw.GetEventDetails_NoScan("", 0, 0, 0, "", 0);
+            if (!RFSessionOK) break;
+            const std::string& key = rfw.LastInput;
+            if (key == "1") {
+                // Set before the batch is tried, so that "." after a failure still returns it.
+                result = receival;
+                done = CreateBatchForReceival(terminal, receival);
+                if (done) result = receival;
+            } else if (key == "2") {
+                AddReceivalToChosenBatch(receival);
+                result = receival;
+                done = true;
+            } else if (key == "3") {
+                result = receival;
+                done = true;
+            } else if (key == ".") {
+                done = true;
+            }
+        }
+        return result;
+    });
+}
+
+}  // namespace ostrel::intake
