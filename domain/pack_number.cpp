@@ -11,22 +11,32 @@
 
 namespace ostrel::QOR_SystemSubs {
 
-std::string FormatPackNum(const clsBarcode& barcode) {
+namespace {
+
+// The owner-system default that names the stream of a preprinted serial's kind of label; "" for none.
+const char* StreamSettingOf(const std::string& typeName) {
+    if (typeName == "Pp_Pk_Bin_Old") return "DefBinPackedNS";
+    if (typeName == "Pp_Pk_Pallet_Old") return "DefContainerNS";
+    if (typeName == "Pp_Rw_Bin_Old") return "DefBinRcvNS";
+    return "";
+}
+
+}  // namespace
+
+std::string FormatPackNum(const clsBarcode& barcode) { return FormatPackNumOf(barcode, TraceRows::WhenSwitchedOn); }
+
+std::string FormatPackNumOf(const BarcodeParser& barcode, TraceRows trace) {
     return Trapped("QOR_SystemSubs:FormatPackNum", std::string(), [&]() -> std::string {
-        const int32_t category = barcode.BarcodeCategory;
-        if (category != kBcCatPreprintPackedPalletBin && category != kBcCatPackedPalletBin &&
-            category != kBcCatPreprintRawBin)
+        const std::string category = barcode.Table().CatText(barcode.BarcodeCategory);
+        if (category != "Preprint_Packed_PalletBin" && category != "Packed_PalletBin" && category != "Preprint_Raw_Bin")
             return "";
         const std::string serial = barcode.GetPartValue("SerialNumber");
         if (serial.empty()) return barcode.GetPartValue("PackNumber");
         int32_t stream = -1;
-        if (barcode.BarcodeType == kBcPpPkBinOld)
-            stream = QORSysDefault("DefBinPackedNS").ToLong();
-        else if (barcode.BarcodeType == kBcPpPkPalletOld)
-            stream = QORSysDefault("DefContainerNS").ToLong();
-        else if (barcode.BarcodeType == kBcPpRwBinOld)
-            stream = QORSysDefault("DefBinRcvNS").ToLong();
-        if (JAZ_LogNumberStreams) LogString("FormatPackNum(): Formatting with NSID: " + std::to_string(stream));
+        const std::string setting = StreamSettingOf(barcode.Table().TypeText(barcode.BarcodeType));
+        if (!setting.empty()) stream = QORSysDefault(setting).ToLong();
+        if (TraceRowsOn(trace, JAZ_LogNumberStreams))
+            LogString("FormatPackNum(): Formatting with NSID: " + std::to_string(stream));
         return FormatPackSerialUsingNS(serial, stream);
     });
 }

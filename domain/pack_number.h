@@ -14,6 +14,11 @@ namespace ostrel::QOR_SystemSubs {
 // after an error (reported).
 std::string FormatPackNum(const clsBarcode& barcode);
 
+// FormatPackNum of any generation's parser: the kinds of label are told by their names, which
+// the generations share, and the trace row "FormatPackNum(): Formatting with NSID: " is
+// written as trace says (WhenSwitchedOn: under the owner switch JAZ_LogNumberStreams).
+std::string FormatPackNumOf(const BarcodeParser& barcode, TraceRows trace);
+
 // The serial number formatted with the stream's definition; unchanged when the stream does
 // not exist; empty after an error (reported).
 std::string FormatPackSerialUsingNS(const std::string& serial, int32_t numberStreamID);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/tests/barcode_test_cases.h"
 #include "domain/tests/domain_fixture.h"
 
 namespace ostrel {
@@ -15,24 +16,8 @@ namespace {
 using domaintest::ProgramFolder;
 using domaintest::Texts;
 
-// The parts of the last parse as "name=value" in layout order.
-Texts PartsOf(const clsBarcode& bc) {
-    Texts out;
-    for (const clsBarcodePart& part : bc.Layout())
-        out.push_back(part.PartName + "=" + bc.GetPartValue(part.PartName, "<none>"));
-    return out;
-}
-
-struct ParseCase {
-    std::string barcode;
-    int32_t type;
-    int32_t category;
-    bool valid;
-    bool prefix;
-    Texts parts;
-};
-
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.barcode << '"'; }
+using domaintest::ParseCase;
+using domaintest::PartsOf;
 
 class BuiltInLayouts : public testing::ProcessStateTest, public ::testing::WithParamInterface<ParseCase> {
 protected:
@@ -40,14 +25,8 @@ protected:
 };
 
 TEST_P(BuiltInLayouts, TypeCategoryAndParts) {
-    const ParseCase& c = GetParam();
     clsBarcode bc;
-    EXPECT_EQ(bc.ParseBarcode(c.barcode), c.valid);
-    EXPECT_EQ(bc.BarcodeType, c.type);
-    EXPECT_EQ(bc.BarcodeCategory, c.category);
-    EXPECT_EQ(bc.IsValid, c.valid);
-    EXPECT_EQ(bc.HasPrefixChar, c.prefix);
-    EXPECT_EQ(PartsOf(bc), c.parts);
+    domaintest::ExpectParse(bc, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,13 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Not recognised: type 0, no parts.
         ParseCase{"12", 0, 0, false, true, {}}, ParseCase{"12345678", 0, 0, false, true, {}},
         ParseCase{"123456789012", 0, 0, false, true, {}}, ParseCase{"", 0, 0, false, true, {}}),
-    // Test names show the scanned text, so a failing case is found at a glance.
-    [](const ::testing::TestParamInfo<ParseCase>& info) {
-        std::string name = std::to_string(info.index) + "_";
-        for (char ch : info.param.barcode.substr(0, 20))
-            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    domaintest::ScanTestName);
 
 TEST(BarcodeNames, TypesAndCategories) {
     const Texts types{

@@ -54,7 +54,10 @@ std::string StripSecrets(const std::string& text);
 
 // ---- runners and readers
 
-// Runs the statement; true when it ran. Logs it when JAZ_LogAllSQL is on and noLog is false.
+// The runners and readers write a statement that succeeded to the SQL log (LogString) when
+// JAZ_LogAllSQL is on and their noLog is false; a failure is reported whatever noLog says.
+
+// Runs the statement; true when it ran.
 bool ODBC_RunSQL(const std::string& sql, bool noReport = false, bool unused = false, bool noLog = false);
 
 // ODBC_RunSQL for work that must stand whatever becomes of the caller's transaction (the
@@ -64,7 +67,7 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport = false, bool unused = fa
 bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport = false, bool noLog = false);
 
 // First field of the first row; Null when no row; Empty on failure (reported unless noReport).
-Variant ReturnRec(const std::string& sql, bool unused = false, bool noReport = false);
+Variant ReturnRec(const std::string& sql, bool unused = false, bool noReport = false, bool noLog = false);
 Variant ReturnRecVal(const std::string& sql, bool unused = false, bool noReport = false);
 
 // One (field name or index, variable) pair of ODBC_ReturnRecs.
@@ -74,12 +77,12 @@ struct FieldTarget {
 };
 // Null when no row; otherwise Empty, and each target receives its field of the first row.
 // Empty on failure (reported); without pairs, reports "No parameters passed to ODBC_ReturnRecs()".
-Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& pairs);
+Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& pairs, bool noLog = false);
 
 // One field over all rows (from the current row of an open record set) as delimited text;
 // an empty field name means field 0. Items are quoted with q when quote is set.
 std::string SQLRecsToDelimStr(const std::string& sql, const std::string& fieldName, const std::string& delimiter,
-                              bool quote);
+                              bool quote, bool noLog = false);
 std::string RecsToDelimStr(RecordSet& recordSet, const std::string& fieldName, const std::string& delimiter,
                            bool quote);
 
@@ -92,10 +95,10 @@ std::string DLookupSql(const std::string& field, const std::string& table, const
 
 // Next identifier of a table from sp_lib_nextAutoID; 0 on failure; -1 (reported) when the
 // table is not in the auto-number meta table.
-int32_t GetNextAutoID(const std::string& tableName);
+int32_t GetNextAutoID(const std::string& tableName, bool noLog = false);
 // The same for a full identifier: flags 1,1,1 when the column name ends in "XID" (any case),
 // else 1,1,0. Returns the number as read; Empty on failure.
-Variant GetNextFullAutoID(const std::string& tableName, const std::string& columnName);
+Variant GetNextFullAutoID(const std::string& tableName, const std::string& columnName, bool noLog = false);
 // The statements that the two send.
 std::string NextAutoIDSql(const std::string& tableName);
 std::string NextFullAutoIDSql(const std::string& tableName, const std::string& columnName);

@@ -46,8 +46,8 @@ void CloseApartConnectionWhenFree() {
     if (g_apartConnection && SharedConnectionIsFree()) g_apartConnection.reset();
 }
 
-void LogSqlWhenSwitchedOn(const std::string& sql) {
-    if (JAZ_LogAllSQL) LogString(StripSecrets(sql));
+void LogSqlWhenSwitchedOn(const std::string& sql, bool noLog) {
+    if (JAZ_LogAllSQL && !noLog) LogString(StripSecrets(sql));
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool no
         if (!noReport) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
         return false;
     }
-    if (!noLog) LogSqlWhenSwitchedOn(sql);
+    LogSqlWhenSwitchedOn(sql, noLog);
     return true;
 }
 
@@ -121,11 +121,11 @@ bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport, bool n
         if (!noReport) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
         return false;
     }
-    if (!noLog) LogSqlWhenSwitchedOn(sql);
+    LogSqlWhenSwitchedOn(sql, noLog);
     return true;
 }
 
-Variant ReturnRec(const std::string& sql, bool /*unused*/, bool noReport) {
+Variant ReturnRec(const std::string& sql, bool /*unused*/, bool noReport, bool noLog) {
     Variant value;
     try {
         SharedRecordSetUse use(sql);
@@ -134,13 +134,13 @@ Variant ReturnRec(const std::string& sql, bool /*unused*/, bool noReport) {
         if (!noReport) LogError(CaughtErrorText("ReturnRec - Err:") + "\r\n\r\n" + StripSecrets(sql));
         return Variant();
     }
-    LogSqlWhenSwitchedOn(sql);
+    LogSqlWhenSwitchedOn(sql, noLog);
     return value;
 }
 
 Variant ReturnRecVal(const std::string& sql, bool unused, bool noReport) { return ReturnRec(sql, unused, noReport); }
 
-Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& pairs) {
+Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& pairs, bool noLog) {
     if (pairs.empty()) {
         LogError("No parameters passed to ODBC_ReturnRecs()");
         return Variant();
@@ -161,7 +161,7 @@ Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& 
         LogError(CaughtErrorText("ODBC_ReturnRecs - Err:"));
         return Variant();
     }
-    LogSqlWhenSwitchedOn(sql);
+    LogSqlWhenSwitchedOn(sql, noLog);
     return result;
 }
 
@@ -182,7 +182,7 @@ std::string RecsToDelimStr(RecordSet& recordSet, const std::string& fieldName, c
 }
 
 std::string SQLRecsToDelimStr(const std::string& sql, const std::string& fieldName, const std::string& delimiter,
-                              bool quote) {
+                              bool quote, bool noLog) {
     std::string result;
     try {
         SharedRecordSetUse use(sql);
@@ -191,7 +191,7 @@ std::string SQLRecsToDelimStr(const std::string& sql, const std::string& fieldNa
         LogError(CaughtErrorText("SQLRecsToDelimStr: Error ") + " - SQL: " + StripSecrets(sql));
         return "";
     }
-    LogSqlWhenSwitchedOn(sql);
+    LogSqlWhenSwitchedOn(sql, noLog);
     return result;
 }
 
@@ -221,7 +221,7 @@ std::string NextFullAutoIDSql(const std::string& tableName, const std::string& c
 namespace {
 
 // Reads "nextID" of the auto-number procedure; reports a table missing from its meta table.
-Variant ReadNextID(const std::string& sql, const std::string& tableName) {
+Variant ReadNextID(const std::string& sql, const std::string& tableName, bool noLog) {
     Variant value;
     {
         SharedRecordSetUse use(sql);
@@ -230,20 +230,20 @@ Variant ReadNextID(const std::string& sql, const std::string& tableName) {
     if (value.IsNumeric() && value.ToDouble() == -1.0) {
         LogError("New AutoID : Table Name '" + tableName + "' not found in metatable !");
     }
-    LogSqlWhenSwitchedOn(sql);
+    LogSqlWhenSwitchedOn(sql, noLog);
     return value;
 }
 
 }  // namespace
 
-int32_t GetNextAutoID(const std::string& tableName) {
+int32_t GetNextAutoID(const std::string& tableName, bool noLog) {
     return Trapped("vba NextAutoID:GetNextAutoID", 0,
-                   [&] { return ReadNextID(NextAutoIDSql(tableName), tableName).ToLong(); });
+                   [&] { return ReadNextID(NextAutoIDSql(tableName), tableName, noLog).ToLong(); });
 }
 
-Variant GetNextFullAutoID(const std::string& tableName, const std::string& columnName) {
+Variant GetNextFullAutoID(const std::string& tableName, const std::string& columnName, bool noLog) {
     return TrappedPlain("GetNextFullAutoID", Variant(),
-                        [&] { return ReadNextID(NextFullAutoIDSql(tableName, columnName), tableName); });
+                        [&] { return ReadNextID(NextFullAutoIDSql(tableName, columnName), tableName, noLog); });
 }
 
 }  // namespace ostrel

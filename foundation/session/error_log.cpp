@@ -1,4 +1,4 @@
-// The error logger: application event log, then a code error log row, then the error box.
+// The error logger: application event log (first generation), then a code error log row, then the error box.
 
 #include "foundation/session/error_log.h"
 
@@ -74,18 +74,23 @@ std::string CodeErrorLogInsert(const std::string& text, bool logString) {
 
 namespace {
 
-void WriteErrorLog(const std::string& message) {
-    // The event log first, so the text is kept even when the database cannot be reached.
-    PostToEventLog(StripSecrets(message));
-    if (g_writingRow) return;  // a failure while writing a row: the event log only, no second box
-    WriteRow(message, false);
-    ShowErrorBox(2, {Variant("Server Error Occurred"), Variant("(Logged to table)")});
-}
+void WriteErrorLogPosted(const std::string& message) { WriteErrorReport(message, EventLogPosting::Post); }
+void WriteErrorLogUnposted(const std::string& message) { WriteErrorReport(message, EventLogPosting::None); }
 
 void WriteLogString(const std::string& text) { WriteRow(text, true); }
 
 }  // namespace
 
-void InstallErrorLogger() { SetReportSink({WriteErrorLog, WriteLogString}); }
+void WriteErrorReport(const std::string& message, EventLogPosting posting) {
+    // The event log first, so the text is kept even when the database cannot be reached.
+    if (posting == EventLogPosting::Post) PostToEventLog(StripSecrets(message));
+    if (g_writingRow) return;  // a failure while writing a row: no second row, no second box
+    WriteRow(message, false);
+    ShowErrorBox(2, {Variant("Server Error Occurred"), Variant("(Logged to table)")});
+}
+
+void InstallErrorLogger(EventLogPosting posting) {
+    SetReportSink({posting == EventLogPosting::Post ? WriteErrorLogPosted : WriteErrorLogUnposted, WriteLogString});
+}
 
 }  // namespace ostrel

@@ -8,8 +8,17 @@
 
 namespace ostrel {
 
+// Whether the logger posts each error to the application event log besides its row and box:
+// the first generation of the programs does, the later one does not.
+enum class EventLogPosting { Post, None };
+
 // Makes this logger the one behind LogError and LogString (foundation/values/report.h).
-void InstallErrorLogger();
+void InstallErrorLogger(EventLogPosting posting = EventLogPosting::Post);
+
+// One error through the logger: the event-log entry (as posting says), the code error log
+// row, the error box. A failure reported while the row is being written gets no row and no
+// box of its own, so the logger never calls itself without end.
+void WriteErrorReport(const std::string& message, EventLogPosting posting);
 
 // The texts the logger writes, exposed so that the exact forms can be checked.
 // Message part of a row: the first 3900 characters, quoted with doubled quotes.

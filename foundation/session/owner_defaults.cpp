@@ -29,7 +29,7 @@ Variant QORSysDefault(const std::string& settingName) {
     return ReadSetting(SysDefaultsList, settingName, "vba Odds and Ends:QORSysDefault");
 }
 
-void LoadAppDefaults() {
+void LoadAppDefaults(LogSwitches switches) {
     JAZPalletNSID = OrDefault(QORDefault("JAZPalletNSID"), Variant(0)).ToLong();
     JAZPalletItemTypeID = OrDefault(QORDefault("JAZPalletItemTypeID"), Variant(0)).ToLong();
     JAZFloorLocationID = OrDefault(QORDefault("JAZFloorLocationID"), Variant(0)).ToLong();
@@ -37,10 +37,14 @@ void LoadAppDefaults() {
     JAZBarcodeFormatStr = OrDefault(QORDefault("JAZBarcodeFormatStr"), Variant("AUT")).ToText();
     // Anything but a capital N switches it on (a failed read too).
     DefRemoteUseEmployeeStr = OrDefault(QORDefault("DefRemoteUseEmployeeStr"), Variant("N")).ToText() != "N";
-    JAZ_LogAllSQL = OrDefault(QORDefault("JAZ_LogAllSQL"), Variant(false)).ToBool();
-    JAZ_LogScans = OrDefault(QORDefault("JAZ_LogScans"), Variant(false)).ToBool();
-    JAZ_LogNumberStreams = OrDefault(QORDefault("JAZ_LogNumberStreams"), Variant(false)).ToBool();
-    JAZ_LogGeneral = OrDefault(QORDefault("JAZ_LogGeneral"), Variant(false)).ToBool();
+    if (switches == LogSwitches::Read) {
+        JAZ_LogAllSQL = OrDefault(QORDefault("JAZ_LogAllSQL"), Variant(false)).ToBool();
+        JAZ_LogScans = OrDefault(QORDefault("JAZ_LogScans"), Variant(false)).ToBool();
+        JAZ_LogNumberStreams = OrDefault(QORDefault("JAZ_LogNumberStreams"), Variant(false)).ToBool();
+        JAZ_LogGeneral = OrDefault(QORDefault("JAZ_LogGeneral"), Variant(false)).ToBool();
+    } else {
+        JAZ_LogAllSQL = JAZ_LogScans = JAZ_LogNumberStreams = JAZ_LogGeneral = false;
+    }
 
     if (JAZPalletNSID == 0 || JAZPalletItemTypeID == 0 || JAZFloorLocationID == 0)
         ShowErrorBox(5, {Variant("Defaults not loaded !")});

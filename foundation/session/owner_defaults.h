@@ -39,7 +39,10 @@ inline bool JAZ_LogGeneral = false;        // read and kept; nothing uses it
 // Reads the application defaults from the owner defaults (a null takes its default) and
 // shows "Defaults not loaded !" for 5 seconds when the pallet number stream, the pallet
 // item type or the floor location is 0. Traps nothing: a setting that cannot be converted
-// throws to the caller.
-void LoadAppDefaults();
+// throws to the caller. The first generation reads the four log switches too; the later one
+// reads none of them and keeps them off, so that nothing it runs logs a statement, a scan or a
+// stream (gen2_owner_defaults.h).
+enum class LogSwitches { Read, Off };
+void LoadAppDefaults(LogSwitches switches = LogSwitches::Read);
 
 }  // namespace ostrel

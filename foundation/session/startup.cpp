@@ -46,9 +46,9 @@ std::string VersionMismatchText(const std::string& versionRead) {
            kUpdateAddress + "\r" + "Please contact your system administrator.";
 }
 
-void App_Startup(const std::string& connectionString, const std::string& applicationTag) {
+void App_Startup(const std::string& connectionString, const std::string& applicationTag, EventLogPosting posting) {
     ApplicationTag = applicationTag;
-    InstallErrorLogger();
+    InstallErrorLogger(posting);
 
     ODBC_Connection(connectionString);
     Sync_Recs();

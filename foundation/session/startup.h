@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/session/error_log.h"
+
 namespace ostrel {
 
 // The database version that these programs work with.
@@ -30,8 +32,10 @@ inline constexpr int kStartupRefusedExitCode = 3;
 // Opens the database with the connection string, keeps the application tag, checks the
 // database version (a mismatch is reported and ends the process), fills the cipher table,
 // creates the session and its objects. A session that cannot be numbered ends the process
-// in the same way. Reports nothing itself: the routines it calls report their failures.
-void App_Startup(const std::string& connectionString, const std::string& applicationTag);
+// in the same way. Reports nothing itself: the routines it calls report their failures,
+// through the error logger it installs first (posting to the event log as posting says).
+void App_Startup(const std::string& connectionString, const std::string& applicationTag,
+                 EventLogPosting posting = EventLogPosting::Post);
 
 // Draws the session number (auto-number table "Session") and writes the session row with
 // the first 39 characters of the name. Returns false, with no row written and the session

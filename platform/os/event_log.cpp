@@ -3,6 +3,7 @@
 #include <syslog.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace ostrel::os {
 namespace {
@@ -26,6 +27,11 @@ int Priority(EventLevel level) {
     return LOG_ERR;
 }
 
+EventLogHook& Hook() {
+    static EventLogHook hook;
+    return hook;
+}
+
 }  // namespace
 
 void SetEventLogIdentity(std::string_view identity) {
@@ -42,7 +48,13 @@ const std::string& EventLogIdentity() {
     return log.identity;
 }
 
+EventLogHook SetEventLogHook(EventLogHook hook) { return std::exchange(Hook(), std::move(hook)); }
+
 void WriteEventLog(std::string_view text, EventLevel level) {
+    if (Hook()) {
+        Hook()(text, level);
+        return;
+    }
     EventLog& log = Log();
     if (!log.open) SetEventLogIdentity(EventLogIdentity());
     syslog(Priority(level), "%.*s", static_cast<int>(text.size()), text.data());

@@ -2,6 +2,7 @@
 // The application event log: the system log (syslog), with the application tag as the
 // identity of every entry.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,10 @@ const std::string& EventLogIdentity();
 
 // Posts one entry. Never fails: a log that cannot be reached drops the entry.
 void WriteEventLog(std::string_view text, EventLevel level = EventLevel::Error);
+
+// Takes every entry in place of the system log while installed (tests watch what is posted);
+// an empty hook restores the system log. Returns the previous hook.
+using EventLogHook = std::function<void(std::string_view text, EventLevel level)>;
+EventLogHook SetEventLogHook(EventLogHook hook);
 
 }  // namespace ostrel::os
