@@ -1,0 +1,103 @@
+-- Batches to walk menu entries 3 (New Batch), 4 (Edit Batch) and 8 (Unfinalise Batch) with.
+-- Dates are relative to the day the demo is loaded. Raw-bin barcodes to key in (type X:
+-- block, grower, line 01, bin number):
+--   XA01101003301  bin 003301, Tamsin receival RCV03101, in open batch BT03001 (Gala, block A)
+--   Xa01101003303  bin 003303, Tamsin receival RCV03102, block "a", in no batch: goes into
+--                  BT03001 (the block differs only in letter case), or starts a new batch
+--   XA01101003307  bin 003307, receival RCV03101 again, in no batch: batch selection offers
+--                  the receival's open batch BT03001
+--   XB01201003304  bin 003304, Vellory receival RCV03103 (Fuji), in no batch and with no open
+--                  batch: a new batch, and refused by BT03001 (another grower and variety)
+--   XC01301003308  bin 003308, Orrin receival RCV03105, in no batch; its receival's batch
+--                  BT03002 is in state R, so it is no open batch
+--   XB01201003305  bin 003305, in batch BT03003, finalised today: refused by batch selection
+-- BT03002 (Orrin, Packham, state R) is fully packed: picking it warns "Batch fully packed!".
+-- BT03003 is finalised and started today: menu 8 lists it; BT03004 was finalised days ago
+-- and is not listed.
+
+INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
+        PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,
+        GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList, IsExcludedRecon,
+        RawBatchWeight, BatchPackStartDate, BatchPackEndDate) VALUES
+    (3001, 100001, 0, 'BAT', 'BT03001', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', 'A', 'RCV03101 (2)', 1,
+        780, current_date - 1, current_date - 1),
+    (3002, 100001, 0, 'BAT', 'BT03002', 105, 100001, 100101, 102, 1201, 1, 100013, 100131, 'R', 'C', 'RCV03105 (1)', 1,
+        400, current_date - 2, current_date - 2),
+    (3003, 100001, 0, 'BAT', 'BT03003', 105, 100001, 100101, 101, 1102, 1, 100012, 100121, 'F', 'B', 'RCV03104 (1)', 1,
+        395, current_date, current_date),
+    (3004, 100001, 0, 'BAT', 'BT03004', 105, 100001, 100101, 101, 1102, 1, 100012, 100121, 'F', 'B', '-', 1,
+        0, current_date - 5, current_date - 3);
+
+-- The references above, and the demo's BT00001, are taken: new batches are numbered past them.
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (105, 'BT00001', '9999-12-31'), (105, 'BT03001', '9999-12-31'), (105, 'BT03002', '9999-12-31'),
+    (105, 'BT03003', '9999-12-31'), (105, 'BT03004', '9999-12-31')
+ON CONFLICT DO NOTHING;
+
+INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumStreamID, ReceivalTypeStr,
+        ReceivalTransTypeStr, FromEntityID, FromBillingLocationID, FromPickupLocationID, ToEntityID,
+        ToBillingLocationID, ToStoreLocationID, ToStoreOnSiteLocationID, ToDeliveryLocationID, CarrierEntityID,
+        CarrierBillingLocationID, UnloaderEntityID, UnloaderBillingLocationID, ReceivalDateTime, _DocketBatchList,
+        ContainedProduceList, ContainedProduceNumList, RcvCostStorageID, ReceivalPackStatusStr) VALUES
+    (3101, 100001, 'RCV03101', 104, 'RAW', 'PRC', 100011, 100111, 100112, 100001, 100103, 100102, 100102, 100104,
+        1, 1, 1, 1, current_date - 1, 'BT03001 (2)', 'APPLES GALA', 'APPLES GALA (2)', 1, 'P'),
+    (3102, 100001, 'RCV03102', 104, 'RAW', 'PRC', 100011, 100111, 100112, 100001, 100103, 100102, 100102, 100104,
+        1, 1, 1, 1, current_date - 1, 'Unassigned (0)', 'APPLES GALA', 'APPLES GALA (1)', 1, 'P'),
+    (3103, 100001, 'RCV03103', 104, 'RAW', 'PRC', 100012, 100121, 100122, 100001, 100103, 100102, 100102, 100104,
+        1, 1, 1, 1, current_date, 'Unassigned (0)', 'APPLES FUJI', 'APPLES FUJI (1)', 1, 'P'),
+    (3104, 100001, 'RCV03104', 104, 'RAW', 'PRC', 100012, 100121, 100122, 100001, 100103, 100102, 100102, 100104,
+        1, 1, 1, 1, current_date, 'BT03003 (1)', 'APPLES FUJI', 'APPLES FUJI (1)', 1, 'F'),
+    (3105, 100001, 'RCV03105', 104, 'RAW', 'PRC', 100013, 100131, 100132, 100001, 100103, 100102, 100102, 100104,
+        1, 1, 1, 1, current_date - 2, 'BT03002 (1)', 'PEARS PACKHAM', 'PEARS PACKHAM (1)', 1, 'P');
+
+-- Raw produce: one row per delivered lot, its bins sharing the lot's summary.
+INSERT INTO tblProduce (ProduceXID, OwnerEntityID, OwnedByEntityID, ProduceTypeID, VarietyID, GradeID, ColourID,
+        BrandID, ClassID, ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, BlockNum, PackCount,
+        ProdWeight, MeasureID, PackWeightModeStr) VALUES
+    (3201, 100001, 100011, 101, 1101, 1501, 1, 1301, 1401, 10, 1, 3101, 'RWU', 1, 'A', 2, 780, 100, 'E'),
+    (3202, 100001, 100011, 101, 1101, 1501, 1, 1301, 1401, 10, 1, 3102, 'RWU', 1, 'a', 1, 410, 100, 'E'),
+    (3203, 100001, 100012, 101, 1102, 1501, 1, 1301, 1401, 10, 1, 3103, 'RWU', 1, 'B', 1, 390, 100, 'E'),
+    (3204, 100001, 100012, 101, 1102, 1501, 1, 1301, 1401, 10, 1, 3104, 'RWU', 1, 'B', 1, 395, 100, 'E'),
+    (3205, 100001, 100013, 102, 1201, 1503, 1, 1302, 1402, 10, 1, 3105, 'RWU', 1, 'C', 1, 400, 100, 'E'),
+    (3207, 100001, 100011, 101, 1101, 1501, 1, 1301, 1401, 10, 1, 3101, 'RWU', 1, 'A', 1, 405, 100, 'E'),
+    (3208, 100001, 100013, 102, 1201, 1503, 1, 1302, 1402, 10, 1, 3105, 'RWU', 1, 'C', 1, 420, 100, 'E');
+
+INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
+        PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
+    (3301, 3301, 10, ' ', '003301', 2, 0, 0, 103, 'RWU', 100001, 400),
+    (3302, 3302, 10, ' ', '003302', 2, 0, 0, 103, 'RWU', 100001, 380),
+    (3303, 3303, 10, ' ', '003303', 2, 0, 0, 103, 'RWU', 100001, 410),
+    (3304, 3304, 10, ' ', '003304', 2, 0, 0, 103, 'RWU', 100001, 390),
+    (3305, 3305, 10, ' ', '003305', 2, 0, 0, 103, 'RWU', 100001, 395),
+    (3306, 3306, 10, ' ', '003306', 2, 0, 0, 103, 'RWU', 100001, 400),
+    (3307, 3307, 10, ' ', '003307', 2, 0, 0, 103, 'RWU', 100001, 405),
+    (3308, 3308, 10, ' ', '003308', 2, 0, 0, 103, 'RWU', 100001, 420);
+
+INSERT INTO tblSummary (SummaryXID, Qty) VALUES
+    (3401, 2), (3402, 1), (3403, 1), (3404, 1), (3405, 1), (3407, 1), (3408, 1);
+INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES
+    (3401, 3201), (3402, 3202), (3403, 3203), (3404, 3204), (3405, 3205), (3407, 3207), (3408, 3208);
+INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES
+    (3401, 3301), (3401, 3302), (3402, 3303), (3403, 3304), (3404, 3305), (3405, 3306), (3407, 3307), (3408, 3308);
+INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES
+    (3401, 100102, NULL), (3402, 100102, NULL), (3403, 100102, NULL), (3404, 100102, NULL),
+    (3405, 100102, NULL), (3407, 100102, NULL), (3408, 100102, NULL);
+INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID, ReceivalSplitXID) VALUES
+    (3401, 3101, 3101), (3402, 3102, 3102), (3403, 3103, 3103), (3404, 3104, 3104), (3405, 3105, 3105),
+    (3407, 3101, 3101), (3408, 3105, 3105);
+INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (3401, 3001), (3404, 3003), (3405, 3002);
+
+-- BT03002's output: a finalised pallet of 22 cartons of 18 kg, 396 kg of its 400 kg of bins.
+INSERT INTO tblContainerEstWeight (ItemTypeID, ProduceTypeID, NominalUnitsContained) VALUES (100120, 102, 18)
+ON CONFLICT DO NOTHING;
+INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
+        PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)
+VALUES (3501, 3501, 100100, ' ', 'P003501', 2, 0, 0, 101, 'PCP', 100001, 0);
+INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
+        ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, PackCount, ProdWeight, MeasureID,
+        PackWeightModeStr)
+VALUES (3206, 100001, 102, 1201, 1503, 1, 1302, 1402, 100120, 3002, NULL, 'PMF', 1, 22, 0, 100, 'E');
+INSERT INTO tblSummary (SummaryXID, Qty) VALUES (3406, 22);
+INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (3406, 3206);
+INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (3406, 3501);
+INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (3406, 100101, NULL);

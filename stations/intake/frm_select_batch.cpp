@@ -1,0 +1,184 @@
+#include "domain/batch.h"
+#include "domain/pack_number.h"
+#include "domain/raw_bin.h"
+#include "domain/raw_receival.h"
+#include "domain/record_writes.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/intake/raw_bin_scan.h"
+#include "stations/intake/screens.h"
+#include "stations/intake/station_input.h"
+#include "stations/intake/station_state.h"
+#include "terminal/text/drop_list.h"
+#include "terminal/text/rfw_global.h"
+
+namespace ostrel::intake {
+
+namespace {
+
+using OptionalBatch = std::optional<clsBatch>;
+
+// Batches offered for packing, newest reference first; the start date shows as day/month.
+constexpr const char* kBatchListQuery =
+    "SELECT BatchXID, BatchRef, tblEntities.EntityRef AS GrowerRef, BlockNum, "
+    "CAST(CAST(date_part('day', tblBatches.BatchPackStartDate) AS integer) AS varchar(2)) "
+    "|| '/' || CAST(CAST(date_part('month', tblBatches.BatchPackStartDate) AS integer) AS varchar(2)) "
+    "AS BatchPackStartDate, EntityListName "
+    "FROM tblBatches "
+    "INNER JOIN tblEntities ON tblBatches.GrowerEntityID = tblEntities.EntityID "
+    "WHERE tblBatches.OwnerEntityID <> 0 "
+    "AND BatchPackStatusStr IN ('P', 'R', 'E') "
+    "AND tblBatches.GrowerEntityID<>6 "
+    "ORDER BY BatchRef DESC";
+
+void SetUpBatchList(clRFW_TxtMultiDropList& list) {
+    list.Setup(kBatchListQuery, "", false, 0, 1, 10, false, "KEY:.", true, true,
+               {Variant(0), Variant(5), Variant(6), Variant(3), Variant(7)});
+}
+
+// A warning only: the batch is taken all the same.
+void WarnWhenFullyPacked(const clsBatch& batch, int textAttribute, int pressAttribute) {
+    if (batch.FractionFinished() < 0.98f) return;
+    rfterm::TerminalIO().PrintAt(0, 12, "Batch fully packed!", textAttribute);
+    PressAnyKey(13, pressAttribute);
+}
+
+OptionalBatch LoadedBatch(double batchID) {
+    clsBatch batch;
+    batch.LoadBatch(batchID);
+    return batch;
+}
+
+// The batch of the picked row; none for Enter on an empty list, which names no row.
+OptionalBatch PickedBatch(clRFW_TxtMultiDropList& list) {
+    const std::string id = list.GetListIDVal();
+    if (id.empty()) return std::nullopt;
+    OptionalBatch batch = LoadedBatch(Variant(id).ToDouble());
+    WarnWhenFullyPacked(*batch, 9, 25);
+    return batch;
+}
+
+void ShowRefusal(int16_t row, const char* text, int attribute) {
+    rfterm::TerminalIO().PrintAt(0, row, text, attribute);
+    PressAnyKey(static_cast<int16_t>(row + 1), 17);
+}
+
+// A new batch for the bin's receival, holding the bin. A creation that failed has been
+// reported by the batch: the operator is told and nothing is handed on.
+OptionalBatch CreateBatchForBin(const clsRawReceival& receival, clsRawBin& bin) {
+    rfterm::TerminalIO terminal;
+    clsBatch batch;
+    batch.SetReceivalInfo(receival);
+    if (!batch.CreateBatch(&receival, &bin)) {
+        ShowRefusal(11, "error creating batch", 17);
+        return std::nullopt;
+    }
+    terminal.PrintAt(0, 11, "Created batch " + batch.BatchRef, 17);
+    terminal.PrintAt(0, 12, "and added bin", 17);
+    PressAnyKey(13, 17);
+    return batch;
+}
+
+enum class OpenBatchChoice { AddToOpen, CreateNew, None };
+
+// Offers the receival's open batch for the bin: "1" adds the bin to it, "2" asks for a new
+// batch, anything else (or a lost terminal) gives neither.
+OpenBatchChoice AskAboutOpenBatch(const clsRawReceival& receival, const clsBatch& openBatch, clsRawBin& bin) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 11, "Bin receival " + receival.ReceivalNumber, 9);
+    terminal.PrintAt(0, 12, "has open batch " + openBatch.BatchRef, 1);
+    terminal.PrintAt(0, 13, "1 - Add bin to " + openBatch.BatchRef, 1);
+    terminal.PrintAt(0, 14, "2 - Create new batch", 17);
+    RFSessionOK = clRFW_Global::Instance().GetEventDetails("", 0, 0, 0, "", 0);
+    OpenBatchChoice choice = OpenBatchChoice::None;
+    if (RFSessionOK && KeyWas("1")) {
+        bin.AddBinToBatch(openBatch.BatchID);
+        terminal.PrintAt(0, 11, "Bin added to open", 1);
+        terminal.PrintAt(0, 12, "batch " + openBatch.BatchRef, 1);
+        PressAnyKey(13, 17);
+        choice = OpenBatchChoice::AddToOpen;
+    } else if (RFSessionOK && KeyWas("2")) {
+        choice = OpenBatchChoice::CreateNew;
+    }
+    terminal.PrintAt(0, 14, "", 25);
+    return choice;
+}
+
+// A bin in no batch: the open batch of its receival when the operator takes it, else a new
+// batch. A bin of no receival has nothing to give a batch and is refused.
+OptionalBatch BatchForFreeBin(clsRawBin& bin) {
+    if (bin.ReceivalID <= 0) {
+        ShowRefusal(11, "Bin not in a receival!", 17);
+        return std::nullopt;
+    }
+    clsRawReceival receival;
+    receival.LoadReceival(bin.ReceivalID);
+    const double openBatchID = QOR_SystemSubs::GetReceivalOpenBatchXID(SqlID(bin.ReceivalID));
+    if (openBatchID > 0) {
+        clsBatch openBatch;
+        openBatch.LoadBatch(openBatchID);
+        switch (AskAboutOpenBatch(receival, openBatch, bin)) {
+            case OpenBatchChoice::AddToOpen: return openBatch;
+            case OpenBatchChoice::None: return std::nullopt;
+            case OpenBatchChoice::CreateNew: break;
+        }
+    }
+    return CreateBatchForBin(receival, bin);
+}
+
+// One scan (or typed bin) decides the screen's result, whatever it is.
+OptionalBatch BatchOfScannedBin(const std::string& scanned) {
+    const std::optional<std::string> binNumber = RawBinNumberOf(scanned);
+    if (!binNumber) {
+        ShowRefusal(11, "Invalid barcode", 1);
+        return std::nullopt;
+    }
+    clsRawBin bin;
+    bin.LoadBin(*binNumber);
+    if (!bin.DoesExist) {
+        ShowRefusal(11, "Bin not found", 17);
+        return std::nullopt;
+    }
+    if (bin.BatchID <= 0) return BatchForFreeBin(bin);
+
+    OptionalBatch batch = LoadedBatch(bin.BatchID);
+    if (batch->IsFinalised) {
+        rfterm::TerminalIO().PrintAt(0, 12, "Bin in finalised batch!", 1);
+        PressAnyKey(13, 17);
+        return std::nullopt;
+    }
+    WarnWhenFullyPacked(*batch, 1, 17);
+    return batch;
+}
+
+}  // namespace
+
+std::optional<clsBatch> frmSelectBatch() {
+    return Trapped("frmSelectBatch", OptionalBatch(), [] {
+        clRFW_Global& rfw = clRFW_Global::Instance();
+        rfterm::TerminalIO terminal;
+        RFSessionOK = true;
+        terminal.PrintAt(0, 0, "[Select or Scan Batch]", 5);
+        clRFW_TxtMultiDropList list;
+        SetUpBatchList(list);
+        while (RFSessionOK) {
+            terminal.PrintAt(0, 11, "1 - manual barcode entry", 25);
+            RFSessionOK = rfw.GetEventDetails("", 0, 0, 0, "", 0);
+            if (!RFSessionOK) break;
+            list.ProcessInput();
+            if (ListTookEvent()) {
+                if (Variant(rfw.LastInput).ToDouble() < 0) return OptionalBatch();
+                if (OptionalBatch picked = PickedBatch(list)) return picked;
+                continue;  // Enter on an empty list
+            }
+            if (KeyWas("1")) {
+                RFSessionOK = ReadTypedScan(11);
+                if (!RFSessionOK) break;
+            }
+            if (BarcodeWasRead()) return BatchOfScannedBin(rfw.LastInput);
+        }
+        return OptionalBatch();
+    });
+}
+
+}  // namespace ostrel::intake

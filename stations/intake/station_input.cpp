@@ -1,0 +1,36 @@
+#include "stations/intake/station_input.h"
+
+#include "foundation/values/variant.h"
+#include "platform/rfterm/codes.h"
+#include "platform/rfterm/terminal.h"
+#include "terminal/text/rfw_global.h"
+#include "terminal/text/wait_for_any_key_press.h"
+
+namespace ostrel::intake {
+
+bool KeyWas(std::string_view key) {
+    const clRFW_Global& rfw = clRFW_Global::Instance();
+    return TextEquals(rfw.LastInputTypeStr, "KEY") && TextEquals(rfw.LastInput, key);
+}
+
+bool BarcodeWasRead() { return TextEquals(clRFW_Global::Instance().LastInputTypeStr, "BARCODE"); }
+
+bool ListTookEvent() { return TextEquals(clRFW_Global::Instance().LastInputTypeStr, kMarkerMultiList); }
+
+bool ReadTypedScan(int16_t row) {
+    rfterm::TerminalIO terminal;
+    clRFW_Global& rfw = clRFW_Global::Instance();
+    terminal.PrintAt(0, row, "->", rfterm::kPrintRowEndUpdate);
+    rfw.LastInput = terminal.PromptInput("", 18, 3, row, "", 0, 17);
+    // A lost session answers the prompt with empty text: that is no scan.
+    if (terminal.ReadLastError() != 0) return false;
+    if (rfw.LastInput != "\r") rfw.LastInputTypeStr = "BARCODE";
+    return true;
+}
+
+void PressAnyKey(int16_t row, int attribute) {
+    rfterm::TerminalIO().PrintAt(0, row, "Press any key to continue...", attribute);
+    WaitForAnyKeyPress();
+}
+
+}  // namespace ostrel::intake
