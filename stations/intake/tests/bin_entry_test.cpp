@@ -1,6 +1,7 @@
 // Bin weight and percent-full entry on the real database: the worked examples, the two modes
 // side by side, refused entries, a lost terminal and writes that stand or fall together.
 
+#include "stations/intake/menu_flows.h"
 #include "stations/intake/tests/bin_fixture.h"
 
 namespace ostrel::testing {
@@ -147,6 +148,26 @@ TEST_F(BinEntry, EachModeStoresTheEntryItsOwnWay) {
         EXPECT_EQ(Entries("B" + number), c.after) << c.percent;
         EXPECT_TRUE(Printed(c.validation)) << c.percent;
         EXPECT_TRUE(Printed(c.percent ? "[Enter % Full]" : "[Enter Bin Weight]"));
+    }
+}
+
+// Menu 6 opens the percent entry for the mode "S" in either case, the weight entry for any
+// other mode, the empty one included.
+TEST_F(BinEntry, TheMeasuringModeChoosesTheEntry) {
+    struct Case {
+        const char* mode;
+        const char* title;
+    };
+    for (const Case& c : {Case{"S", "[Enter % Full]"}, Case{"s", "[Enter % Full]"}, Case{"", "[Enter Bin Weight]"},
+                          Case{"W", "[Enter Bin Weight]"}, Case{"SS", "[Enter Bin Weight]"}}) {
+        intake::BinMeasuringMode = c.mode;
+        // BT00001 chosen by its raw bin (a warning to acknowledge), a new bin, then leave each.
+        UseTerminal({Event::Scan("X101101000001"), Event::Key("x"), Event::Scan("Y05005070"), Event::Enter(),
+                     Event::Enter(), Event::Key(".")});
+        intake::RunBinPacking();
+        EXPECT_EQ(Traced(std::string("print 0 0 5 \"") + c.title + "\"").size(), 1u) << c.mode;
+        EXPECT_EQ(Traced("print 0 0 5 \"[Scan Bin]\"").size(), 2u) << "the packing screen again, then left";
+        EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u) << c.mode;
     }
 }
 
