@@ -2,10 +2,24 @@
 
 #include <cmath>
 
+#include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
+#include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
+
+void RunBinEntry(const char* source, const std::function<bool()>& pass) {
+    Trapped(source, [&] {
+        clRFW_Global::Instance().ClearScreen();
+        while (pass()) {}
+    });
+}
+
+bool AgainAfterValidation(bool doneWithBin) {
+    clRFW_Global::Instance().ClearScreen();
+    return !doneWithBin;
+}
 
 bool TerminalLost() { return rfterm::TerminalIO().ReadLastError() != 0; }
 

@@ -2,6 +2,7 @@
 // What the two bin entry screens (by weight and by percent full) and the two bin validations
 // share: the heading rows, the entry of the bin's line, the typed value and its refusal.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,13 @@ namespace ostrel::intake {
 
 // A bin's weight and its percent full are held in 16 bits: a larger figure cannot be stored.
 inline constexpr double kLargestBinFigure = 32767;
+
+// Clears the screen and runs passes of an entry screen while a pass asks to go again; an
+// error ends the screen, reported under its name.
+void RunBinEntry(const char* source, const std::function<bool()>& pass);
+
+// After the bin's validation: the screen is cleared; true when the entry is to be made again.
+bool AgainAfterValidation(bool doneWithBin);
 
 // The terminal session is lost: every later read answers at once with nothing, so a screen
 // that asked again would never end.

@@ -1,10 +1,8 @@
 #include "foundation/values/error.h"
-#include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/bin_entry.h"
 #include "stations/intake/screens.h"
-#include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
 
@@ -52,18 +50,13 @@ bool EnterPercentage(clsPackedBin& objBin, clsBatch& objBatch) {
     if (!SaveEntry(objBin, objBatch, entry)) return true;
     objBin.LoadPackedProduceCount();
 
-    const bool again = !frmValidateBinPctFull(objBin, objBatch);
-    clRFW_Global::Instance().ClearScreen();
-    return again;
+    return AgainAfterValidation(frmValidateBinPctFull(objBin, objBatch));
 }
 
 }  // namespace
 
 void frmEnterBinPctFull(clsPackedBin& objBin, clsBatch& objBatch) {
-    Trapped("frmEnterBinPctFull", [&] {
-        clRFW_Global::Instance().ClearScreen();
-        while (EnterPercentage(objBin, objBatch)) {}
-    });
+    RunBinEntry("frmEnterBinPctFull", [&] { return EnterPercentage(objBin, objBatch); });
 }
 
 }  // namespace ostrel::intake

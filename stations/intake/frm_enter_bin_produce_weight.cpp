@@ -1,11 +1,9 @@
 #include "domain/record_writes.h"
 #include "foundation/db/transaction.h"
-#include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/bin_entry.h"
 #include "stations/intake/screens.h"
-#include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
 
@@ -57,18 +55,13 @@ bool EnterWeight(clsPackedBin& objBin, clsBatch& objBatch) {
     entry.ProduceQuantity = static_cast<float>(entryWeight / *total);
     if (!SaveBinWeight(objBin, objBatch, entry, *typed)) return true;
 
-    const bool again = !frmValidateBinWeight(objBin, objBatch, entry);
-    clRFW_Global::Instance().ClearScreen();
-    return again;
+    return AgainAfterValidation(frmValidateBinWeight(objBin, objBatch, entry));
 }
 
 }  // namespace
 
 void frmEnterBinProduceWeight(clsPackedBin& objBin, clsBatch& objBatch) {
-    Trapped("frmEnterBinProduceWeight", [&] {
-        clRFW_Global::Instance().ClearScreen();
-        while (EnterWeight(objBin, objBatch)) {}
-    });
+    RunBinEntry("frmEnterBinProduceWeight", [&] { return EnterWeight(objBin, objBatch); });
 }
 
 }  // namespace ostrel::intake
