@@ -59,8 +59,10 @@ void frmEnterCartonQuantity(clsPackedPallet& objPallet, clsBatch& objBatch);
 bool frmValidatePallet(clsPackedPallet& objPallet, clsBatch& objBatch);
 
 // Packing bins.
-std::optional<clsPackedBin> frmScanPackedBin(std::optional<clsBatch>& objBatch);
+std::optional<clsPackedBin> frmScanPackedBin(clsBatch& objBatch);
 void frmEnterBinProduceWeight(clsPackedBin& objBin, clsBatch& objBatch);
+// Shares the typed total weight over every entry of the bin; false when nothing was written.
+bool SaveWeightProportions(clsPackedBin& objBin, const std::string& total);
 void frmEnterBinPctFull(clsPackedBin& objBin, clsBatch& objBatch);
 bool frmValidateBinWeight(clsPackedBin& objBin, clsBatch& objBatch, clsPackedProduce& objEntry);
 bool frmValidateBinPctFull(clsPackedBin& objBin, clsBatch& objBatch);

@@ -1,0 +1,67 @@
+#include "domain/record_writes.h"
+#include "foundation/db/transaction.h"
+#include "foundation/values/variant.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/intake/bin_entry.h"
+#include "stations/intake/screens.h"
+
+namespace ostrel::intake {
+
+namespace {
+
+// The entry and the re-share of the whole bin stand together: a bin whose shares were only
+// partly renewed would no longer add up to its weight.
+bool SaveBinWeight(clsPackedBin& objBin, const clsBatch& objBatch, clsPackedProduce& objEntry,
+                   const std::string& typed) {
+    DbTransaction work;
+    if (!work.IsOpen()) return false;
+    bool saved = false;
+    if (objEntry.DoesExist) {
+        saved = objEntry.SaveProduce();
+    } else {
+        objEntry.PackWeightMode(3);  // "P"
+        objEntry.SetLineNumberInfo(objBin.LineNumberDetails);
+        saved = objEntry.CreateProduce(objBin, objBatch, kContainerBin);
+    }
+    if (saved && SaveWeightProportions(objBin, typed) && work.Commit()) return true;
+    work.Rollback();
+    objBin.LoadBin(objBin.BinNumber);  // what the bin holds after all
+    return false;
+}
+
+// One pass: true when the screen is to ask again.
+bool EnterWeight(clsPackedBin& objBin, clsBatch& objBatch) {
+    rfterm::TerminalIO terminal;
+    PrintBinEntryHeading("[Enter Bin Weight]", objBin, objBatch);
+    clsPackedProduce entry;
+    if (!LoadBinEntry(objBin, objBatch, entry)) return false;
+    const float lineWeight = entry.DoesExist ? entry.ProduceWeight : 0;
+    const int16_t otherWeight = objBin.GetTotalWeight(entry.DoesExist ? SqlID(entry.ProduceID) : "");
+    terminal.PrintAt(0, 10, "This Line Weight  : " + Variant(lineWeight).ToText(), 1);
+    terminal.PrintAt(0, 11, "Total Other Weight: " + Variant(otherWeight + lineWeight).ToText(), 1);
+    terminal.PrintAt(0, 12, "New Total Weight  : ", 17);
+    const std::optional<std::string> typed = ReadBinValue(20, 12);
+    if (!typed || *typed == "\r") return false;
+
+    // Not a number, or a bin heavier than can be held, is refused like a weight of nothing.
+    const std::optional<double> total = TypedNumber(*typed, 0, kLargestBinFigure);
+    const float entryWeight = total ? static_cast<float>(*total - otherWeight) : 0;
+    if (entryWeight <= 0) {
+        RefuseBinEntry("Batch weight must be > 0.");
+        return true;
+    }
+    entry.ProduceWeight = entryWeight;
+    entry.BinTotalWeight = static_cast<float>(*total);
+    entry.ProduceQuantity = static_cast<float>(entryWeight / *total);
+    if (!SaveBinWeight(objBin, objBatch, entry, *typed)) return true;
+
+    return AgainAfterValidation(frmValidateBinWeight(objBin, objBatch, entry));
+}
+
+}  // namespace
+
+void frmEnterBinProduceWeight(clsPackedBin& objBin, clsBatch& objBatch) {
+    RunBinEntry("frmEnterBinProduceWeight", [&] { return EnterWeight(objBin, objBatch); });
+}
+
+}  // namespace ostrel::intake
