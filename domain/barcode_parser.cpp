@@ -1,6 +1,7 @@
 #include "domain/barcode_parser.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/session/owner_defaults.h"
 #include "foundation/values/error.h"
@@ -179,7 +180,17 @@ clsBarcodePart BarcodeParser::NewBarcodePart(const std::string& name, int16_t st
     return clsBarcodePart{name, start, length};
 }
 
-bool BarcodeParser::FileExists(const std::string& path) { return os::FileExists(path); }
+namespace {
+BarcodeParser::DefinitionFileTest g_definitionFileTest = nullptr;
+}  // namespace
+
+BarcodeParser::DefinitionFileTest BarcodeParser::SetDefinitionFileTest(DefinitionFileTest test) {
+    return std::exchange(g_definitionFileTest, test);
+}
+
+bool BarcodeParser::FileExists(const std::string& path) {
+    return g_definitionFileTest ? g_definitionFileTest(path) : os::FileExists(path);
+}
 
 std::optional<BarcodeLayout> BarcodeParser::LoadBarcodeTypeDefinition(int32_t type, const std::string& barcode,
                                                                       bool hasPrefixChar) {

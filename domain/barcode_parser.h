@@ -77,6 +77,12 @@ public:
     // across generations goes by the names it gives.
     const BarcodeTable& Table() const { return *table_; }
 
+    // How the definition loader tests for a definition file: a program generation with a
+    // file test of its own installs it here. Returns the previous one; nullptr restores the
+    // built-in test.
+    using DefinitionFileTest = bool (*)(const std::string& path);
+    static DefinitionFileTest SetDefinitionFileTest(DefinitionFileTest test);
+
 protected:
     BarcodeParser(const BarcodeTable& table, TraceRows trace) : table_(&table), trace_(trace) {}
 

@@ -29,6 +29,13 @@ namespace ostrel {
 // drops the connection first. On failure: reported, no shared connection, result nullptr.
 DbConnection* ODBC_Connection(const std::string& connectionString = "", bool reset = false);
 
+// How a failed connect is reported: by default through the error logger as
+// "ODBC_Connection(): Error " + number + " - " + description. A program generation that
+// reports it in its own way installs its report, which is called inside the catch block
+// (CaughtErrorText reads the failure). Returns the previous one; nullptr restores the default.
+using ConnectFailureReport = void (*)();
+ConnectFailureReport SetConnectFailureReport(ConnectFailureReport report);
+
 // Drops the shared connection (the kept connection string stays).
 void ODBC_Disconnect();
 

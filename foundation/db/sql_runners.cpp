@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/db/gendb.h"
 #include "foundation/values/error.h"
@@ -20,6 +21,7 @@ std::unique_ptr<DbConnection> g_apartConnection;
 std::string g_connectionString;          // the string of start-up, kept for reconnects
 bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
 std::shared_ptr<RecordSet> g_sharedRecordSet;
+ConnectFailureReport g_connectFailureReport = nullptr;
 
 RecordSet& SharedRecordSet() {
     if (!g_sharedRecordSet) g_sharedRecordSet = std::make_shared<RecordSet>();
@@ -74,11 +76,18 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
         g_connection.reset();
         g_reportingConnectFailure = true;
         try {
-            ReportCaught("ODBC_Connection()");
+            if (g_connectFailureReport)
+                g_connectFailureReport();
+            else
+                ReportCaught("ODBC_Connection()");
         } catch (...) {}
         g_reportingConnectFailure = false;
         return nullptr;
     }
+}
+
+ConnectFailureReport SetConnectFailureReport(ConnectFailureReport report) {
+    return std::exchange(g_connectFailureReport, report);
 }
 
 void ODBC_Disconnect() {

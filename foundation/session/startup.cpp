@@ -39,11 +39,11 @@ std::string HeaderField(const std::string& chunk, int n) {
 
 ProcessEnd SetProcessEnd(ProcessEnd end) { return std::exchange(EndHook(), std::move(end)); }
 
-std::string VersionMismatchText(const std::string& versionRead) {
-    return std::string("Version mismatch error !") + "\r" +
-           "JAZ client version is: " + std::to_string(kExpectedDatabaseVersion) + "\r" +
-           "QOR SQL Server database version is: " + versionRead + "\r" + "An update may be downloaded from " +
-           kUpdateAddress + "\r" + "Please contact your system administrator.";
+std::string VersionMismatchText(const std::string& versionRead, const std::string& numberLead) {
+    return std::string("Version mismatch error !") + "\r" + "JAZ client version is: " + numberLead +
+           std::to_string(kExpectedDatabaseVersion) + "\r" + "QOR SQL Server database version is: " + versionRead +
+           "\r" + "An update may be downloaded from " + kUpdateAddress + "\r" +
+           "Please contact your system administrator.";
 }
 
 void App_Startup(const std::string& connectionString, const std::string& applicationTag, EventLogPosting posting) {
@@ -85,9 +85,11 @@ bool CreateSession(const std::string& sessionName) {
     try {
         int32_t id = GetNextAutoID("Session");
         if (id <= 0) return false;  // -1: not in the meta table; 0: the draw failed (both reported)
+        // A session whose row was never written has no number: nothing may be keyed by it.
+        if (!ODBC_RunSQL("INSERT INTO tblDBSessions  (SessionXID, LocalHumanIDCode, Terminated)  SELECT " +
+                         std::to_string(id) + ", " + q(Variant(LeftChars(sessionName, 39))) + ", 0 "))
+            return false;
         SessionXIDValue = id;
-        ODBC_RunSQL("INSERT INTO tblDBSessions  (SessionXID, LocalHumanIDCode, Terminated)  SELECT " +
-                    std::to_string(id) + ", " + q(Variant(LeftChars(sessionName, 39))) + ", 0 ");
         return true;
     } catch (...) {
         // The answer is read after the failure: a number drawn before it still makes a session.
@@ -96,8 +98,9 @@ bool CreateSession(const std::string& sessionName) {
     }
 }
 
-void CreateSessionTables() {
-    Trapped(std::string(kSource) + "CreateSessionTables", [&] { ProcessSpScript(kSessionScriptLabel); });
+bool CreateSessionTables() {
+    return Trapped(std::string(kSource) + "CreateSessionTables", false,
+                   [&] { return ProcessSpScript(kSessionScriptLabel); });
 }
 
 std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t sessionXID) {
@@ -119,16 +122,20 @@ std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t s
     return chunks;
 }
 
-void ProcessSpScript(const std::string& label) {
-    Trapped(std::string(kSource) + "ProcessSpScript", [&] {
+bool ProcessSpScript(const std::string& label) {
+    return Trapped(std::string(kSource) + "ProcessSpScript", false, [&] {
         std::string script = GetContainedText(label);
-        if (script.empty()) return;
+        if (script.empty()) return true;
         const std::string session = std::to_string(GetSessionXID());
+        bool allRan = true;
         for (const ScriptChunk& chunk : SplitSessionScript(script, GetSessionXID())) {
-            ODBC_RunSQL("INSERT INTO tblDBTempObjects  (ObjectName, ObjectType, SessionXID)  VALUES (" +
-                        q(Variant(chunk.objectName)) + "," + q(Variant(chunk.objectType)) + "," + session + ")");
-            ODBC_RunSQL(chunk.sql);
+            allRan =
+                ODBC_RunSQL("INSERT INTO tblDBTempObjects  (ObjectName, ObjectType, SessionXID)  VALUES (" +
+                            q(Variant(chunk.objectName)) + "," + q(Variant(chunk.objectType)) + "," + session + ")") &&
+                allRan;
+            allRan = ODBC_RunSQL(chunk.sql) && allRan;
         }
+        return allRan;
     });
 }
 

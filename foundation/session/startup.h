@@ -39,15 +39,16 @@ void App_Startup(const std::string& connectionString, const std::string& applica
 
 // Draws the session number (auto-number table "Session") and writes the session row with
 // the first 39 characters of the name. Returns false, with no row written and the session
-// number left at 0, when no valid number could be drawn.
+// number left at 0, when no valid number could be drawn or the row could not be written.
 bool CreateSession(const std::string& sessionName);
 
 // The owner entity of the logged-in user; set by the login, 0 until then.
 inline int32_t OwnerEntityIDValue = 0;
 inline int32_t GetOwnerEntityID() { return OwnerEntityIDValue; }
 
-void CreateSessionTables();
-void ProcessSpScript(const std::string& label);
+// Both true when every statement of the script ran (a failure is reported where it happens).
+bool CreateSessionTables();
+bool ProcessSpScript(const std::string& label);
 std::string GetContainedText(const std::string& label);
 void DropAllSessionObjects();
 
@@ -61,7 +62,8 @@ struct ScriptChunk {
 std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t sessionXID);
 
 // The five-line text reported on a version mismatch; versionRead is "" when the read failed.
-std::string VersionMismatchText(const std::string& versionRead);
+// numberLead stands before the client's version number (the packers write a space there).
+std::string VersionMismatchText(const std::string& versionRead, const std::string& numberLead = "");
 
 // ---- ending the process
 

@@ -1,61 +1,9 @@
-#include "foundation/db/gendb.h"
-#include "foundation/session/error_box.h"
-#include "foundation/session/login.h"
-#include "foundation/values/helpers.h"
-#include "foundation/values/process_values.h"
-#include "foundation/values/report.h"
-#include "platform/rfterm/terminal.h"
 #include "stations/intake/screens.h"
 #include "stations/intake/station_state.h"
-#include "terminal/text/wait_for_any_key_press.h"
+#include "stations/station_base/device_setup.h"
 
 namespace ostrel::intake {
 
-namespace {
-
-bool SignInSwitchedOn() {
-    const Variant value = ReturnRecVal("SELECT JAZSignIn FROM tblSharedGlobal");
-    if (value.IsNull() || value.IsEmpty()) return false;
-    return value.ToBool();
-}
-
-void PrintLoginHeading(rfterm::TerminalIO& terminal) {
-    terminal.PrintAt(0, 0, "Velmora Fieldwarden", 5);
-    terminal.PrintAt(0, 1, "-------------------", 1);
-    terminal.PrintAt(0, 3, "Packing Management", 1);
-    terminal.PrintAt(0, 4, "(no carton labels)", 1);
-    terminal.PrintAt(0, 5, std::string("Rev ") + "245a", 1);
-    terminal.PrintAt(0, 8, "Screen: ", 1);
-    terminal.PrintAt(0, 9, " " + std::to_string(ScreenColCount) + " Cols", 1);
-    terminal.PrintAt(0, 10, " " + std::to_string(ScreenRowCount) + " Rows", 1);
-}
-
-}  // namespace
-
-void Login_Screen() {
-    Trapped("Login_Screen", [] {
-        const bool signIn = SignInSwitchedOn();
-        const std::string user = nz(ReturnRecVal("SELECT DefJazUser FROM tblSharedGlobal"), Variant("")).ToText();
-        rfterm::TonePlayer().Play("Chord.wav");
-
-        rfterm::TerminalIO terminal;
-        PrintLoginHeading(terminal);
-        std::string password;
-        if (signIn) {
-            terminal.PrintAt(0, 12, "User: ", 1);
-            terminal.PrintAt(8, 12, user, 1);
-            terminal.PrintAt(0, 13, "Passwd: ", 1);
-            password = terminal.PromptInput("", 12, 8, 13, "", 0, 89);
-        } else {
-            terminal.PrintAt(0, 12, "<Press a key>", 1);
-            WaitForAnyKeyPress();
-            password = "frond";  // not checked: sign-in is off
-        }
-
-        const std::string refusal = Do_Login(user, password, !signIn);
-        RFSessionOK = refusal.empty();
-        if (!RFSessionOK) ShowErrorBox(4, {Variant(refusal)});
-    });
-}
+void Login_Screen() { stations::Login_Screen(RFSessionOK, {"Packing Management", "(no carton labels)"}); }
 
 }  // namespace ostrel::intake

@@ -7,23 +7,10 @@
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/screens.h"
 #include "stations/intake/station_state.h"
+#include "stations/station_base/device_setup.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
-
-namespace {
-
-// The box of a session the terminal lost; a code of 0 (a refused login, ".") shows nothing.
-void ShowLostSessionBox() {
-    clRFW_Global& rfw = clRFW_Global::Instance();
-    auto code = static_cast<int16_t>(rfterm::TerminalIO().ReadLastError());
-    if (code == 0 && rfw.CustomErrCode != 0) code = rfw.CustomErrCode;
-    if (code == 0) return;
-    ShowErrorBox(5, {Variant("Code - " + std::to_string(code)), Variant(rfw.RFErrorDesc(code)),
-                     Variant("Exiting application ...")});
-}
-
-}  // namespace
 
 void Main() {
     Trapped("main()", [] {
@@ -37,7 +24,7 @@ void Main() {
         LoadAppDefaults();
         BinMeasuringMode = nz(QORDefault("DefPackPartBinWeightMode"), Variant("")).ToText();
         frmMainMenu();
-        if (!RFSessionOK) ShowLostSessionBox();
+        if (!RFSessionOK) stations::ShowLostSessionBox();
         DropAllSessionObjects();
     });
 }

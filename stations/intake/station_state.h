@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "stations/station_base/station_connection.h"
+
 namespace ostrel::intake {
 
 // The terminal session is still good; the menu and the screens that keep it end once false.
@@ -16,8 +18,7 @@ bool MeasuresPercentFull();
 // The application name, the tag of every log row.
 inline constexpr const char* kApplicationName = "OstrelIntake";
 
-// The connection string: the setting OSTREL_CONNECTION, else the station's own data source
-// and user; the password then comes from the deployment's settings or libpq's password file.
-std::string StationConnectionString();
+// The connection string, shared with the packers.
+using stations::StationConnectionString;
 
 }  // namespace ostrel::intake

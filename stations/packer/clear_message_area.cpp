@@ -1,0 +1,16 @@
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/packer/packer_screens.h"
+
+namespace ostrel::packer {
+
+void ClearMessageArea() {
+    Trapped("ClearMessageArea", [] {
+        rfterm::TerminalIO terminal;
+        for (int row = 7; row <= ScreenRowCount - 2; ++row) terminal.PrintAt(0, row, "", 9);
+        terminal.PrintAt(0, ScreenRowCount - 1, "", 25);
+    });
+}
+
+}  // namespace ostrel::packer

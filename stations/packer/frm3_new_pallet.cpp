@@ -1,0 +1,96 @@
+#include <vector>
+
+#include "domain/number_stream.h"
+#include "foundation/db/gendb.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/session/startup.h"
+#include "foundation/tables/db_tools.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/packer/packer_screens.h"
+#include "stations/packer/packer_state.h"
+#include "terminal/text/button_menu.h"
+#include "terminal/text/rfw_global.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+clNextStreamID& PalletNumberStream() {
+    static clNextStreamID stream;
+    return stream;
+}
+
+clRFW_TxtButtonMenu& NewPalletMenu() {
+    static clRFW_TxtButtonMenu menu;
+    return menu;
+}
+
+std::string PalletRowInsert(const Variant& itemXID, const std::string& palletNumber) {
+    return MakeUpdateOrInsertFromVals("tblItems", true, "", {Variant("OwnerEntityID"),   Variant(GetOwnerEntityID()),
+                                                             Variant("ItemXID"),         itemXID,
+                                                             Variant("PhysicalItemXID"), itemXID,
+                                                             Variant("ParentItemXID"),   Variant::Null(),
+                                                             Variant("ItemTypeID"),      Variant(JAZPalletItemTypeID),
+                                                             Variant("OtherCode"),       Variant(palletNumber),
+                                                             Variant("ItemRefStreamID"), Variant(JAZPalletNSID),
+                                                             Variant("ItemStatusStr"),   Variant("PCP"),
+                                                             Variant("RecursionDepth"),  Variant(2),
+                                                             Variant("PartCount"),       Variant(0),
+                                                             Variant("Barcode"),         Variant(palletNumber)});
+}
+
+// Writes the pallet under the reserved number; it becomes current only once its row is
+// written, so that no packing screen opens for a pallet that does not exist. Without a
+// number there is nothing to write.
+void CreatePallet() {
+    clNextStreamID& stream = PalletNumberStream();
+    if (CurrentPalletCode.empty()) return;
+    const Variant itemXID = GetNextFullAutoID("tblItems", "ItemXID");
+    if (mt(itemXID) || itemXID.ToDouble() <= 0 || !stream.commitNextStreamID()) {
+        stream.abortNextStreamID();  // the draw or the commit reported its failure
+        return;
+    }
+    const std::string insert = PalletRowInsert(itemXID, CurrentPalletCode);
+    if (insert.empty() || !ODBC_RunSQL(insert)) return;
+    CurrentPalletXID = itemXID.ToText();
+}
+
+}  // namespace
+
+void frm3_NewPallet() {
+    // Nothing of an earlier pallet may pass for the new one.
+    CurrentPalletXID.clear();
+    CurrentPalletCode.clear();
+    bool answered = false;
+    Trapped("frm3_NewPallet", [&] {
+        clNextStreamID& stream = PalletNumberStream();
+        stream.SetInitialVals(JAZPalletNSID, Variant(""));
+        CurrentPalletCode = stream.UpdateRefAuto(JAZPalletNSID, Variant(""));
+
+        rfterm::TerminalIO().PrintAt(0, 0, "[New Pallet]", 5);
+        clRFW_TxtButtonMenu& menu = NewPalletMenu();
+        menu.Setup("KEY,   1,       NEW,          Create " + q(Variant(CurrentPalletCode)) + "," +
+                       "KEY,   .,       CANCEL,       Cancel",
+                   0, 1, 20, 0, 0, 0, true, ",", " - ");
+        clRFW_Global& rfw = clRFW_Global::Instance();
+        while (RFSessionOK && !answered) {
+            RFSessionOK = rfw.GetEventDetails_NoScan();
+            menu.ProcessInput();
+            if (rfw.LastInputTypeStr != kMarkerButtonMenu) continue;
+            if (TextEquals(rfw.LastInput, "NEW", TextCompare::IgnoreCase)) {
+                answered = true;
+                CreatePallet();
+            } else if (TextEquals(rfw.LastInput, "CANCEL", TextCompare::IgnoreCase)) {
+                answered = true;
+                CurrentPalletXID.clear();
+                stream.abortNextStreamID();
+            }
+        }
+    });
+    // Left without an answer (the terminal lost, an error): the number goes back at once.
+    if (!answered) Trapped("frm3_NewPallet", [] { PalletNumberStream().abortNextStreamID(); });
+}
+
+}  // namespace ostrel::packer

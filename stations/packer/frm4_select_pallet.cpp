@@ -1,0 +1,124 @@
+#include "domain/barcode.h"
+#include "domain/pack_number.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/session/startup.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/packer/carton_pallet.h"
+#include "stations/packer/carton_serial.h"
+#include "stations/packer/packer_screens.h"
+#include "stations/packer/packer_state.h"
+#include "terminal/text/drop_list.h"
+#include "terminal/text/rfw_global.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+std::string PalletListQuery(const std::string& excludeItemXID, bool includeFinished) {
+    std::string sql =
+        "SELECT DISTINCT ContainerItemXID as ItemXID,  ContainerOtherCode  ,ContainerItemTypeRef  , "
+        "cast(extract(day from BatchPackDate) as varchar(2)) || '/'  || cast(extract(month from BatchPackDate) as "
+        "varchar(2)) as \"Source Date\"  ,ProduceTypeRef, ContainerItemTypeID, Qty  FROM v_PackoutElec_SelectPallet "
+        "vB  WHERE OwnerEntityID=" +
+        sql::Number(GetOwnerEntityID());
+    if (includeFinished) {
+        // Finished pallets too, but none on a consignment not yet delivered.
+        sql +=
+            " AND ContainerItemXID NOT IN (  SELECT tSI.ItemXID FROM tblSales tS, tblSummSales tSS, tblSummItems tSI  "
+            "WHERE tS.SaleXID=tSS.SaleXID AND tSS.SummaryXID=tSI.SummaryXID  AND TransportStatusStr<>'D'  ) ";
+    } else {
+        sql += " AND right(isnull(ProductTypeStr,'PMU'),1)='U' ";
+    }
+    sql += " AND left(isnull(ProductTypeStr,'PMU'),2)='PM'  AND ContainerItemStatusStr='PCP'  AND isnull(IsSold,0)=0 ";
+    if (!excludeItemXID.empty()) sql += " AND ContainerItemXID<>" + sql::Number(Variant(excludeItemXID));
+    return sql + " ORDER BY ContainerOtherCode";
+}
+
+clRFW_TxtMultiDropList& PickList() {
+    static clRFW_TxtMultiDropList list;
+    return list;
+}
+
+// The pallet number that a scanned label names: the pallet holding a carton (by its serial),
+// or a pallet's or bin's own number; empty when there is none.
+std::string ScannedPalletNumber(const std::string& scanned) {
+    clsBarcode barcode;
+    if (!barcode.ParseBarcode(scanned)) return "";
+    if (barcode.BarcodeCategory == kBcCatPreprintPackedCarton) {
+        const auto serial = CartonSerialLiteral(barcode.GetPartValue("SerialNumber"));
+        if (!serial) return "";
+        return nz(ReturnRec(std::string("SELECT tI_Pallet.OtherCode ") + kCartonPalletJoin +
+                            " AND tblItemAddlPackData.CartonRef = " + *serial),
+                  Variant(""))
+            .ToText();
+    }
+    if (barcode.BarcodeCategory == kBcCatPackedPalletBin || barcode.BarcodeCategory == kBcCatPreprintPackedPalletBin) {
+        return nz(ReturnRec("SELECT OtherCode  FROM tblItems  WHERE ItemStatusStr IN ('PCP','PCB') AND OtherCode = " +
+                            q(Variant(QOR_SystemSubs::FormatPackNum(barcode)))),
+                  Variant(""))
+            .ToText();
+    }
+    return "";
+}
+
+// The list row of the scanned label's pallet, else of the scanned text itself; -1 for none.
+int32_t ScannedRow(clList& rows, const std::string& scanned) {
+    const std::string palletNumber = ScannedPalletNumber(scanned);
+    int32_t row = palletNumber.empty() ? -1 : rows.LocateVal({Variant(palletNumber), Variant(1)});
+    if (row < 0) row = rows.LocateVal({Variant(scanned), Variant(1)});
+    return row;
+}
+
+void Select(clList& rows, int32_t row) {
+    const auto r = static_cast<int16_t>(row);
+    SelectedPalletXID = rows.ReadVal(r, 0).ToText();
+    SelectedPalletCode = rows.ReadVal(r, 1).ToText();
+    SelectedPalletItemTypeID = rows.ReadVal(r, 5).ToLong();
+}
+
+}  // namespace
+
+void frm4_SelectPallet(const std::string& title, const std::string& excludeItemXID, bool includeFinished) {
+    // An answer of an earlier selection must never pass for this one's.
+    SelectedPalletXID.clear();
+    SelectedPalletCode.clear();
+    SelectedPalletItemTypeID = 0;
+    Trapped("frm4_SelectPallet", [&] {
+        rfterm::TerminalIO terminal;
+        terminal.PrintAt(0, 0, title, 5);
+        clRFW_TxtMultiDropList& list = PickList();
+        list.Setup(PalletListQuery(excludeItemXID, includeFinished), "", false, 0, 1, 12, false, "KEY:.", true, true,
+                   {Variant(0), Variant(7), Variant(8), Variant(5)});
+        terminal.PrintAt(0, 14, "Produce :", 1);
+        terminal.PrintAt(0, 15, "Units   :", 1);
+        list.ListBinder.SetupBinding(list.ListContents,
+                                     {Variant("ProduceTypeRef"), Variant(9), Variant(14), Variant(11), Variant("Qty"),
+                                      Variant(9), Variant(15), Variant(11)});
+        list.ListBinder.UpdateLabels(list.SelectedIndex);
+
+        clRFW_Global& rfw = clRFW_Global::Instance();
+        bool taken = false;
+        while (RFSessionOK && !taken) {
+            RFSessionOK = rfw.GetEventDetails();
+            list.ProcessInput();
+            if (rfw.LastInputTypeStr == kMarkerMultiList) {
+                const int32_t row = Variant(rfw.LastInput).ToLong();
+                if (list.ListContents.GetTotalCount() > 0 && row >= 0) Select(list.ListContents, row);
+                taken = true;
+            } else if (rfw.LastInputTypeStr == "BARCODE") {
+                const int32_t row = ScannedRow(list.ListContents, rfw.LastInput);
+                if (row < 0) {
+                    rfterm::TonePlayer().Play("ringout.wav");
+                    continue;
+                }
+                Select(list.ListContents, row);
+                taken = true;
+            }
+        }
+    });
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,108 @@
+#include <cctype>
+
+#include "domain/barcode.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/packer/carton_pallet.h"
+#include "stations/packer/carton_serial.h"
+#include "stations/packer/packer_generation.h"
+#include "stations/packer/packer_screens.h"
+#include "stations/packer/packer_state.h"
+#include "terminal/text/rfw_global.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void PrintQueryScreen(rfterm::TerminalIO& terminal) {
+    terminal.PrintAt(0, 0, "[Query Carton]", 5);
+    terminal.PrintAt(0, 1, "", 1);
+    terminal.PrintAt(0, 2, "Scan - Query", 1);
+    terminal.PrintAt(0, 3, "1 - Enter Barcode", 1);
+    terminal.PrintAt(0, 4, ". - Cancel", 1);
+    terminal.PrintAt(0, 0, "", 16);
+}
+
+// A typed label is handled as a scan of the same text, upper-cased; an empty entry is not.
+void ReadTypedLabel(rfterm::TerminalIO& terminal, clRFW_Global& rfw) {
+    terminal.PrintAt(0, 8, "->", 25);
+    const std::string typed = terminal.PromptInput("", 18, 3, 8, "", 0, 17);
+    if (typed.empty() || typed == "\r") return;
+    rfw.LastInputTypeStr = "BARCODE";
+    rfw.LastInput = Upper(typed);
+}
+
+std::string FirstField(const std::string& sql, const char* whenNone) {
+    return nze(ReturnRec(sql), Variant(whenNone)).ToText();
+}
+
+// The carton's pallet, label parts and consignment, until a key is pressed.
+void ShowCartonAnswer(rfterm::TerminalIO& terminal, const clsBarcode& label, const std::string& serial) {
+    const std::string bySerial = " AND tblItemAddlPackData.CartonRef = " + serial;
+    const std::string palletXID =
+        FirstField(std::string("SELECT DISTINCT tI_Pallet.ItemXID ") + kCartonPalletJoin + bySerial, "1");
+    const std::string pallet = FirstField(
+        "SELECT DISTINCT tI_Pallet.OtherCode || case when right(ProductTypeStr,1)='U' then ' (U)' else ' (F)' end  "
+        "FROM tblItemAddlPackData, tblItemsBase, tblItems tI_Pallet, tblSummItems, tblSummProduce , tblProduce  WHERE "
+        "tblItemAddlPackData.ItemXID = tblItemsBase.ItemBaseXID  AND tblItemsBase.ParentItemXID = tI_Pallet.ItemXID  "
+        "AND tI_Pallet.ItemXID = tblSummItems.ItemXID  AND tblSummItems.SummaryXID = tblSummProduce.SummaryXID  AND "
+        "tblSummProduce.ProduceXID = tblProduce.ProduceXID " +
+            bySerial,
+        "None");
+    const std::string saleXID = GetItemSaleXID(palletXID);
+    std::string consignment = "None";
+    if (!saleXID.empty())
+        consignment =
+            nz(ReturnRec("SELECT SaleRef FROM tblSales WHERE SaleXID=" + sql::Number(Variant(saleXID))), Variant("?"))
+                .ToText();
+
+    terminal.PrintAt(0, 7, "Pallet : " + pallet, 9);
+    terminal.PrintAt(0, 8, "Serial : " + label.GetPartValue("SerialNumber"), 9);
+    terminal.PrintAt(0, 9, "Line Code : " + label.GetPartValue("LineNumber"), 9);
+    terminal.PrintAt(0, 10, "Farm Code : " + label.GetPartValue("BlockCode"), 9);
+    terminal.PrintAt(0, 11, "Consignment : " + consignment, 9);
+    terminal.PrintAt(0, 13, "Press a key", 25);
+    terminal.PromptInput("", 1, 20, 11, "", 0, 17);
+}
+
+}  // namespace
+
+void frm8_QueryCarton() {
+    Trapped("frm8_QueryCarton", [] {
+        rfterm::TerminalIO terminal;
+        PrintQueryScreen(terminal);
+        clRFW_Global& rfw = clRFW_Global::Instance();
+        clsBarcode label;
+        bool left = false;
+        while (RFSessionOK && !left) {
+            RFSessionOK = rfw.GetEventDetails();
+            if (rfw.LastInputTypeStr == "KEY") {
+                if (rfw.LastInput == "1")
+                    ReadTypedLabel(terminal, rfw);
+                else if (rfw.LastInput == ".")
+                    left = true;
+            }
+            if (rfw.LastInputTypeStr == "BARCODE") {
+                // Only pre-printed carton labels are answered; their serial must be a number.
+                const bool carton =
+                    label.ParseBarcode(rfw.LastInput) && label.BarcodeCategory == kBcCatPreprintPackedCarton;
+                const auto serial = carton ? CartonSerialLiteral(label.GetPartValue("SerialNumber")) : std::nullopt;
+                if (serial)
+                    ShowCartonAnswer(terminal, label, *serial);
+                else
+                    rfterm::TonePlayer().Play("ringout.wav");
+            }
+            ClearMessageArea();
+        }
+    });
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,41 @@
+#pragma once
+// The packer skeleton's screens and services, one file each.
+
+#include <cstdint>
+#include <string>
+
+#include "stations/packer/packer_program.h"
+
+namespace ostrel::packer {
+
+// Leaves the login's success in RFSessionOK.
+void Login_Screen();
+// Uploads the packers' sounds that the terminal does not hold yet.
+bool CEWaveFileTranfer();
+// Device set-up with the packers' sound upload.
+void Initialise_Device();
+
+// The main menu; returns on EXIT or when the terminal session is lost.
+void fm2__MainMenu(const PackingScreens& screens);
+// Acts on a menu code as the menu does, MERGE and QC included (this menu has no rows for
+// them; other packers' menus do). True for EXIT.
+bool fm2__MainMenuAction(const std::string& code, const PackingScreens& screens);
+// Clears rows 7 to the bottom: the packer screens' message area.
+void ClearMessageArea();
+// The site (LocationAddressID) of the item's summary location; 1 when it has none, 0 after
+// an error.
+int32_t GetPalletOrBinSiteID(const std::string& itemID);
+// Queues the pallet card of the pallet for the report service.
+bool QueuePalletCard(const std::string& palletXID);
+
+// Reserves the next pallet number and, confirmed, writes the pallet and makes it current.
+void frm3_NewPallet();
+// Lets the operator choose a pallet of the owner from a list or by a scan; the answer is in
+// the selection values (SelectedPalletXID empty when none was chosen).
+void frm4_SelectPallet(const std::string& title, const std::string& excludeItemXID, bool includeFinished);
+// The sale (consignment) the item lies on; empty when none.
+std::string GetItemSaleXID(const std::string& itemID);
+// Where a labelled carton is: its pallet, label parts and consignment.
+void frm8_QueryCarton();
+
+}  // namespace ostrel::packer

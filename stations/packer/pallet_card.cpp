@@ -1,0 +1,28 @@
+// The pallet card: a report job for the report service, and the site it is printed at.
+
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+#include "stations/packer/packer_screens.h"
+
+namespace ostrel::packer {
+
+int32_t GetPalletOrBinSiteID(const std::string& itemID) {
+    return Trapped("QOR_SystemSubs:GetPalletOrBinSiteID", 0, [&] {
+        const Variant site = ReturnRec(
+            "SELECT LocationAddressID  FROM tblSummLocation, tblSummItems, tblLocations  WHERE "
+            "tblSummLocation.LocationID = tblLocations.LocationID  AND tblSummLocation.SummaryXID = "
+            "tblSummItems.SummaryXID  AND tblSummItems.ItemXID=" +
+            sql::Number(Variant(itemID)));
+        return site.IsNull() ? 1 : site.ToLong();
+    });
+}
+
+bool QueuePalletCard(const std::string& palletXID) {
+    return ODBC_RunSQL(
+        "INSERT INTO tblJobsReports (RptName,ParamList,NumCopies,LocationAddressID) VALUES ('PalletCard'," +
+        q(Variant(palletXID)) + "," + sql::Number(1) + "," + sql::Number(GetPalletOrBinSiteID(palletXID)) + ")");
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,13 @@
+#include "stations/station_base/station_connection.h"
+
+#include <cstdlib>
+
+namespace ostrel::stations {
+
+std::string StationConnectionString() {
+    const char* setting = std::getenv("OSTREL_CONNECTION");
+    if (setting && *setting) return setting;
+    return "DSN=QORJAZ_Ostrel;uid=sa";
+}
+
+}  // namespace ostrel::stations
