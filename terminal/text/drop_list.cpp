@@ -170,12 +170,18 @@ std::string clRFW_TxtMultiDropList::GetListVal(int16_t ColNum) {
     return PickedListValue(ListContents, ColNum, g.LastInputTypeStr, g.LastInput);
 }
 
+int16_t PickedListRow(const clList& list, const std::string& typeStr, const std::string& lastInput) {
+    if (!TextEquals(typeStr, kMarkerMultiList)) return -1;
+    double number = 0;
+    if (!ParseNumberText(lastInput, number) || number < 0 || number >= list.GetTotalCount()) return -1;
+    return static_cast<int16_t>(number);
+}
+
 std::string PickedListValue(const clList& list, int16_t ColNum, const std::string& typeStr,
                             const std::string& lastInput) {
-    if (ColNum < 0 || ColNum >= list.FieldCount() || !TextEquals(typeStr, kMarkerMultiList)) return {};
-    double number = 0;
-    if (!ParseNumberText(lastInput, number) || number < 0 || number >= list.GetTotalCount()) return {};
-    return CellText(list.ReadVal(static_cast<int16_t>(number), ColNum));
+    const int16_t row = PickedListRow(list, typeStr, lastInput);
+    if (ColNum < 0 || ColNum >= list.FieldCount() || row < 0) return {};
+    return CellText(list.ReadVal(row, ColNum));
 }
 
 }  // namespace ostrel

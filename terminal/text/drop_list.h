@@ -72,6 +72,10 @@ private:
     std::vector<int16_t> colWidths_;
 };
 
+// The index of the row that a list's pick names: when typeStr is the list's marker
+// "RFW_MULTILIST", the row whose index is lastInput; -1 for no pick or no such row.
+int16_t PickedListRow(const clList& list, const std::string& typeStr, const std::string& lastInput);
+
 // Field ColNum of the row that a list's pick names: when typeStr is the list's marker
 // "RFW_MULTILIST", the row whose index is lastInput; otherwise, or for no such row or field,
 // the empty text. The readers of every generation of the lists.
