@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/db/gendb.h"
+#include "foundation/values/process_values.h"
 #include "platform/rfterm/testing.h"
 #include "terminal/widgets/rfw_global.h"
 #include "terminal/widgets/rfw_screen.h"
