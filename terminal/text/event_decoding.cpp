@@ -75,6 +75,15 @@ void DecodeKeyEvent(int16_t inputType, KeyDecoding event) {
     }
 }
 
+bool ReadLastInputState(int16_t& LastWidgetID, int16_t& LastInputType, int16_t& LastBarcodeType) {
+    rfterm::TerminalIO terminal;
+    if (terminal.ReadLastError() != 0) return false;
+    LastWidgetID = static_cast<int16_t>(terminal.ReadWidgetID());
+    LastInputType = static_cast<int16_t>(terminal.ReadInputType());
+    LastBarcodeType = static_cast<int16_t>(terminal.ReadBarcodeType());
+    return true;
+}
+
 std::string SymbologyNameOr(int16_t code, const char* other) {
     const std::string_view name = rfterm::SymbologyName(code);
     return name.empty() ? std::string(other) : std::string(name);

@@ -45,12 +45,7 @@ bool clRFW_Global::GetEventDetailsEx(bool noScan, const std::string& DefString, 
         LastInput = terminal.ReadInput();
     }
 
-    const bool sessionGood = terminal.ReadLastError() == 0;
-    if (sessionGood) {
-        LastWidgetID = static_cast<int16_t>(terminal.ReadWidgetID());
-        LastInputType = static_cast<int16_t>(terminal.ReadInputType());
-        LastBarcodeType = static_cast<int16_t>(terminal.ReadBarcodeType());
-    }
+    const bool sessionGood = ReadLastInputState(LastWidgetID, LastInputType, LastBarcodeType);
     DecodeEvent();
     return sessionGood;
 }

@@ -28,6 +28,16 @@ int16_t ClampedWidth(int16_t scaled, int16_t Col) {
     return w;
 }
 
+// A widget's place in factory units.
+struct Place {
+    int16_t x, y, w, h;
+};
+
+Place PlaceOf(int16_t Col, int16_t Row, int16_t Width, int16_t Height, bool label) {
+    return {ColToX(Col), RowToY(Row), label ? LabelColsToWidth(Width, Col) : ColsToWidth(Width, Col),
+            RowsToHeight(Height)};
+}
+
 void ApplyFont(Widget& widget) {
     if (!Display.JAZ_SetFontName.empty()) widget.SetFontName(Display.JAZ_SetFontName);
     if (Display.JAZ_SetFontSize != 0) widget.SetFontSize(Display.JAZ_SetFontSize);
@@ -73,11 +83,9 @@ std::string CaptionBlanks(const std::string& Caption) {
 
 Widget CreateLabel(int16_t Col, int16_t Row, int16_t Width, int16_t Height, const std::string& Caption,
                    const WidgetCollection& Collection, int16_t Justification) {
-    const int16_t x = ColToX(Col);
-    const int16_t y = RowToY(Row);
-    const int16_t w = LabelColsToWidth(Width, Col);
-    const int16_t h = RowsToHeight(Height);
-    Widget widget = rfterm::WidgetFactory().NewLabel(x, y, w, h, CaptionBlanks(CaptionCase(Caption)), Collection);
+    const Place p = PlaceOf(Col, Row, Width, Height, true);
+    Widget widget =
+        rfterm::WidgetFactory().NewLabel(p.x, p.y, p.w, p.h, CaptionBlanks(CaptionCase(Caption)), Collection);
     ApplyFont(widget);
     ApplyJustification(widget, Justification);
     widget.SetColour(kLabelColour);
@@ -86,33 +94,24 @@ Widget CreateLabel(int16_t Col, int16_t Row, int16_t Width, int16_t Height, cons
 
 Widget CreateField(int16_t Col, int16_t Row, int16_t Width, int16_t Height, const std::string& Text,
                    const WidgetCollection& Collection) {
-    const int16_t x = ColToX(Col);
-    const int16_t y = RowToY(Row);
-    const int16_t w = ColsToWidth(Width, Col);
-    const int16_t h = RowsToHeight(Height);
-    Widget widget = rfterm::WidgetFactory().NewField(x, y, w, h, CaptionCase(Text), Collection);
+    const Place p = PlaceOf(Col, Row, Width, Height, false);
+    Widget widget = rfterm::WidgetFactory().NewField(p.x, p.y, p.w, p.h, CaptionCase(Text), Collection);
     ApplyFont(widget);
     return widget;
 }
 
 Widget CreatePopup(int16_t Col, int16_t Row, int16_t Width, int16_t Height, const std::string& MenuName,
                    int16_t InitialItem, const WidgetCollection& Collection) {
-    const int16_t x = ColToX(Col);
-    const int16_t y = RowToY(Row);
-    const int16_t w = ColsToWidth(Width, Col);
-    const int16_t h = RowsToHeight(Height);
-    Widget widget = rfterm::WidgetFactory().NewPopup(x, y, w, h, MenuName, InitialItem, Collection);
+    const Place p = PlaceOf(Col, Row, Width, Height, false);
+    Widget widget = rfterm::WidgetFactory().NewPopup(p.x, p.y, p.w, p.h, MenuName, InitialItem, Collection);
     ApplyFont(widget);
     return widget;
 }
 
 Widget CreateButton(int16_t Col, int16_t Row, int16_t Width, int16_t Height, const std::string& Caption,
                     const WidgetCollection& Collection, int16_t Justification) {
-    const int16_t x = ColToX(Col);
-    const int16_t y = RowToY(Row);
-    const int16_t w = ColsToWidth(Width, Col);
-    const int16_t h = RowsToHeight(Height);
-    Widget widget = rfterm::WidgetFactory().NewButton(x, y, w, h, CaptionCase(Caption), Collection);
+    const Place p = PlaceOf(Col, Row, Width, Height, false);
+    Widget widget = rfterm::WidgetFactory().NewButton(p.x, p.y, p.w, p.h, CaptionCase(Caption), Collection);
     ApplyFont(widget);
     ApplyJustification(widget, Justification);
     return widget;
@@ -120,11 +119,8 @@ Widget CreateButton(int16_t Col, int16_t Row, int16_t Width, int16_t Height, con
 
 Widget CreateRepeater(int16_t Col, int16_t Row, int16_t Width, int16_t Height, int16_t Number,
                       const WidgetCollection& Collection) {
-    const int16_t x = ColToX(Col);
-    const int16_t y = RowToY(Row);
-    const int16_t w = ColsToWidth(Width, Col);
-    const int16_t h = RowsToHeight(Height);
-    Widget widget = rfterm::WidgetFactory().NewRepeater(x, y, w, h, Number, Collection);
+    const Place p = PlaceOf(Col, Row, Width, Height, false);
+    Widget widget = rfterm::WidgetFactory().NewRepeater(p.x, p.y, p.w, p.h, Number, Collection);
     ApplyFont(widget);
     return widget;
 }

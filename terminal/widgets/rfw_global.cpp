@@ -24,12 +24,7 @@ bool clRFW_Global::GetEventDetails(const std::string& DefString, int16_t InputLe
         if (rules_.markCorner) terminal.PrintAt(TermCols - 1, TermRows - 1, " ", rfterm::kPrintText);
         LastInput = terminal.ReadInput();
     }
-    const bool sessionGood = terminal.ReadLastError() == 0;
-    if (sessionGood) {
-        LastWidgetID = static_cast<int16_t>(terminal.ReadWidgetID());
-        LastInputType = static_cast<int16_t>(terminal.ReadInputType());
-        LastBarcodeType = static_cast<int16_t>(terminal.ReadBarcodeType());
-    }
+    const bool sessionGood = ReadLastInputState(LastWidgetID, LastInputType, LastBarcodeType);
     Decode();
     return sessionGood;
 }
