@@ -16,21 +16,24 @@ constexpr int kFooterAttr = rfterm::kPrintTextEndUpdate;
 constexpr int kClearAttr = rfterm::kPrintRow;
 constexpr int kClearLastAttr = rfterm::kPrintRowEndUpdate;
 
-std::string Centred(const std::string& text) { return PadTrimStr(text, ScreenColCount, "C", " "); }
-
 }  // namespace
 
 void ShowErrorBox(int16_t seconds, const std::vector<Variant>& lines) {
+    // The width, not the height: the last print falls below the screen and only ends the update.
+    ShowErrorBox(seconds, lines, ErrorBoxLayout{ScreenColCount, 0, static_cast<int16_t>(ScreenColCount + 2)});
+}
+
+void ShowErrorBox(int16_t seconds, const std::vector<Variant>& lines, const ErrorBoxLayout& layout) {
     rfterm::TerminalIO terminal;
     terminal.SaveScreen("TempErr");
+    const auto centred = [&](const std::string& text) { return PadTrimStr(text, layout.width, "C", " "); };
 
-    terminal.PrintAt(0, 2, Centred(kErrorBoxTitle), kTitleAttr);
+    terminal.PrintAt(0, 2, centred(kErrorBoxTitle), kTitleAttr);
     for (size_t i = 0; i < lines.size(); ++i)
-        terminal.PrintAt(0, 4 + static_cast<int>(i), Centred(lines[i].ToText()), kTextAttr);
+        terminal.PrintAt(layout.lineCol, 4 + static_cast<int>(i), centred(lines[i].ToText()), kTextAttr);
     terminal.PrintAt(0, static_cast<int>(lines.size()) + 6,
-                     Centred(seconds != 0 ? kErrorBoxFooterTimed : kErrorBoxFooterKey), kFooterAttr);
-    // The width, not the height: this print falls below the screen and only ends the update.
-    terminal.PrintAt(0, ScreenColCount + 2, "", kTextAttr);
+                     centred(seconds != 0 ? kErrorBoxFooterTimed : kErrorBoxFooterKey), kFooterAttr);
+    terminal.PrintAt(0, layout.endRow, "", kTextAttr);
 
     if (seconds != 0)
         os::Sleep(static_cast<int>(seconds) * 1000);  // in 32 bits: long waits do not overflow

@@ -23,6 +23,16 @@ inline constexpr const char* kErrorBoxFooterKey = "------- Press a Key ------";
 // caller.
 void ShowErrorBox(int16_t seconds, const std::vector<Variant>& lines);
 
+// Where the generations of the error box differ.
+struct ErrorBoxLayout {
+    int16_t width = 0;    // every text is centred and cut to this width
+    int16_t lineCol = 0;  // the column of the lines
+    int16_t endRow = 0;   // the row of the empty print that ends the update
+};
+
+// The box as ShowErrorBox draws it, laid out as given.
+void ShowErrorBox(int16_t seconds, const std::vector<Variant>& lines, const ErrorBoxLayout& layout);
+
 // Prints the empty text at column 0 of rows first .. last - 1 with attribute 9 and of row
 // last with attribute 25 (the last print of the update).
 void ClearRows(int16_t firstRow, int16_t lastRow);

@@ -44,6 +44,8 @@ std::string Un_q_dq(const std::string& text);
 // An empty search text leaves the text unchanged.
 std::string ReplaceChars(const std::string& text, const std::string& search, const std::string& replacement);
 std::string RemoveChars(const std::string& text, const std::string& search, const std::string& replacement);
+// The text with the letters a..z upper-cased (other characters as they are).
+std::string UCase(std::string_view text);
 // Applies each (search, replacement) pair in order.
 std::string ReplaceStr(const std::string& text, const std::vector<std::pair<std::string, std::string>>& pairs);
 

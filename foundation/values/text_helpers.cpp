@@ -45,6 +45,14 @@ size_t FindNoCase(std::string_view haystack, std::string_view needle, size_t sta
     return std::string_view::npos;
 }
 
+std::string UCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return out;
+}
+
 std::string RemoveChars(const std::string& text, const std::string& search, const std::string& replacement) {
     return TrappedPlain("RemoveChars", std::string(), [&]() -> std::string {
         if (search.empty()) return text;  // nothing to find; the scan would not advance

@@ -2,6 +2,7 @@
 // Where the device's inputs come from and where its screen goes. The script backend replays
 // events and writes a transcript; the tty backend talks to a person through ncurses.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ public:
     // Shows the device's screen now (the end of an update, before a wait).
     virtual void Show(Device&) {}
     virtual void Sleep(int milliseconds) = 0;
+    // The time of day in milliseconds, as the programs read it (os::NowMilliseconds).
+    virtual std::int64_t Now() const;
     virtual void Beep() {}  // a tone, and a refused input
 
     // Whether the device should describe what it does, line by line, through Trace.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/os/clock.h"
 #include "platform/os/sleep.h"
 #include "platform/rfterm/script_backend.h"
 #include "platform/rfterm/text.h"
@@ -24,9 +25,11 @@ std::unique_ptr<Device>& Slot() {
     return device;
 }
 
-// Every os::Sleep goes through the device, so that the script backend records it.
+// Every os::Sleep goes through the device, so that the script backend records it; the
+// clock too, so that it keeps the script backend's time.
 const bool kSleepTakenOver = [] {
     os::SetSleepHook([](int milliseconds) { Device::Instance().Sleep(milliseconds); });
+    os::SetClockHook([] { return Device::Instance().Now(); });
     return true;
 }();
 
@@ -406,6 +409,10 @@ void Device::Sleep(int milliseconds) {
     backend_->Sleep(milliseconds);
 }
 
+std::int64_t Device::Now() const { return backend_->Now(); }
+
+std::int64_t Backend::Now() const { return os::SystemMilliseconds(); }
+
 // ---------------------------------------------------------------- widgets
 
 std::shared_ptr<WidgetState> Device::NewWidget(int type, int x, int y, int width, int height) {
@@ -511,7 +518,17 @@ void Device::SetFocus(int id) {
     Trace("focus " + std::to_string(id));
 }
 
-void Device::SetDefaultFontName(std::string name) { default_font_name_ = std::move(name); }
-void Device::SetDefaultFontSize(int size) { default_font_size_ = size; }
+void Device::SetDefaultFontName(std::string name) {
+    default_font_name_ = std::move(name);
+    TraceDefaultFont();
+}
+void Device::SetDefaultFontSize(int size) {
+    default_font_size_ = size;
+    TraceDefaultFont();
+}
+
+void Device::TraceDefaultFont() {
+    Trace("defaultfont " + Quote(default_font_name_) + " " + std::to_string(default_font_size_));
+}
 
 }  // namespace ostrel::rfterm

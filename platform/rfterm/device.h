@@ -8,6 +8,7 @@
 // (testing.h). It also takes over os::Sleep, so that every sleep of the program goes
 // through its backend.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,8 @@ public:
 
     // --- sleeping ---
     void Sleep(int milliseconds);
+    // The backend's time of day in milliseconds (os::NowMilliseconds comes here).
+    std::int64_t Now() const;
 
     // --- widgets ---
     std::shared_ptr<WidgetState> NewWidget(int type, int x, int y, int width, int height);
@@ -119,6 +122,7 @@ private:
     void TraceDraw(const WidgetState& widget);
     void EraseWidget(WidgetState& widget);
     void HideAllWidgets();
+    void TraceDefaultFont();
 
     std::unique_ptr<Backend> backend_;
     DeviceSetup setup_;

@@ -1,9 +1,13 @@
 #include "platform/rfterm/script_backend.h"
 
+#include "platform/os/clock.h"
+
 namespace ostrel::rfterm {
 
 ScriptBackend::ScriptBackend(std::vector<Event> events, std::string transcriptPath, bool keepTranscript)
-    : events_(events.begin(), events.end()), keep_transcript_(keepTranscript) {
+    : events_(events.begin(), events.end()),
+      keep_transcript_(keepTranscript),
+      clock_(os::SystemMilliseconds() / 1000 * 1000) {  // from a whole second
     if (!transcriptPath.empty()) {
         file_ = std::fopen(transcriptPath.c_str(), "a");
         if (file_ == nullptr) {

@@ -3,6 +3,7 @@
 // queue), nothing is waited for, and everything the device does is written to a
 // transcript. When the events run out, the session is lost with error 18 (RFTIMEOUT).
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -30,7 +31,11 @@ public:
     Event NextEvent(Device& device) override;
     Event PromptEvent(Device& device, const PromptRequest& request, std::string_view field) override;
     Event MenuEvent(Device& device, const MenuChoice& menu) override;
-    void Sleep(int) override {}  // recorded by the device, never waited
+    // Recorded by the device, never waited: the backend's clock moves on instead.
+    void Sleep(int milliseconds) override { clock_ += milliseconds; }
+    // A clock of its own that moves only by the sleeps, so that a replay never depends on
+    // how fast it runs.
+    std::int64_t Now() const override { return clock_; }
     bool Tracing() const override { return true; }
     void Trace(std::string_view line) override;
 
@@ -41,6 +46,7 @@ private:
     std::vector<std::string> transcript_;
     bool keep_transcript_;
     std::FILE* file_ = nullptr;
+    std::int64_t clock_;
 };
 
 }  // namespace ostrel::rfterm

@@ -10,6 +10,13 @@ namespace {
 
 Device& D() { return Device::Instance(); }
 
+// A character terminal draws every widget in its one font and colours: what a program asks
+// for is kept on the widget and written to the transcript.
+void TraceFont(const WidgetState& widget) {
+    D().Trace("font " + std::to_string(widget.id) + " " + Quote(widget.font_name) + " " +
+              std::to_string(widget.font_size));
+}
+
 bool ShowsText(int type) { return type == kWidgetLabel || type == kWidgetButton || type == kWidgetField; }
 
 // A new widget of the device, put in the collection.
@@ -38,16 +45,25 @@ int Widget::Width() const { return S().width; }
 int Widget::Height() const { return S().height; }
 
 std::string Widget::FontName() const { return S().font_name; }
-void Widget::SetFontName(const std::string& name) { S().font_name = name; }
+void Widget::SetFontName(const std::string& name) {
+    S().font_name = name;
+    TraceFont(S());
+}
 int Widget::FontSize() const { return S().font_size; }
-void Widget::SetFontSize(int size) { S().font_size = size; }
+void Widget::SetFontSize(int size) {
+    S().font_size = size;
+    TraceFont(S());
+}
 int Widget::Justification() const { return S().justification; }
 void Widget::SetJustification(int justification) {
     S().justification = justification;
     Changed();
 }
 long Widget::Colour() const { return S().colour; }
-void Widget::SetColour(long colour) { S().colour = colour; }
+void Widget::SetColour(long colour) {
+    S().colour = colour;
+    D().Trace("colour " + std::to_string(S().id) + " " + std::to_string(colour));
+}
 
 std::string Widget::Caption() const { return S().caption; }
 void Widget::SetCaption(const std::string& caption) {

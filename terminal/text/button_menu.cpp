@@ -5,6 +5,7 @@
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
+#include "platform/os/trim.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/cell_text.h"
 #include "terminal/text/rfw_global.h"
@@ -15,13 +16,23 @@ namespace {
 constexpr int16_t kFieldsPerOption = 4;
 }  // namespace
 
+int16_t ReadMenuDefinition(clList& rows, const std::string& DelimStr, const std::string& DelimChar) {
+    std::string text = DelimStr;
+    for (;;) {
+        const std::string_view trimmed = os::Trim(text);
+        if (DelimChar.empty() || !trimmed.ends_with(DelimChar)) break;
+        text = std::string(trimmed.substr(0, trimmed.size() - DelimChar.size()));
+    }
+    rows.AddDelimList(text, kFieldsPerOption, true, DelimChar);
+    const int16_t fields = DelimStrCount(Variant(text), DelimChar);
+    if (fields % kFieldsPerOption != 0) LogError("Incorrect menu formatting string - check commas");
+    return static_cast<int16_t>((fields - 1) / kFieldsPerOption);
+}
+
 void clRFW_TxtButtonMenu::Setup(const std::string& DelimStr, int16_t TopLeftCol, int16_t TopLeftRow,
                                 int16_t ButtonWidth, int16_t RowSpacing, int16_t ColBreakCount, int16_t ColSpacing,
                                 bool NavModeOn, const std::string& DelimChar, const std::string& KeyTextSeparator) {
-    options_.AddDelimList(DelimStr, kFieldsPerOption, true, DelimChar);
-    const int16_t fields = DelimStrCount(Variant(DelimStr), DelimChar);
-    ListRows = static_cast<int16_t>((fields - 1) / kFieldsPerOption);
-    if (fields % kFieldsPerOption != 0) LogError("Incorrect menu formatting string - check commas");
+    ListRows = ReadMenuDefinition(options_, DelimStr, DelimChar);
 
     selected_ = 0;
     navMode_ = NavModeOn;

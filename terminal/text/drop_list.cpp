@@ -163,21 +163,25 @@ void clRFW_TxtMultiDropList::ProcessInput() {
     if (updateBoundData_ && IndexJustChanged) ListBinder.UpdateLabels(SelectedIndex);
 }
 
-bool clRFW_TxtMultiDropList::ChosenRow(int16_t& row) const {
-    const clRFW_Global& g = clRFW_Global::Instance();
-    if (!TextEquals(g.LastInputTypeStr, kMarkerMultiList)) return false;
-    double number = 0;
-    if (!ParseNumberText(g.LastInput, number) || number < 0 || number >= RowCount()) return false;
-    row = static_cast<int16_t>(number);
-    return true;
-}
-
 std::string clRFW_TxtMultiDropList::GetListIDVal() { return GetListVal(0); }
 
 std::string clRFW_TxtMultiDropList::GetListVal(int16_t ColNum) {
-    int16_t row = 0;
-    if (ColNum < 0 || ColNum >= ListContents.FieldCount() || !ChosenRow(row)) return {};
-    return CellText(ListContents.ReadVal(row, ColNum));
+    const clRFW_Global& g = clRFW_Global::Instance();
+    return PickedListValue(ListContents, ColNum, g.LastInputTypeStr, g.LastInput);
+}
+
+int16_t PickedListRow(const clList& list, const std::string& typeStr, const std::string& lastInput) {
+    if (!TextEquals(typeStr, kMarkerMultiList)) return -1;
+    double number = 0;
+    if (!ParseNumberText(lastInput, number) || number < 0 || number >= list.GetTotalCount()) return -1;
+    return static_cast<int16_t>(number);
+}
+
+std::string PickedListValue(const clList& list, int16_t ColNum, const std::string& typeStr,
+                            const std::string& lastInput) {
+    const int16_t row = PickedListRow(list, typeStr, lastInput);
+    if (ColNum < 0 || ColNum >= list.FieldCount() || row < 0) return {};
+    return CellText(list.ReadVal(row, ColNum));
 }
 
 }  // namespace ostrel

@@ -52,9 +52,6 @@ public:
     std::string GetListVal(int16_t ColNum);
 
 private:
-    void TakeEvent(const std::string& result);
-    // The row that the last event chose, when the list took it and it names a row.
-    bool ChosenRow(int16_t& row) const;
     // The number of digits of the row count plus one for the "-" after it; 0 without numbering.
     int16_t NumberingWidth() const;
     int16_t WindowRows() const { return numDisplayRows_; }
@@ -74,5 +71,15 @@ private:
     int16_t topLeftRow_ = 0;
     std::vector<int16_t> colWidths_;
 };
+
+// The index of the row that a list's pick names: when typeStr is the list's marker
+// "RFW_MULTILIST", the row whose index is lastInput; -1 for no pick or no such row.
+int16_t PickedListRow(const clList& list, const std::string& typeStr, const std::string& lastInput);
+
+// Field ColNum of the row that a list's pick names: when typeStr is the list's marker
+// "RFW_MULTILIST", the row whose index is lastInput; otherwise, or for no such row or field,
+// the empty text. The readers of every generation of the lists.
+std::string PickedListValue(const clList& list, int16_t ColNum, const std::string& typeStr,
+                            const std::string& lastInput);
 
 }  // namespace ostrel

@@ -50,10 +50,14 @@ int16_t clRFW_TxtPopupMenu::DoMenu() {
 }
 
 std::string clRFW_TxtPopupMenu::ItemValue(int16_t index, ItemField field) const {
-    if (index == -1) index = SafeCInt(clRFW_Global::Instance().LastInput);
+    return PopupItemValue(items_, index, field, clRFW_Global::Instance().LastInput);
+}
+
+std::string PopupItemValue(const clList& items, int16_t index, int16_t column, const std::string& lastInput) {
+    if (index == -1) index = SafeCInt(lastInput);
     // Item numbers count from 1; 0 is no choice.
-    if (index < 1 || index > items_.GetTotalCount()) return {};
-    return CellText(items_.ReadVal(static_cast<int16_t>(index - 1), field));
+    if (index < 1 || index > items.GetTotalCount() || column >= items.FieldCount()) return {};
+    return CellText(items.ReadVal(static_cast<int16_t>(index - 1), column));
 }
 
 std::string clRFW_TxtPopupMenu::GetMenuVal(int16_t index) { return ItemValue(index, kText); }

@@ -47,4 +47,10 @@ private:
     clList items_;
 };
 
+// Field `column` of item `index` (items numbered from 1) of a popup's item list; -1 stands
+// for the item chosen last, whose number is `lastInput`. The empty text for a number that
+// names no item: 0 or less (no choice; never the list's heading rows), beyond the items, or a
+// lastInput that is no number. The readers of every generation of the popup menus.
+std::string PopupItemValue(const clList& items, int16_t index, int16_t column, const std::string& lastInput);
+
 }  // namespace ostrel

@@ -66,8 +66,6 @@ private:
     bool GetEventDetailsEx(bool noScan, const std::string& DefString, int16_t InputLen, int16_t Col, int16_t Row,
                            const std::string& BarcodeFileName, int32_t ConfigFlags);
     void DecodeEvent();
-    // A key of code below 32: its name; backspace and escape edit InputBuffer.
-    void DecodeControlKey(unsigned char code);
 };
 
 // The decoded event's text names a function key (LastInputTypeStr "FKEY"), letter case ignored.

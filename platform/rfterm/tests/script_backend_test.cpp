@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/os/clock.h"
 #include "platform/os/sleep.h"
 #include "platform/rfterm/terminal.h"
 #include "platform/rfterm/testing.h"
@@ -225,6 +226,16 @@ TEST(ScriptBackend, SleepsAreRecordedNotWaited) {
     UseScript();
     os::Sleep(3'600'000);  // an hour: the test would time out if it were waited
     EXPECT_EQ(TranscriptLines().back(), "sleep 3600000");
+}
+
+TEST(ScriptBackend, ItsClockStartsAtAWholeSecondAndMovesOnlyBySleeps) {
+    UseScript({Event::Key("1")});
+    const std::int64_t start = os::NowMilliseconds();
+    EXPECT_EQ(start % 1000, 0);
+    TerminalIO().ReadInput();
+    EXPECT_EQ(os::NowMilliseconds(), start);  // reading takes no time
+    os::Sleep(2500);
+    EXPECT_EQ(os::NowMilliseconds(), start + 2500);
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+// TermProbe: the terminal test client.
+#include "tools/termprobe/probe_code.h"
+
+int main() { return ostrel::termprobe::Main(); }
