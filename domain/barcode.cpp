@@ -206,7 +206,17 @@ clsBarcodePart clsBarcode::NewBarcodePart(const std::string& name, int16_t start
     return clsBarcodePart{name, start, length};
 }
 
-bool clsBarcode::FileExists(const std::string& path) { return os::FileExists(path); }
+namespace {
+clsBarcode::DefinitionFileTest g_definitionFileTest = nullptr;
+}  // namespace
+
+clsBarcode::DefinitionFileTest clsBarcode::SetDefinitionFileTest(DefinitionFileTest test) {
+    return std::exchange(g_definitionFileTest, test);
+}
+
+bool clsBarcode::FileExists(const std::string& path) {
+    return g_definitionFileTest ? g_definitionFileTest(path) : os::FileExists(path);
+}
 
 std::optional<BarcodeLayout> clsBarcode::LoadBarcodeTypeDefinition(int32_t type, const std::string& barcode,
                                                                    bool hasPrefixChar) {

@@ -75,6 +75,12 @@ public:
     static std::string GetBarcodeTypeText(int32_t BarcodeType);
     static std::string GetBarcodeCatText(int32_t BarcodeType);
 
+    // How the definition loader tests for a definition file: a program generation with a
+    // file test of its own installs it here. Returns the previous one; nullptr restores the
+    // built-in test.
+    using DefinitionFileTest = bool (*)(const std::string& path);
+    static DefinitionFileTest SetDefinitionFileTest(DefinitionFileTest test);
+
     // The layout of the last parse, as calculated for its barcode.
     const BarcodeLayout& Layout() const { return layout_; }
 

@@ -13,6 +13,7 @@ namespace ostrel::packer {
 
 void Main(const PackerProgram& program) {
     Trapped("main()", [&] {
+        UsePackerBarcodeDefinitions();
         AppLogOn = FileExists(os::BesideProgram("applog.txt"));
         RFSessionOK = true;
         clRFW_Global::Instance().ClearScreen();

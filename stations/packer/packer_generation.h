@@ -31,6 +31,9 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset);
 // True when the path names an existing file (not a folder).
 bool FileExists(const std::string& path);
 
+// The barcode parser tests for definition files with this generation's FileExists.
+void UsePackerBarcodeDefinitions();
+
 // The default when the value is Null or empty; with no (Null) default, Null becomes Empty and
 // an empty value stays as it is.
 Variant nze(const Variant& value, const Variant& defaultValue = Variant::Null());

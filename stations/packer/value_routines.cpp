@@ -1,5 +1,6 @@
 // The packer generation's small routines: file test, null-or-empty default, whole number.
 
+#include "domain/barcode.h"
 #include "foundation/values/helpers.h"
 #include "platform/os/files.h"
 #include "stations/packer/packer_generation.h"
@@ -7,6 +8,8 @@
 namespace ostrel::packer {
 
 bool FileExists(const std::string& path) { return os::FileExists(path); }
+
+void UsePackerBarcodeDefinitions() { clsBarcode::SetDefinitionFileTest(FileExists); }
 
 Variant nze(const Variant& value, const Variant& defaultValue) {
     if (!mt(value)) return value;

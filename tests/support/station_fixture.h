@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,27 @@ protected:
         ScreenRowCount = static_cast<int16_t>(rows);
         sleeps.clear();
         return rfterm::UseScript(std::move(events), setup);
+    }
+
+    // The demo's rows (db/demo/*.sql in name order), for tests that run on them.
+    void LoadDemoRows() {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() + "/db/demo"))
+            if (entry.path().extension() == ".sql") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            Exec(text.str());
+        }
+    }
+
+    // Some print showed exactly this text.
+    bool Printed(const std::string& text) const {
+        for (const std::string& line : rfterm::TranscriptLines())
+            if (line.rfind("print ", 0) == 0 && line.find("\"" + text + "\"") != std::string::npos) return true;
+        return false;
     }
 
     // The transcript lines that start with the prefix.

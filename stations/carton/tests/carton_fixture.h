@@ -5,7 +5,7 @@
 #include <string>
 
 #include "stations/packer/packer_state.h"
-#include "stations/packer/tests/packer_fixture.h"
+#include "stations/packer/tests/work_fixture.h"
 
 namespace ostrel::testing {
 
@@ -13,10 +13,10 @@ namespace ostrel::testing {
 inline constexpr const char* kGala = "JGAQ1100C18BT00011";
 inline constexpr const char* kFuji = "JFUQ1100C18BT00011";
 
-class CartonTest : public PackerTest {
+class CartonTest : public PackerWorkTest {
 protected:
     void SetUp() override {
-        PackerTest::SetUp();
+        PackerWorkTest::SetUp();
         Exec(
             "INSERT INTO tblGrades (GradeID, ProduceTypeID, GradeRef, GradeBarcode) VALUES (1504, 101, 'COUNT 100', "
             "'100')");

@@ -41,19 +41,6 @@ protected:
         StationTest::TearDown();
     }
 
-    void LoadDemoRows() {
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() + "/db/demo"))
-            if (entry.path().extension() == ".sql") files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            Exec(text.str());
-        }
-    }
-
     // Runs the whole program on a terminal answering with the events.
     void RunStation(std::vector<Event> events, std::vector<std::string> soundsHeld = {}, int cols = 20) {
         rfterm::DeviceSetup setup;
@@ -71,12 +58,6 @@ protected:
     Texts PrintedAt(int row, int attribute) const {
         return Traced("print 0 " + std::to_string(row) + " " + std::to_string(attribute) + " ");
     }
-    bool Printed(const std::string& text) const {
-        for (const std::string& line : rfterm::TranscriptLines())
-            if (line.rfind("print ", 0) == 0 && line.find("\"" + text + "\"") != std::string::npos) return true;
-        return false;
-    }
-
     std::vector<int> endCodes;
 
 private:

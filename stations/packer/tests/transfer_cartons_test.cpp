@@ -6,7 +6,7 @@
 
 #include "foundation/db/db_connection.h"
 #include "stations/packer/packer_work.h"
-#include "stations/packer/tests/packer_fixture.h"
+#include "stations/packer/tests/work_fixture.h"
 
 extern char** environ;
 
@@ -18,10 +18,10 @@ using packer::TransferCartons;
 constexpr const char* kSource = "200001";
 constexpr const char* kDestination = "200002";
 
-class Transfer : public PackerTest {
+class Transfer : public PackerWorkTest {
 protected:
     void SetUp() override {
-        PackerTest::SetUp();
+        PackerWorkTest::SetUp();
         Pallet(200001, "P200001");
         Pallet(200002, "P200002");
         Pallet(200003, "P200003");

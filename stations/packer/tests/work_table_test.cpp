@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "stations/packer/packer_work.h"
-#include "stations/packer/tests/packer_fixture.h"
+#include "stations/packer/tests/work_fixture.h"
 
 namespace ostrel::testing {
 namespace {
 
 using packer::AddListToTempJAZTable;
 
-class WorkTable : public PackerTest {
+class WorkTable : public PackerWorkTest {
 protected:
     // Timed boxes shown, with the screen each showed.
     bool BoxShown(const std::string& text) const {
@@ -29,7 +29,7 @@ protected:
 clList Rows(int n, int first, int second) {
     std::vector<Texts> rows;
     for (int i = 0; i < n; ++i) rows.push_back({"01", "K1", std::to_string(i == second ? first + 1 : i + 1), "W1"});
-    return PackerTest::CartonList(rows);
+    return PackerWorkTest::CartonList(rows);
 }
 
 TEST_F(WorkTable, ChunksOfFiftyRowsDropIdenticalRowsOnlyWithinAChunk) {

@@ -1,0 +1,55 @@
+-- Something for the packers to choose, scan and query (needs 01_demo.sql and 02_containers.sql):
+-- pallet P000001 (open, 20 cartons of line 01) with two labelled cartons, serials 1001 and
+-- 1002 (labels C01B100001001, C01B100001002); pallet P000002 (finished, 10 cartons of line
+-- 03) on the delivered consignment C00001, with carton 2001 (C03B200002001); and carton
+-- 3001 (C01B100003001), which lies on no pallet. A new pallet takes number P000003.
+
+UPDATE tblProduce SET BatchPackDate = '2026-03-05' WHERE ProduceXID = 100701;
+
+INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
+        IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
+    (100604, 100604, NULL,   100100, ' ', 'P000002', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (100611, 100611, 100601, 100120, ' ', NULL,      1, 0, 0, NULL, 'PCC', 100001, 0),
+    (100612, 100612, 100601, 100120, ' ', NULL,      1, 0, 0, NULL, 'PCC', 100001, 0),
+    (100613, 100613, 100604, 100120, ' ', NULL,      1, 0, 0, NULL, 'PCC', 100001, 0),
+    (100614, 100614, NULL,   100120, ' ', NULL,      1, 0, 0, NULL, 'PCC', 100001, 0);
+
+INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID) VALUES
+    (100611, 1001, '01', 100501),
+    (100612, 1002, '01', 100501),
+    (100613, 2001, '03', 100501),
+    (100614, 3001, '01', 100501);
+
+INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
+        ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, PackCount, ProdWeight, MeasureID,
+        PackWeightModeStr, BatchPackDate)
+VALUES (100704, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 100501, NULL, 'PMF', 1, 10, 0, 100, 'E', '2026-03-06');
+INSERT INTO tblSummary (SummaryXID, Qty) VALUES (100804, 10);
+INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (100804, 100704);
+INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (100804, 100604);
+INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (100804, 100102, 100302);
+
+INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, SaleTypeStr, TransportStatusStr)
+VALUES (101001, 100001, 'C00001', 106, 'SAL', 'D');
+INSERT INTO tblSummSales (SummaryXID, SaleXID) VALUES (100804, 101001);
+
+-- The pallet numbers on file are taken in their stream.
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (101, 'P000001', '9999-12-31'),
+    (101, 'P000002', '9999-12-31');
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (106, 'C00001', '9999-12-31');
+
+-- The auto numbers start above the rows written here.
+DO $$
+DECLARE
+    m record;
+    top bigint;
+BEGIN
+    FOR m IN SELECT TableName, KeyTable, KeyColumn FROM tblAutoIDMeta LOOP
+        EXECUTE format('SELECT max(%I) FROM %I', lower(m.KeyColumn), lower(m.KeyTable)) INTO top;
+        UPDATE tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
+         WHERE TableName = m.TableName;
+    END LOOP;
+END;
+$$;
