@@ -1,5 +1,3 @@
-#include <cctype>
-
 #include "domain/barcode.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -10,16 +8,12 @@
 #include "stations/carton/line_label.h"
 #include "stations/packer/packer_generation.h"
 #include "stations/packer/packer_state.h"
+#include "stations/packer/upper_case.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::carton {
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // What one visit of the screen keeps.
 struct Visit {
@@ -122,7 +116,7 @@ void Typed(Visit& v) {
     terminal.PrintAt(0, 9, "->", 25);
     std::string entry = terminal.PromptInput("", 18, 3, 9, "", 0, 17);
     if (entry == "\r") entry.clear();
-    v.lastText = Upper(entry);
+    v.lastText = packer::UpperCase(entry);
     if (v.lastText.empty()) return;
     v.typedStatus = "OK";
     const bool valid = v.label.ParseBarcode(v.lastText) && v.label.IsValid;

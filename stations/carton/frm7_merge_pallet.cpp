@@ -1,5 +1,3 @@
-#include <cctype>
-
 #include "domain/barcode.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
@@ -12,6 +10,7 @@
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/packer_work.h"
+#include "stations/packer/upper_case.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::carton {
@@ -19,11 +18,6 @@ namespace ostrel::carton {
 namespace {
 
 constexpr int16_t kMoveSerial = 2;
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 struct MoveVisit {
     clList cartons;
@@ -92,7 +86,7 @@ void Typed(MoveVisit& v) {
     terminal.PrintAt(0, 8, "->", 25);
     std::string entry = terminal.PromptInput("", 18, 3, 8, "", 0, 17);
     if (entry == "\r") entry.clear();
-    entry = Upper(entry);
+    entry = packer::UpperCase(entry);
     if (!entry.empty()) {
         v.typedStatus = "OK";
         if (!IsCartonLabel(v, entry)) {

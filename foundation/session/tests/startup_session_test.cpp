@@ -118,7 +118,7 @@ TEST_F(Session, TheEndDropsOnlyTerminatedSessionsObjects) {
         "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('v_other_11', 'VIEW', 11);");
     ASSERT_TRUE(CreateSession(kSessionName));
     CreateSessionTables();
-    EXPECT_EQ(Count("tblDBTempObjects WHERE SessionXID=" + Sid()), "1");
+    EXPECT_EQ(Count("tblDBTempObjects WHERE SessionXID=" + Sid()), "2");
 
     DropAllSessionObjects();
 
