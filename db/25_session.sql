@@ -121,7 +121,9 @@ AS $$ SELECT date_trunc('day', value) $$;
 -- a new identifier of the identifier table in the column, one per row (rows told apart by
 -- the key column, numbered in key order). Returns the number of rows given one.
 -- Each session calls it through its own sp_qor_AddAutoID_<session> (the session script).
--- The where clause is the program's own text; table and column names must be plain names.
+-- Table and column names must be plain names. The where clause is never run as given: it
+-- must be empty or "WHERE coalesce(<column>,0)=0 AND SessionID=<session>" (blanks free),
+-- and either way the function selects the session's rows without an identifier itself.
 CREATE OR REPLACE FUNCTION sp_qor_AddAutoID(sessionxid bigint, worktable text, idcolumn text, keycolumn text,
                                             whereclause text, idtable text, ididcolumn text)
 RETURNS integer
@@ -131,10 +133,19 @@ DECLARE
     plain constant text := '^[A-Za-z_][A-Za-z0-9_]*$';
     wanted integer;
     first_id bigint;
+    parts text[];
 BEGIN
     IF worktable !~ plain OR idcolumn !~ plain OR keycolumn !~ plain OR ididcolumn !~ plain THEN
         RAISE EXCEPTION 'sp_qor_AddAutoID_%: table and column names must be plain names', sessionxid;
     END IF;
+    IF coalesce(btrim(whereclause), '') <> '' THEN
+        parts := regexp_match(whereclause,
+                              '^\s*WHERE\s+coalesce\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*,\s*0\s*\)\s*=\s*0\s+AND\s+SessionID\s*=\s*([0-9]+)\s*$', 'i');
+        IF parts IS NULL OR lower(parts[1]) <> lower(idcolumn) OR parts[2]::bigint <> sessionxid THEN
+            RAISE EXCEPTION 'sp_qor_AddAutoID_%: only the session''s rows without an identifier are given one', sessionxid;
+        END IF;
+    END IF;
+    whereclause := format('WHERE coalesce(%s,0)=0 AND SessionID=%s', idcolumn, sessionxid);
     EXECUTE format('SELECT count(*) FROM %s %s', worktable, coalesce(whereclause, '')) INTO wanted;
     IF wanted = 0 THEN
         RETURN 0;

@@ -100,8 +100,10 @@ public:
     // Waits for one terminal event; gives up when the terminal session is lost.
     void WaitForAnyKeyPress();
 
-private:
+    // The empty calculation row of the batch; nothing when the batch is not on file.
     void CreateEmptyBatchCalcRec();
+
+private:
     int32_t SetStoreLocationID();
     std::string LoadQuery() const;
     bool LoadWhere(const std::string& condition);

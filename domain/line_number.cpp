@@ -11,8 +11,10 @@
 namespace ostrel {
 namespace {
 
-// A looked-up identifier, -1 when there is no row.
-int32_t LookupID(const std::string& sql) { return nz(ReturnRecVal(sql), Variant(-1)).ToLong(); }
+// A looked-up identifier, notFoundID when there is no row.
+int32_t LookupID(const std::string& sql, int32_t notFoundID) {
+    return nz(ReturnRecVal(sql), Variant(notFoundID)).ToLong();
+}
 
 }  // namespace
 
@@ -58,23 +60,29 @@ bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varie
     });
 }
 
-bool clsLineNumber::SetLineCodeFromBrackmereBarcode(const clsBarcode& objBarcode) {
+bool clsLineNumber::SetLineCodeFromBrackmereBarcode(const clsBarcode& objBarcode, int32_t notFoundID) {
     DoesExist = true;
     VarietyID = LookupID("SELECT VarietyID FROM tblVarieties " + std::string(" WHERE VarietyBarcode=") +
-                         q(Variant(objBarcode.GetPartValue("VarietyCode"))));
+                             q(Variant(objBarcode.GetPartValue("VarietyCode"))),
+                         notFoundID);
     ProduceTypeID =
-        LookupID("SELECT ProduceTypeID FROM tblVarieties " + std::string(" WHERE VarietyID=") + sql::Number(VarietyID));
+        LookupID("SELECT ProduceTypeID FROM tblVarieties " + std::string(" WHERE VarietyID=") + sql::Number(VarietyID),
+                 notFoundID);
     BrandID =
         LookupID("SELECT BrandID FROM tblBrands " + std::string(" WHERE ProduceTypeID=") + sql::Number(ProduceTypeID) +
-                 " AND BrandBarcode=" + q(Variant(objBarcode.GetPartValue("BrandCode"))));
+                     " AND BrandBarcode=" + q(Variant(objBarcode.GetPartValue("BrandCode"))),
+                 notFoundID);
     ClassID =
         LookupID("SELECT ClassID FROM tblClasses " + std::string(" WHERE ProduceTypeID=") + sql::Number(ProduceTypeID) +
-                 " AND ClassBarcode=" + q(Variant(objBarcode.GetPartValue("ClassCode"))));
+                     " AND ClassBarcode=" + q(Variant(objBarcode.GetPartValue("ClassCode"))),
+                 notFoundID);
     GradeID =
         LookupID("SELECT GradeID FROM tblGrades " + std::string(" WHERE ProduceTypeID=") + sql::Number(ProduceTypeID) +
-                 " AND GradeBarcode=" + q(Variant(objBarcode.GetPartValue("GradeCode"))));
+                     " AND GradeBarcode=" + q(Variant(objBarcode.GetPartValue("GradeCode"))),
+                 notFoundID);
     ItemTypeID = LookupID("SELECT ItemTypeID FROM tblItemTypes " + std::string(" WHERE ItemTypeBarcode=") +
-                          q(Variant(objBarcode.GetPartValue("PackCode"))));
+                              q(Variant(objBarcode.GetPartValue("PackCode"))),
+                          notFoundID);
     ColourID = 2;
     return true;
 }

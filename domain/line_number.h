@@ -27,8 +27,9 @@ public:
     bool LoadLineNumber(const std::string& code);
 
     // Takes the attributes from the parts of a line-code label (type 16): each looked up by
-    // its barcode value, -1 when not on file. Traps nothing.
-    bool SetLineCodeFromBrackmereBarcode(const clsBarcode& objBarcode);
+    // its barcode value, notFoundID (-1 unless a program uses another) when not on file.
+    // Traps nothing.
+    bool SetLineCodeFromBrackmereBarcode(const clsBarcode& objBarcode, int32_t notFoundID = -1);
 
     // Loads the line number whose attributes match; true when one was loaded.
     bool FindLoadMatchingDetails(int32_t ProduceTypeID, int32_t VarietyID, int32_t GradeID, int32_t ColourID,

@@ -1,9 +1,163 @@
+#include "domain/barcode.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/carton/add_to_pallet.h"
+#include "stations/carton/box_list.h"
 #include "stations/carton/carton_screens.h"
+#include "stations/carton/line_label.h"
+#include "stations/packer/packer_generation.h"
+#include "stations/packer/packer_state.h"
+#include "stations/packer/upper_case.h"
+#include "terminal/text/rfw_global.h"
 
 namespace ostrel::carton {
 
-// Not built yet: the counting comes with the next packing work; until then the menu
-// entry returns to the menu at once.
-void frm5_AddToPallet() {}
+namespace {
+
+// What one visit of the screen keeps.
+struct Visit {
+    clList boxes;
+    clsBarcode label;
+    std::string lastText;      // the last scan, or the last typed barcode in capitals
+    std::string lastAccepted;  // empty until a label is accepted
+    std::string message;       // row 9
+    std::string typedStatus;   // of the last typed barcode
+    bool stay = true;
+};
+
+void PrintScreen() {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 0, "[Add Boxes to " + packer::CurrentPalletCode + "]", 5);
+    terminal.PrintAt(0, 1, " 000 Boxes ", 1);
+    terminal.PrintAt(0, 2, "Scan - Add Box", 1);
+    terminal.PrintAt(0, 3, "1 - Finalise", 1);
+    terminal.PrintAt(0, 4, "2 - Finish Later", 1);
+    terminal.PrintAt(0, 5, "3 - Enter Barcode", 1);
+    terminal.PrintAt(0, 6, "4 - Add Same", 1);
+    terminal.PrintAt(0, 7, "5 - Set Same", 1);
+    terminal.PrintAt(0, 8, ". - Cancel", 1);
+    terminal.PrintAt(0, 0, "", 16);
+}
+
+void PrintState(const Visit& v) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 10, "(" + v.lastText + ")", 9);
+    terminal.PrintAt(0, 9, v.message + "          ", 9);
+    terminal.PrintAt(0, 1, " " + ZeroPadNumber(CountListBoxes(v.boxes), 3) + " Boxes ", 17);
+}
+
+bool IsCountable(clsBarcode& label, const std::string& text) {
+    return label.ParseBarcode(text) && label.IsValid && label.BarcodeCategory == kBcCatPackedLineCode &&
+           !label.GetPartValue("BatchNum").empty();
+}
+
+void ShowLabelDetails(const clsBarcode& label) {
+    clsLineNumber line;
+    line.SetProduceDescriptionsFromBrackmereBarcode(label);
+    clsBatch batch;
+    LoadBatchFromRef(batch, label.GetPartValue("BatchNum"));
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 11, "> " + line.Variety, 9);
+    terminal.PrintAt(0, 12, "> " + line.GradeItem, 9);
+    terminal.PrintAt(0, 13, "> " + line.BrandClass, 9);
+    terminal.PrintAt(0, 14, "> Batch " + packer::nze(Variant(batch.BatchRef), Variant("?")).ToText(), 25);
+}
+
+void Count(Visit& v, const std::string& text) {
+    AddBoxToList(text, v.boxes);
+    if (!TextEquals(text, v.lastAccepted)) {
+        ShowLabelDetails(v.label);
+        v.lastAccepted = text;
+    }
+}
+
+void Scanned(Visit& v, const std::string& text) {
+    v.lastText = text;
+    v.message.clear();
+    if (IsCountable(v.label, text)) {
+        Count(v, text);
+    } else {
+        v.message = "BAD FORMAT";
+        rfterm::TonePlayer().Play("ringout.wav");
+    }
+}
+
+void Cancel(Visit& v) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 9, "Conf Cancel (Enter) ?", 17);
+    if (terminal.PromptInput("", 1, 20, 8, "", 0, 17) == "\r") v.stay = false;
+}
+
+// Keys 4 and 5: a quantity for the last accepted label.
+void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, clList&, int16_t)) {
+    rfterm::TerminalIO terminal;
+    if (v.lastAccepted.empty()) {
+        terminal.PrintAt(0, 9, "Scan first!", 25);
+        rfterm::TonePlayer().Play("ringout.wav");
+        terminal.PromptInput("", 1, 15, 9, "", 0, 17);
+        terminal.PrintAt(0, 16, "", 25);
+        return;
+    }
+    terminal.PrintAt(0, 9, prompt, 25);
+    const int16_t quantity = packer::SafeCInt(terminal.PromptInput("", 3, 11, 9, "", 0, 17));
+    if (quantity < 1) {
+        terminal.PrintAt(0, 9, "Enter total qty!", 25);
+        rfterm::TonePlayer().Play("ringout.wav");
+        terminal.PromptInput("", 1, 20, 9, "", 0, 17);
+        return;
+    }
+    change(v.lastAccepted, v.boxes, quantity);
+}
+
+void Typed(Visit& v) {
+    v.message.clear();
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 9, "->", 25);
+    std::string entry = terminal.PromptInput("", 18, 3, 9, "", 0, 17);
+    if (entry == "\r") entry.clear();
+    v.lastText = packer::UpperCase(entry);
+    if (v.lastText.empty()) return;
+    v.typedStatus = "OK";
+    const bool valid = v.label.ParseBarcode(v.lastText) && v.label.IsValid;
+    if (valid && v.label.BarcodeCategory == kBcCatPackedLineCode && v.label.GetPartValue("BatchNum").empty()) {
+        v.typedStatus = "No batch!";
+    } else if (!valid || v.label.BarcodeCategory != kBcCatPackedLineCode) {
+        v.typedStatus = "Bad format";
+    } else {
+        Count(v, v.lastText);
+    }
+    if (v.typedStatus != "OK") {
+        rfterm::TonePlayer().Play("ringout.wav");
+        terminal.PrintAt(0, 8, v.typedStatus, 25);
+        terminal.PromptInput("", 1, 20, 9, "", 0, 17);
+    }
+}
+
+void Key(Visit& v, const std::string& key) {
+    if (TextEquals(key, ".")) Cancel(v);
+    if (TextEquals(key, "1")) AddToPallet(v.boxes, packer::CurrentPalletXID, true, v.stay);
+    if (TextEquals(key, "2")) AddToPallet(v.boxes, packer::CurrentPalletXID, false, v.stay);
+    if (TextEquals(key, "4")) SameQty(v, "Add Qty:", AddSameQty);
+    if (TextEquals(key, "5")) SameQty(v, "Total Qty:", SetSameQty);
+    if (TextEquals(key, "3")) Typed(v);
+}
+
+}  // namespace
+
+void frm5_AddToPallet() {
+    Trapped("frm5_AddToPallet", [] {
+        Visit v;
+        FillBoxList(v.boxes, packer::CurrentPalletXID);
+        PrintScreen();
+        clRFW_Global& rfw = clRFW_Global::Instance();
+        while (packer::RFSessionOK && v.stay) {
+            PrintState(v);
+            packer::RFSessionOK = rfw.GetEventDetails();
+            if (rfw.LastInputTypeStr == "BARCODE") Scanned(v, rfw.LastInput);
+            if (rfw.LastInputTypeStr == "KEY") Key(v, rfw.LastInput);
+        }
+    });
+}
 
 }  // namespace ostrel::carton

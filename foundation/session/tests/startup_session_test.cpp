@@ -118,7 +118,7 @@ TEST_F(Session, TheEndDropsOnlyTerminatedSessionsObjects) {
         "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('v_other_11', 'VIEW', 11);");
     ASSERT_TRUE(CreateSession(kSessionName));
     CreateSessionTables();
-    EXPECT_EQ(Count("tblDBTempObjects WHERE SessionXID=" + Sid()), "1");
+    EXPECT_EQ(Count("tblDBTempObjects WHERE SessionXID=" + Sid()), "2");
 
     DropAllSessionObjects();
 
@@ -132,7 +132,8 @@ TEST_F(Session, TheStoredScriptCreatesTheSessionsIdentifierProcedure) {
     ASSERT_TRUE(CreateSession(kSessionName));
     CreateSessionTables();
     const std::string proc = "sp_qor_AddAutoID_" + Sid();
-    EXPECT_EQ(Column("SELECT ObjectName || '|' || ObjectType FROM tblDBTempObjects"), (Texts{proc + "|FUNCTION"}));
+    EXPECT_EQ(Column("SELECT ObjectName || '|' || ObjectType FROM tblDBTempObjects ORDER BY TempObjectXID"),
+              (Texts{proc + "|FUNCTION", "sp_qor_AddSummaryRecs_" + Sid() + "|FUNCTION"}));
 
     Exec(
         "CREATE TABLE work (BEUniqueID integer, SessionID integer, ItemXID bigint);"

@@ -1,0 +1,119 @@
+#include "stations/carton/add_to_pallet.h"
+
+#include "domain/barcode.h"
+#include "domain/packed_pallet.h"
+#include "domain/packed_produce.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
+#include "foundation/session/error_box.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/carton/box_list.h"
+#include "stations/carton/line_label.h"
+#include "stations/packer/packer_screens.h"
+
+namespace ostrel::carton {
+
+namespace {
+
+double NewQty(const clList& boxes, int16_t row) { return nz(boxes.ReadVal(row, kBoxNewQty), Variant(0)).ToDouble(); }
+
+std::string BatchNumOf(const clList& boxes, int16_t row) {
+    clsBarcode label;
+    label.ParseBarcode(boxes.ReadVal(row, kBoxBarcode).ToText());
+    return label.GetPartValue("BatchNum");
+}
+
+bool PalletHasNoBoxes(const clList& boxes, const std::string& palletXID) {
+    if (boxes.GetTotalCount() > 0) return false;
+    const Variant count = ReturnRecVal("SELECT count(ItemXID) FROM tblItems  WHERE ParentItemXID = " +
+                                       sql::Number(nz(Variant(palletXID), Variant(0))));
+    return nz(count, Variant(0)).ToDouble() == 0;
+}
+
+bool Confirmed(bool finalise) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 8, std::string("Conf ") + (finalise ? "Finalise" : "Finish Later") + "?", 17);
+    return terminal.PromptInput("", 1, 20, 8, "", 0, 17) == "\r";
+}
+
+// The first counted row whose batch is not on file stops the write; its number is shown.
+bool EveryBatchExists(const clList& boxes) {
+    for (int16_t row = 0; row < boxes.GetTotalCount(); ++row) {
+        if (NewQty(boxes, row) == 0) continue;
+        const std::string batchNum = BatchNumOf(boxes, row);
+        clsBatch batch;
+        if (!LoadBatchFromRef(batch, batchNum)) {
+            ShowErrorBox(8, {Variant("No Batch '" + batchNum + "' !")});
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteRow(const clList& boxes, int16_t row, clsPackedPallet& pallet) {
+    clsLineNumber line;
+    clsBarcode label;
+    clsBatch batch;
+    label.ParseBarcode(boxes.ReadVal(row, kBoxBarcode).ToText());
+    line.SetLineCodeFromBrackmereBarcode(label);
+    if (!LoadBatchFromRef(batch, label.GetPartValue("BatchNum"))) return false;
+    clsPackedProduce produce;
+    produce.SetLineNumberInfo(line);
+    produce.SetBatchInfo(batch);
+    produce.ProduceQuantity = static_cast<float>(NewQty(boxes, row));
+    return produce.CreateProduce(pallet, batch, kContainerPallet);
+}
+
+// Every counted row and the pallet's state in one transaction: a failure anywhere leaves the
+// pallet as it was, so that confirming again writes each row once.
+bool WriteAll(const clList& boxes, clsPackedPallet& pallet, bool finalise) {
+    DbTransaction work;
+    if (!work.IsOpen()) return false;
+    for (int16_t row = 0; row < boxes.GetTotalCount(); ++row)
+        if (NewQty(boxes, row) != 0 && !WriteRow(boxes, row, pallet)) return false;
+    if (!(finalise ? pallet.FinalisePallet() : pallet.UnfinalisePallet())) return false;
+    return work.Commit();
+}
+
+void MarkWritten(clList& boxes) {
+    for (int16_t row = 0; row < boxes.GetTotalCount(); ++row) {
+        const double existing = nz(boxes.ReadVal(row, kBoxExistingQty), Variant(0)).ToDouble();
+        boxes.SetVal(row, kBoxExistingQty, Variant(existing + NewQty(boxes, row)));
+        boxes.SetVal(row, kBoxNewQty, Variant(0.0));
+    }
+}
+
+void OfferPalletCard(const std::string& palletXID) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 10, "1 - Print Pallet Card", 9);
+    terminal.PrintAt(0, 11, "2 - Don't Print", 25);
+    if (terminal.PromptInput("", 1, 0, 12, "", 0, 1) == "1") packer::QueuePalletCard(palletXID);
+}
+
+}  // namespace
+
+void AddToPallet(clList& boxes, const std::string& palletXID, bool finalise, bool& stay) {
+    Trapped("AddToPallet", [&] {
+        if (PalletHasNoBoxes(boxes, palletXID)) {
+            ShowErrorBox(2, {Variant("No Boxes !")});
+            return;
+        }
+        if (!Confirmed(finalise)) return;
+        packer::ClearMessageArea();
+        clsPackedPallet pallet;
+        // A pallet that can no longer be loaded gets nothing written (the load's own result
+        // does not tell).
+        pallet.LoadPalletByID(palletXID, false);
+        if (!pallet.DoesExist) return;
+        if (!EveryBatchExists(boxes)) return;
+        if (!WriteAll(boxes, pallet, finalise)) return;
+        MarkWritten(boxes);
+        OfferPalletCard(palletXID);
+        stay = false;
+    });
+}
+
+}  // namespace ostrel::carton

@@ -1,0 +1,30 @@
+#pragma once
+// The box list of the line-label packer: one row per line-label barcode with the cartons the
+// pallet already holds (ExistingQty) and those counted in this visit (NewQty). Barcodes
+// match without regard to letter case.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/tables/cl_list.h"
+
+namespace ostrel::carton {
+
+inline constexpr int16_t kBoxBarcode = 0;
+inline constexpr int16_t kBoxExistingQty = 1;
+inline constexpr int16_t kBoxNewQty = 2;
+
+// The pallet's rows of v_BrackmereBarcodeList.
+void FillBoxList(clList& boxes, const std::string& palletXID);
+
+// ExistingQty plus NewQty over all rows, Null as 0. A sum beyond the 16-bit range raises
+// Overflow, which the screen reports.
+int16_t CountListBoxes(const clList& boxes);
+// One more carton of the barcode: a new row (barcode, 0, 1) or NewQty plus 1.
+void AddBoxToList(const std::string& barcode, clList& boxes);
+// quantity more cartons of the barcode.
+void AddSameQty(const std::string& barcode, clList& boxes, int16_t quantity);
+// NewQty of the barcode becomes quantity (ExistingQty stays).
+void SetSameQty(const std::string& barcode, clList& boxes, int16_t quantity);
+
+}  // namespace ostrel::carton

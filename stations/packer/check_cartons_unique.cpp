@@ -1,0 +1,50 @@
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/packer/packer_screens.h"
+#include "stations/packer/packer_work.h"
+#include "terminal/text/drop_list.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+std::string OtherPalletQuery(const std::string& palletXID) {
+    std::string sql =
+        "SELECT CartonSerial, ' (' || Ref1 || ')' as x1  FROM tblTempJAZPack  WHERE ParentItemXID IS NOT NULL ";
+    if (!palletXID.empty()) sql += " AND isnull(ParentItemXID,0) <> " + sql::Number(Variant(palletXID));
+    return sql + " AND tblTempJAZPack.SessionID=" + sql::Number(GetSessionXID()) + " ORDER BY BEUniqueID";
+}
+
+// Lists the first cartons found and waits for "0"; a lost terminal ends the wait.
+void ShowOtherPallets(const std::string& sql) {
+    rfterm::TerminalIO terminal;
+    terminal.SaveScreen("TempErr");
+    terminal.PrintAt(0, 3, "", 9);
+    terminal.PrintAt(0, 4, "!! Cartons on ", 9);
+    terminal.PrintAt(0, 5, "!! Other Pallet", 9);
+    terminal.PrintAt(0, 6, " Carton   (Pallet) :", 10);
+    clRFW_TxtMultiDropList list;
+    list.Setup(sql, "", true, 0, 7, 5, false, "KEY:.", false, true, {Variant(10), Variant(8)});
+    terminal.PrintAt(1, 12, "<Press '0'>", 25);
+    while (terminal.PromptInput("", 1, 15, 12, "", 0, 81) != "0")
+        if (terminal.ReadLastError() != 0) break;
+    ClearMessageArea();
+    terminal.RestoreScreen("TempErr");
+}
+
+}  // namespace
+
+bool CheckCartonsUnique(const std::string& palletXID, bool showList) {
+    return Trapped("CheckCartonsUnique", false, [&] {
+        const std::string sql = OtherPalletQuery(palletXID);
+        if (mt(ReturnRec(sql))) return true;
+        if (showList) ShowOtherPallets(sql);
+        return false;
+    });
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,55 @@
+#pragma once
+// The session pack work table and what the packers do with it: loading scanned cartons into
+// the session's rows of tblTempJAZPack and linking them to what the database knows, moving
+// cartons between pallets, and the check for cartons already on another pallet. Several
+// packer programs call these unchanged.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/tables/cl_list.h"
+
+namespace ostrel::packer {
+
+// Copies the carton list (columns by position: line code, block code, serial, worker code)
+// into the session's work rows and links them: carton item, pallet, line and block
+// reference codes and a batch per line and block pair (created when the owner allows).
+// False after a refusal (shown for 5 seconds) or a trapped error; the rows stay either way.
+bool AddListToTempJAZTable(const clList& cartons);
+
+// The empty calculation row of a new batch; nothing for a batch that does not exist.
+void CreateEmptyBatchCalcRec(const std::string& batchXID);
+
+// Has the session's identifier procedure give every selected work row a new identifier of
+// the identifier table in the column. An empty where clause selects the session's rows that
+// have none yet.
+void EXEC_add_auto_id(const std::string& table, const std::string& column, const std::string& key,
+                      const std::string& idTable, const std::string& idColumn, const std::string& where);
+
+// The owner system default PackerRegEntityID; 0 when it is not set.
+int32_t GetPackerRegEntityID();
+
+// True when no carton of the session's work rows lies on a pallet other than palletXID (any
+// pallet when it is empty). With showList, the cartons found are listed until "0" is read
+// (or the terminal session is lost).
+bool CheckCartonsUnique(const std::string& palletXID, bool showList);
+
+// Moves the listed cartons, or with wholePallet everything, from the source pallet to the
+// destination; all of a move or nothing of it. Then repairs produce rows shared by pallets.
+void TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
+                     bool wholePallet);
+
+// Calls the session's summary-split procedure with the 17 values of its call; true when the
+// statement ran.
+bool EXEC_sp_add_summary_recs(const std::string& session, const std::string& assignTable, const std::string& keyColumn,
+                              const std::string& qtyColumn, const std::string& summTable, const std::string& value7,
+                              const std::string& value8, const std::string& value9, const std::string& where,
+                              const std::string& value11, bool flag, const std::string& splitCode,
+                              const std::string& deleteCode, const std::string& groupColumn, const std::string& value12,
+                              const std::string& value13, const std::string& templateSql);
+
+// Gives every pallet that shares a produce row of the owner its own copy of that row, and
+// recounts the rows from their summaries.
+void ResolveSplitProduceXID();
+
+}  // namespace ostrel::packer

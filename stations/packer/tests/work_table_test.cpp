@@ -1,0 +1,164 @@
+// The session pack work table: loading a carton list in chunks, linking it to cartons,
+// pallets, reference codes and batches, and the refusals.
+#include <gtest/gtest.h>
+
+#include "stations/packer/packer_work.h"
+#include "stations/packer/tests/work_fixture.h"
+
+namespace ostrel::testing {
+namespace {
+
+using packer::AddListToTempJAZTable;
+
+class WorkTable : public PackerWorkTest {
+protected:
+    // Timed boxes shown, with the screen each showed.
+    bool BoxShown(const std::string& text) const {
+        for (const RecordedSleep& s : sleeps)
+            for (const std::string& row : s.screen)
+                if (row.find(text) != std::string::npos) return true;
+        return false;
+    }
+    Texts Work(const std::string& columns) const {
+        return Column("SELECT " + columns + " FROM tblTempJAZPack WHERE SessionID = " + Sid() +
+                      " ORDER BY CartonSerial, BEUniqueID");
+    }
+};
+
+// n rows of line 01, block K1, serials 1..n; two of them made identical.
+clList Rows(int n, int first, int second) {
+    std::vector<Texts> rows;
+    for (int i = 0; i < n; ++i) rows.push_back({"01", "K1", std::to_string(i == second ? first + 1 : i + 1), "W1"});
+    return PackerWorkTest::CartonList(rows);
+}
+
+TEST_F(WorkTable, ChunksOfFiftyRowsDropIdenticalRowsOnlyWithinAChunk) {
+    struct Case {
+        int rows, first, second;
+        const char* expected;
+    };
+    for (const Case& c : {Case{50, 0, 49, "49"}, Case{51, 0, 49, "50"}, Case{51, 0, 50, "51"}, Case{100, 49, 50, "100"},
+                          Case{100, 50, 99, "99"}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.first) + " = " + std::to_string(c.second));
+        ASSERT_TRUE(AddListToTempJAZTable(Rows(c.rows, c.first, c.second)));
+        EXPECT_EQ(Count("tblTempJAZPack WHERE SessionID = " + Sid()), c.expected);
+        // Every row has its own new carton with label data of line 01 in batch BT00011.
+        EXPECT_EQ(Count("(SELECT DISTINCT ItemXID FROM tblTempJAZPack WHERE ItemXID IS NOT NULL) d"), c.expected);
+        EXPECT_EQ(Count("tblItemAddlPackData d JOIN tblTempJAZPack t ON t.ItemXID = d.ItemXID AND t.CartonSerial = "
+                        "d.CartonRef WHERE d.BatchXID = 100511 AND d.GradingLineBinID = 100401 AND d.BatchRevNum = 0 "
+                        "AND d.EmployeeID = 1 AND d.PackerShedRef = '01'"),
+                  c.expected);
+        Exec("DELETE FROM tblItemAddlPackData");
+        EXPECT_EQ(LoggedTexts(), Texts{});
+    }
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+TEST_F(WorkTable, CartonsAreLinkedToTheirItemsAndPallets) {
+    Pallet(200001, "P200001");
+    Cartons(200001, 500001, 600001, {1001});
+    // A carton on file but on no pallet, with stale label data.
+    Exec(
+        "INSERT INTO tblItems (ItemXID, ItemTypeID) VALUES (301002, 100120);"
+        "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID) VALUES (301002, 1002, 'XX', 1)");
+    ASSERT_TRUE(AddListToTempJAZTable(
+        CartonList({{"01", "K1", "1001", "W1"}, {"01", "K1", "001002", "W2"}, {"01", "K1", "1003", "W3"}})));
+    EXPECT_EQ(
+        Work("CartonSerial || '|' || IsNew || '|' || coalesce(ParentItemXID::text, '-') || '|' || "
+             "coalesce(Ref1, '-') || '|' || (ItemXID > 400000) || '|' || MiscXID || '|' || WorkerCode"),
+        (Texts{"1001|0|200001|P200001|false|100511|W1", "1002|1|-|-|false|100511|W2", "1003|1|-|-|true|100511|W3"}));
+    EXPECT_EQ(Column("SELECT ItemXID FROM tblTempJAZPack WHERE CartonSerial = 1002"), (Texts{"301002"}));
+    EXPECT_EQ(Column("SELECT CartonRef || '|' || PackerShedRef || '|' || BatchXID FROM tblItemAddlPackData "
+                     "ORDER BY CartonRef"),
+              (Texts{"1001|01|100511", "1002|01|100511", "1003|01|100511"}))
+        << "the carton on a pallet keeps its data; the others get the current line and batch";
+}
+
+TEST_F(WorkTable, RefusalsShowTheirBoxAndWriteNoCartonData) {
+    Exec("INSERT INTO tblTempJAZPack (SessionID, CartonSerial) VALUES (" + Sid() + ", 77)");
+    EXPECT_FALSE(AddListToTempJAZTable(CartonList({})));
+    EXPECT_TRUE(BoxShown("No boxes !"));
+    EXPECT_EQ(Work("CartonSerial"), (Texts{"77"})) << "an empty list leaves the earlier rows";
+
+    sleeps.clear();
+    EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}, {"ZZ", "K1", "2", "W"}})));
+    EXPECT_TRUE(BoxShown("could not be linked"));
+    EXPECT_EQ(sleeps.at(0).milliseconds, 5000);
+
+    sleeps.clear();
+    Exec("UPDATE tblOwnerEntityDefaults SET DefJAZNoBatchBehaviourStr = 'n'");
+    OwnerDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaults");
+    EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K2", "1", "W"}})));
+    EXPECT_TRUE(BoxShown("matches Farm Code !"));
+    EXPECT_EQ(Count("tblItemAddlPackData"), "0");
+    EXPECT_EQ(Count("tblBatches WHERE BlockNum = 'K2'"), "0");
+
+    // A serial that is no number never reaches the statement.
+    EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K1", "12;DELETE", "W"}})));
+    EXPECT_EQ(LoggedTexts().size(), 1u);
+    EXPECT_EQ(Count("tblItemAddlPackData"), "0");
+}
+
+TEST_F(WorkTable, APairWithoutABatchGetsANewOne) {
+    ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K2", "5", "W"}})));
+    const Texts batch = Column(
+        "SELECT BatchXID || '|' || BatchPackStatusStr || '|' || BatchTypeStr || '|' || BatchRefStreamID || '|' || "
+        "GrowerEntityID || '|' || BlockNum || '|' || GrowerBillingLocationID || '|' || PackerEntityID || '|' || "
+        "ProduceTypeID || '|' || VarietyID || '|' || (BatchPackStartDate = current_date) FROM tblBatches "
+        "WHERE BlockNum = 'K2'");
+    ASSERT_EQ(batch.size(), 1u);
+    const std::string id = batch[0].substr(0, batch[0].find('|'));
+    EXPECT_EQ(batch[0].substr(id.size()), "|P|BAT|105|100012|K2|100121|100001|101|1101|true");
+    EXPECT_EQ(Column("SELECT RejectReconModeStr || '|' || CommonMeasureID FROM tblBatchCalcs WHERE BatchXID = " + id),
+              (Texts{"R|100"}));
+    EXPECT_EQ(Work("MiscXID"), (Texts{id}));
+}
+
+// Two lines under one block code: each line's rows get the batch of their own pair.
+TEST_F(WorkTable, EachPairsRowsGetTheirOwnBatch) {
+    ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}, {"04", "K1", "2", "W"}})));
+    const Texts batches = Work("MiscXID");
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0], "100511");
+    EXPECT_NE(batches[1], "100511");
+    EXPECT_EQ(Column("SELECT ProduceTypeID || '|' || BlockNum FROM tblBatches WHERE BatchXID = " + batches[1]),
+              (Texts{"102|K1"}));
+}
+
+// A block code of no grower cannot be written as a batch.
+TEST_F(WorkTable, APairTheFarmLinkDoesNotKnowIsRefused) {
+    Exec(
+        "ALTER VIEW v_JAZExternal_LinkFarm RENAME TO v_linkfarm_all;"
+        "CREATE VIEW v_JAZExternal_LinkFarm AS SELECT * FROM v_linkfarm_all WHERE GrowerBlockRef <> 'K2'");
+    EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}, {"01", "K2", "2", "W"}})));
+    EXPECT_TRUE(BoxShown("could not be linked"));
+    EXPECT_EQ(Count("tblItemAddlPackData"), "0") << "the block's code is never written as a batch";
+    EXPECT_EQ(Count("tblBatches WHERE BlockNum = 'K2'"), "0");
+}
+
+TEST_F(WorkTable, EndedSessionsLeaveNoWorkRows) {
+    ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}})));
+    Exec("INSERT INTO tblTempAssign (SessionID) VALUES (" + Sid() + "); INSERT INTO tblTempSumm (SessionID) VALUES (" +
+         Sid() + "); INSERT INTO tblTempJAZPack (SessionID) VALUES (99)");
+    Exec("UPDATE tblDBSessions SET Terminated = 1 WHERE SessionXID = " + Sid());
+    EXPECT_EQ(Count("tblTempJAZPack WHERE SessionID = " + Sid()), "0");
+    EXPECT_EQ(Count("tblTempAssign") + Count("tblTempSumm"), "00");
+    EXPECT_EQ(Count("tblTempJAZPack"), "1") << "another session's row stays";
+}
+
+TEST_F(WorkTable, TheIdentifierProcedureRunsNoWhereClauseOfItsCaller) {
+    Exec("INSERT INTO tblTempJAZPack (SessionID, CartonSerial) VALUES (" + Sid() + ", 1), (99, 2)");
+    EXPECT_FALSE(ODBC_RunSQL("SELECT sp_qor_AddAutoID_" + Sid() +
+                                 "('tblTempJAZPack','ItemXID','BEUniqueID','WHERE 1=1','tblItems','ItemXID')",
+                             true));
+    EXPECT_FALSE(ODBC_RunSQL("SELECT sp_qor_AddAutoID_" + Sid() +
+                                 "('tblTempJAZPack','ItemXID','BEUniqueID','WHERE coalesce(ItemXID,0)=0 AND "
+                                 "SessionID=99','tblItems','ItemXID')",
+                             true));
+    packer::EXEC_add_auto_id("tblTempJAZPack", "ItemXID", "BEUniqueID", "tblItems", "ItemXID", "");
+    EXPECT_EQ(Column("SELECT SessionID || '|' || (ItemXID IS NULL) FROM tblTempJAZPack ORDER BY CartonSerial"),
+              (Texts{Sid() + "|false", "99|true"}));
+}
+
+}  // namespace
+}  // namespace ostrel::testing

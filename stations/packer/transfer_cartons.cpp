@@ -1,0 +1,153 @@
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/packer/packer_work.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+std::string Session() { return sql::Number(GetSessionXID()); }
+
+void ShowProblem() {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 7, "! Problem detected", 1);
+    terminal.PrintAt(0, 8, "! Rescan Pallet !", 1);
+    terminal.PrintAt(0, 9, "<Press a Key>", 17);
+    terminal.PromptInput("", 1, 15, 9, "", 0, 17);
+}
+
+bool Exists(const std::string& sql) { return !mt(ReturnRec(sql)); }
+
+// Everything of the source onto the destination, in one transaction. Both pallets are
+// locked first, so that two moves of one pallet run one after the other.
+void MoveWholePallet(const std::string& d, const std::string& s) {
+    if (d == s || !Exists("SELECT ItemXID FROM tblItems WHERE ItemXID=" + d) ||
+        !Exists("SELECT ItemXID FROM tblItems WHERE ItemXID=" + s)) {
+        ShowProblem();
+        return;
+    }
+    DbTransaction work;
+    if (!work.IsOpen()) return;
+    if (ODBC_RunSQL("SELECT ItemXID FROM tblItems WHERE ItemXID IN (" + d + "," + s +
+                    ") ORDER BY ItemXID FOR UPDATE") &&
+        ODBC_RunSQL("UPDATE tblSummItems SET ItemXID=" + d + " WHERE ItemXID=" + s) &&
+        ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + d + " WHERE ParentItemXID=" + s))
+        work.Commit();
+}
+
+// A carton that is on no pallet, not on file, or on a pallet other than the source.
+bool ListIsMovable(const std::string& s) {
+    if (!CheckCartonsUnique(s, false)) return false;
+    return !Exists("SELECT ItemXID  FROM tblTempJAZPack  WHERE IsNew<>0  AND tblTempJAZPack.SessionID=" + Session());
+}
+
+// The cartons are locked, then checked again: another terminal may have moved them since
+// the work rows were linked.
+bool StillOnSource(const std::string& s) {
+    const std::string session = Session();
+    if (!ODBC_RunSQL("SELECT tblItems.ItemXID FROM tblItems, tblTempJAZPack "
+                     " WHERE tblItems.ItemXID = tblTempJAZPack.ItemXID AND tblTempJAZPack.SessionID=" +
+                     session + " ORDER BY tblItems.ItemXID FOR UPDATE OF tblItems"))
+        return false;
+    return !Exists(
+        "SELECT 1 FROM tblTempJAZPack LEFT JOIN tblItems ON tblItems.ItemXID = tblTempJAZPack.ItemXID "
+        " WHERE tblTempJAZPack.SessionID=" +
+        session + " AND tblItems.ParentItemXID IS DISTINCT FROM " + s);
+}
+
+bool MoveStatements(const std::string& d) {
+    const std::string session = Session();
+    return ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + d +
+                       " FROM tblTempJAZPack  WHERE tblItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID "
+                       " AND tblTempJAZPack.SessionID=" +
+                       session) &&
+           ODBC_RunSQL("INSERT INTO tblTempAssign (SessionID, TempGrpID, ProcessA_XID, AssignQty)  SELECT DISTINCT " +
+                       session + ", SummaryXID, " + d +
+                       ", count(ItemXID)  FROM tblTempJAZPack  WHERE tblTempJAZPack.SessionID=" + session +
+                       " GROUP BY SummaryXID") &&
+           ODBC_RunSQL("INSERT INTO tblTempSumm (SessionID, TempGrpID, SummaryXID, QtyCheck)  SELECT DISTINCT " +
+                       session +
+                       ", tblSummary.SummaryXID, tblSummary.SummaryXID, Qty  FROM tblTempJAZPack, tblSummary "
+                       " WHERE tblTempJAZPack.SummaryXID = tblSummary.SummaryXID  AND tblTempJAZPack.SessionID=" +
+                       session) &&
+           EXEC_sp_add_summary_recs(session, "tblTempAssign", "BEUniqueID", "AssignQty", "tblTempSumm", "", "", "",
+                                    "WHERE coalesce(AssignQty,0)>0  AND SessionID=" + session, "", true, "SPL", "DEL",
+                                    "TempGrpID", "", "",
+                                    "UPDATE tblSummItemsBase SET SummaryXID=%%NewSummaryXID%%  WHERE "
+                                    "SummaryXID=%%OldSummaryXID%%  AND ItemBaseXID NOT IN (  SELECT "
+                                    "tblTempJAZPack.ItemXID  FROM tblTempJAZPack  WHERE tblTempJAZPack.SessionID=" +
+                                        session + " )") &&
+           ODBC_RunSQL(
+               "UPDATE tblSummItems  SET ItemXID=tblItemsBase.ParentItemXID "
+               " FROM tblItemsBase, tblSummItemsBase, tblTempJAZPack "
+               " WHERE tblSummItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID "
+               " AND tblItemsBase.ItemBaseXID = tblSummItemsBase.ItemBaseXID "
+               " AND tblSummItems.SummaryXID = tblSummItemsBase.SummaryXID  AND tblTempJAZPack.SessionID=" +
+               session);
+}
+
+void MoveListed(const clList& cartons, const std::string& d, const std::string& s) {
+    AddListToTempJAZTable(cartons);
+    if (!ListIsMovable(s)) {
+        ShowProblem();
+        return;
+    }
+    const std::string session = Session();
+    ODBC_RunSQL("DELETE FROM tblTempAssign WHERE SessionID=" + session);
+    ODBC_RunSQL("DELETE FROM tblTempSumm WHERE SessionID=" + session);
+    bool refused = false;
+    {
+        DbTransaction work;
+        if (!work.IsOpen()) return;
+        refused = !StillOnSource(s);
+        if (!refused &&
+            ODBC_RunSQL("UPDATE tblTempJAZPack SET SummaryXID=tblSummItemsBase.SummaryXID  FROM tblSummItemsBase "
+                        " WHERE tblSummItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID  AND tblTempJAZPack.SessionID=" +
+                        session) &&
+            MoveStatements(d))
+            work.Commit();
+    }
+    if (refused) ShowProblem();
+}
+
+}  // namespace
+
+void TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
+                     bool wholePallet) {
+    // The transaction's guard ends it on every way out, an error included.
+    Trapped("TransferCartons", [&] {
+        const std::string d = sql::Number(Variant(destinationXID));
+        const std::string s = sql::Number(Variant(sourceXID));
+        if (wholePallet) {
+            MoveWholePallet(d, s);
+            return;
+        }
+        MoveListed(cartons, d, s);
+        ResolveSplitProduceXID();
+    });
+}
+
+bool EXEC_sp_add_summary_recs(const std::string& session, const std::string& assignTable, const std::string& keyColumn,
+                              const std::string& qtyColumn, const std::string& summTable, const std::string& value7,
+                              const std::string& value8, const std::string& value9, const std::string& where,
+                              const std::string& value11, bool flag, const std::string& splitCode,
+                              const std::string& deleteCode, const std::string& groupColumn, const std::string& value12,
+                              const std::string& value13, const std::string& templateSql) {
+    return Trapped("vba Odds and Ends:EXEC_sp_add_summary_recs", false, [&] {
+        const std::string s = sql::Number(Variant(session));
+        const std::string selected = where.empty() ? "WHERE SessionID=" + s : where;
+        auto t = [](const std::string& text) { return q(Variant(text)); };
+        return ODBC_RunSQL("SELECT sp_qor_AddSummaryRecs_" + s + "(" + s + "," + t(assignTable) + "," + t(keyColumn) +
+                           "," + t(groupColumn) + "," + t(qtyColumn) + "," + t(summTable) + "," + t(value7) + "," +
+                           t(value8) + "," + t(value9) + "," + t(selected) + "," + t(value11) + "," + t(value12) + "," +
+                           t(value13) + "," + (flag ? "1" : "0") + "," + t(splitCode) + "," + t(deleteCode) + "," +
+                           t(templateSql) + ")");
+    });
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,34 @@
+#include "domain/batch.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
+#include "stations/packer/packer_work.h"
+
+namespace ostrel::packer {
+
+void CreateEmptyBatchCalcRec(const std::string& batchXID) {
+    Trapped("CreateEmptyBatchCalcRec", [&] {
+        clsBatch batch;
+        batch.BatchID = sql::Number(Variant(batchXID));
+        batch.CreateEmptyBatchCalcRec();
+    });
+}
+
+void EXEC_add_auto_id(const std::string& table, const std::string& column, const std::string& key,
+                      const std::string& idTable, const std::string& idColumn, const std::string& where) {
+    Trapped("vba Odds and Ends:EXEC_add_auto_id", [&] {
+        const std::string session = sql::Number(GetSessionXID());
+        const std::string selected =
+            where.empty() ? "WHERE coalesce(" + column + ",0)=0  AND SessionID=" + session : where;
+        ODBC_RunSQL("SELECT sp_qor_AddAutoID_" + session + "(" + q(Variant(table)) + "," + q(Variant(column)) + "," +
+                    q(Variant(key)) + "," + q(Variant(selected)) + "," + q(Variant(idTable)) + "," +
+                    q(Variant(idColumn)) + ")");
+    });
+}
+
+int32_t GetPackerRegEntityID() { return nz(QORSysDefault("PackerRegEntityID"), Variant(0)).ToLong(); }
+
+}  // namespace ostrel::packer
