@@ -1,7 +1,7 @@
 -- Pallet packing (menu 5) and pallet cards (menu 9). At batch selection scan or key the raw
 -- bin X101101000001 for the demo's batch BT00001 (Gala apples of Tamsin Orchards). Then key
 -- in, after "1 - Manual Entry", a pallet label: "Z", the line, the pallet's six digits:
---   Z01000002  pallet P000002 below: 50 cartons of line 01 already; a total of 60 fills it
+--   Z01000040  pallet P000040 below: 50 cartons of line 01 already; a total of 60 fills it
 --              (60 cartons of 18 kg to a pallet) and sounds the alarm
 --   Z01000021  a new pallet for line 01 (cartons; any unused six digits make one)
 --   Z02000022  a new pallet for line 02 (trays, 80 to a pallet when trays alone)
@@ -12,7 +12,7 @@
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
         PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)
-VALUES (4601, 4601, 100100, ' ', 'P000002', 2, 0, 0, 101, 'PCP', 100001, 0);
+VALUES (4601, 4601, 100100, ' ', 'P000040', 2, 0, 0, 101, 'PCP', 100001, 0);
 INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
         ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, PackCount, ProdWeight, MeasureID,
         PackDateModeStr, PackWeightModeStr)
