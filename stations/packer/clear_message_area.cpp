@@ -5,10 +5,10 @@
 
 namespace ostrel::packer {
 
-void ClearMessageArea() {
-    Trapped("ClearMessageArea", [] {
+void ClearMessageArea(int firstRow) {
+    Trapped("ClearMessageArea", [&] {
         rfterm::TerminalIO terminal;
-        for (int row = 7; row <= ScreenRowCount - 2; ++row) terminal.PrintAt(0, row, "", 9);
+        for (int row = firstRow; row <= ScreenRowCount - 2; ++row) terminal.PrintAt(0, row, "", 9);
         terminal.PrintAt(0, ScreenRowCount - 1, "", 25);
     });
 }

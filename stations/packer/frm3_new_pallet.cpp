@@ -2,10 +2,12 @@
 
 #include "domain/number_stream.h"
 #include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/session/startup.h"
 #include "foundation/tables/db_tools.h"
 #include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/packer/packer_screens.h"
@@ -57,9 +59,31 @@ void CreatePallet() {
     CurrentPalletXID = itemXID.ToText();
 }
 
+// A reserved number already on a pallet of the stream stays consumed and the next one is
+// taken instead; looked up once only.
+void TakeUnusedNumber(clNextStreamID& stream) {
+    const Variant found =
+        ReturnRecVal("SELECT ItemXID FROM tblItems  WHERE OtherCode=" + q(Variant(CurrentPalletCode)) +
+                     " AND ItemRefStreamID=" + sql::Number(JAZPalletNSID));
+    if (mt(found)) return;
+    const std::string inUse = CurrentPalletCode;
+    CurrentPalletCode.clear();
+    if (!stream.commitNextStreamID()) {
+        stream.abortNextStreamID();  // the commit reported its failure; no number to offer
+        return;
+    }
+    stream.SetInitialVals(JAZPalletNSID, Variant(""));
+    CurrentPalletCode = stream.UpdateRefAuto(JAZPalletNSID, Variant(""));
+    const std::string text = "JAZ:" + ApplicationTag + ":DUP PALLET# FOUND - " + inUse + " (" +
+                             std::to_string(JAZPalletNSID) + "), generated new - " + CurrentPalletCode;
+    ODBC_RunSQL("INSERT INTO tblCodeErrorLog (SessionXID,ErrorText,ErrorTime)  VALUES (" +
+                sql::Number(GetSessionXID()) + "," + q(Variant(text)) + "," + ODBC_DateTime(Variant(DateValue::Now())) +
+                ")");
+}
+
 }  // namespace
 
-void frm3_NewPallet() {
+void frm3_NewPallet(const NewPalletProfile& profile) {
     // Nothing of an earlier pallet may pass for the new one.
     CurrentPalletXID.clear();
     CurrentPalletCode.clear();
@@ -68,6 +92,7 @@ void frm3_NewPallet() {
         clNextStreamID& stream = PalletNumberStream();
         stream.SetInitialVals(JAZPalletNSID, Variant(""));
         CurrentPalletCode = stream.UpdateRefAuto(JAZPalletNSID, Variant(""));
+        if (profile.checkDuplicateNumber) TakeUnusedNumber(stream);
 
         rfterm::TerminalIO().PrintAt(0, 0, "[New Pallet]", 5);
         clRFW_TxtButtonMenu& menu = NewPalletMenu();

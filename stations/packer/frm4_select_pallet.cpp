@@ -17,24 +17,25 @@ namespace ostrel::packer {
 
 namespace {
 
-std::string PalletListQuery(const std::string& excludeItemXID, bool includeFinished) {
+std::string PalletListQuery(const std::string& excludeItemXID, bool includeFinished, const PalletPickProfile& profile) {
     std::string sql =
         "SELECT DISTINCT ContainerItemXID as ItemXID,  ContainerOtherCode  ,ContainerItemTypeRef  , "
         "cast(extract(day from BatchPackDate) as varchar(2)) || '/'  || cast(extract(month from BatchPackDate) as "
         "varchar(2)) as \"Source Date\"  ,ProduceTypeRef, ContainerItemTypeID, Qty  FROM v_PackoutElec_SelectPallet "
         "vB  WHERE OwnerEntityID=" +
         sql::Number(GetOwnerEntityID());
-    if (includeFinished) {
+    if (!includeFinished) {
+        sql += " AND right(isnull(ProductTypeStr,'PMU'),1)='U' ";
+    } else if (profile.saleFilter) {
         // Finished pallets too, but none on a consignment not yet delivered.
         sql +=
             " AND ContainerItemXID NOT IN (  SELECT tSI.ItemXID FROM tblSales tS, tblSummSales tSS, tblSummItems tSI  "
             "WHERE tS.SaleXID=tSS.SaleXID AND tSS.SummaryXID=tSI.SummaryXID  AND TransportStatusStr<>'D'  ) ";
-    } else {
-        sql += " AND right(isnull(ProductTypeStr,'PMU'),1)='U' ";
     }
     sql += " AND left(isnull(ProductTypeStr,'PMU'),2)='PM'  AND ContainerItemStatusStr='PCP'  AND isnull(IsSold,0)=0 ";
     if (!excludeItemXID.empty()) sql += " AND ContainerItemXID<>" + sql::Number(Variant(excludeItemXID));
-    return sql + " ORDER BY ContainerOtherCode";
+    return sql +
+           (profile.newestFirst ? " ORDER BY ContainerOtherCode DESC NULLS LAST" : " ORDER BY ContainerOtherCode");
 }
 
 clRFW_TxtMultiDropList& PickList() {
@@ -64,9 +65,8 @@ std::string ScannedPalletNumber(const std::string& scanned) {
     return "";
 }
 
-// The list row of the scanned label's pallet, else of the scanned text itself; -1 for none.
-int32_t ScannedRow(clList& rows, const std::string& scanned) {
-    const std::string palletNumber = ScannedPalletNumber(scanned);
+// The list row of the pallet number, else of the scanned text itself; -1 for none.
+int32_t ScannedRow(clList& rows, const std::string& scanned, const std::string& palletNumber) {
     int32_t row = palletNumber.empty() ? -1 : rows.LocateVal({Variant(palletNumber), Variant(1)});
     if (row < 0) row = rows.LocateVal({Variant(scanned), Variant(1)});
     return row;
@@ -79,9 +79,28 @@ void Select(clList& rows, int32_t row) {
     SelectedPalletItemTypeID = rows.ReadVal(r, 5).ToLong();
 }
 
+// The one packed pallet or bin bearing the number, read from the items; false (nothing
+// selected) unless exactly one does and it is not the excluded pallet.
+bool SelectUnlisted(const std::string& palletNumber, const std::string& excludeItemXID) {
+    if (palletNumber.empty()) return false;
+    clList found;
+    found.AddRecordSet(false,
+                       "SELECT ItemXID, OtherCode, ItemTypeID  FROM tblItems  WHERE ItemStatusStr IN "
+                       "('PCP','PCB')  AND OtherCode = " +
+                           q(Variant(palletNumber)));
+    if (found.GetTotalCount() != 1) return false;
+    const std::string itemXID = found.ReadVal(0, 0).ToText();
+    if (itemXID == excludeItemXID) return false;
+    SelectedPalletXID = itemXID;
+    SelectedPalletCode = found.ReadVal(0, 1).ToText();
+    SelectedPalletItemTypeID = found.ReadVal(0, 2).ToLong();
+    return true;
+}
+
 }  // namespace
 
-void frm4_SelectPallet(const std::string& title, const std::string& excludeItemXID, bool includeFinished) {
+void frm4_SelectPallet(const std::string& title, const std::string& excludeItemXID, bool includeFinished,
+                       const PalletPickProfile& profile) {
     // An answer of an earlier selection must never pass for this one's.
     SelectedPalletXID.clear();
     SelectedPalletCode.clear();
@@ -90,8 +109,8 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
         rfterm::TerminalIO terminal;
         terminal.PrintAt(0, 0, title, 5);
         clRFW_TxtMultiDropList& list = PickList();
-        list.Setup(PalletListQuery(excludeItemXID, includeFinished), "", false, 0, 1, 12, false, "KEY:.", true, true,
-                   {Variant(0), Variant(7), Variant(8), Variant(5)});
+        list.Setup(PalletListQuery(excludeItemXID, includeFinished, profile), "", false, 0, 1, 12, false, "KEY:.", true,
+                   true, {Variant(0), Variant(7), Variant(8), Variant(5)});
         terminal.PrintAt(0, 14, "Produce :", 1);
         terminal.PrintAt(0, 15, "Units   :", 1);
         list.ListBinder.SetupBinding(list.ListContents,
@@ -109,7 +128,14 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
                 if (list.ListContents.GetTotalCount() > 0 && row >= 0) Select(list.ListContents, row);
                 taken = true;
             } else if (rfw.LastInputTypeStr == "BARCODE") {
-                const int32_t row = ScannedRow(list.ListContents, rfw.LastInput);
+                const std::string palletNumber = profile.scannedPalletNumber
+                                                     ? profile.scannedPalletNumber(rfw.LastInput)
+                                                     : ScannedPalletNumber(rfw.LastInput);
+                const int32_t row = ScannedRow(list.ListContents, rfw.LastInput, palletNumber);
+                if (row < 0 && profile.allowUnlisted && SelectUnlisted(palletNumber, excludeItemXID)) {
+                    taken = true;
+                    continue;
+                }
                 if (row < 0) {
                     rfterm::TonePlayer().Play("ringout.wav");
                     continue;

@@ -22,12 +22,13 @@ std::string Upper(std::string s) {
     return s;
 }
 
-void PrintQueryScreen(rfterm::TerminalIO& terminal) {
+void PrintQueryScreen(rfterm::TerminalIO& terminal, const CartonQueryProfile& profile) {
     terminal.PrintAt(0, 0, "[Query Carton]", 5);
     terminal.PrintAt(0, 1, "", 1);
     terminal.PrintAt(0, 2, "Scan - Query", 1);
-    terminal.PrintAt(0, 3, "1 - Enter Barcode", 1);
-    terminal.PrintAt(0, 4, ". - Cancel", 1);
+    int row = 3;
+    if (profile.typedEntry) terminal.PrintAt(0, row++, "1 - Enter Barcode", 1);
+    terminal.PrintAt(0, row, ". - Cancel", 1);
     terminal.PrintAt(0, 0, "", 16);
 }
 
@@ -45,8 +46,8 @@ std::string FirstField(const std::string& sql, const char* whenNone) {
 }
 
 // The carton's pallet, label parts and consignment, until a key is pressed.
-void ShowCartonAnswer(rfterm::TerminalIO& terminal, const clsBarcode& label, const std::string& serial) {
-    const std::string bySerial = " AND tblItemAddlPackData.CartonRef = " + serial;
+void ShowCartonAnswer(rfterm::TerminalIO& terminal, const QueriedCarton& carton, const CartonQueryProfile& profile) {
+    const std::string bySerial = " AND tblItemAddlPackData.CartonRef = " + carton.serialLiteral;
     const std::string palletXID =
         FirstField(std::string("SELECT DISTINCT tI_Pallet.ItemXID ") + kCartonPalletJoin + bySerial, "1");
     const std::string pallet = FirstField(
@@ -65,38 +66,48 @@ void ShowCartonAnswer(rfterm::TerminalIO& terminal, const clsBarcode& label, con
                 .ToText();
 
     terminal.PrintAt(0, 7, "Pallet : " + pallet, 9);
-    terminal.PrintAt(0, 8, "Serial : " + label.GetPartValue("SerialNumber"), 9);
-    terminal.PrintAt(0, 9, "Line Code : " + label.GetPartValue("LineNumber"), 9);
-    terminal.PrintAt(0, 10, "Farm Code : " + label.GetPartValue("BlockCode"), 9);
-    terminal.PrintAt(0, 11, "Consignment : " + consignment, 9);
-    terminal.PrintAt(0, 13, "Press a key", 25);
+    terminal.PrintAt(0, 8, "Serial : " + carton.serial, 9);
+    int row = 9;
+    if (profile.showLineAndFarm) {
+        terminal.PrintAt(0, row++, "Line Code : " + carton.lineCode, 9);
+        terminal.PrintAt(0, row++, "Farm Code : " + carton.farmCode, 9);
+    }
+    terminal.PrintAt(0, row, "Consignment : " + consignment, 9);
+    terminal.PrintAt(0, profile.showLineAndFarm ? 13 : 12, "Press a key", 25);
     terminal.PromptInput("", 1, 20, 11, "", 0, 17);
+}
+
+// Only pre-printed carton labels are answered; their serial must be a number.
+std::optional<QueriedCarton> PreprintedCarton(const std::string& scanned) {
+    clsBarcode label;
+    if (!label.ParseBarcode(scanned) || label.BarcodeCategory != kBcCatPreprintPackedCarton) return std::nullopt;
+    const auto serial = CartonSerialLiteral(label.GetPartValue("SerialNumber"));
+    if (!serial) return std::nullopt;
+    return QueriedCarton{*serial, label.GetPartValue("SerialNumber"), label.GetPartValue("LineNumber"),
+                         label.GetPartValue("BlockCode")};
 }
 
 }  // namespace
 
-void frm8_QueryCarton() {
-    Trapped("frm8_QueryCarton", [] {
+void frm8_QueryCarton(const CartonQueryProfile& profile) {
+    Trapped("frm8_QueryCarton", [&] {
         rfterm::TerminalIO terminal;
-        PrintQueryScreen(terminal);
+        PrintQueryScreen(terminal, profile);
         clRFW_Global& rfw = clRFW_Global::Instance();
-        clsBarcode label;
+        const auto readLabel = profile.readLabel ? profile.readLabel : PreprintedCarton;
         bool left = false;
         while (RFSessionOK && !left) {
             RFSessionOK = rfw.GetEventDetails();
             if (rfw.LastInputTypeStr == "KEY") {
-                if (rfw.LastInput == "1")
+                if (rfw.LastInput == "1" && profile.typedEntry)
                     ReadTypedLabel(terminal, rfw);
                 else if (rfw.LastInput == ".")
                     left = true;
             }
             if (rfw.LastInputTypeStr == "BARCODE") {
-                // Only pre-printed carton labels are answered; their serial must be a number.
-                const bool carton =
-                    label.ParseBarcode(rfw.LastInput) && label.BarcodeCategory == kBcCatPreprintPackedCarton;
-                const auto serial = carton ? CartonSerialLiteral(label.GetPartValue("SerialNumber")) : std::nullopt;
-                if (serial)
-                    ShowCartonAnswer(terminal, label, *serial);
+                const auto carton = readLabel(rfw.LastInput);
+                if (carton)
+                    ShowCartonAnswer(terminal, *carton, profile);
                 else
                     rfterm::TonePlayer().Play("ringout.wav");
             }

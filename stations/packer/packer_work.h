@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/tables/cl_list.h"
+#include "foundation/values/variant.h"
 
 namespace ostrel::packer {
 
@@ -48,8 +49,18 @@ bool EXEC_sp_add_summary_recs(const std::string& session, const std::string& ass
                               const std::string& deleteCode, const std::string& groupColumn, const std::string& value12,
                               const std::string& value13, const std::string& templateSql);
 
+// The statement runner and identifier draw of a library generation, for the routines that
+// run in the programs of either.
+struct SqlRunners {
+    bool (*runSQL)(const std::string& sql);
+    Variant (*nextFullAutoID)(const std::string& table, const std::string& column);
+};
+// The foundation's runners (the line-label packers' generation).
+extern const SqlRunners kFoundationRunners;
+
 // Gives every pallet that shares a produce row of the owner its own copy of that row, and
-// recounts the rows from their summaries.
-void ResolveSplitProduceXID();
+// recounts the rows from their summaries; one transaction per produce row, so that a failure
+// leaves that row as it was.
+void ResolveSplitProduceXID(const SqlRunners& runners = kFoundationRunners);
 
 }  // namespace ostrel::packer

@@ -23,43 +23,50 @@ std::vector<std::string> Column(const std::string& sql) {
 // Gives the second and later pallets of one produce row their own copies of it. One produce
 // row at a time and all of it or nothing: the row is locked first, so that two terminals
 // repairing at once do not both copy it.
-void SplitProduce(const std::string& produce) {
+void SplitProduce(const std::string& produce, const SqlRunners& runners) {
     DbTransaction work;
     if (!work.IsOpen()) return;
-    if (!ODBC_RunSQL("SELECT ProduceXID FROM tblProduce WHERE ProduceXID=" + produce + " FOR UPDATE")) return;
+    if (!runners.runSQL("SELECT ProduceXID FROM tblProduce WHERE ProduceXID=" + produce + " FOR UPDATE")) return;
     const std::vector<std::string> pallets = Column(
         " SELECT DISTINCT tSI.ItemXID  FROM tblSummProduce tSP, tblSummItems tSI "
         " WHERE tSI.SummaryXID = tSP.SummaryXID  AND tSP.ProduceXID=" +
         produce + " ORDER BY tSI.ItemXID");
     std::string recount = produce;
     for (size_t k = 1; k < pallets.size(); ++k) {
-        const Variant next = GetNextFullAutoID("tblProduce", "ProduceXID");
+        const Variant next = runners.nextFullAutoID("tblProduce", "ProduceXID");
         if (mt(next)) return;
         const std::string copy = sql::Number(next);
         const std::string insert = SQLInsertFromSQL("tblProduce", "tblProduce WHERE ProduceXID=" + produce, true,
                                                     {Variant("ProduceXID"), next});
-        if (insert.empty() || !ODBC_RunSQL(insert)) return;
-        if (!ODBC_RunSQL("UPDATE tblSummProduce  SET ProduceXID = " + copy +
-                         " FROM tblSummItems  WHERE tblSummProduce.SummaryXID = tblSummItems.SummaryXID "
-                         " AND tblSummProduce.ProduceXID=" +
-                         produce + " AND tblSummItems.ItemXID=" + pallets[k]))
+        if (insert.empty() || !runners.runSQL(insert)) return;
+        if (!runners.runSQL("UPDATE tblSummProduce  SET ProduceXID = " + copy +
+                            " FROM tblSummItems  WHERE tblSummProduce.SummaryXID = tblSummItems.SummaryXID "
+                            " AND tblSummProduce.ProduceXID=" +
+                            produce + " AND tblSummItems.ItemXID=" + pallets[k]))
             return;
         recount += "," + copy;
     }
-    if (ODBC_RunSQL("UPDATE tblProduce  SET PackCount=v_ProdDiag.Qty FROM v_ProdDiag "
-                    " WHERE tblProduce.ProduceXID = v_ProdDiag.ProduceXID  AND tblProduce.ProduceXID IN (" +
-                    recount + ")"))
+    if (runners.runSQL("UPDATE tblProduce  SET PackCount=v_ProdDiag.Qty FROM v_ProdDiag "
+                       " WHERE tblProduce.ProduceXID = v_ProdDiag.ProduceXID  AND tblProduce.ProduceXID IN (" +
+                       recount + ")"))
         work.Commit();
+}
+
+bool FoundationRunSQL(const std::string& sql) { return ODBC_RunSQL(sql); }
+Variant FoundationNextFullAutoID(const std::string& table, const std::string& column) {
+    return GetNextFullAutoID(table, column);
 }
 
 }  // namespace
 
-void ResolveSplitProduceXID() {
-    Trapped("QOR_SystemSubs:ResolveSplitProduceXID", [] {
+const SqlRunners kFoundationRunners{FoundationRunSQL, FoundationNextFullAutoID};
+
+void ResolveSplitProduceXID(const SqlRunners& runners) {
+    Trapped("QOR_SystemSubs:ResolveSplitProduceXID", [&] {
         for (const std::string& produce :
              Column(" SELECT ProduceXID  FROM v_ProduceXIDWithMultipleItemXID  WHERE OwnerEntityID=" +
                     sql::Number(GetOwnerEntityID()) + " ORDER BY ProduceXID"))
-            SplitProduce(produce);
+            SplitProduce(produce, runners);
     });
 }
 

@@ -23,7 +23,7 @@ void PrintLoginHeading(rfterm::TerminalIO& terminal, const LoginTitles& titles) 
     terminal.PrintAt(0, 1, "-------------------", 1);
     terminal.PrintAt(0, 3, titles.line3, 1);
     terminal.PrintAt(0, 4, titles.line4, 1);
-    terminal.PrintAt(0, 5, std::string("Rev ") + "245a", 1);
+    terminal.PrintAt(0, 5, std::string("Rev ") + titles.revision, 1);
     terminal.PrintAt(0, 8, "Screen: ", 1);
     terminal.PrintAt(0, 9, " " + std::to_string(ScreenColCount) + " Cols", 1);
     terminal.PrintAt(0, 10, " " + std::to_string(ScreenRowCount) + " Rows", 1);

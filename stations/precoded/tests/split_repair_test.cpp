@@ -1,0 +1,60 @@
+// The split-produce repair as the internal-label packer runs it (the later generation's
+// runners): copies for every further pallet, and a repair that fails part-way keeps nothing.
+#include <gtest/gtest.h>
+
+#include "foundation/session/gen2_error_log.h"
+#include "stations/packer/tests/work_fixture.h"
+#include "stations/precoded/precoded_screens.h"
+
+namespace ostrel::testing {
+namespace {
+
+// One produce row on three pallets: 600001 holds carton 1001 on pallet 200001 and a summary
+// of two and of three cartons on pallets 200002 and 200003.
+class SplitRepair : public PackerWorkTest {
+protected:
+    void SetUp() override {
+        PackerWorkTest::SetUp();
+        gen2::InstallErrorLogger();
+        Pallet(200001, "P200001");
+        Pallet(200002, "P200002");
+        Pallet(200003, "P200003");
+        Cartons(200001, 500001, 600001, {1001});
+        Exec(
+            "INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs) VALUES (500002, 2, 1), (500003, 3, 1);"
+            "INSERT INTO tblSummProduce VALUES (500002, 600001), (500003, 600001);"
+            "INSERT INTO tblSummItems VALUES (500002, 200002), (500003, 200003)");
+    }
+    // Pallet:produce:pack count, by pallet.
+    Texts Links() const {
+        return Column(
+            "SELECT tSI.ItemXID || ':' || (CASE WHEN p.ProduceXID = 600001 THEN 'first' ELSE 'copy' END) || ':' || "
+            "p.PackCount FROM tblSummItems tSI JOIN tblSummProduce tSP ON tSP.SummaryXID = tSI.SummaryXID "
+            "JOIN tblProduce p ON p.ProduceXID = tSP.ProduceXID WHERE tSI.ItemXID >= 200001 ORDER BY 1");
+    }
+};
+
+TEST_F(SplitRepair, EveryFurtherPalletGetsACopyRecounted) {
+    precoded::ResolveSplitProduceXID();
+    EXPECT_EQ(Links(), (Texts{"200001:first:1", "200002:copy:2", "200003:copy:3"}));
+    EXPECT_EQ(Count("v_ProduceXIDWithMultipleItemXID"), "0");
+    EXPECT_EQ(Count("tblProduce WHERE BatchXID = 100511"), "3");
+}
+
+TEST_F(SplitRepair, AFailureMidwayLeavesNoHalfCopy) {
+    // The second re-pointing fails, after one copy has been made and linked.
+    Exec(
+        "CREATE FUNCTION fail_second_repoint() RETURNS trigger AS $$ BEGIN "
+        "IF NEW.SummaryXID = 500003 AND NEW.ProduceXID <> OLD.ProduceXID THEN RAISE EXCEPTION 'disk full'; END IF; "
+        "RETURN NEW; END $$ LANGUAGE plpgsql;"
+        "CREATE TRIGGER fail_second_repoint BEFORE UPDATE ON tblSummProduce FOR EACH ROW "
+        "EXECUTE FUNCTION fail_second_repoint()");
+    const Texts before = Links();
+    precoded::ResolveSplitProduceXID();
+    EXPECT_EQ(Links(), before) << "the row stays shared, as it was";
+    EXPECT_EQ(Count("tblProduce WHERE BatchXID = 100511"), "1") << "no orphan copy";
+    EXPECT_NE(Count("tblCodeErrorLog WHERE ErrorText LIKE '%disk full%'"), "0") << "the failure is logged";
+}
+
+}  // namespace
+}  // namespace ostrel::testing
