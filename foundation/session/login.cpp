@@ -14,11 +14,12 @@ namespace {
 // A whole number read from the database: Null and a failed read (Empty) count as 0.
 int32_t IdOrZero(const Variant& value) { return value.IsNull() || value.IsEmpty() ? 0 : value.ToLong(); }
 
-std::string CheckPassword(int32_t userID, const std::string& userName, const std::string& password) {
+std::string CheckPassword(int32_t userID, const std::string& userName, const std::string& password,
+                          PasswordCase compare) {
     Variant read = ReturnRec("SELECT Password FROM tblUsers WHERE UserID=" + std::to_string(userID));
     std::string stored = read.IsNull() ? std::string() : read.ToText();
     if (CharCount(stored) < 4) return "Improper Stored Password Detected !";
-    if (!StoredPasswordMatches(stored, userName, password)) return "Incorrect password !";
+    if (!StoredPasswordMatches(stored, userName, password, compare)) return "Incorrect password !";
     return "";
 }
 
@@ -51,7 +52,8 @@ std::string LoadOwnerDefaults() {
     return "";
 }
 
-std::string CheckLogin(const std::string& userName, const std::string& password, bool skipPasswordCheck) {
+std::string CheckLogin(const std::string& userName, const std::string& password, bool skipPasswordCheck,
+                       PasswordCase compare) {
     if (userName.empty() || password.empty()) return "Both a login name and password must be specified !";
 
     Variant user = ReturnRec("SELECT UserID FROM tblUsers WHERE UserName=" + q(Variant(userName)));
@@ -59,7 +61,7 @@ std::string CheckLogin(const std::string& userName, const std::string& password,
     const int32_t userID = IdOrZero(user);
 
     if (!skipPasswordCheck) {
-        std::string refusal = CheckPassword(userID, userName, password);
+        std::string refusal = CheckPassword(userID, userName, password, compare);
         if (!refusal.empty()) return refusal;
     }
 
@@ -79,9 +81,10 @@ std::string CheckLogin(const std::string& userName, const std::string& password,
 
 }  // namespace
 
-std::string Do_Login(const std::string& userName, const std::string& password, bool skipPasswordCheck) {
+std::string Do_Login(const std::string& userName, const std::string& password, bool skipPasswordCheck,
+                     PasswordCase compare) {
     try {
-        return CheckLogin(userName, password, skipPasswordCheck);
+        return CheckLogin(userName, password, skipPasswordCheck, compare);
     } catch (...) {
         const std::string report = CaughtErrorText("Do_Login: Error ");
         LogError(report);

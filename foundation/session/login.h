@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/session/password_cipher.h"
+
 namespace ostrel {
 
 // Values the login leaves for the process (0 until a login has set them). The owner entity
@@ -16,6 +18,7 @@ inline int32_t LoginDatabaseID = 0;
 // failed. With skipPasswordCheck the stored password is not read. An unexpected error is
 // reported ("Do_Login: Error ...") and its report text is returned, never the empty text.
 // The password is never logged or written anywhere.
-std::string Do_Login(const std::string& userName, const std::string& password, bool skipPasswordCheck);
+std::string Do_Login(const std::string& userName, const std::string& password, bool skipPasswordCheck,
+                     PasswordCase compare = PasswordCase::Exact);
 
 }  // namespace ostrel

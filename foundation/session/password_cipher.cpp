@@ -162,14 +162,17 @@ std::string MakeStoredPassword(const std::string& userName, const std::string& p
     return hex;
 }
 
-bool StoredPasswordMatches(const std::string& stored, const std::string& userName, const std::string& password) {
+bool StoredPasswordMatches(const std::string& stored, const std::string& userName, const std::string& password,
+                           PasswordCase compare) {
     std::string record = safe_decode_str(stored);
     if (record.size() < 2) return false;
     const unsigned char seed1 = static_cast<unsigned char>(record[0]);
     const unsigned char seed2 = static_cast<unsigned char>(record[1]);
     EncryptStr(record, seed2);
     EncryptStr(record, seed1);
-    return record == ExpectedPasswordRecord(userName, password, seed1, seed2);
+    const std::string expected = ExpectedPasswordRecord(userName, password, seed1, seed2);
+    if (compare == PasswordCase::Ignored) return CodePageUpper(record) == CodePageUpper(expected);
+    return record == expected;
 }
 
 }  // namespace ostrel

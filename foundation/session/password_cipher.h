@@ -58,7 +58,12 @@ std::string ExpectedPasswordRecord(const std::string& userName, const std::strin
 std::string MakeStoredPassword(const std::string& userName, const std::string& password, unsigned char seed1,
                                unsigned char seed2);
 
+// How the deciphered record is compared with the expected one: the station programs compare
+// exactly; stock control compares without regard to letter case.
+enum class PasswordCase { Exact, Ignored };
+
 // True when the stored text deciphers to the record of this user name and password.
-bool StoredPasswordMatches(const std::string& stored, const std::string& userName, const std::string& password);
+bool StoredPasswordMatches(const std::string& stored, const std::string& userName, const std::string& password,
+                           PasswordCase compare = PasswordCase::Exact);
 
 }  // namespace ostrel

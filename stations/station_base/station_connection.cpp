@@ -4,10 +4,10 @@
 
 namespace ostrel::stations {
 
-std::string StationConnectionString() {
+std::string StationConnectionString(const std::string& dataSource) {
     const char* setting = std::getenv("OSTREL_CONNECTION");
     if (setting && *setting) return setting;
-    return "DSN=QORJAZ_Ostrel;uid=sa";
+    return "DSN=" + dataSource + ";uid=sa";
 }
 
 }  // namespace ostrel::stations

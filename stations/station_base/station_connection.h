@@ -5,8 +5,8 @@
 
 namespace ostrel::stations {
 
-// The setting OSTREL_CONNECTION, else the programs' own data source and user; the password
-// then comes from the deployment's settings or libpq's password file.
-std::string StationConnectionString();
+// The setting OSTREL_CONNECTION, else the program's own data source and user; the password
+// then comes from the deployment's settings or libpq's password file, never from the program.
+std::string StationConnectionString(const std::string& dataSource = "QORJAZ_Ostrel");
 
 }  // namespace ostrel::stations

@@ -141,6 +141,13 @@ TEST_F(Login, NoPasswordReachesTheLogOrTheScreen) {
         for (const std::string& row : s.screen) EXPECT_EQ(row.find("Pw-42"), std::string::npos) << row;
 }
 
+TEST_F(Login, ACaseBlindComparisonIsTheCallersChoice) {
+    EXPECT_EQ(Do_Login(kUser, "pw-42X", false, PasswordCase::Ignored), "");
+    EXPECT_EQ(Do_Login(kUser, "PW-42X", false, PasswordCase::Ignored), "");
+    EXPECT_EQ(Do_Login(kUser, "Pw-42", false, PasswordCase::Ignored), "Incorrect password !");
+    EXPECT_EQ(Do_Login(kUser, "pw-42X", false, PasswordCase::Exact), "Incorrect password !");
+}
+
 TEST_F(Login, AUserNameWithQuotesIsJustAName) {
     EXPECT_EQ(Do_Login("x' OR '1'='1", kPassword, true), "Unrecognised User Name");
     Exec("UPDATE tblUsers SET UserName='O''Brien' WHERE UserID=5");

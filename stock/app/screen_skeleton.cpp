@@ -1,0 +1,30 @@
+#include "platform/rfterm/terminal.h"
+#include "stock/app/screens.h"
+#include "terminal/widgets/rfw_global.h"
+
+namespace ostrel::stock {
+
+void SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, const std::function<void()>& build,
+                 const std::function<void()>& firstVisit) {
+    rfterm::TerminalIO terminal;
+    screen.SetScrUniqueName(uniqueName);
+    widgets::CurrentScreen = &screen;
+    CurrentWidgets = &screen.WidgetColl;
+    screen.ScrJustSaved = false;
+    if (!screen.ScrSaved) {
+        CurrentWidgets->RemoveAll();
+        CurrentWidgets->Clear();
+        if (firstVisit) firstVisit();
+        terminal.RestoreScreen("TITLE");
+        build();
+        CurrentWidgets->Draw();
+        terminal.SaveScreen(uniqueName);
+        screen.ScrJustSaved = true;
+        screen.ScrSaved = true;
+    }
+    if (!screen.ScrJustSaved) terminal.RestoreScreen(uniqueName);
+}
+
+void ReadScreenEvent() { TermSessionOK = widgets::clRFW_Global::Instance().GetEventDetails(); }
+
+}  // namespace ostrel::stock

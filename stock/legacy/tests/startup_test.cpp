@@ -1,0 +1,153 @@
+// Stock control's start-up: it goes on after a version mismatch, creates the session's objects
+// from each of its scripts, and reads the display settings with their own defaults.
+
+#include "stock/legacy/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "foundation/values/process_values.h"
+#include "terminal/widgets/display_settings.h"
+#include "terminal/widgets/toolkit_state.h"
+#include "tests/support/station_fixture.h"
+
+namespace ostrel::stockgen {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class StockStartup : public testing::StationTest {
+protected:
+    void SetUp() override {
+        StationTest::SetUp();
+        widgets::ResetWidgetToolkit();
+        ResetCipherTable();
+    }
+    void TearDown() override {
+        widgets::ResetWidgetToolkit();
+        StationTest::TearDown();
+    }
+    void Start() { App_Startup(db.connection_string(), "Yardkeep"); }
+    std::vector<std::string> Sessions() const { return Column("SELECT SessionXID FROM tblDBSessions"); }
+};
+
+TEST_F(StockStartup, VersionMismatchIsReportedAndStartUpGoesOnWithoutSession) {
+    Exec("UPDATE tblThisDatabase SET ThisDbJazMatchVer = 2");
+    Start();  // returns: the process is not ended
+    const Texts logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Version mismatch error !\rJAZ client version is: 1\r"
+                             "QOR SQL Server database version is: 2\r"),
+              std::string::npos);
+    EXPECT_TRUE(Sessions().empty());
+    EXPECT_EQ(GetSessionXID(), 0);
+    EXPECT_EQ(CipherTableValues()[0][1], 0);                        // no cipher after a mismatch
+    EXPECT_EQ(widgets::Display.JAZ_ClearWidgetCollectionMode, "");  // settings not read
+}
+
+TEST_F(StockStartup, NoVersionRowReadsAsZero) {
+    Exec("DELETE FROM tblThisDatabase");
+    Start();
+    ASSERT_EQ(LoggedTexts().size(), 1u);
+    EXPECT_NE(LoggedTexts()[0].find("QOR SQL Server database version is: 0\r"), std::string::npos);
+    EXPECT_TRUE(Sessions().empty());
+}
+
+TEST_F(StockStartup, EachSessionScriptCreatesItsObjectsAndTheSessionStaysOpen) {
+    // A charge script of the session's own; SPSess_ChgCalc1 has no row and creates nothing.
+    Exec(
+        "INSERT INTO tblTextContainer (Label, text) VALUES ('SPSess_ChgCalc', "
+        "'--sp_qor_CalcLevyCharges_%%SessXIDTag%%--P--\n"
+        "CREATE FUNCTION sp_qor_CalcLevyCharges_%%SessXIDTag%%() RETURNS int LANGUAGE sql AS ''SELECT 1''\n//go\n'),"
+        "('SPSess_ChgCalc2', 'SELECT no_such_column FROM tblThisDatabase')");
+    Start();
+    const std::string session = std::to_string(GetSessionXID());
+    ASSERT_NE(GetSessionXID(), 0);
+    EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"0"}));
+    EXPECT_EQ(Column("SELECT count(*) FROM pg_proc WHERE proname = lower('sp_qor_CalcLevyCharges_" + session + "')"),
+              (Texts{"1"}));
+    EXPECT_EQ(
+        Column("SELECT count(*) FROM tblDBTempObjects WHERE ObjectName = 'sp_qor_CalcLevyCharges_" + session + "'"),
+        (Texts{"1"}));
+    EXPECT_EQ(LoggedTexts().size(), 1u);  // the failing script only
+
+    End_ODBC_Connection();
+    EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"0"}));  // never ended
+}
+
+struct SettingsCase {
+    const char* name;
+    const char* sql;  // run before start-up
+    widgets::DisplaySettings expected;
+    size_t reports;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
+class DisplaySettingsRead : public StockStartup, public ::testing::WithParamInterface<SettingsCase> {};
+
+widgets::DisplaySettings Settings(float hLabel, float hOther, int16_t vScale, int16_t hOff, int16_t vOff, bool caps,
+                                  bool termWidth, int16_t absWidth, const char* font, int16_t size, const char* mode) {
+    widgets::DisplaySettings d;
+    d.JAZ_HScaleLabel = hLabel;
+    d.JAZ_HScaleOther = hOther;
+    d.JAZ_VScale = vScale;
+    d.JAZ_HOffset = hOff;
+    d.JAZ_VOffset = vOff;
+    d.JAZ_CapitaliseAll = caps;
+    d.JAZ_RestrictToTermWidth = termWidth;
+    d.JAZ_RestrictToAbsWidth = absWidth;
+    d.JAZ_SetFontName = font;
+    d.JAZ_SetFontSize = size;
+    d.JAZ_ClearWidgetCollectionMode = mode;
+    return d;
+}
+
+TEST_P(DisplaySettingsRead, ValuesDefaultsAndFailedReads) {
+    const SettingsCase& c = GetParam();
+    Exec(c.sql);
+    widgets::CaptionBlankReplacement = "_";
+    Start();
+    const widgets::DisplaySettings& d = widgets::Display;
+    const widgets::DisplaySettings& e = c.expected;
+    EXPECT_EQ(d.JAZ_HScaleLabel, e.JAZ_HScaleLabel);
+    EXPECT_EQ(d.JAZ_HScaleOther, e.JAZ_HScaleOther);
+    EXPECT_EQ(d.JAZ_VScale, e.JAZ_VScale);
+    EXPECT_EQ(d.JAZ_HOffset, e.JAZ_HOffset);
+    EXPECT_EQ(d.JAZ_VOffset, e.JAZ_VOffset);
+    EXPECT_EQ(d.JAZ_CapitaliseAll, e.JAZ_CapitaliseAll);
+    EXPECT_EQ(d.JAZ_RestrictToTermWidth, e.JAZ_RestrictToTermWidth);
+    EXPECT_EQ(d.JAZ_RestrictToAbsWidth, e.JAZ_RestrictToAbsWidth);
+    EXPECT_EQ(d.JAZ_SetFontName, e.JAZ_SetFontName);
+    EXPECT_EQ(d.JAZ_SetFontSize, e.JAZ_SetFontSize);
+    EXPECT_EQ(d.JAZ_ClearWidgetCollectionMode, e.JAZ_ClearWidgetCollectionMode);
+    EXPECT_EQ(widgets::CaptionBlankReplacement, "");
+    EXPECT_EQ(LoggedTexts().size(), c.reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplaySettingsRead,
+    ::testing::Values(
+        SettingsCase{"Given",
+                     "INSERT INTO tblSharedGlobal (SharedGlobalID, JAZ_HScaleLabel, JAZ_HScaleOther, JAZ_VScale, "
+                     "JAZ_HOffset, JAZ_VOffset, JAZ_CapitaliseAll, JAZ_RestrictToTermWidth, JAZ_RestrictToAbsWidth, "
+                     "JAZ_SetFontName, JAZ_SetFontSize, JAZ_ClearWidgetCollectionMode) "
+                     "VALUES (1, 1.5, 2, 3, 4, 5, 1, 0, 30, 'Mono', 12, 'A')",
+                     Settings(1.5f, 2, 3, 4, 5, true, false, 30, "Mono", 12, "A"), 0},
+        SettingsCase{"NullColumns", "INSERT INTO tblSharedGlobal (SharedGlobalID) VALUES (1)",
+                     Settings(1, 1, 1, 0, 0, false, true, 0, "", 10, "S"), 0},
+        SettingsCase{"NoRow", "SELECT 1", Settings(1, 1, 1, 0, 0, false, true, 0, "", 10, "S"), 0},
+        // A failed read gives Empty, not Null: 0, not the default; the mode's failure is silent.
+        SettingsCase{"MissingColumns",
+                     "ALTER TABLE tblSharedGlobal DROP COLUMN JAZ_SetFontSize, DROP COLUMN JAZ_RestrictToTermWidth, "
+                     "DROP COLUMN JAZ_ClearWidgetCollectionMode",
+                     Settings(1, 1, 1, 0, 0, false, false, 0, "", 0, ""), 2},
+        SettingsCase{"FailedReads", "DROP TABLE tblSharedGlobal CASCADE",
+                     Settings(0, 0, 0, 0, 0, false, false, 0, "", 0, ""), 10}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ostrel::stockgen
