@@ -57,12 +57,14 @@ TEST(ConnectionStrings, TheSecretNeverReachesALogOrAnotherReading) {
         std::string conninfo;  // for Connect
         std::string stripped;
     };
+    // A password of two words: the space belongs to it.
+    const std::string twoWords = "two " + kMadeUp;
     const Case cases[] = {
         {"DSN=x;uid=u;pwd = " + kMadeUp, Use::Connect,
          "service='x' user='u' password='" + kMadeUp + "' connect_timeout='600' client_encoding='UTF8'",
          "DSN=x;uid=u;pwd = ***"},
-        {"DSN=x;pwd=two " + kMadeUp + ";uid=u", Use::Connect,
-         "service='x' password='two " + kMadeUp + "' user='u' connect_timeout='600' client_encoding='UTF8'",
+        {"DSN=x;pwd=" + twoWords + ";uid=u", Use::Connect,
+         "service='x' password='" + twoWords + "' user='u' connect_timeout='600' client_encoding='UTF8'",
          "DSN=x;pwd=***;uid=u"},
         {"DSN=x;pwd='" + kMadeUp + "'x;uid=u", Use::Connect,
          "service='x' password='\\'" + kMadeUp + "\\'x' user='u' connect_timeout='600' client_encoding='UTF8'",
