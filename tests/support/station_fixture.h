@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,12 +64,20 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() + "/db/demo"))
             if (entry.path().extension() == ".sql") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            Exec(text.str());
-        }
+        for (const auto& file : files) ExecFile(file);
+    }
+
+    // Only the named files of db/demo, in this order: other demo rows never change what a
+    // test's lists show.
+    void LoadDemoRows(std::initializer_list<const char*> names) {
+        for (const char* name : names) ExecFile(testsupport::SourceDir() + "/db/demo/" + name);
+    }
+
+    void ExecFile(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        Exec(text.str());
     }
 
     // Some print showed exactly this text.

@@ -25,13 +25,7 @@ class BatchScreens : public StationTest {
 protected:
     void SetUp() override {
         StationTest::SetUp();
-        // Only these files, so that other demo rows never change what the batch lists show.
-        for (const char* file : {"01_demo.sql", "02_containers.sql", "20_users.sql", "04_batches.sql"}) {
-            std::ifstream in(testsupport::SourceDir() + "/db/demo/" + file);
-            std::stringstream text;
-            text << in.rdbuf();
-            Exec(text.str());
-        }
+        LoadDemoRows({"01_demo.sql", "02_containers.sql", "20_users.sql", "04_batches.sql"});
         // The password is not checked here.
         ASSERT_EQ(Do_Login("demo", "unchecked", true), "");
         intake::RFSessionOK = true;

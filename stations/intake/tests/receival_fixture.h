@@ -26,13 +26,7 @@ class ReceivalScreens : public StationTest {
 protected:
     void SetUp() override {
         StationTest::SetUp();
-        // Only these files, so that other demo rows never change what the receival lists show.
-        for (const char* file : {"01_demo.sql", "02_containers.sql", "20_users.sql", "03_receivals.sql"}) {
-            std::ifstream in(testsupport::SourceDir() + "/db/demo/" + file);
-            std::stringstream text;
-            text << in.rdbuf();
-            Exec(text.str());
-        }
+        LoadDemoRows({"01_demo.sql", "02_containers.sql", "20_users.sql", "03_receivals.sql"});
         // As with sign-in off: the password is not read.
         ASSERT_EQ(Do_Login("demo", "-", true), "");
         intake::RFSessionOK = true;
