@@ -44,10 +44,10 @@ clRFW_TxtMultiDropList& PickList() {
 
 // The pallet number that a scanned label names: the pallet holding a carton (by its serial),
 // or a pallet's or bin's own number; empty when there is none.
-std::string ScannedPalletNumber(const std::string& scanned) {
+std::string ScannedPalletNumber(const std::string& scanned, const std::string& boxLabelCategory) {
     clsBarcode barcode;
     if (!barcode.ParseBarcode(scanned)) return "";
-    if (barcode.BarcodeCategory == kBcCatPreprintPackedCarton) {
+    if (clsBarcode::GetBarcodeCatText(barcode.BarcodeCategory) == boxLabelCategory) {
         const auto serial = CartonSerialLiteral(barcode.GetPartValue("SerialNumber"));
         if (!serial) return "";
         return nz(ReturnRec(std::string("SELECT tI_Pallet.OtherCode ") + kCartonPalletJoin +
@@ -65,8 +65,8 @@ std::string ScannedPalletNumber(const std::string& scanned) {
 }
 
 // The list row of the scanned label's pallet, else of the scanned text itself; -1 for none.
-int32_t ScannedRow(clList& rows, const std::string& scanned) {
-    const std::string palletNumber = ScannedPalletNumber(scanned);
+int32_t ScannedRow(clList& rows, const std::string& scanned, const std::string& boxLabelCategory) {
+    const std::string palletNumber = ScannedPalletNumber(scanned, boxLabelCategory);
     int32_t row = palletNumber.empty() ? -1 : rows.LocateVal({Variant(palletNumber), Variant(1)});
     if (row < 0) row = rows.LocateVal({Variant(scanned), Variant(1)});
     return row;
@@ -81,7 +81,8 @@ void Select(clList& rows, int32_t row) {
 
 }  // namespace
 
-void frm4_SelectPallet(const std::string& title, const std::string& excludeItemXID, bool includeFinished) {
+void frm4_SelectPallet(const std::string& title, const std::string& excludeItemXID, bool includeFinished,
+                       const std::string& boxLabelCategory) {
     // An answer of an earlier selection must never pass for this one's.
     SelectedPalletXID.clear();
     SelectedPalletCode.clear();
@@ -109,7 +110,7 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
                 if (list.ListContents.GetTotalCount() > 0 && row >= 0) Select(list.ListContents, row);
                 taken = true;
             } else if (rfw.LastInputTypeStr == "BARCODE") {
-                const int32_t row = ScannedRow(list.ListContents, rfw.LastInput);
+                const int32_t row = ScannedRow(list.ListContents, rfw.LastInput, boxLabelCategory);
                 if (row < 0) {
                     rfterm::TonePlayer().Play("ringout.wav");
                     continue;

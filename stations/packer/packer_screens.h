@@ -9,14 +9,14 @@
 namespace ostrel::packer {
 
 // Leaves the login's success in RFSessionOK.
-void Login_Screen();
+void Login_Screen(const LoginBanner& banner = {});
 // Uploads the packers' sounds that the terminal does not hold yet.
 bool CEWaveFileTranfer();
 // Device set-up with the packers' sound upload.
 void Initialise_Device();
 
 // The main menu; returns on EXIT or when the terminal session is lost.
-void fm2__MainMenu(const PackingScreens& screens);
+void fm2__MainMenu(const PackerProgram& program);
 // Acts on a menu code as the menu does, MERGE and QC included (this menu has no rows for
 // them; other packers' menus do). True for EXIT.
 bool fm2__MainMenuAction(const std::string& code, const PackingScreens& screens);
@@ -32,7 +32,8 @@ bool QueuePalletCard(const std::string& palletXID);
 void frm3_NewPallet();
 // Lets the operator choose a pallet of the owner from a list or by a scan; the answer is in
 // the selection values (SelectedPalletXID empty when none was chosen).
-void frm4_SelectPallet(const std::string& title, const std::string& excludeItemXID, bool includeFinished);
+void frm4_SelectPallet(const std::string& title, const std::string& excludeItemXID, bool includeFinished,
+                       const std::string& boxLabelCategory = kPackerBoxLabelCategory);
 // The sale (consignment) the item lies on; empty when none.
 std::string GetItemSaleXID(const std::string& itemID);
 // Where a labelled carton is: its pallet, label parts and consignment.

@@ -19,6 +19,7 @@ bool CEWaveFileTranfer(std::initializer_list<const char*> sounds);
 struct LoginTitles {
     const char* line3;
     const char* line4;
+    const char* line15 = nullptr;  // how to switch the trace log on; none when not told
 };
 
 // The welcome screen and the login of the default user: with sign-in on the password is
