@@ -90,6 +90,33 @@ TEST_F(LineAndBlockCode, TheMenuOpensAPackingScreenOnlyWithBothCodes) {
     EXPECT_TRUE(Printed("Line code: 01")) << "the codes of the first capture are kept";
 }
 
+TEST_F(LineAndBlockCode, ThePalletListFindsAPalletByTheEmployeeLabelOfItsBox) {
+    struct Case {
+        const char* what;
+        const char* scanned;
+        const char* opened;  // "" when no pallet was chosen
+    };
+    // Carton 1001 lies on P000001; 3001 on no pallet.
+    const std::vector<Case> cases{
+        {"the employee label of a box on the pallet", "E12001001", "add P000001"},
+        {"the employee label of a box on no pallet", "E12003001", ""},
+        {"a carton label is no box label here", "C01B100001001", ""},
+    };
+    packer::PackingScreens screens = session_run::kOstrelSessionRun.screens;
+    screens.AddToPallet = kScreens.AddToPallet;
+    for (const Case& c : cases) {
+        opened.clear();
+        // A chosen pallet goes on to the codes; a refused label leaves the list with ".".
+        std::vector<Event> events{Event::Scan(c.scanned)};
+        if (c.opened[0]) events.insert(events.end(), {Event::Scan("L01"), Event::Scan("K100")});
+        events.push_back(Event::Key("."));
+        UseTerminal(events);
+        packer::fm2__MainMenuAction("ADD", screens);
+        EXPECT_EQ(opened, c.opened[0] ? Texts{c.opened} : Texts{}) << c.what;
+        EXPECT_EQ(Traced("tone \"ringout.wav\"").size(), c.opened[0] ? 0u : 1u) << c.what;
+    }
+}
+
 using PackDate = LineAndBlockCode;
 
 TEST_F(PackDate, MovesADayAtATimeAndShowsAsDayMonthYear) {
