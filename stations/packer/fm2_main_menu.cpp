@@ -63,7 +63,7 @@ bool fm2__MainMenuAction(const std::string& code, const PackingScreens& screens)
     } else if (Is(code, "MERGE")) {
         MergePallets(screens);
     } else if (Is(code, "QC")) {
-        frm8_QueryCarton();
+        frm8_QueryCarton(screens.cartonQuery);
     } else if (Is(code, "EXIT")) {
         return true;
     }

@@ -45,7 +45,8 @@ std::string FirstField(const std::string& sql, const char* whenNone) {
 }
 
 // The carton's pallet, label parts and consignment, until a key is pressed.
-void ShowCartonAnswer(rfterm::TerminalIO& terminal, const clsBarcode& label, const std::string& serial) {
+void ShowCartonAnswer(rfterm::TerminalIO& terminal, const clsBarcode& label, const std::string& serial,
+                      const CartonQueryLayout& layout) {
     const std::string bySerial = " AND tblItemAddlPackData.CartonRef = " + serial;
     const std::string palletXID =
         FirstField(std::string("SELECT DISTINCT tI_Pallet.ItemXID ") + kCartonPalletJoin + bySerial, "1");
@@ -66,17 +67,19 @@ void ShowCartonAnswer(rfterm::TerminalIO& terminal, const clsBarcode& label, con
 
     terminal.PrintAt(0, 7, "Pallet : " + pallet, 9);
     terminal.PrintAt(0, 8, "Serial : " + label.GetPartValue("SerialNumber"), 9);
-    terminal.PrintAt(0, 9, "Line Code : " + label.GetPartValue("LineNumber"), 9);
-    terminal.PrintAt(0, 10, "Farm Code : " + label.GetPartValue("BlockCode"), 9);
-    terminal.PrintAt(0, 11, "Consignment : " + consignment, 9);
-    terminal.PrintAt(0, 13, "Press a key", 25);
-    terminal.PromptInput("", 1, 20, 11, "", 0, 17);
+    if (layout.labelCodes) {
+        terminal.PrintAt(0, 9, "Line Code : " + label.GetPartValue("LineNumber"), 9);
+        terminal.PrintAt(0, 10, "Farm Code : " + label.GetPartValue("BlockCode"), 9);
+    }
+    terminal.PrintAt(0, layout.consignmentRow, "Consignment : " + consignment, 9);
+    terminal.PrintAt(0, layout.pressRow, "Press a key", 25);
+    terminal.PromptInput("", 1, 20, layout.waitRow, "", 0, 17);
 }
 
 }  // namespace
 
-void frm8_QueryCarton() {
-    Trapped("frm8_QueryCarton", [] {
+void frm8_QueryCarton(const CartonQueryLayout& layout) {
+    Trapped("frm8_QueryCarton", [&] {
         rfterm::TerminalIO terminal;
         PrintQueryScreen(terminal);
         clRFW_Global& rfw = clRFW_Global::Instance();
@@ -91,12 +94,12 @@ void frm8_QueryCarton() {
                     left = true;
             }
             if (rfw.LastInputTypeStr == "BARCODE") {
-                // Only pre-printed carton labels are answered; their serial must be a number.
-                const bool carton =
-                    label.ParseBarcode(rfw.LastInput) && label.BarcodeCategory == kBcCatPreprintPackedCarton;
+                // Only box labels are answered; their serial must be a number.
+                const bool carton = label.ParseBarcode(rfw.LastInput) &&
+                                    clsBarcode::GetBarcodeCatText(label.BarcodeCategory) == layout.boxLabelCategory;
                 const auto serial = carton ? CartonSerialLiteral(label.GetPartValue("SerialNumber")) : std::nullopt;
                 if (serial)
-                    ShowCartonAnswer(terminal, label, *serial);
+                    ShowCartonAnswer(terminal, label, *serial, layout);
                 else
                     rfterm::TonePlayer().Play("ringout.wav");
             }

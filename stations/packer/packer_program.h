@@ -9,6 +9,15 @@ namespace ostrel::packer {
 
 inline constexpr const char* kPackerBoxLabelCategory = "Preprint_Packed_Carton";
 
+// What the carton query takes as a box label and the rows its answer goes to.
+struct CartonQueryLayout {
+    const char* boxLabelCategory = kPackerBoxLabelCategory;
+    bool labelCodes = true;  // the label's line and farm code under the serial
+    int consignmentRow = 11;
+    int pressRow = 13;  // "Press a key"
+    int waitRow = 11;   // the one-character wait after the answer
+};
+
 // The screens a menu entry opens for the current pallet. Each returns to the menu; an entry
 // left empty (nullptr) does nothing.
 struct PackingScreens {
@@ -21,6 +30,7 @@ struct PackingScreens {
     // The category (by name: the numberings differ between generations) of the box labels
     // that the pallet selection finds a pallet by.
     const char* boxLabelCategory = kPackerBoxLabelCategory;
+    CartonQueryLayout cartonQuery{};
 };
 
 // The line-label packer's menu rows; other packers give theirs.

@@ -37,6 +37,6 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
 // The sale (consignment) the item lies on; empty when none.
 std::string GetItemSaleXID(const std::string& itemID);
 // Where a labelled carton is: its pallet, label parts and consignment.
-void frm8_QueryCarton();
+void frm8_QueryCarton(const CartonQueryLayout& layout = {});
 
 }  // namespace ostrel::packer

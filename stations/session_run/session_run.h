@@ -24,6 +24,9 @@ void PrintPackDate();
 // The menu's own codes: NPD and LPD move the pack date a day forward or back.
 bool PackDateAction(const std::string& code);
 
+// The employee label that another system prints on each box.
+inline constexpr const char* kEmployeeBoxLabel = "Preprint_Raw_Employee";
+
 inline constexpr const char* kSessionRunMenuRows =
     "KEY,   1,       NEW,          New Pallet,"
     "KEY,   2,       ADD,          Add To Pallet,"
@@ -39,7 +42,7 @@ inline constexpr const char* kSessionRunMenuRows =
 // that the error rows of both packers read as one application.
 inline const packer::PackerProgram kOstrelSessionRun{
     "OstrelMixedRun",
-    {nullptr, nullptr, nullptr, LineAndBlockCodeReady, "Preprint_Raw_Employee"},
+    {nullptr, nullptr, nullptr, LineAndBlockCodeReady, kEmployeeBoxLabel, {kEmployeeBoxLabel, false, 9, 10, 10}},
     {"[Pallet Pack By Worker]", kSessionRunMenuRows, 2, PrintPackDate, PackDateAction},
     {"Pallet Packing", "(Employee box Label)", " Create applog.txt for diagnostics"}};
 
