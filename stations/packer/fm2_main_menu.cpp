@@ -12,37 +12,39 @@ namespace ostrel::packer {
 
 namespace {
 
-// The menu's rows: key, code and label; MERGE and QC have none in this menu.
-constexpr const char* kMenuRows =
-    "KEY,   1,       NEW,          New Pallet,"
-    "KEY,   2,       ADD,          Add To Pallet,"
-    "KEY,   3,       RESCAN,       Rescan Pallet,"
-    "KEY,   4,       PRINT,        Print Card,"
-    "KEY,   .,       EXIT,         Exit";
+// Under the pallet list of ADD, which stays on the screen.
+constexpr int kAddCodeRow = 11;
 
 bool Is(const std::string& code, const char* name) { return TextEquals(code, name, TextCompare::IgnoreCase); }
 
-void Open(void (*screen)()) {
+// The screen opens once the program is ready to pack (its codes given, say).
+void Open(void (*screen)(), const PackingScreens& screens, int startRow = 0) {
+    if (screens.ReadyToPack && !screens.ReadyToPack(startRow)) return;
     if (screen) screen();
 }
 
 // The selection becomes the current pallet; the screen opens for it when one was chosen.
-void SelectAndOpen(const char* title, bool includeFinished, void (*screen)()) {
-    frm4_SelectPallet(title, "", includeFinished);
+void SelectAndOpen(const char* title, bool includeFinished, void (*screen)(), const PackingScreens& screens,
+                   int startRow = 0) {
+    frm4_SelectPallet(title, "", includeFinished, screens.palletPick);
     CurrentPalletXID = SelectedPalletXID;
     CurrentPalletCode = SelectedPalletCode;
-    if (!CurrentPalletXID.empty()) Open(screen);
+    CurrentPalletItemTypeID = SelectedPalletItemTypeID;
+    if (CurrentPalletXID.empty()) return;
+    // The pallet list stays on the screen above the rows the readiness check uses.
+    if (screens.ReadyToPack && startRow > 0) rfterm::TerminalIO().PrintAt(0, startRow - 1, "", 25);
+    Open(screen, screens, startRow);
 }
 
 void MergePallets(const PackingScreens& screens) {
-    frm4_SelectPallet("[Move FROM Pallet]", "", false);
+    frm4_SelectPallet("[Move FROM Pallet]", "", false, screens.palletPick);
     SourcePalletXID = SelectedPalletXID;
     SourcePalletCode = SelectedPalletCode;
     if (SourcePalletXID.empty()) return;
-    frm4_SelectPallet("[Move TO Pallet]", SourcePalletXID, false);
+    frm4_SelectPallet("[Move TO Pallet]", SourcePalletXID, false, screens.palletPick);
     CurrentPalletXID = SelectedPalletXID;
     CurrentPalletCode = SelectedPalletCode;
-    if (!CurrentPalletXID.empty()) Open(screens.MergePallet);
+    if (!CurrentPalletXID.empty()) Open(screens.MergePallet, screens);
 }
 
 }  // namespace
@@ -50,18 +52,18 @@ void MergePallets(const PackingScreens& screens) {
 bool fm2__MainMenuAction(const std::string& code, const PackingScreens& screens) {
     if (Is(code, "NEW")) {
         frm3_NewPallet();
-        if (!CurrentPalletXID.empty()) Open(screens.AddToPallet);
+        if (!CurrentPalletXID.empty()) Open(screens.AddToPallet, screens);
     } else if (Is(code, "ADD")) {
-        SelectAndOpen("[Select Pallet]", false, screens.AddToPallet);
+        SelectAndOpen("[Select Pallet]", false, screens.AddToPallet, screens, kAddCodeRow);
     } else if (Is(code, "RESCAN")) {
-        SelectAndOpen("[Rescan Pallet]", true, screens.RescanPallet);
+        SelectAndOpen("[Rescan Pallet]", true, screens.RescanPallet, screens);
     } else if (Is(code, "PRINT")) {
-        frm4_SelectPallet("[Print Card]", "", true);
+        frm4_SelectPallet("[Print Card]", "", true, screens.palletPick);
         if (!SelectedPalletXID.empty()) QueuePalletCard(SelectedPalletXID);
     } else if (Is(code, "MERGE")) {
         MergePallets(screens);
     } else if (Is(code, "QC")) {
-        frm8_QueryCarton();
+        frm8_QueryCarton(screens.cartonQuery);
     } else if (Is(code, "EXIT")) {
         return true;
     }
@@ -82,7 +84,7 @@ clRFW_TxtButtonMenu& Menu() {
 
 }  // namespace
 
-void fm2__MainMenu(const PackingScreens& screens) {
+void fm2__MainMenu(const PackerProgram& program) {
     Trapped("fm2__MainMenu", [&] {
         clRFW_Global& rfw = clRFW_Global::Instance();
         clRFW_TxtScreen& scr = Scr2();
@@ -90,14 +92,17 @@ void fm2__MainMenu(const PackingScreens& screens) {
         scr.ScrUniqueName = "Scr2";
         scr.ScreenActive = true;
         while (scr.ScreenActive && RFSessionOK) {
-            rfterm::TerminalIO().PrintAt(0, 0, "[QOR Ostrel Unit]", 5);
-            menu.Setup(kMenuRows, 0, 1, 20, 0, 0, 0, true, ",", " - ");
+            const PackerMenu& layout = program.menu;
+            rfterm::TerminalIO().PrintAt(0, 0, layout.title, 5);
+            if (layout.DrawHeader) layout.DrawHeader();
+            menu.Setup(layout.rows, 0, layout.firstRow, 20, 0, 0, 0, true, ",", " - ");
             scr.ScrRefresh = false;
             while (!scr.ScrRefresh && scr.ScreenActive && RFSessionOK) {
                 RFSessionOK = rfw.GetEventDetails_NoScan();
                 menu.ProcessInput();
                 if (rfw.LastInputTypeStr != kMarkerButtonMenu) continue;
-                if (fm2__MainMenuAction(rfw.LastInput, screens)) scr.ScreenActive = false;
+                const bool own = layout.OwnAction && layout.OwnAction(rfw.LastInput);
+                if (!own && fm2__MainMenuAction(rfw.LastInput, program.screens)) scr.ScreenActive = false;
                 scr.ScrRefresh = true;
                 menu.ResetSelectedItem();
             }

@@ -3,6 +3,7 @@
 #include "domain/number_stream.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/session/startup.h"
 #include "foundation/tables/db_tools.h"
@@ -44,19 +45,22 @@ std::string PalletRowInsert(const Variant& itemXID, const std::string& palletNum
 }
 
 // Writes the pallet under the reserved number; it becomes current only once its row is
-// written, so that no packing screen opens for a pallet that does not exist. Without a
-// number there is nothing to write.
+// written, so that no packing screen opens for a pallet that does not exist. The row and the
+// number are kept together: a row that cannot be written gives the number back, and a number
+// that cannot be kept takes the row back. Without a number there is nothing to write.
 void CreatePallet() {
     clNextStreamID& stream = PalletNumberStream();
     if (CurrentPalletCode.empty()) return;
     const Variant itemXID = GetNextFullAutoID("tblItems", "ItemXID");
-    if (mt(itemXID) || itemXID.ToDouble() <= 0 || !stream.commitNextStreamID()) {
-        stream.abortNextStreamID();  // the draw or the commit reported its failure
+    const std::string insert =
+        mt(itemXID) || itemXID.ToDouble() <= 0 ? std::string() : PalletRowInsert(itemXID, CurrentPalletCode);
+    DbTransaction tx;
+    if (insert.empty() || !tx.IsOpen() || !ODBC_RunSQL(insert) || !stream.commitNextStreamID()) {
+        tx.Rollback();
+        stream.abortNextStreamID();  // each failure was reported where it happened
         return;
     }
-    const std::string insert = PalletRowInsert(itemXID, CurrentPalletCode);
-    if (insert.empty() || !ODBC_RunSQL(insert)) return;
-    CurrentPalletXID = itemXID.ToText();
+    if (tx.Commit()) CurrentPalletXID = itemXID.ToText();
 }
 
 // A reserved number already on a pallet of the stream stays consumed and the next one is

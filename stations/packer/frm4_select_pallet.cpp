@@ -45,10 +45,10 @@ clRFW_TxtMultiDropList& PickList() {
 
 // The pallet number that a scanned label names: the pallet holding a carton (by its serial),
 // or a pallet's or bin's own number; empty when there is none.
-std::string ScannedPalletNumber(const std::string& scanned) {
+std::string ScannedPalletNumber(const std::string& scanned, const std::string& boxLabelCategory) {
     clsBarcode barcode;
     if (!barcode.ParseBarcode(scanned)) return "";
-    if (barcode.BarcodeCategory == kBcCatPreprintPackedCarton) {
+    if (clsBarcode::GetBarcodeCatText(barcode.BarcodeCategory) == boxLabelCategory) {
         const auto serial = CartonSerialLiteral(barcode.GetPartValue("SerialNumber"));
         if (!serial) return "";
         return nz(ReturnRec(std::string("SELECT tI_Pallet.OtherCode ") + kCartonPalletJoin +
@@ -130,7 +130,7 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
             } else if (rfw.LastInputTypeStr == "BARCODE") {
                 const std::string palletNumber = profile.scannedPalletNumber
                                                      ? profile.scannedPalletNumber(rfw.LastInput)
-                                                     : ScannedPalletNumber(rfw.LastInput);
+                                                     : ScannedPalletNumber(rfw.LastInput, profile.boxLabelCategory);
                 const int32_t row = ScannedRow(list.ListContents, rfw.LastInput, palletNumber);
                 if (row < 0 && profile.allowUnlisted && SelectUnlisted(palletNumber, excludeItemXID)) {
                     taken = true;

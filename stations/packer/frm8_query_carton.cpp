@@ -67,20 +67,20 @@ void ShowCartonAnswer(rfterm::TerminalIO& terminal, const QueriedCarton& carton,
 
     terminal.PrintAt(0, 7, "Pallet : " + pallet, 9);
     terminal.PrintAt(0, 8, "Serial : " + carton.serial, 9);
-    int row = 9;
     if (profile.showLineAndFarm) {
-        terminal.PrintAt(0, row++, "Line Code : " + carton.lineCode, 9);
-        terminal.PrintAt(0, row++, "Farm Code : " + carton.farmCode, 9);
+        terminal.PrintAt(0, 9, "Line Code : " + carton.lineCode, 9);
+        terminal.PrintAt(0, 10, "Farm Code : " + carton.farmCode, 9);
     }
-    terminal.PrintAt(0, row, "Consignment : " + consignment, 9);
-    terminal.PrintAt(0, profile.showLineAndFarm ? 13 : 12, "Press a key", 25);
-    terminal.PromptInput("", 1, 20, 11, "", 0, 17);
+    terminal.PrintAt(0, profile.consignmentRow, "Consignment : " + consignment, 9);
+    terminal.PrintAt(0, profile.pressRow, "Press a key", 25);
+    terminal.PromptInput("", 1, 20, profile.waitRow, "", 0, 17);
 }
 
-// Only pre-printed carton labels are answered; their serial must be a number.
-std::optional<QueriedCarton> PreprintedCarton(const std::string& scanned) {
+// Only box labels of the profile's category are answered; their serial must be a number.
+std::optional<QueriedCarton> BoxLabelCarton(const std::string& scanned, const std::string& boxLabelCategory) {
     clsBarcode label;
-    if (!label.ParseBarcode(scanned) || label.BarcodeCategory != kBcCatPreprintPackedCarton) return std::nullopt;
+    if (!label.ParseBarcode(scanned) || clsBarcode::GetBarcodeCatText(label.BarcodeCategory) != boxLabelCategory)
+        return std::nullopt;
     const auto serial = CartonSerialLiteral(label.GetPartValue("SerialNumber"));
     if (!serial) return std::nullopt;
     return QueriedCarton{*serial, label.GetPartValue("SerialNumber"), label.GetPartValue("LineNumber"),
@@ -94,7 +94,9 @@ void frm8_QueryCarton(const CartonQueryProfile& profile) {
         rfterm::TerminalIO terminal;
         PrintQueryScreen(terminal, profile);
         clRFW_Global& rfw = clRFW_Global::Instance();
-        const auto readLabel = profile.readLabel ? profile.readLabel : PreprintedCarton;
+        const auto readLabel = [&](const std::string& scanned) {
+            return profile.readLabel ? profile.readLabel(scanned) : BoxLabelCarton(scanned, profile.boxLabelCategory);
+        };
         bool left = false;
         while (RFSessionOK && !left) {
             RFSessionOK = rfw.GetEventDetails();

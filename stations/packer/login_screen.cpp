@@ -4,6 +4,8 @@
 
 namespace ostrel::packer {
 
-void Login_Screen() { stations::Login_Screen(RFSessionOK, {"Pallet Packing", "(Ext label multi batch)"}); }
+void Login_Screen(const LoginBanner& banner) {
+    stations::Login_Screen(RFSessionOK, {.line3 = banner.line3, .line4 = banner.line4, .line15 = banner.diagnostics});
+}
 
 }  // namespace ostrel::packer

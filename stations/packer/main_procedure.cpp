@@ -21,9 +21,9 @@ void Main(const PackerProgram& program) {
         Trace("POST Initialise_Device");
         if (!App_Startup(stations::StationConnectionString(), program.applicationName)) return;
         Trace("POST App_Startup");
-        Login_Screen();
+        Login_Screen(program.login);
         LoadAppDefaults();
-        fm2__MainMenu(program.screens);
+        fm2__MainMenu(program);
         if (!RFSessionOK) stations::ShowLostSessionBox();
         DropAllSessionObjects();
     });

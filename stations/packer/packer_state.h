@@ -16,6 +16,7 @@ inline bool AppLogOn = false;
 // and by the menu from the pallet selection; read by the packing screens.
 inline std::string CurrentPalletXID;
 inline std::string CurrentPalletCode;
+inline int32_t CurrentPalletItemTypeID = 0;
 // The pallet whose cartons are to be moved away (MERGE).
 inline std::string SourcePalletXID;
 inline std::string SourcePalletCode;
@@ -30,6 +31,7 @@ inline void ResetPackerState() {
     AppLogOn = false;
     CurrentPalletXID.clear();
     CurrentPalletCode.clear();
+    CurrentPalletItemTypeID = 0;
     SourcePalletXID.clear();
     SourcePalletCode.clear();
     SelectedPalletXID.clear();

@@ -49,7 +49,7 @@ std::optional<packer::QueriedCarton> InternalCarton(const std::string& scanned) 
 }  // namespace
 
 const packer::NewPalletProfile kNewPallet{true};
-const packer::CartonQueryProfile kQueryCarton{false, false, InternalCarton};
+const packer::CartonQueryProfile kQueryCarton{false, false, InternalCarton, packer::kPackerBoxLabelCategory, 9, 12};
 
 packer::PalletPickProfile PalletPick(bool allowUnlisted) {
     return packer::PalletPickProfile{ScannedPalletNumber, false, true, allowUnlisted};

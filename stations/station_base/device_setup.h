@@ -20,6 +20,7 @@ struct LoginTitles {
     const char* line3;
     const char* line4;
     const char* revision = "245a";
+    const char* line15 = nullptr;  // how to switch the trace log on; none when not told
 };
 
 // The welcome screen and the login of the default user: with sign-in on the password is

@@ -27,6 +27,7 @@ void PrintLoginHeading(rfterm::TerminalIO& terminal, const LoginTitles& titles) 
     terminal.PrintAt(0, 8, "Screen: ", 1);
     terminal.PrintAt(0, 9, " " + std::to_string(ScreenColCount) + " Cols", 1);
     terminal.PrintAt(0, 10, " " + std::to_string(ScreenRowCount) + " Rows", 1);
+    if (titles.line15) terminal.PrintAt(0, 15, titles.line15, 1);
 }
 
 }  // namespace

@@ -42,6 +42,16 @@ TEST_F(NewPallet, AFailedInsertLeavesNoCurrentPalletAndOpensNothing) {
               (Texts{"1"}));
 }
 
+TEST_F(NewPallet, APalletRowThatCannotBeWrittenGivesItsNumberBack) {
+    Exec("ALTER TABLE tblItems ADD CONSTRAINT refuse_new CHECK (OtherCode <> 'P000003')");
+    RunCode("NEW", {Event::Key("1")});
+    EXPECT_TRUE(packer::CurrentPalletXID.empty());
+
+    Exec("ALTER TABLE tblItems DROP CONSTRAINT refuse_new");
+    RunCode("NEW", {Event::Key("1")});
+    EXPECT_EQ(opened, (Texts{"add P000003"})) << "the number of the failed pallet is handed out again";
+}
+
 TEST_F(NewPallet, AStreamThatGivesNoNumberWritesNoRow) {
     JAZPalletNSID = 999;  // no such stream
     RunCode("NEW", {Event::Key("1")});
