@@ -51,6 +51,8 @@ TEST_F(Gen2PackNumbers, EachKindOfLabelWithTheLogLineOfEachFormatting) {
         {"B5007123456789", "00456789R"},  // preprinted raw bin: DefBinRcvNS
         {"Z12000123", "000123"},          // newer labels carry the pack number itself
         {"Y7654321", "654321"},
+        {"Z1", ""},  // no serial: the pack number part, empty as it is
+        {"V", ""},
         {"X1042120000777", "000777"},
         {"12345", "12345"},
         {"K123", "K123"},  // no type letter here: a pack number by its length

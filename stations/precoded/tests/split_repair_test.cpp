@@ -56,5 +56,26 @@ TEST_F(SplitRepair, AFailureMidwayLeavesNoHalfCopy) {
     EXPECT_NE(Count("tblCodeErrorLog WHERE ErrorText LIKE '%disk full%'"), "0") << "the failure is logged";
 }
 
+TEST_F(SplitRepair, EachProduceRowStandsAlone) {
+    // A second shared row, 600002, on pallets 200002 and 200003; its re-pointing fails after
+    // 600001 has been repaired.
+    Cartons(200002, 500004, 600002, {2001});
+    Exec(
+        "INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs) VALUES (500005, 4, 1);"
+        "INSERT INTO tblSummProduce VALUES (500005, 600002); INSERT INTO tblSummItems VALUES (500005, 200003);"
+        "CREATE FUNCTION fail_600002() RETURNS trigger AS $$ BEGIN "
+        "IF OLD.ProduceXID = 600002 THEN RAISE EXCEPTION 'disk full'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql;"
+        "CREATE TRIGGER fail_600002 BEFORE UPDATE ON tblSummProduce FOR EACH ROW EXECUTE FUNCTION fail_600002()");
+    precoded::ResolveSplitProduceXID();
+    // Summary:produce (or a copy):pack count.
+    EXPECT_EQ(Column("SELECT tSP.SummaryXID || ':' || (CASE WHEN p.ProduceXID IN (600001, 600002) THEN "
+                     "p.ProduceXID::text ELSE 'copy' END) || ':' || p.PackCount FROM tblSummProduce tSP "
+                     "JOIN tblProduce p ON p.ProduceXID = tSP.ProduceXID WHERE tSP.SummaryXID >= 500001 ORDER BY 1"),
+              (Texts{"500001:600001:1", "500002:copy:2", "500003:copy:3", "500004:600002:1", "500005:600002:1"}))
+        << "600001 repaired and kept, 600002 as it was";
+    EXPECT_EQ(Column("SELECT ProduceXID::text FROM v_ProduceXIDWithMultipleItemXID"), Texts{"600002"});
+    EXPECT_EQ(Count("tblProduce WHERE BatchXID = 100511"), "4") << "two copies of 600001, none of 600002";
+}
+
 }  // namespace
 }  // namespace ostrel::testing
