@@ -101,10 +101,9 @@ void frm8_QueryCarton(const CartonQueryProfile& profile) {
         while (RFSessionOK && !left) {
             RFSessionOK = rfw.GetEventDetails();
             if (rfw.LastInputTypeStr == "KEY") {
-                if (rfw.LastInput == "1" && profile.typedEntry)
-                    ReadTypedLabel(terminal, rfw);
-                else if (rfw.LastInput == ".")
-                    left = true;
+                if (rfw.LastInput == "1" && profile.typedEntry) ReadTypedLabel(terminal, rfw);
+                // A typed "." leaves as well, once it has been refused as a label.
+                if (rfw.LastInput == ".") left = true;
             }
             if (rfw.LastInputTypeStr == "BARCODE") {
                 const auto carton = readLabel(rfw.LastInput);
