@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/db/gendb.h"
+#include "foundation/values/date_text.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -13,11 +14,9 @@ namespace ostrel {
 std::string ODBC_DateTime(const Variant& value) {
     return TrappedPlain("ODBC_DateTime", std::string(), [&]() -> std::string {
         if (value.IsNull()) return "";
-        static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         const DateValue::Parts p = value.ToDate().ToParts();
         char buf[48];
-        std::snprintf(buf, sizeof buf, "'%02d %s, %04d  %02d:%02d:%02d'", p.day, kMonths[p.month - 1], p.year, p.hour,
+        std::snprintf(buf, sizeof buf, "'%02d %s, %04d  %02d:%02d:%02d'", p.day, MonthAbbrev(p.month), p.year, p.hour,
                       p.minute, p.second);
         return buf;
     });

@@ -49,7 +49,7 @@ std::string FirstField(const std::string& sql, const char* whenNone) {
 void ShowCartonAnswer(rfterm::TerminalIO& terminal, const QueriedCarton& carton, const CartonQueryProfile& profile) {
     const std::string bySerial = " AND tblItemAddlPackData.CartonRef = " + carton.serialLiteral;
     const std::string palletXID =
-        FirstField(std::string("SELECT DISTINCT tI_Pallet.ItemXID ") + kCartonPalletJoin + bySerial, "1");
+        FirstField(std::string("SELECT DISTINCT tI_Pallet.ItemXID ") + kCartonPalletJoin + bySerial, "");
     const std::string pallet = FirstField(
         "SELECT DISTINCT tI_Pallet.OtherCode || case when right(ProductTypeStr,1)='U' then ' (U)' else ' (F)' end  "
         "FROM tblItemAddlPackData, tblItemsBase, tblItems tI_Pallet, tblSummItems, tblSummProduce , tblProduce  WHERE "
@@ -58,7 +58,8 @@ void ShowCartonAnswer(rfterm::TerminalIO& terminal, const QueriedCarton& carton,
         "tblSummProduce.ProduceXID = tblProduce.ProduceXID " +
             bySerial,
         "None");
-    const std::string saleXID = GetItemSaleXID(palletXID);
+    // A box on no pallet lies on no consignment either (not on that of the place-holder item).
+    const std::string saleXID = palletXID.empty() ? "" : GetItemSaleXID(palletXID);
     std::string consignment = "None";
     if (!saleXID.empty())
         consignment =
@@ -101,10 +102,9 @@ void frm8_QueryCarton(const CartonQueryProfile& profile) {
         while (RFSessionOK && !left) {
             RFSessionOK = rfw.GetEventDetails();
             if (rfw.LastInputTypeStr == "KEY") {
-                if (rfw.LastInput == "1" && profile.typedEntry)
-                    ReadTypedLabel(terminal, rfw);
-                else if (rfw.LastInput == ".")
-                    left = true;
+                if (rfw.LastInput == "1" && profile.typedEntry) ReadTypedLabel(terminal, rfw);
+                // A typed "." leaves as well, once it has been refused as a label.
+                if (rfw.LastInput == ".") left = true;
             }
             if (rfw.LastInputTypeStr == "BARCODE") {
                 const auto carton = readLabel(rfw.LastInput);

@@ -1,8 +1,8 @@
 // The session's pack date on the menu: shown under the title, moved a day by NPD and LPD.
 
 #include <cmath>
-#include <cstdio>
 
+#include "foundation/values/date_text.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/session_run/session_run.h"
@@ -12,16 +12,7 @@ namespace ostrel::session_run {
 
 DateValue Today() { return DateValue::FromSerial(std::floor(DateValue::Now().serial)); }
 
-std::string FormatPackDate(DateValue date) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const DateValue::Parts p = date.ToParts();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%s-%04d", p.day, kMonths[p.month - 1], p.year);
-    return text;
-}
-
-void PrintPackDate() { rfterm::TerminalIO().PrintAt(0, 1, "Pack Date: " + FormatPackDate(SessionPackDate), 9); }
+void PrintPackDate() { rfterm::TerminalIO().PrintAt(0, 1, "Pack Date: " + FormatDayMonthYear(SessionPackDate), 9); }
 
 bool PackDateAction(const std::string& code) {
     int days = 0;

@@ -17,8 +17,6 @@ bool LineAndBlockCodeReady(int startRow);
 
 // Today, without the time of day.
 DateValue Today();
-// "dd-mmm-yyyy".
-std::string FormatPackDate(DateValue date);
 // The menu's line under its title: "Pack Date: " and the session's pack date.
 void PrintPackDate();
 // The menu's own codes: NPD and LPD move the pack date a day forward or back.

@@ -13,20 +13,6 @@ namespace {
 
 using domaintest::ProgramFolder;
 
-// The logged texts of applog.txt, each line checked for its stamp, tag and CR LF end.
-Texts TraceTexts(const ProgramFolder& home, const std::string& tag) {
-    std::ifstream in(home.path() + "/applog.txt", std::ios::binary);
-    const std::regex line("\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d " + tag + " - (.*)\r");
-    Texts texts;
-    std::string text;
-    std::smatch m;
-    while (std::getline(in, text)) {
-        EXPECT_TRUE(std::regex_match(text, m, line)) << text;
-        texts.push_back(m.size() > 1 ? m[1].str() : text);
-    }
-    return texts;
-}
-
 class PackerStartup : public StationTest {
 protected:
     void SetUp() override {
@@ -63,7 +49,7 @@ TEST_F(PackerStartup, TheWholeProgramTracesItsStartUpInOrder) {
     EXPECT_TRUE(
         std::regex_match(first, std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d  - POST Initialise_Device\r")))
         << "no tag before start-up: " << first;
-    EXPECT_EQ(TraceTexts(home, "(?:OstrelCarton)?"),
+    EXPECT_EQ(TraceTexts(home.path(), "(?:OstrelCarton)?"),
               (Texts{"POST Initialise_Device", "PRE ODBC_Connection", "POST ODBC_Connection", "POST Sync_Recs",
                      "POST BackEnd_JAZ_Version, val=1", "POST Ver Test", "POST CreateSession",
                      "POST CreateSessionObjects", "POST App_Startup"}));
@@ -83,7 +69,7 @@ TEST_F(PackerStartup, AConnectionThatFailsIsShownAndTracedAndEndsTheStartUp) {
     const std::string secret = std::string("s3") + "cret";
     EXPECT_FALSE(StartUp("DSN=no_such_service;uid=nobody;pwd=" + secret));
 
-    const Texts traced = TraceTexts(home, "OstrelCarton");
+    const Texts traced = TraceTexts(home.path(), "OstrelCarton");
     ASSERT_EQ(traced.size(), 2u);
     EXPECT_EQ(traced[0], "PRE ODBC_Connection");
     EXPECT_EQ(traced[1].rfind("ODBC_Connection: ERROR - ", 0), 0u) << traced[1];
@@ -106,14 +92,14 @@ TEST_F(PackerStartup, AnotherVersionIsReportedWithItsNumbersAndNoSessionIsMade) 
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("JAZ client version is:  1\r"), std::string::npos) << logged[0];
     EXPECT_NE(logged[0].find("QOR SQL Server database version is:  2\r"), std::string::npos) << logged[0];
-    EXPECT_EQ(TraceTexts(home, "OstrelCarton").back(), "POST BackEnd_JAZ_Version, val=2");
+    EXPECT_EQ(TraceTexts(home.path(), "OstrelCarton").back(), "POST BackEnd_JAZ_Version, val=2");
     EXPECT_EQ(Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"}));
 }
 
 TEST_F(PackerStartup, ASessionThatCannotBeCreatedIsReportedAndEndsTheStartUp) {
     Exec("DELETE FROM tblAutoIDMeta WHERE TableName='Session'");
     EXPECT_FALSE(StartUp(db.connection_string()));
-    EXPECT_EQ(TraceTexts(home, "OstrelCarton").back(), "POST Ver Test");
+    EXPECT_EQ(TraceTexts(home.path(), "OstrelCarton").back(), "POST Ver Test");
     EXPECT_EQ(LoggedTexts().size(), 1u) << "the failed draw is reported";
     EXPECT_EQ(Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"}));
 }
@@ -121,7 +107,7 @@ TEST_F(PackerStartup, ASessionThatCannotBeCreatedIsReportedAndEndsTheStartUp) {
 TEST_F(PackerStartup, SessionObjectsThatCannotBeMadeEndTheSessionAgain) {
     Exec("UPDATE tblTextContainer SET text = text || E'\\n//go\\nTHIS IS NOT SQL' WHERE Label='SPSess_Summ'");
     EXPECT_FALSE(StartUp(db.connection_string()));
-    EXPECT_EQ(TraceTexts(home, "OstrelCarton").back(), "POST CreateSession");
+    EXPECT_EQ(TraceTexts(home.path(), "OstrelCarton").back(), "POST CreateSession");
     EXPECT_FALSE(LoggedTexts().empty());
     EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
 }
@@ -130,7 +116,7 @@ TEST_F(PackerStartup, TheTraceLogNeverHoldsAPassword) {
     const std::string secret = std::string("s3") + "cret";
     ApplicationTag = "OstrelCarton";
     packer::LogToFile("connecting with DSN=x;uid=u;pwd=" + secret);
-    const Texts traced = TraceTexts(home, "OstrelCarton");
+    const Texts traced = TraceTexts(home.path(), "OstrelCarton");
     ASSERT_EQ(traced.size(), 1u);
     EXPECT_EQ(traced[0].find(secret), std::string::npos) << traced[0];
 }

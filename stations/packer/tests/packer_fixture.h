@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,5 +52,20 @@ protected:
         [] { opened.push_back("rescan " + packer::CurrentPalletCode); },
         [] { opened.push_back("merge " + packer::SourcePalletCode + ">" + packer::CurrentPalletCode); }};
 };
+
+// The texts of "applog.txt" in the program's folder, each line checked for its stamp, the tag
+// (a regular expression) and its CR LF end.
+inline Texts TraceTexts(const std::string& folder, const std::string& tag) {
+    std::ifstream in(folder + "/applog.txt", std::ios::binary);
+    const std::regex line("\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d " + tag + " - (.*)\r");
+    Texts texts;
+    std::string text;
+    std::smatch m;
+    while (std::getline(in, text)) {
+        EXPECT_TRUE(std::regex_match(text, m, line)) << text;
+        texts.push_back(m.size() > 1 ? m[1].str() : text);
+    }
+    return texts;
+}
 
 }  // namespace ostrel::testing

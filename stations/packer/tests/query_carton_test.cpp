@@ -40,6 +40,14 @@ TEST_F(QueryCarton, ASaleWithoutReferenceShowsAQuestionMark) {
     EXPECT_TRUE(Printed("Consignment : ?"));
 }
 
+TEST_F(QueryCarton, ABoxOnNoPalletHasNoConsignment) {
+    // The place-holder item on a consignment must not lend it to a box on no pallet.
+    Exec("INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (100804, 1)");
+    RunCode("QC", {Event::Scan("C01B100003001"), Event::Key("x"), Event::Key(".")});
+    EXPECT_TRUE(Printed("Pallet : None"));
+    EXPECT_TRUE(Printed("Consignment : None"));
+}
+
 TEST_F(QueryCarton, OtherLabelsSoundTheToneAndAnswerNothing) {
     RunCode("QC", {Event::Scan("Z000001"), Event::Scan("L01"), Event::Scan("C01B10000X001"), Event::Key("9"),
                    Event::Key(".")});

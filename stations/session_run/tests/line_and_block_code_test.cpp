@@ -1,10 +1,11 @@
 // The session's line and block code: labels scanned or typed, other input passed over, and
 // the menu opening a packing screen only once both codes are given.
 
+#include "foundation/values/date_text.h"
 #include "platform/rfterm/terminal.h"
-#include "stations/packer/tests/packer_fixture.h"
 #include "stations/session_run/session_run.h"
 #include "stations/session_run/session_state.h"
+#include "stations/session_run/tests/session_run_fixture.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::testing {
@@ -13,17 +14,7 @@ namespace {
 using session_run::SessionBlockCode;
 using session_run::SessionLineCode;
 
-class LineAndBlockCode : public PackerTest {
-protected:
-    void SetUp() override {
-        PackerTest::SetUp();
-        session_run::ResetSessionState();
-    }
-    void TearDown() override {
-        session_run::ResetSessionState();
-        PackerTest::TearDown();
-    }
-};
+using LineAndBlockCode = SessionRunTest;
 
 TEST_F(LineAndBlockCode, LabelsSetTheirCodeAndAnythingElseChangesNothing) {
     struct Case {
@@ -90,20 +81,31 @@ TEST_F(LineAndBlockCode, TheMenuOpensAPackingScreenOnlyWithBothCodes) {
     EXPECT_TRUE(Printed("Line code: 01")) << "the codes of the first capture are kept";
 }
 
-TEST_F(LineAndBlockCode, ThePalletListFindsAPalletByTheEmployeeLabelOfItsBox) {
+TEST_F(LineAndBlockCode, ThePalletListFindsAPalletByTheEmployeeLabelOfItsBoxOrItsOwnLabel) {
     struct Case {
         const char* what;
+        const char* code;  // the menu entry
         const char* scanned;
         const char* opened;  // "" when no pallet was chosen
     };
-    // Carton 1001 lies on P000001; 3001 on no pallet.
+    // Carton 1001 lies on P000001 and 5002 on P000050 (open), 5011 on P000052 (finished);
+    // 3001 lies on no pallet and 5101 is not on file.
     const std::vector<Case> cases{
-        {"the employee label of a box on the pallet", "E12001001", "add P000001"},
-        {"the employee label of a box on no pallet", "E12003001", ""},
-        {"a carton label is no box label here", "C01B100001001", ""},
+        {"the employee label of a box on the pallet", "ADD", "E12001001", "add P000001"},
+        {"another worker's box on another pallet", "ADD", "E07005002", "add P000050"},
+        {"the pallet's own label", "ADD", "VP000051", "add P000051"},
+        {"the older pallet label", "ADD", "P000050", "add P000050"},
+        {"a box on a finished pallet", "ADD", "E08005011", ""},
+        {"the same box where finished pallets are listed", "RESCAN", "E08005011", "rescan P000052"},
+        {"a finished pallet's label", "ADD", "VP000052", ""},
+        {"the employee label of a box on no pallet", "ADD", "E12003001", ""},
+        {"a box that is not on file", "ADD", "E07005101", ""},
+        {"a serial that is no number", "ADD", "E0700510X", ""},
+        {"a carton label is no box label here", "ADD", "C01B100001001", ""},
     };
     packer::PackingScreens screens = session_run::kOstrelSessionRun.screens;
     screens.AddToPallet = kScreens.AddToPallet;
+    screens.RescanPallet = kScreens.RescanPallet;
     for (const Case& c : cases) {
         opened.clear();
         // A chosen pallet goes on to the codes; a refused label leaves the list with ".".
@@ -111,7 +113,7 @@ TEST_F(LineAndBlockCode, ThePalletListFindsAPalletByTheEmployeeLabelOfItsBox) {
         if (c.opened[0]) events.insert(events.end(), {Event::Scan("L01"), Event::Scan("K100")});
         events.push_back(Event::Key("."));
         UseTerminal(events);
-        packer::fm2__MainMenuAction("ADD", screens);
+        packer::fm2__MainMenuAction(c.code, screens);
         EXPECT_EQ(opened, c.opened[0] ? Texts{c.opened} : Texts{}) << c.what;
         EXPECT_EQ(Traced("tone \"ringout.wav\"").size(), c.opened[0] ? 0u : 1u) << c.what;
     }
@@ -121,11 +123,11 @@ using PackDate = LineAndBlockCode;
 
 TEST_F(PackDate, MovesADayAtATimeAndShowsAsDayMonthYear) {
     session_run::SessionPackDate = DateValue::FromParts(2026, 2, 28);
-    EXPECT_EQ(session_run::FormatPackDate(session_run::SessionPackDate), "28-Feb-2026");
+    EXPECT_EQ(FormatDayMonthYear(session_run::SessionPackDate), "28-Feb-2026");
     for (const char* code : {"NPD", "npd", "NPD", "LPD"}) EXPECT_TRUE(session_run::PackDateAction(code)) << code;
-    EXPECT_EQ(session_run::FormatPackDate(session_run::SessionPackDate), "02-Mar-2026");
+    EXPECT_EQ(FormatDayMonthYear(session_run::SessionPackDate), "02-Mar-2026");
     EXPECT_FALSE(session_run::PackDateAction("PRINT"));
-    EXPECT_EQ(session_run::FormatPackDate(session_run::SessionPackDate), "02-Mar-2026");
+    EXPECT_EQ(FormatDayMonthYear(session_run::SessionPackDate), "02-Mar-2026");
     EXPECT_TRUE(Printed("Pack Date: 02-Mar-2026"));
 }
 

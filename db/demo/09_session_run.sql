@@ -1,0 +1,55 @@
+-- Something for the session-batch packer (OstrelSessionRun) to pick, scan and query (needs
+-- 01_demo.sql and 02_containers.sql). To key in:
+--   line-code labels L01 to L04 and block-code labels KB1 and KB2 (the owner's line numbers
+--   and block codes of 01_demo.sql), scanned, or typed after "1 - manual entry";
+--   pallet labels VP000050 to VP000052 (or the pallet numbers themselves):
+--   P000050, open, 2 cartons of line 01, box labels E07005001 and E07005002;
+--   P000051, open, nothing on it yet;
+--   P000052, finished, 1 carton of line 03, box label E08005011: offered by RESCAN and PRINT,
+--   not by ADD;
+--   box labels E07005101 to E07005120: boxes not on file yet, to be packed.
+-- An employee box label is "E", the worker's code and the box's six-digit serial.
+
+INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
+        IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
+    (110001, 110001, NULL,   100100, 'P000050', 'P000050', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (110002, 110002, NULL,   100100, 'P000051', 'P000051', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (110003, 110003, NULL,   100100, 'P000052', 'P000052', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (110011, 110011, 110001, 100120, ' ',       NULL,      1, 0, 0, NULL, 'PCC', 100001, 0),
+    (110012, 110012, 110001, 100120, ' ',       NULL,      1, 0, 0, NULL, 'PCC', 100001, 0),
+    (110013, 110013, 110003, 100120, ' ',       NULL,      1, 0, 0, NULL, 'PCC', 100001, 0);
+
+INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID) VALUES
+    (110011, 5001, '01', 100501),
+    (110012, 5002, '01', 100501),
+    (110013, 5011, '03', 100501);
+
+INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
+        ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, PackCount, ProdWeight, MeasureID,
+        PackWeightModeStr, BatchPackDate) VALUES
+    (110101, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 100501, NULL, 'PMU', 1, 2, 0, 100, 'E', '2026-03-09'),
+    (110103, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 100501, NULL, 'PMF', 1, 1, 0, 100, 'E', '2026-03-10');
+INSERT INTO tblSummary (SummaryXID, Qty) VALUES (110201, 2), (110203, 1);
+INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (110201, 110101), (110203, 110103);
+INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (110201, 110001), (110203, 110003);
+INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (110201, 100101, NULL), (110203, 100101, NULL);
+
+-- The pallet numbers on file are taken in their stream.
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (101, 'P000050', '9999-12-31'),
+    (101, 'P000051', '9999-12-31'),
+    (101, 'P000052', '9999-12-31');
+
+-- The auto numbers start above the rows written here.
+DO $$
+DECLARE
+    m record;
+    top bigint;
+BEGIN
+    FOR m IN SELECT TableName, KeyTable, KeyColumn FROM tblAutoIDMeta LOOP
+        EXECUTE format('SELECT max(%I) FROM %I', lower(m.KeyColumn), lower(m.KeyTable)) INTO top;
+        UPDATE tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
+         WHERE TableName = m.TableName;
+    END LOOP;
+END;
+$$;

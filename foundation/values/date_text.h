@@ -1,0 +1,16 @@
+#pragma once
+// Dates as the screens and statements write them, with the one set of month names.
+
+#include <string>
+
+#include "foundation/values/variant.h"
+
+namespace ostrel {
+
+// The three-letter month name, "Jan" to "Dec", of month 1 to 12; empty for any other.
+const char* MonthAbbrev(int month);
+
+// "dd-mmm-yyyy": two-digit day, three-letter month, four-digit year ("07-Mar-2024").
+std::string FormatDayMonthYear(DateValue date);
+
+}  // namespace ostrel
