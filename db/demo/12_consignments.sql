@@ -10,8 +10,8 @@
 --              moves (the popup's text is the bay's full reference, looked up as a barcode
 --              reference).
 --   NEWCON (3): F1 creates the next consignment of stream 106 for the first buyer (BRACKEN),
---              its first delivery place and the first carrier (SWIFTHL, which has a trip
---              number stream); type C00075 as the number to see "Consignment" / "Exists".
+--              its first delivery place and the first carrier (ROADLN, without a trip
+--              number stream; SWIFTHL has one); type C00075 to see "Consignment" / "Exists".
 --   SELCON (4): C00075 (open, buyer BRACKEN) and C00077 (open, repack buyer); the pallet
 --              P01000076 opens C00075, P01000077 opens the sent consignment C00076.
 --   SELTRF (5): T00075, or its pallet P01000078.
