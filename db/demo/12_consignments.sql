@@ -19,7 +19,9 @@
 --   offers "Show Buyer Order" only when the owner's sales manager differs from its packer
 --   (tblOwnerEntitySysDefaults.SalesManagerRegEntityID), which this demo leaves equal.
 --
--- Ids 135000 to 139999, pallets P000075 to P000089 (db/demo/README.md).
+-- Ids 135000 to 139999, pallets P000075 to P000089 (db/demo/README.md); the pallets' items,
+-- produce and summaries take numbers of this file's serial range 7500 to 7999 instead, below
+-- the identifier counters, so that the rows the programs add are always the newest.
 
 INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden, EntityTypeID, EntityRef, EntityListName, EntityAnonRef) VALUES
     (135001, 100001, 0, 109,  'BRACKEN', 'Brackenfold Markets', NULL),
@@ -73,48 +75,48 @@ INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, Suff
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
         PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
-    (137075, 137075, 100100, ' ', 'P000075', 2, 0, 0, 101, 'PCP', 100001, 0),
-    (137076, 137076, 100100, ' ', 'P000076', 2, 0, 0, 101, 'PCP', 100001, 0),
-    (137077, 137077, 100100, ' ', 'P000077', 2, 0, 0, 101, 'PCP', 100001, 0),
-    (137078, 137078, 100100, ' ', 'P000078', 2, 0, 0, 101, 'PCP', 100001, 0),
-    (137079, 137079, 100100, ' ', 'P000079', 2, 0, 0, 101, 'PCP', 100001, 0),
-    (137080, 137080, 100100, ' ', 'P000080', 2, 0, 0, 101, 'PCP', 100001, 0);
+    (7575, 7575, 100100, ' ', 'P000075', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (7576, 7576, 100100, ' ', 'P000076', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (7577, 7577, 100100, ' ', 'P000077', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (7578, 7578, 100100, ' ', 'P000078', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (7579, 7579, 100100, ' ', 'P000079', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (7580, 7580, 100100, ' ', 'P000080', 2, 0, 0, 101, 'PCP', 100001, 0);
 
 INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
         ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, PackCount, ProdWeight, MeasureID,
         PackDateModeStr, PackWeightModeStr) VALUES
-    (137175, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 60, 0, 100, 'B', 'E'),
-    (137176, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 20, 0, 100, 'B', 'E'),
-    (137177, 100001, 101, 1101, 1502, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 60, 0, 100, 'B', 'E'),
-    (137178, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 60, 0, 100, 'B', 'E'),
-    (137179, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 60, 0, 100, 'B', 'E'),
-    (137180, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 30, 0, 100, 'B', 'E'),
-    (137181, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 30, 0, 100, 'B', 'E');
+    (7675, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 60, 0, 100, 'B', 'E'),
+    (7676, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 20, 0, 100, 'B', 'E'),
+    (7677, 100001, 101, 1101, 1502, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 60, 0, 100, 'B', 'E'),
+    (7678, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 60, 0, 100, 'B', 'E'),
+    (7679, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 60, 0, 100, 'B', 'E'),
+    (7680, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 30, 0, 100, 'B', 'E'),
+    (7681, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 1, NULL, 'PMF', 1, 30, 0, 100, 'B', 'E');
 
 INSERT INTO tblSummary (SummaryXID, Qty) VALUES
-    (137275, 60), (137276, 20), (137277, 60), (137278, 60), (137279, 60), (137280, 30), (137281, 30);
+    (7775, 60), (7776, 20), (7777, 60), (7778, 60), (7779, 60), (7780, 30), (7781, 30);
 
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID, IsSold, IsSalePicked) VALUES
-    (137275, 137175, 0, 0),
-    (137276, 137176, 1, 0),
-    (137277, 137177, 1, 1),
-    (137278, 137178, 1, 0),
-    (137279, 137179, 0, 0),
-    (137280, 137180, 0, 0),
-    (137281, 137181, 0, 0);
+    (7775, 7675, 0, 0),
+    (7776, 7676, 1, 0),
+    (7777, 7677, 1, 1),
+    (7778, 7678, 1, 0),
+    (7779, 7679, 0, 0),
+    (7780, 7680, 0, 0),
+    (7781, 7681, 0, 0);
 
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES
-    (137275, 137075), (137276, 137076), (137277, 137077), (137278, 137078), (137279, 137079),
-    (137280, 137080), (137281, 137080);
+    (7775, 7575), (7776, 7576), (7777, 7577), (7778, 7578), (7779, 7579),
+    (7780, 7580), (7781, 7580);
 
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES
-    (137275, 100102, 135401),
-    (137276, 100102, 135402),
-    (137277, 100101, NULL),
-    (137278, 100102, 135401),
-    (137279, 100101, NULL),
-    (137280, 100101, NULL),
-    (137281, 100101, NULL);
+    (7775, 100102, 135401),
+    (7776, 100102, 135402),
+    (7777, 100101, NULL),
+    (7778, 100102, 135401),
+    (7779, 100101, NULL),
+    (7780, 100101, NULL),
+    (7781, 100101, NULL);
 
 -- ---------------------------------------------------------------------------------------
 -- Consignments (stream 106): C00075 open for BRACKEN, C00076 sent to HARLOW, C00077 open
@@ -141,8 +143,8 @@ INSERT INTO tblSalePriceGroup (SalePriceGroupXID, SalePriceRef, PricingStatusStr
     (135813, '1', 'U', NULL, 0, 0, 'F', 1, 135803, 0);
 
 INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID) VALUES
-    (137276, 135801, 135801),
-    (137277, 135802, 135802);
+    (7776, 135801, 135801),
+    (7777, 135802, 135802);
 
 INSERT INTO tblCarrierTrips (CarrierTripXID, OwnerEntityID, CostCarrierID, _CarrierEntityID, _CarrierBillingLocationID,
         ToLocationAreaID, FromLocationAreaID, CTStatusStr, CTConNoteNum, InsuranceRef, Comments, DriverName,
@@ -161,7 +163,7 @@ INSERT INTO tblStockTransfer (StockTransferXID, OwnerEntityID, TransferRef, Tran
         TransportStatusStr, SentDate, ETA) VALUES
     (135851, 100001, 'T00075', 10, 100001, 100103, 100104, 135004, 1, 135121, 'D', '2026-12-14', '2026-12-15');
 
-INSERT INTO tblItemsStockTransfer (StockTransferXID, ItemXID) VALUES (135851, 137078);
+INSERT INTO tblItemsStockTransfer (StockTransferXID, ItemXID) VALUES (135851, 7578);
 
 -- ---------------------------------------------------------------------------------------
 -- The supplier order SO0075 of C00075, tied to BRACKEN's buyer order BO0075 and its lines;
@@ -177,4 +179,4 @@ INSERT INTO tblOrderProduce (OrderProduceXID, OrderXID, ProduceTypeID, VarietyID
     (135912, 135902, 101, 1102, 100120, 1502, 25, NULL);
 
 INSERT INTO tblSummOrders (SummaryXID, BuyerOrderProduceXID, SuppOrderXID, _BuyerOrderXID) VALUES
-    (137276, 135911, 135901, 135902);
+    (7776, 135911, 135901, 135902);

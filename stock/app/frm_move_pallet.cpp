@@ -106,6 +106,7 @@ void frmMovePallet() {
         bool doMove = false;
         MarkActiveField(bayMode);
         ReadScreenEvent();
+        if (!TermSessionOK) break;
         MoveBackButton.ProcessInput();
         rfterm::TerminalIO terminal;
         terminal.PrintAt(0, 5, " ", 1);

@@ -38,7 +38,7 @@ widgets::clRFW_PopupMenu NewConsDelivPopup;
 widgets::clRFW_PopupMenu NewConsCarrierPopup;
 widgets::clRFW_ButtonMenu NewConsButtons;
 
-// Entity type of buyers; location type of delivery places.
+// The entity type of buyers.
 constexpr const char* kBuyerType = "109";
 
 struct NewConsState {
@@ -250,6 +250,7 @@ void frmNewConsignment() {
 
     while (TermSessionOK && ScreenActive) {
         ReadScreenEvent();
+        if (!TermSessionOK) break;
         NewConsButtons.ProcessInput();
         HandleEntries(s, stream);
         if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) continue;

@@ -22,7 +22,7 @@ TEST_F(StockLookups, PalletsFoundByLabelAndByNumber) {
     // A raw bin of the receival stream, under the number its preprinted label formats to.
     stockgen::clsBarcode rawLabel;
     rawLabel.ParseBarcode("B5007123456789");
-    Exec("INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr) VALUES (137090, 10, '" +
+    Exec("INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr) VALUES (7590, 10, '" +
          stockgen::FormatPackNum(rawLabel) + "', 'RWU')");
     struct Case {
         const char* label;
@@ -30,57 +30,54 @@ TEST_F(StockLookups, PalletsFoundByLabelAndByNumber) {
         const char* item;
     };
     const Case cases[] = {
-        {"P01000075", false, "137075"},
-        {"P01000075", true, "137075"},  // preprinted pallet label
-        {"Z01000075", false, ""},       // carries 000075, not P000075
-        {"P01000088", false, ""},       // no such pallet
-        {"B5007123456789", false, "137090"},
-        {"B5007123456789", true, ""},  // raw bin only when not packed only
-        {"W1234567890123", false, ""},
-        {"", false, ""},  // a carton label; nothing
+        {"P01000075", false, "7575"},      {"P01000075", true, "7575"},   // preprinted pallet label
+        {"Z01000075", false, ""},                                         // carries 000075, not P000075
+        {"P01000088", false, ""},                                         // no such pallet
+        {"B5007123456789", false, "7590"}, {"B5007123456789", true, ""},  // raw bin only when not packed only
+        {"W1234567890123", false, ""},     {"", false, ""},               // a carton label; nothing
     };
     for (const Case& c : cases) EXPECT_EQ(ItemXIDFromBarcode(c.label, c.packedOnly), c.item) << c.label;
-    EXPECT_EQ(ItemXIDFromRef("P000076", "p"), "137076");
+    EXPECT_EQ(ItemXIDFromRef("P000076", "p"), "7576");
     EXPECT_EQ(ItemXIDFromRef("P000076", "R"), "");
     EXPECT_EQ(ItemXIDFromRef("P0'0076", "P"), "");  // a quote is data, not SQL
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
 TEST_F(StockLookups, MarksAndBaysOfPallets) {
-    Exec("INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (137279, 100102, 100)");
+    Exec("INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (7779, 100102, 100)");
     struct Case {
         const char* item;
         const char* where;
     };
     const Case cases[] = {
-        {"137075", "CR1 Bay B1"},   // free, in a bay
-        {"137076", "!CR1 Bay B2"},  // in a consignment, not confirmed
-        {"137077", "!!-"},          // confirmed, no bay
-        {"137078", "!CR1 Bay B1"},  // in a transfer
-        {"137079", "-"},            // bay 100 and below is no bay
-        {"999", "-"},               // nothing on file
+        {"7575", "CR1 Bay B1"},   // free, in a bay
+        {"7576", "!CR1 Bay B2"},  // in a consignment, not confirmed
+        {"7577", "!!-"},          // confirmed, no bay
+        {"7578", "!CR1 Bay B1"},  // in a transfer
+        {"7579", "-"},            // bay 100 and below is no bay
+        {"999", "-"},             // nothing on file
     };
     for (const Case& c : cases) EXPECT_EQ(Find_Pallets(c.item), c.where) << c.item;
-    Exec("UPDATE tblSummLocation SET BayID = 135403 WHERE SummaryXID = 137277");
-    EXPECT_EQ(Find_Pallets("137077"), "!!B12");
+    Exec("UPDATE tblSummLocation SET BayID = 135403 WHERE SummaryXID = 7777");
+    EXPECT_EQ(Find_Pallets("7577"), "!!B12");
 }
 
 TEST_F(StockLookups, AMoveCountsThePalletsThenInTheBay) {
-    EXPECT_EQ(cmdMove_Click("135401", "137080"), 3);  // P000075, P000078 and the mixed pallet
-    EXPECT_EQ(Column("SELECT LocationID || '/' || BayID FROM tblSummLocation WHERE SummaryXID IN (137280, 137281) "
+    EXPECT_EQ(cmdMove_Click("135401", "7580"), 3);  // P000075, P000078 and the mixed pallet
+    EXPECT_EQ(Column("SELECT LocationID || '/' || BayID FROM tblSummLocation WHERE SummaryXID IN (7780, 7781) "
                      "ORDER BY SummaryXID"),
               (Texts{"100102/135401", "100102/135401"}));
-    EXPECT_EQ(cmdMove_Click("135402", "137080"), 2);
-    EXPECT_EQ(cmdMove_Click("135401", "137080"), 3);
+    EXPECT_EQ(cmdMove_Click("135402", "7580"), 2);
+    EXPECT_EQ(cmdMove_Click("135401", "7580"), 3);
 }
 
 TEST_F(StockLookups, AMoveThatCannotRunMovesNothingAndSaysSo) {
-    EXPECT_EQ(cmdMove_Click("999", "137079"), -1);  // no such bay
+    EXPECT_EQ(cmdMove_Click("999", "7579"), -1);  // no such bay
     Exec(
         "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
         "CREATE TRIGGER refuse BEFORE UPDATE ON tblSummLocation FOR EACH ROW EXECUTE FUNCTION refuse()");
-    EXPECT_EQ(cmdMove_Click("135401", "137079"), -1);
-    EXPECT_EQ(Column("SELECT LocationID || '/' || coalesce(BayID, 0) FROM tblSummLocation WHERE SummaryXID = 137279"),
+    EXPECT_EQ(cmdMove_Click("135401", "7579"), -1);
+    EXPECT_EQ(Column("SELECT LocationID || '/' || coalesce(BayID, 0) FROM tblSummLocation WHERE SummaryXID = 7779"),
               Texts{"100101/0"});
 }
 
@@ -91,9 +88,9 @@ TEST_F(StockLookups, SingleVarietyPallets) {
         bool single;
     };
     const Case cases[] = {
-        {"137075", "", true},  {"137075", "1101", true},  {"137075", "1102", false},
-        {"137080", "", false}, {"137080", "1101", false},  // mixed, though Gala is among it
-        {"999", "", true},     {"999", "1101", false},     // no produce
+        {"7575", "", true},  {"7575", "1101", true},  {"7575", "1102", false},
+        {"7580", "", false}, {"7580", "1101", false},  // mixed, though Gala is among it
+        {"999", "", true},   {"999", "1101", false},   // no produce
     };
     for (const Case& c : cases)
         EXPECT_EQ(ItemIsSingleVariety(c.item, c.variety), c.single) << c.item << " " << c.variety;
@@ -104,12 +101,12 @@ TEST_F(StockLookups, EachLookupAndItsDefault) {
         std::string found, expected, none, expectedNone;
     };
     const Case cases[] = {
-        {GetSaleXIDFromItemXID("137076"), "135801", GetSaleXIDFromItemXID("137075"), "-1"},
-        {FindSaleXIDForItem("137077"), "135802", FindSaleXIDForItem("137075"), "0"},
-        {GetStockTransferXIDFromItemXID("137078"), "135851", GetStockTransferXIDFromItemXID("137075"), "-1"},
-        {FindStockTransferXIDForItem("137078"), "135851", FindStockTransferXIDForItem("137075"), "0"},
-        {GetSaleRefAndBuyer("137076"), "C00075 - BRACKEN", GetSaleRefAndBuyer("137075"), "(No Cons)"},
-        {GetTransferRefAndReceiver("137078"), "T00075 - NORTHST", GetTransferRefAndReceiver("137075"), "(No Transfer)"},
+        {GetSaleXIDFromItemXID("7576"), "135801", GetSaleXIDFromItemXID("7575"), "-1"},
+        {FindSaleXIDForItem("7577"), "135802", FindSaleXIDForItem("7575"), "0"},
+        {GetStockTransferXIDFromItemXID("7578"), "135851", GetStockTransferXIDFromItemXID("7575"), "-1"},
+        {FindStockTransferXIDForItem("7578"), "135851", FindStockTransferXIDForItem("7575"), "0"},
+        {GetSaleRefAndBuyer("7576"), "C00075 - BRACKEN", GetSaleRefAndBuyer("7575"), "(No Cons)"},
+        {GetTransferRefAndReceiver("7578"), "T00075 - NORTHST", GetTransferRefAndReceiver("7575"), "(No Transfer)"},
         {GetSaleDescription("135801"), "C00075 (Bracken dock Brackenfold)", GetSaleDescription("999"), ""},
         {GetTransferDescription("135851"), "T00075 (Northstore dock Northby)", GetTransferDescription("999"), ""},
         {GetOrderXIDFromSaleXID("135801"), "135901", GetOrderXIDFromSaleXID("135802"), ""},
@@ -126,16 +123,16 @@ TEST_F(StockLookups, EachLookupAndItsDefault) {
         EXPECT_EQ(c.found, c.expected);
         EXPECT_EQ(c.none, c.expectedNone) << "default of the lookup that found " << c.expected;
     }
-    EXPECT_TRUE(IsSalePalletConfirmed("", "137077"));
-    EXPECT_FALSE(IsSalePalletConfirmed("", "137076"));
+    EXPECT_TRUE(IsSalePalletConfirmed("", "7577"));
+    EXPECT_FALSE(IsSalePalletConfirmed("", "7576"));
     EXPECT_FALSE(IsTransferPalletConfirmed("", "999"));
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
 TEST_F(StockLookups, ARefusedLookupGivesTheEmptyValueNotTheDefault) {
     Exec("ALTER TABLE tblSummSales RENAME TO tblSummSalesAway");
-    EXPECT_EQ(GetSaleXIDFromItemXID("137075"), "");
-    EXPECT_EQ(FindSaleXIDForItem("137075"), "");
+    EXPECT_EQ(GetSaleXIDFromItemXID("7575"), "");
+    EXPECT_EQ(FindSaleXIDForItem("7575"), "");
     EXPECT_EQ(GetSalePalletCount("135801"), 0);
 }
 
