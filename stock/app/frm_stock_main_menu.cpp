@@ -1,6 +1,7 @@
 // The main menu: every other screen of stock control is reached from here. Rows whose
 // screens this program does not have yet are shown, and choosing them does nothing.
 
+#include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/screens.h"
 #include "terminal/widgets/button_menu.h"
@@ -44,9 +45,25 @@ void frmStockMainMenu() {
         MainMenuButtons.ProcessInput();
         MainMenuExitButton.ProcessInput();
         if (rfw.LastInputTypeStr != widgets::kMarkerButtonMenu) continue;
-        // The find, move, consignment and report screens are not part of this program yet:
-        // their codes are taken like any code no row carries.
-        if (rfw.LastInput == "EXIT") ScreenActive = false;
+        // The find and report screens are not part of this program yet: their codes are taken
+        // like any code no row carries.
+        const std::string& code = rfw.LastInput;
+        if (TextEquals(code, "MOVE")) {
+            CurrentSaleDesc.clear();
+            frmMovePallet();
+            ScreenActive = true;
+        } else if (TextEquals(code, "NEWCON")) {
+            frmNewConsignment();
+            ScreenActive = true;
+        } else if (TextEquals(code, "SELCON")) {
+            frmSelectConsignment();
+            ScreenActive = true;
+        } else if (TextEquals(code, "SELTRF")) {
+            frmSelectTransfer();
+            ScreenActive = true;
+        } else if (TextEquals(code, "EXIT")) {
+            ScreenActive = false;
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 namespace ostrel::stock {
 
 void SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, const std::function<void()>& build,
-                 const std::function<void()>& firstVisit) {
+                 const std::function<void()>& firstVisit, const std::string& baseScreen) {
     rfterm::TerminalIO terminal;
     screen.SetScrUniqueName(uniqueName);
     widgets::CurrentScreen = &screen;
@@ -15,7 +15,7 @@ void SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, c
         CurrentWidgets->RemoveAll();
         CurrentWidgets->Clear();
         if (firstVisit) firstVisit();
-        terminal.RestoreScreen("TITLE");
+        terminal.RestoreScreen(baseScreen);
         build();
         CurrentWidgets->Draw();
         terminal.SaveScreen(uniqueName);

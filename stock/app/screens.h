@@ -1,7 +1,8 @@
 #pragma once
 // The program Yardkeep and its screens: start-up and end, the title, login and bay-notation
-// screens, the screen skeleton and the main menu.
+// screens, the screen skeleton, the main menu and the screens it opens.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,17 @@ inline rfterm::WidgetCollection* CurrentWidgets = nullptr;
 // Set by the consignment screens; cleared before FIND and MOVE.
 inline std::string CurrentSaleDesc;
 
+// The consignment being worked on (its SaleXID), its mode ("S" or "B" for a repack
+// consignment, else empty), its variety when repack, and its number of pallets.
+inline std::string CurrentSaleXID;
+inline std::string CurrentSaleMode;
+inline std::string CurrentSaleVarietyID;
+inline int16_t CurrentSalePalletCount = 0;
+// The stock transfer being worked on, its description line and number of pallets.
+inline std::string CurrentTransferXID;
+inline std::string CurrentTransferDesc;
+inline int16_t CurrentTransferPalletCount = 0;
+
 rfterm::WidgetCollection& LoginWidgets();
 void ReleaseLoginWidgets();
 
@@ -42,13 +54,21 @@ void ReportLostTerminal();
 
 // The set-up every saved screen runs: on the first visit its widgets are made by build, drawn
 // and saved under the name; on a later visit the saved screen is restored. firstVisit runs
-// between clearing the display and restoring the title (the main menu's chime).
+// between clearing the display and restoring the title (the main menu's chime). A screen
+// drawn over another base than the title screen names it.
 void SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, const std::function<void()>& build,
-                 const std::function<void()>& firstVisit = nullptr);
+                 const std::function<void()>& firstVisit = nullptr, const std::string& baseScreen = "TITLE");
 // One event into the widget event state; its result into TermSessionOK.
 void ReadScreenEvent();
 
 void frmStockMainMenu();
+void frmMovePallet();
+void frmNewConsignment();
+void frmSelectConsignment();
+void frmSelectTransfer();
+void frmConsignmentMenu();
+void frmTransferMenu();
+void frmShowBuyerOrder(const std::string& saleXID);
 void LoginScreen();
 void ShowBayNotation();
 

@@ -1,0 +1,266 @@
+// A new consignment: the next number of the consignment stream (or one typed), the sent date,
+// the buyer, one of the buyer's delivery places and the carrier; Create writes it and opens
+// its menu, Back gives the number back.
+
+#include <cmath>
+#include <cstdio>
+
+#include "domain/number_stream.h"
+#include "foundation/db/gen2_sql_runners.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "stock/app/add_cons.h"
+#include "stock/app/screens.h"
+#include "stock/app/stock_lookups.h"
+#include "stock/legacy/library_variants.h"
+#include "terminal/widgets/button_menu.h"
+#include "terminal/widgets/display_settings.h"
+#include "terminal/widgets/factory_wrappers.h"
+#include "terminal/widgets/message_boxes.h"
+#include "terminal/widgets/popup_menu.h"
+#include "terminal/widgets/rfw_global.h"
+
+namespace ostrel::stock {
+namespace {
+
+using widgets::CreateField;
+using widgets::CreateLabel;
+using widgets::kJustifyOwn;
+
+widgets::clRFW_Screen NewConsScreen;
+rfterm::Widget NewConsRefField;
+rfterm::Widget NewConsDateField;
+widgets::clRFW_PopupMenu NewConsBuyerPopup;
+widgets::clRFW_PopupMenu NewConsDelivPopup;
+widgets::clRFW_PopupMenu NewConsCarrierPopup;
+widgets::clRFW_ButtonMenu NewConsButtons;
+
+// The entity type of buyers.
+constexpr const char* kBuyerType = "109";
+
+struct NewConsState {
+    int32_t carrierDefault = 0;
+    int32_t buyerDefault = 0;
+    int32_t consNS = kFreeEntryStreamID;
+    std::string saleRef;
+    std::string sentDateText;
+    DateValue sentDate;
+    std::string buyerEntityID;
+    std::string carrierEntityID;
+    std::string delivLocationID;
+};
+
+std::string DefaultFirst(const char* idColumn, int32_t defaultID, bool inOrder) {
+    if (defaultID == 0) return "";
+    const std::string test =
+        std::string("CASE WHEN ") + idColumn + "=" + std::to_string(defaultID) + " THEN 0 ELSE 1 END";
+    return inOrder ? test + ", " : ", " + test + " ";
+}
+
+std::string BuyerSql(int32_t buyerDefault) {
+    return "SELECT DISTINCT tE.EntityID, tE.EntityRef " + DefaultFirst("tE.EntityID", buyerDefault, false) +
+           " FROM tblEntities tE " + " WHERE EntityTypeID=" + kBuyerType + " " + " AND EntityID > 99999 " +
+           " ORDER BY " + DefaultFirst("tE.EntityID", buyerDefault, true) + " EntityRef ";
+}
+
+std::string CarrierSql(int32_t carrierDefault) {
+    return "SELECT DISTINCT EntityID, EntityRef " + DefaultFirst("EntityID", carrierDefault, false) +
+           " FROM tblCostCarriers, tblEntities " + " WHERE tblEntities.EntityID = tblCostCarriers.TPEntityID " +
+           " AND EntityID > 99999 " + " ORDER BY " + DefaultFirst("EntityID", carrierDefault, true) + " EntityRef ";
+}
+
+std::string DeliverySql(const std::string& buyerEntityID) {
+    if (buyerEntityID.empty()) return "SELECT LocationID, '' as descr FROM vlkup_CostCarrierLegs WHERE 0=1";
+    return std::string("SELECT LocationID, LocationDesc || '-' || Region as Descr ") + " FROM vlkup_Locations " +
+           " WHERE LocationID > 100 " + " AND EntityID = " + sql::Number(Variant(buyerEntityID)) +
+           " AND LocationTypeID = 105 " + " ORDER BY LocationDesc";
+}
+
+void FillDeliveryPlaces(const std::string& buyerEntityID) {
+    NewConsDelivPopup.ResetAndFillMenuFromSQL(DeliverySql(buyerEntityID));
+    NewConsDelivPopup.RefreshMenu();
+}
+
+std::string DateText(const DateValue& date) {
+    const DateValue::Parts p = date.ToParts();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%02d", p.day % 100, p.month % 100, p.year % 100);
+    return text;
+}
+
+DateValue Today() { return DateValue::FromSerial(std::floor(DateValue::Now().serial)); }
+
+// Six digits ddmmyy as a date (years 00 to 29 in this century, 30 to 99 in the last); false
+// for anything else.
+bool ReadDateText(const std::string& text, DateValue& out) {
+    if (text.size() != 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const int day = std::stoi(text.substr(0, 2));
+    const int month = std::stoi(text.substr(2, 2));
+    const int yy = std::stoi(text.substr(4, 2));
+    try {
+        out = DateValue::FromParts(yy < 30 ? 2000 + yy : 1900 + yy, month, day);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ReportDuplicateNumber(const std::string& oldRef, int32_t consNS, const std::string& newRef) {
+    const std::string text = "JAZ:" + ApplicationTag + ":" + "DUP SALE# FOUND - " + oldRef + " (" +
+                             std::to_string(consNS) + ")" + ", generated new - " + newRef;
+    gen2::ODBC_RunSQL("INSERT INTO tblCodeErrorLog (SessionXID,ErrorText,ErrorTime)  VALUES (" +
+                      std::to_string(GetSessionXID()) + "," + q(Variant(text)) + "," +
+                      ODBC_DateTime(Variant(DateValue::Now())) + ")");
+}
+
+// The next number of the stream; once, a number already on a consignment is used up and the
+// next one taken.
+void ProposeNumber(NewConsState& s, clNextStreamID& stream) {
+    stream.SetInitialVals(s.consNS, Variant(""), false, false);
+    s.saleRef = stream.UpdateRefAuto(s.consNS, Variant(s.saleRef));
+    const Variant existing = gen2::ReturnRec("SELECT SaleXID FROM tblSales  WHERE SaleRef=" + q(Variant(s.saleRef)) +
+                                             " AND SaleRefStreamID=" + std::to_string(s.consNS));
+    if (!s.saleRef.empty() && !mt(existing)) {
+        const std::string oldRef = s.saleRef;
+        stream.commitNextStreamID();
+        stream.SetInitialVals(s.consNS, Variant(""), false, false);
+        s.saleRef = stream.UpdateRefAuto(s.consNS, Variant(s.saleRef));
+        ReportDuplicateNumber(oldRef, s.consNS, s.saleRef);
+    }
+    if (s.saleRef.empty()) s.saleRef = "?";
+}
+
+void BuildNewConsignment(const NewConsState& s) {
+    rfterm::WidgetCollection& w = *CurrentWidgets;
+    CreateLabel(0, 1, widgets::TermCols, 0, "       NEW CONSIGNMENT", w, kJustifyOwn);
+    CreateLabel(1, 2, 10, 0, "Enter", w, kJustifyOwn);
+    CreateLabel(1, 3, 12, 0, " CONS NO: ", w, kJustifyOwn);
+    NewConsRefField = CreateField(13, 3, 7, 1, s.saleRef, w);
+    CreateLabel(1, 4, 12, 0, " SENT DATE: ", w, kJustifyOwn);
+    NewConsDateField = CreateField(13, 4, 7, 1, s.sentDateText, w);
+    CreateLabel(0, 6, 3, 0, "To:", w, kJustifyOwn);
+    NewConsBuyerPopup = widgets::clRFW_PopupMenu();
+    NewConsBuyerPopup.ResetAndFillMenuFromSQL(BuyerSql(s.buyerDefault));
+    NewConsBuyerPopup.ConfigureAndStoreMenu("MenuCons");
+    NewConsBuyerPopup.CreateMenuPopup(6, 6, 14, 0, w, 1);
+    CreateLabel(0, 8, 3, 0, "Deliv:", w, kJustifyOwn);
+    NewConsDelivPopup = widgets::clRFW_PopupMenu();
+    NewConsDelivPopup.ResetAndFillMenuFromSQL(DeliverySql(NewConsBuyerPopup.GetIDVal(1)));
+    NewConsDelivPopup.ConfigureAndStoreMenu("MenuLeg");
+    NewConsDelivPopup.CreateMenuPopup(6, 8, 14, 0, w, 1);
+    CreateLabel(0, 10, 3, 0, "By:", w, kJustifyOwn);
+    NewConsCarrierPopup = widgets::clRFW_PopupMenu();
+    NewConsCarrierPopup.ResetAndFillMenuFromSQL(CarrierSql(s.carrierDefault));
+    NewConsCarrierPopup.ConfigureAndStoreMenu("MenuCarr");
+    NewConsCarrierPopup.CreateMenuPopup(6, 10, 14, 0, w, 1);
+    NewConsButtons = widgets::clRFW_ButtonMenu();
+    NewConsButtons.Setup(
+        "FKEY,  1,      CREATE,   Create,"
+        "KEY,   .,      BACK,     Back",
+        w, 1, 12, 10, 2, 0, 1, 2, ",", "C", " - ");
+}
+
+// A later visit takes the first item of each popup: the popups show those items again, and the
+// delivery places are the first buyer's, so what is shown is what a Create writes.
+void ShowFirstItems(const std::string& saleRef) {
+    NewConsRefField.SetDisplayText(saleRef);
+    FillDeliveryPlaces(NewConsBuyerPopup.GetIDVal(1));
+    NewConsBuyerPopup.PopupObject.SetInitialValue("1");
+    NewConsDelivPopup.PopupObject.SetInitialValue("1");
+    NewConsCarrierPopup.PopupObject.SetInitialValue("1");
+}
+
+bool AllGiven(const NewConsState& s) {
+    return s.sentDate.serial != 0 && !stockgen::mt_or_0(Variant(s.buyerEntityID)) &&
+           !stockgen::mt_or_0(Variant(s.carrierEntityID)) && !stockgen::mt_or_0(Variant(s.saleRef)) &&
+           !stockgen::mt_or_0(Variant(s.delivLocationID));
+}
+
+int32_t IdNumber(const std::string& id) { return Variant(id).ToLong(); }
+
+// Create: writes the consignment and runs its menu. True when the screen is done.
+bool Create(NewConsState& s, clNextStreamID& stream) {
+    if (!AllGiven(s)) {
+        widgets::ShowMessage(2, false, {Variant("Required Data"), Variant("Missing")});
+        return false;
+    }
+    if (!mt(gen2::ReturnRec("SELECT SaleXID FROM tblSales  WHERE SaleRef= " + q(Variant(s.saleRef))))) {
+        widgets::ShowMessage(2, false, {Variant("Consignment"), Variant("Exists")});
+        return false;
+    }
+    if (!stream.commitNextStreamID()) return false;
+    const std::string saleXID = AddCons(IdNumber(s.buyerEntityID), IdNumber(s.carrierEntityID),
+                                        IdNumber(s.delivLocationID), s.saleRef, s.sentDate, s.consNS);
+    // Nothing was written (reported by AddCons): the operator stays here and may try again.
+    if (saleXID.empty()) return false;
+    CurrentSaleXID = saleXID;
+    CurrentSaleDesc = GetSaleDescription(CurrentSaleXID);
+    CurrentSalePalletCount = 0;
+    frmConsignmentMenu();
+    return true;
+}
+
+void HandleEntries(NewConsState& s, clNextStreamID& stream) {
+    widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
+    const bool field = TextEquals(rfw.LastInputTypeStr, "FIELD");
+    if (field && rfw.LastWidgetID == NewConsRefField.WidgetID()) {
+        s.saleRef = rfw.LastInput;
+        if (!s.saleRef.empty() && s.saleRef[0] == '?') s.saleRef.erase(0, 1);
+        s.consNS = stream.UpdateRefManual(s.consNS, Variant(s.saleRef), false);
+    }
+    if (field && rfw.LastWidgetID == NewConsDateField.WidgetID()) {
+        s.sentDateText = rfw.LastInput;
+        DateValue typed;
+        if (ReadDateText(s.sentDateText, typed)) s.sentDate = typed;
+    }
+    if (NewConsBuyerPopup.InputMatch()) {
+        s.buyerEntityID = NewConsBuyerPopup.GetIDVal(-1);
+        NewConsBuyerPopup.PopupObject.SetInitialValue(std::to_string(NewConsBuyerPopup.GetSelectedIndex()));
+        FillDeliveryPlaces(s.buyerEntityID);
+        s.delivLocationID = NewConsDelivPopup.GetIDVal(1);
+        CurrentWidgets->Draw();
+    }
+    if (NewConsCarrierPopup.InputMatch()) s.carrierEntityID = NewConsCarrierPopup.GetIDVal(-1);
+    if (NewConsDelivPopup.InputMatch()) s.delivLocationID = NewConsDelivPopup.GetIDVal(-1);
+}
+
+}  // namespace
+
+void frmNewConsignment() {
+    widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
+    NewConsState s;
+    s.carrierDefault = nz(QORDefault("DefPkCarrierEntityID"), Variant(0)).ToLong();
+    s.buyerDefault = nz(QORDefault("DefBuyerEntityID"), Variant(0)).ToLong();
+    s.consNS = nz(QORSysDefault("DefConsNS"), Variant(kFreeEntryStreamID)).ToLong();
+    clNextStreamID stream;
+    ProposeNumber(s, stream);
+    s.sentDate = Today();
+    s.sentDateText = DateText(s.sentDate);
+
+    SetUpScreen(NewConsScreen, "Scr2c", [&] { BuildNewConsignment(s); });
+    if (!NewConsScreen.ScrJustSaved) ShowFirstItems(s.saleRef);
+    s.buyerEntityID = NewConsBuyerPopup.GetIDVal(1);
+    s.carrierEntityID = NewConsCarrierPopup.GetIDVal(1);
+    s.delivLocationID = NewConsDelivPopup.GetIDVal(1);
+
+    while (TermSessionOK && ScreenActive) {
+        ReadScreenEvent();
+        if (!TermSessionOK) break;
+        NewConsButtons.ProcessInput();
+        HandleEntries(s, stream);
+        if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) continue;
+        if (TextEquals(rfw.LastInput, "CREATE")) {
+            if (Create(s, stream)) ScreenActive = false;
+        } else if (TextEquals(rfw.LastInput, "BACK")) {
+            ScreenActive = false;
+            stream.abortNextStreamID();
+        }
+    }
+}
+
+}  // namespace ostrel::stock

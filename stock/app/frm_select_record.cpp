@@ -1,0 +1,188 @@
+// Choosing the consignment or the stock transfer to work on: a row of the list of open ones,
+// its reference typed, or a pallet it holds scanned or typed. The chosen one's menu opens, and
+// when it returns this screen ends too.
+
+#include <vector>
+
+#include "foundation/db/gendb.h"
+#include "foundation/values/helpers.h"
+#include "stock/app/owner_flags.h"
+#include "stock/app/screens.h"
+#include "stock/app/stock_lookups.h"
+#include "stock/legacy/library_variants.h"
+#include "terminal/widgets/button_menu.h"
+#include "terminal/widgets/display_settings.h"
+#include "terminal/widgets/factory_wrappers.h"
+#include "terminal/widgets/item_lists.h"
+#include "terminal/widgets/message_boxes.h"
+#include "terminal/widgets/rfw_global.h"
+
+namespace ostrel::stock {
+namespace {
+
+using widgets::CreateField;
+using widgets::CreateLabel;
+using widgets::kJustifyOwn;
+
+// What the consignment and transfer screens do differently.
+struct SelectionKind {
+    std::string listSql;
+    const char* emptyMessage;
+    const char* uniqueName;
+    const char* title;
+    const char* heading;
+    const char* refLabel;
+    std::string (*recordOfItem)(const std::string& itemXID);
+    const char* notInLine;
+    const char* notFound;
+    std::string* current;
+    void (*menu)();
+};
+
+struct SelectionWidgets {
+    widgets::clRFW_Screen screen;
+    widgets::clRFW_MultiDropList list;
+    widgets::clRFW_ButtonMenu buttons;
+    rfterm::Widget palletField;
+    rfterm::Widget refField;
+};
+
+SelectionWidgets ConsignmentSelection;
+SelectionWidgets TransferSelection;
+
+SelectionKind Consignments() {
+    return {std::string("SELECT SaleXID, SaleRef, ToFPDesc, ToFPLocality, dbo.f_FormatDate (ETA,'dd/m') ") +
+                " FROM v_Sale_VitalData vSV " + " WHERE TransportStatusStr IN ('D') " + " AND SaleXID>99999 " +
+                (CanBuildConsignments()
+                     ? ""
+                     : " AND EXISTS (SELECT * FROM tblSummSales WHERE tblSummSales.SaleXID=vSV.SaleXID) ") +
+                " ORDER BY SaleRef ASC",
+            "No Consignments",
+            "Scr2d",
+            "SELECT CONSIGNMENT",
+            "Cons:  To:          Send: ",
+            "OR Enter Cons#",
+            FindSaleXIDForItem,
+            "not in a consignment !",
+            "Consignment Not Found",
+            &CurrentSaleXID,
+            frmConsignmentMenu};
+}
+
+SelectionKind Transfers() {
+    return {
+        std::string("SELECT StockTransferXID, TransferRef, ToFPDesc, ToFPLocality, dbo.f_FormatDate (ETA,'dd/m') ") +
+            " FROM v_StockTransfer_VitalData vSV " + " WHERE TransportStatusStr IN ('D') " +
+            " AND StockTransferXID>99999 " + " ORDER BY TransferRef ASC",
+        "No Stock Transfers",
+        "Scr2t",
+        "SELECT TRANSFER",
+        "Tfer:  To:          Send: ",
+        "OR Enter Tfr#",
+        FindStockTransferXIDForItem,
+        "not in a transfer !",
+        "Transfer Not Found",
+        &CurrentTransferXID,
+        frmTransferMenu};
+}
+
+void BuildSelection(const SelectionKind& kind, SelectionWidgets& sw) {
+    rfterm::WidgetCollection& w = *CurrentWidgets;
+    CreateLabel(0, 1, widgets::TermCols, 0, kind.title, w, kJustifyOwn);
+    CreateLabel(0, 2, 0, 0, kind.heading, w, kJustifyOwn);
+    sw.list = widgets::clRFW_MultiDropList();
+    sw.list.Setup(kind.listSql, "", false, w, 0, 3, 7, false, true,
+                  {Variant(short{7}), Variant(short{8}), Variant(short{6}), Variant(short{6})});
+    sw.buttons = widgets::clRFW_ButtonMenu();
+    sw.buttons.Setup("KEY,     .,     BACK,       Back", w, 4, 13, 14, 2, 0, 1, 2, ",", "C", " - ");
+    CreateLabel(0, 10, 15, 1, "OR Scan/Enter Pall#", w, kJustifyOwn);
+    sw.palletField = CreateField(15, 10, 10, 1, "", w);
+    CreateLabel(0, 11, 15, 1, kind.refLabel, w, kJustifyOwn);
+    sw.refField = CreateField(15, 11, 10, 1, "", w);
+}
+
+void OpenMenu(const SelectionKind& kind, const std::string& id) {
+    *kind.current = id;
+    kind.menu();
+    ScreenActive = false;
+}
+
+// A scanned (or typed) pallet: its record's menu, or the refusal. True when the menu ran.
+bool ChooseByPallet(const SelectionKind& kind, const std::string& label) {
+    const std::string item = ItemXIDFromBarcode(label, true);
+    if (item.empty()) {
+        widgets::ShowMessage(2, false, {Variant("Pallet or Bin"), Variant("does not exist !")});
+        CurrentWidgets->Draw();
+        return false;
+    }
+    const std::string id = kind.recordOfItem(item);
+    if (stockgen::mt_or_0(Variant(id))) {
+        kind.current->clear();
+        widgets::ShowMessage(2, false, {Variant("This pallet is"), Variant(kind.notInLine)});
+        CurrentWidgets->Draw();
+        return false;
+    }
+    OpenMenu(kind, id);
+    return true;
+}
+
+void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
+    if (mt(ReturnRecVal(kind.listSql))) {
+        widgets::ShowMessage(2, true, {Variant(kind.emptyMessage)});
+        return;
+    }
+    SetUpScreen(sw.screen, kind.uniqueName, [&] { BuildSelection(kind, sw); });
+    if (!sw.screen.ScrJustSaved) {
+        sw.list.RequerySQL("");
+        sw.list.DisplayVals(*CurrentWidgets);
+    }
+    widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
+    std::string palletText;
+    std::string refText;
+    while (TermSessionOK && ScreenActive) {
+        ReadScreenEvent();
+        if (!TermSessionOK) break;
+        sw.buttons.ProcessInput();
+        sw.list.ProcessInput(*CurrentWidgets);
+        const bool field = TextEquals(rfw.LastInputTypeStr, "FIELD");
+        const bool enter = TextEquals(rfw.LastInputTypeStr, "FKEY") && TextEquals(rfw.LastInput, "ENTER");
+        const int16_t palletID = sw.palletField.WidgetID();
+        if (field && rfw.LastWidgetID == sw.refField.WidgetID()) refText = rfw.LastInput;
+        if (field && rfw.LastWidgetID == palletID) palletText = rfw.LastInput;
+        // ENTER after the pallet field, or the field's own entry, counts as a scan of its text.
+        if ((enter && rfw.LastFieldWidgetID == palletID && !palletText.empty()) ||
+            (field && rfw.LastFieldWidgetID == palletID)) {
+            rfw.LastInputTypeStr = "BARCODE";
+            rfw.LastInput = palletText;
+        }
+        if (TextEquals(rfw.LastInputTypeStr, "BARCODE")) {
+            if (ChooseByPallet(kind, rfw.LastInput)) break;
+        }
+        if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerMultiList)) {
+            OpenMenu(kind, sw.list.GetListIDVal());
+            break;
+        }
+        const bool refEntry =
+            (!refText.empty() && TextEquals(rfw.LastInputTypeStr, "FKEY") && TextEquals(rfw.LastInput, "ENTER")) ||
+            (TextEquals(rfw.LastInputTypeStr, "FIELD") && rfw.LastFieldWidgetID == sw.refField.WidgetID());
+        if (refEntry) {
+            const int32_t row = sw.list.ListContents.LocateVal({Variant(refText), Variant(short{1})});
+            if (row < 0) {
+                widgets::ShowMessage(2, false, {Variant(kind.notFound)});
+            } else {
+                OpenMenu(kind, sw.list.ListContents.ReadVal(static_cast<int16_t>(row), 0).ToText());
+                break;
+            }
+        }
+        if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu) && TextEquals(rfw.LastInput, "BACK"))
+            ScreenActive = false;
+    }
+}
+
+}  // namespace
+
+void frmSelectConsignment() { SelectRecord(Consignments(), ConsignmentSelection); }
+
+void frmSelectTransfer() { SelectRecord(Transfers(), TransferSelection); }
+
+}  // namespace ostrel::stock
