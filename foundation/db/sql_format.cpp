@@ -10,15 +10,30 @@
 
 namespace ostrel {
 
+namespace {
+
+// The month names that the server reads in date literals.
+const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
 std::string ODBC_DateTime(const Variant& value) {
     return TrappedPlain("ODBC_DateTime", std::string(), [&]() -> std::string {
         if (value.IsNull()) return "";
-        static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         const DateValue::Parts p = value.ToDate().ToParts();
         char buf[48];
-        std::snprintf(buf, sizeof buf, "'%02d %s, %04d  %02d:%02d:%02d'", p.day, kMonths[p.month - 1], p.year, p.hour,
-                      p.minute, p.second);
+        std::snprintf(buf, sizeof buf, "'%02d %s, %04d  %02d:%02d:%02d'", p.day, kMonthNames[p.month - 1], p.year,
+                      p.hour, p.minute, p.second);
+        return buf;
+    });
+}
+
+std::string ODBC_Date(const Variant& value) {
+    return TrappedPlain("ODBC_Date", std::string(), [&]() -> std::string {
+        if (value.IsNull()) return "";
+        const DateValue::Parts p = value.ToDate().ToParts();
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "'%02d %s, %04d'", p.day, kMonthNames[p.month - 1], p.year);
         return buf;
     });
 }

@@ -1,0 +1,59 @@
+// One packer terminal committing new cartons to a pallet, for the race test of the pallet
+// transaction: every terminal process has the programs' one shared connection, so a race
+// needs real processes.
+//
+//   pallet_packer CONNECTION GATE PALLET SERIAL...
+//
+// Opens a session of owner 100001 (the demo owner), loads the cartons of the serials (line
+// 01, block K1) and checks them as the commit does, then waits until the test releases the
+// advisory lock GATE (so that two packers have both loaded before either writes), groups the
+// cartons and writes the pallet. Exit 0 when the pallet was written, 3 when it was refused,
+// 1 when the session could not start. Reports go to the code error log, as a terminal's do.
+
+#include <iostream>
+#include <string>
+
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/session/error_log.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/session/startup.h"
+#include "foundation/values/process_values.h"
+#include "platform/rfterm/testing.h"
+#include "stations/packer/packer_work.h"
+#include "stations/packer/write_path.h"
+
+int main(int argc, char** argv) {
+    using namespace ostrel;
+    if (argc < 5) {
+        std::cerr << "usage: pallet_packer CONNECTION GATE PALLET SERIAL...\n";
+        return 2;
+    }
+    // Boxes and prompts go to a script terminal without events: nothing waits.
+    rfterm::UseScript();
+    ScreenColCount = 20;
+    ScreenRowCount = 16;
+    ApplicationTag = std::string("P");
+    InstallErrorLogger();
+    if (!ODBC_Connection(argv[1], true)) return 1;
+    Sync_Recs();
+    OwnerEntityIDValue = 100001;
+    OwnerDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaults");
+    SysDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntitySysDefaults");
+    LoadAppDefaults();
+    if (!CreateSession(kSessionName) || !CreateSessionTables()) return 1;
+
+    clList cartons;
+    cartons.Setup(4);
+    for (int k = 4; k < argc; ++k) cartons.AddVals({Variant("01"), Variant("K1"), Variant(argv[k]), Variant("W")});
+    const std::string pallet = argv[3];
+    bool written = packer::AddListToTempJAZTable(cartons) && packer::CheckCartonsUnique(pallet, true);
+    const std::string gate = sql::Number(Variant(std::string(argv[2])));
+    ODBC_RunSQL("SELECT pg_advisory_lock_shared(" + gate + ")");
+    ODBC_RunSQL("SELECT pg_advisory_unlock_shared(" + gate + ")");
+    written = written && packer::CreateTempProduceTableData(DateValue::FromParts(2026, 3, 1)) &&
+              packer::CreatePalletData(pallet, false);
+    ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + sql::Number(GetSessionXID()));
+    DropAllSessionObjects();
+    return written ? 0 : 3;
+}
