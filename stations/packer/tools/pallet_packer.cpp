@@ -15,12 +15,9 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
-#include "foundation/session/error_log.h"
 #include "foundation/session/owner_defaults.h"
-#include "foundation/session/startup.h"
-#include "foundation/values/process_values.h"
-#include "platform/rfterm/testing.h"
 #include "stations/packer/packer_work.h"
+#include "stations/packer/tools/tool_session.h"
 #include "stations/packer/write_path.h"
 
 int main(int argc, char** argv) {
@@ -29,19 +26,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: pallet_packer CONNECTION GATE PALLET SERIAL...\n";
         return 2;
     }
-    // Boxes and prompts go to a script terminal without events: nothing waits.
-    rfterm::UseScript();
-    ScreenColCount = 20;
-    ScreenRowCount = 16;
-    ApplicationTag = std::string("P");
-    InstallErrorLogger();
-    if (!ODBC_Connection(argv[1], true)) return 1;
-    Sync_Recs();
-    OwnerEntityIDValue = 100001;
-    OwnerDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaults");
-    SysDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntitySysDefaults");
+    if (!packer::OpenToolSession(argv[1], "P")) return 1;
     LoadAppDefaults();
-    if (!CreateSession(kSessionName) || !CreateSessionTables()) return 1;
 
     clList cartons;
     cartons.Setup(4);
