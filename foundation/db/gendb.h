@@ -114,6 +114,8 @@ std::string NextFullAutoIDSql(const std::string& tableName, const std::string& c
 
 // 'dd Mmm, yyyy  hh:mm:ss' with the quotes, e.g. '05 Mar, 2018  14:03:22'; "" for Null.
 std::string ODBC_DateTime(const Variant& value);
+// 'dd Mmm, yyyy' with the quotes, e.g. '07 Mar, 2024' (the time of day dropped); "" for Null.
+std::string ODBC_Date(const Variant& value);
 
 // SQL literal by the value's kind: numbers as text, dates by ODBC_DateTime, Booleans "1"/"0",
 // Null "NULL"; texts lose one pair of outer quotes, are cut to maxLength characters (-1: no

@@ -22,6 +22,16 @@ std::string ODBC_DateTime(const Variant& value) {
     });
 }
 
+std::string ODBC_Date(const Variant& value) {
+    return TrappedPlain("ODBC_Date", std::string(), [&]() -> std::string {
+        if (value.IsNull()) return "";
+        const DateValue::Parts p = value.ToDate().ToParts();
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "'%02d %s, %04d'", p.day, MonthAbbrev(p.month), p.year);
+        return buf;
+    });
+}
+
 std::string SqlFormat(const Variant& value, bool quote, int16_t maxLength, bool /*useJet*/) {
     try {
         if (value.IsNumber()) return value.ToText();

@@ -12,8 +12,10 @@
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
 #include "stations/packer/carton_serial.h"
 #include "stations/packer/packer_work.h"
+#include "terminal/text/wait_for_any_key_press.h"
 
 namespace ostrel::packer {
 
@@ -42,12 +44,14 @@ std::string ChunkInsert(const clList& cartons, int first, int last) {
     return sql;
 }
 
-void InsertInChunks(const clList& cartons) {
+bool InsertInChunks(const clList& cartons) {
+    bool ok = true;
     const int n = cartons.GetTotalCount();
     for (int first = 0; first < n; first += kChunkRows) {
         const int last = std::min(first + kChunkRows, n) - 1;
-        ODBC_RunSQL(ChunkInsert(cartons, first, last));
+        ok = ODBC_RunSQL(ChunkInsert(cartons, first, last)) && ok;
     }
+    return ok;
 }
 
 void TraceList(const clList& cartons) {
@@ -69,34 +73,67 @@ std::string Category(const char* setting) {
     }
 }
 
-void LinkRows() {
-    ODBC_RunSQL(
+// Each statement runs even after one failed, as the runner carries on; the result tells
+// whether all of them ran.
+bool LinkRows() {
+    bool ok = ODBC_RunSQL(
         "UPDATE tblTempJAZPack  SET ItemXID = tIAD.ItemXID  FROM tblItemAddlPackData tIAD "
         " WHERE tblTempJAZPack.CartonSerial = tIAD.CartonRef " +
         OfSession());
-    ODBC_RunSQL(
-        "UPDATE tblTempJAZPack  SET IsNew=0, ParentItemXID=tI_Pallet.ItemXID, Ref1=tI_Pallet.OtherCode "
-        " FROM tblItemsBase, tblItems tI_Pallet  WHERE tblTempJAZPack.ItemXID = tblItemsBase.ItemBaseXID "
-        " AND tblItemsBase.ParentItemXID = tI_Pallet.ItemXID " +
-        OfSession());
-    ODBC_RunSQL(
-        "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
-        " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 " +
-        OfSession());
-    ODBC_RunSQL(
-        "UPDATE tblTempJAZPack  SET SummaryXID = tblEntitiesRefCodes.RefCodeID  FROM tblEntitiesRefCodes "
-        " WHERE tblTempJAZPack.PackerShedRef = tblEntitiesRefCodes.RefCode1 "
-        " AND tblEntitiesRefCodes.RefCodeCatID = " +
-        Category("DefJAZProductRefCodeCatID") + OfSession());
-    ODBC_RunSQL(
-        "UPDATE tblTempJAZPack  SET MiscXID = tblEntitiesRefCodes.RefCodeID  FROM tblEntitiesRefCodes "
-        " WHERE tblTempJAZPack.BlockCode = tblEntitiesRefCodes.RefCode1 "
-        " AND tblEntitiesRefCodes.RefCodeCatID = " +
-        Category("DefJAZBlockRefCodeCatID") + OfSession());
+    ok = ODBC_RunSQL(
+             "UPDATE tblTempJAZPack  SET IsNew=0, ParentItemXID=tI_Pallet.ItemXID, Ref1=tI_Pallet.OtherCode "
+             " FROM tblItemsBase, tblItems tI_Pallet  WHERE tblTempJAZPack.ItemXID = tblItemsBase.ItemBaseXID "
+             " AND tblItemsBase.ParentItemXID = tI_Pallet.ItemXID " +
+             OfSession()) &&
+         ok;
+    // Stale label data only: never that of a carton on a pallet, nor that of a carton another
+    // terminal is packing right now (its commit would lose the carton's label).
+    ok = ODBC_RunSQL(
+             "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
+             " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
+             " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
+             " AND tI.ParentItemXID IS NOT NULL) "
+             " AND tblItemAddlPackData.ItemXID NOT IN (SELECT tOther.ItemXID FROM tblTempJAZPack tOther "
+             " WHERE tOther.ItemXID IS NOT NULL AND tOther.SessionID<>" +
+             Session() + ")" + OfSession()) &&
+         ok;
+    ok = ODBC_RunSQL(
+             "UPDATE tblTempJAZPack  SET SummaryXID = tblEntitiesRefCodes.RefCodeID  FROM tblEntitiesRefCodes "
+             " WHERE tblTempJAZPack.PackerShedRef = tblEntitiesRefCodes.RefCode1 "
+             " AND tblEntitiesRefCodes.RefCodeCatID = " +
+             Category("DefJAZProductRefCodeCatID") + OfSession()) &&
+         ok;
+    ok = ODBC_RunSQL(
+             "UPDATE tblTempJAZPack  SET MiscXID = tblEntitiesRefCodes.RefCodeID  FROM tblEntitiesRefCodes "
+             " WHERE tblTempJAZPack.BlockCode = tblEntitiesRefCodes.RefCode1 "
+             " AND tblEntitiesRefCodes.RefCodeCatID = " +
+             Category("DefJAZBlockRefCodeCatID") + OfSession()) &&
+         ok;
+    return ok;
 }
 
-void RefuseUnlinked() {
-    ShowErrorBox(5, {Variant("Scanned Line/Block "), Variant("could not be linked"), Variant(" to Line Code data !")});
+// The box style's lines, or the printed style's from row 5 with the key wait under them.
+void Refuse(RefusalStyle style, const std::vector<std::string>& boxLines, const std::vector<std::string>& printed) {
+    if (style == RefusalStyle::Box) {
+        std::vector<Variant> lines;
+        for (const std::string& line : boxLines) lines.emplace_back(line);
+        ShowErrorBox(5, lines);
+        return;
+    }
+    rfterm::TerminalIO terminal;
+    int row = 5;
+    for (const std::string& line : printed) terminal.PrintAt(0, row++, line, 9);
+    terminal.PrintAt(0, row, "<press a key>", 25);
+    WaitForAnyKeyPress();
+}
+
+void RefuseUnlinked(RefusalStyle style) {
+    Refuse(style, {"Scanned Line/Block ", "could not be linked", " to Line Code data !"},
+           {"Scanned Line/Block", "could not be linked", " to Line Code data !"});
+}
+
+void RefuseNoBatch(RefusalStyle style) {
+    Refuse(style, {"No Batch", "matches Farm Code !"}, {"No Batch", "matches Farm Code !"});
 }
 
 struct FarmLink {
@@ -197,8 +234,10 @@ std::string CreateBatch(const FarmLink& link) {
     return id;
 }
 
-// Points every pair's rows at its batch; false after a refusal (shown).
-bool GiveBatches() {
+enum class Linked { Yes, Refused, Failed };
+
+// Points every pair's rows at its batch.
+Linked GiveBatches(RefusalStyle style) {
     RecordSet pairs;
     pairs.Open(
         "SELECT DISTINCT SummaryXID as LineCodeRefCodeID, MiscXID as BatchRefCodeID  "
@@ -209,30 +248,28 @@ bool GiveBatches() {
         const std::string line = sql::Number(pair[0]);
         const std::string block = sql::Number(pair[1]);
         const FarmLink link = ReadFarmLink(line, block);
-        // A pair that the farm link does not know has no grower to write a batch for.
-        if (!link.found) {
-            RefuseUnlinked();
-            return false;
-        }
         std::string batch = link.batchXID;
-        if (batch.empty()) {
-            if (TextEquals(nz(QORDefault("DefJAZNoBatchBehaviourStr"), Variant("")).ToText(), "N",
-                           TextCompare::IgnoreCase)) {
-                ShowErrorBox(5, {Variant("No Batch"), Variant("matches Farm Code !")});
-                return false;
+        // A pair that the farm link does not know has no grower to find or write a batch for;
+        // its block's code must never be taken for a batch.
+        if (!link.found || batch.empty()) {
+            if (!link.found || TextEquals(nz(QORDefault("DefJAZNoBatchBehaviourStr"), Variant("")).ToText(), "N",
+                                          TextCompare::IgnoreCase)) {
+                RefuseNoBatch(style);
+                return Linked::Refused;
             }
             batch = CreateBatch(link);
             if (batch.empty()) throw AppError(kErrInternal, "The batch of a line and block pair was not written");
         }
         // The pair's own rows only: another line may carry the same block code.
-        ODBC_RunSQL("UPDATE tblTempJAZPack SET MiscXID=" + batch + " WHERE MiscXID=" + block +
-                    " AND SummaryXID=" + line + " AND SessionID=" + Session());
+        if (!ODBC_RunSQL("UPDATE tblTempJAZPack SET MiscXID=" + batch + " WHERE MiscXID=" + block +
+                         " AND SummaryXID=" + line + " AND SessionID=" + Session()))
+            return Linked::Failed;
     }
-    return true;
+    return Linked::Yes;
 }
 
-void WriteCartonData() {
-    EXEC_add_auto_id("tblTempJAZPack", "ItemXID", "BEUniqueID", "tblItems", "ItemXID", "");
+bool WriteCartonData() {
+    if (!EXEC_add_auto_id("tblTempJAZPack", "ItemXID", "BEUniqueID", "tblItems", "ItemXID", "")) return false;
     const std::string insert = SQLInsertFromSQL(
         "tblItemAddlPackData",
         "tblTempJAZPack  WHERE ItemXID NOT IN (SELECT ItemXID FROM tblItemAddlPackData)  AND SessionID=" + Session(),
@@ -240,31 +277,34 @@ void WriteCartonData() {
         {Variant("+ItemXID"), Variant(""), Variant("+PackerShedRef"), Variant(""), Variant("+CartonRef"),
          Variant("CartonSerial"), Variant("+BatchXID"), Variant("MiscXID"), Variant("BatchRevNum"), Variant(0),
          Variant("+GradingLineBinID"), Variant("SummaryXID"), Variant("EmployeeID"), Variant(1)});
-    if (!insert.empty()) ODBC_RunSQL(insert);
+    return !insert.empty() && ODBC_RunSQL(insert);
 }
 
 }  // namespace
 
-bool AddListToTempJAZTable(const clList& cartons) {
+bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style) {
     return Trapped("AddListToTempJAZTable", false, [&] {
         if (cartons.GetTotalCount() == 0) {
-            ShowErrorBox(5, {Variant("No boxes !")});
+            Refuse(style, {"No boxes !"}, {"No boxes!"});
             return false;
         }
-        ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + Session());
-        InsertInChunks(cartons);
+        bool ok = ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + Session());
+        ok = InsertInChunks(cartons) && ok;
         TraceList(cartons);
-        LinkRows();
-        if (!ReturnRec("SELECT 1 FROM tblTempJAZPack  WHERE (isnull(SummaryXID,0)=0 OR isnull(MiscXID,0)=0)  AND "
-                       "SessionID=" +
-                       Session())
-                 .IsNull()) {
-            RefuseUnlinked();
+        ok = LinkRows() && ok;
+        const Variant unlinked = ReturnRec(
+            "SELECT 1 FROM tblTempJAZPack  WHERE (isnull(SummaryXID,0)=0 OR isnull(MiscXID,0)=0)  AND SessionID=" +
+            Session());
+        if (unlinked.IsEmpty()) return false;  // the read failed (reported)
+        if (!unlinked.IsNull()) {
+            RefuseUnlinked(style);
             return false;
         }
-        if (!GiveBatches()) return false;
-        WriteCartonData();
-        return true;
+        const Linked linked = GiveBatches(style);
+        if (linked != Linked::Yes) return false;
+        // A statement that failed above leaves rows unlinked or missing: nothing is certain
+        // enough to commit, though what was written stays.
+        return WriteCartonData() && ok;
     });
 }
 

@@ -60,7 +60,10 @@ void CreatePallet() {
         stream.abortNextStreamID();  // each failure was reported where it happened
         return;
     }
-    if (tx.Commit()) CurrentPalletXID = itemXID.ToText();
+    if (!tx.Commit()) return;
+    CurrentPalletXID = itemXID.ToText();
+    // the fill check weighs the cartons against this pallet type
+    CurrentPalletItemTypeID = JAZPalletItemTypeID;
 }
 
 // A reserved number already on a pallet of the stream stays consumed and the next one is

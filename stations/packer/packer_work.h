@@ -12,19 +12,24 @@
 
 namespace ostrel::packer {
 
+// How the loader shows a refusal: the line-label packers' timed box, or lines printed in
+// the message rows and held until a key is pressed (the session-batch packer).
+enum class RefusalStyle { Box, Printed };
+
 // Copies the carton list (columns by position: line code, block code, serial, worker code)
 // into the session's work rows and links them: carton item, pallet, line and block
 // reference codes and a batch per line and block pair (created when the owner allows).
-// False after a refusal (shown for 5 seconds) or a trapped error; the rows stay either way.
-bool AddListToTempJAZTable(const clList& cartons);
+// False after a refusal (shown in the style given), a statement that failed (reported) or a
+// trapped error; what it wrote stays either way.
+bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style = RefusalStyle::Box);
 
 // The empty calculation row of a new batch; nothing for a batch that does not exist.
 void CreateEmptyBatchCalcRec(const std::string& batchXID);
 
 // Has the session's identifier procedure give every selected work row a new identifier of
 // the identifier table in the column. An empty where clause selects the session's rows that
-// have none yet.
-void EXEC_add_auto_id(const std::string& table, const std::string& column, const std::string& key,
+// have none yet. True when the procedure ran.
+bool EXEC_add_auto_id(const std::string& table, const std::string& column, const std::string& key,
                       const std::string& idTable, const std::string& idColumn, const std::string& where);
 
 // The owner system default PackerRegEntityID; 0 when it is not set.

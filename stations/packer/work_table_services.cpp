@@ -17,15 +17,15 @@ void CreateEmptyBatchCalcRec(const std::string& batchXID) {
     });
 }
 
-void EXEC_add_auto_id(const std::string& table, const std::string& column, const std::string& key,
+bool EXEC_add_auto_id(const std::string& table, const std::string& column, const std::string& key,
                       const std::string& idTable, const std::string& idColumn, const std::string& where) {
-    Trapped("vba Odds and Ends:EXEC_add_auto_id", [&] {
+    return Trapped("vba Odds and Ends:EXEC_add_auto_id", false, [&] {
         const std::string session = sql::Number(GetSessionXID());
         const std::string selected =
             where.empty() ? "WHERE coalesce(" + column + ",0)=0  AND SessionID=" + session : where;
-        ODBC_RunSQL("SELECT sp_qor_AddAutoID_" + session + "(" + q(Variant(table)) + "," + q(Variant(column)) + "," +
-                    q(Variant(key)) + "," + q(Variant(selected)) + "," + q(Variant(idTable)) + "," +
-                    q(Variant(idColumn)) + ")");
+        return ODBC_RunSQL("SELECT sp_qor_AddAutoID_" + session + "(" + q(Variant(table)) + "," + q(Variant(column)) +
+                           "," + q(Variant(key)) + "," + q(Variant(selected)) + "," + q(Variant(idTable)) + "," +
+                           q(Variant(idColumn)) + ")");
     });
 }
 

@@ -22,6 +22,9 @@ void PrintPackDate();
 // The menu's own codes: NPD and LPD move the pack date a day forward or back.
 bool PackDateAction(const std::string& code);
 
+// The add-to-pallet screen for the current pallet (packing_profile.cpp).
+void frm5_AddToPallet();
+
 // The employee label that another system prints on each box.
 inline constexpr const char* kEmployeeBoxLabel = "Preprint_Raw_Employee";
 
@@ -40,7 +43,7 @@ inline constexpr const char* kSessionRunMenuRows =
 // that the error rows of both packers read as one application.
 inline const packer::PackerProgram kOstrelSessionRun{
     "OstrelMixedRun",
-    {nullptr,
+    {frm5_AddToPallet,
      nullptr,
      nullptr,
      LineAndBlockCodeReady,

@@ -30,6 +30,25 @@ TEST(SqlLiterals, DateTimeLiteral) {
     for (const Case& c : cases) EXPECT_EQ(ODBC_DateTime(c.value), c.literal) << c.value;
 }
 
+// The date alone, its time of day dropped; a value that is no date is reported as the
+// routine's own failure.
+TEST(SqlLiterals, DateLiteral) {
+    struct Case {
+        Variant value;
+        const char* literal;
+    };
+    const Case cases[] = {
+        {Variant(DateValue::FromParts(2024, 3, 7)), "'07 Mar, 2024'"},
+        {Variant(DateValue::FromParts(2018, 12, 31, 23, 59, 59)), "'31 Dec, 2018'"},
+        {Variant::Null(), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ODBC_Date(c.value), c.literal) << c.value;
+    CapturedReports reports;
+    EXPECT_EQ(ODBC_Date(Variant("not a date")), "");
+    ASSERT_EQ(CapturedReports::Texts().size(), 1u);
+    EXPECT_EQ(CapturedReports::Texts()[0].rfind("ODBC_Date: Error ", 0), 0u) << CapturedReports::Texts()[0];
+}
+
 // A serial beyond the dates the system holds gives no literal and reports Overflow; it
 // must never be converted with undefined behaviour.
 TEST(SqlLiterals, DateTimeOfAnOutOfRangeSerialReportsOverflow) {

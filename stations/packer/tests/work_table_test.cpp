@@ -37,8 +37,8 @@ TEST_F(WorkTable, ChunksOfFiftyRowsDropIdenticalRowsOnlyWithinAChunk) {
         int rows, first, second;
         const char* expected;
     };
-    for (const Case& c : {Case{50, 0, 49, "49"}, Case{51, 0, 49, "50"}, Case{51, 0, 50, "51"}, Case{100, 49, 50, "100"},
-                          Case{100, 50, 99, "99"}}) {
+    for (const Case& c : {Case{1, 0, 0, "1"}, Case{50, 0, 49, "49"}, Case{51, 0, 49, "50"}, Case{51, 0, 50, "51"},
+                          Case{100, 49, 50, "100"}, Case{100, 50, 99, "99"}}) {
         SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.first) + " = " + std::to_string(c.second));
         ASSERT_TRUE(AddListToTempJAZTable(Rows(c.rows, c.first, c.second)));
         EXPECT_EQ(Count("tblTempJAZPack WHERE SessionID = " + Sid()), c.expected);
@@ -99,6 +99,56 @@ TEST_F(WorkTable, RefusalsShowTheirBoxAndWriteNoCartonData) {
     EXPECT_EQ(Count("tblItemAddlPackData"), "0");
 }
 
+// The session-batch packer prints its refusals in the message rows and waits for a key.
+TEST_F(WorkTable, PrintedRefusalsHoldUntilAKey) {
+    struct Case {
+        const char* name;
+        std::vector<Texts> rows;
+        const char* noBatch;
+        Texts lines;  // from row 5, the key prompt last
+    };
+    const Case cases[] = {
+        {"empty list", {}, "Y", {"print 0 5 9 \"No boxes!\"", "print 0 6 25 \"<press a key>\""}},
+        {"unknown line",
+         {{"ZZ", "K1", "1", "W"}},
+         "Y",
+         {"print 0 5 9 \"Scanned Line/Block\"", "print 0 6 9 \"could not be linked\"",
+          "print 0 7 9 \" to Line Code data !\"", "print 0 8 25 \"<press a key>\""}},
+        {"no batch",
+         {{"01", "K2", "1", "W"}},
+         "N",
+         {"print 0 5 9 \"No Batch\"", "print 0 6 9 \"matches Farm Code !\"", "print 0 7 25 \"<press a key>\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(std::string("UPDATE tblOwnerEntityDefaults SET DefJAZNoBatchBehaviourStr = '") + c.noBatch + "'");
+        OwnerDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaults");
+        auto& script = UseTerminal({Event::Key("x")});
+        EXPECT_FALSE(AddListToTempJAZTable(CartonList(c.rows), packer::RefusalStyle::Printed));
+        EXPECT_EQ(script.Remaining(), 0u) << "the key was waited for";
+        EXPECT_TRUE(sleeps.empty()) << "no timed box";
+        Texts printed;
+        for (const std::string& line : Traced("print 0 ")) printed.push_back(line);
+        EXPECT_EQ(printed, c.lines);
+    }
+    EXPECT_EQ(Count("tblItemAddlPackData"), "0");
+}
+
+// A statement of the loader that fails makes the load fail, though the later ones still run.
+TEST_F(WorkTable, AFailedStatementFailsTheLoad) {
+    for (const char* table : {"tblTempJAZPack", "tblItemAddlPackData"}) {
+        SCOPED_TRACE(table);
+        Exec(std::string("CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                         "RAISE EXCEPTION 'refused by the test'; END $$;"
+                         "CREATE TRIGGER test_refuse BEFORE INSERT ON ") +
+             table + " FOR EACH ROW EXECUTE FUNCTION test_refuse()");
+        EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}})));
+        EXPECT_FALSE(LoggedTexts().empty()) << "reported";
+        Exec(std::string("DROP TRIGGER test_refuse ON ") + table + "; DELETE FROM tblCodeErrorLog");
+    }
+    EXPECT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}})));
+}
+
 TEST_F(WorkTable, APairWithoutABatchGetsANewOne) {
     ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K2", "5", "W"}})));
     const Texts batch = Column(
@@ -125,13 +175,13 @@ TEST_F(WorkTable, EachPairsRowsGetTheirOwnBatch) {
               (Texts{"102|K1"}));
 }
 
-// A block code of no grower cannot be written as a batch.
+// A pair the farm link does not know has no batch: refused as one without a batch would be.
 TEST_F(WorkTable, APairTheFarmLinkDoesNotKnowIsRefused) {
     Exec(
         "ALTER VIEW v_JAZExternal_LinkFarm RENAME TO v_linkfarm_all;"
         "CREATE VIEW v_JAZExternal_LinkFarm AS SELECT * FROM v_linkfarm_all WHERE GrowerBlockRef <> 'K2'");
     EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}, {"01", "K2", "2", "W"}})));
-    EXPECT_TRUE(BoxShown("could not be linked"));
+    EXPECT_TRUE(BoxShown("matches Farm Code !"));
     EXPECT_EQ(Count("tblItemAddlPackData"), "0") << "the block's code is never written as a batch";
     EXPECT_EQ(Count("tblBatches WHERE BlockNum = 'K2'"), "0");
 }

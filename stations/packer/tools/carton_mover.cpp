@@ -13,12 +13,9 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
-#include "foundation/session/error_log.h"
 #include "foundation/session/owner_defaults.h"
-#include "foundation/session/startup.h"
-#include "foundation/values/process_values.h"
-#include "platform/rfterm/testing.h"
 #include "stations/packer/packer_work.h"
+#include "stations/packer/tools/tool_session.h"
 
 int main(int argc, char** argv) {
     using namespace ostrel;
@@ -26,18 +23,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: carton_mover CONNECTION DESTINATION SOURCE SERIAL...\n";
         return 2;
     }
-    // Boxes and prompts go to a script terminal without events: nothing waits.
-    rfterm::UseScript();
-    ScreenColCount = 20;
-    ScreenRowCount = 16;
-    ApplicationTag = std::string("M");
-    InstallErrorLogger();
-    if (!ODBC_Connection(argv[1], true)) return 1;
-    Sync_Recs();
-    OwnerEntityIDValue = 100001;
-    OwnerDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaults");
-    SysDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntitySysDefaults");
-    if (!CreateSession(kSessionName) || !CreateSessionTables()) return 1;
+    if (!packer::OpenToolSession(argv[1], "M")) return 1;
 
     clList cartons;
     cartons.Setup(4);

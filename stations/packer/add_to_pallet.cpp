@@ -1,0 +1,85 @@
+// The commit of an add-to-pallet visit: confirm, load the scanned cartons, check them, group
+// the new ones into produce lines, write the pallet in one transaction and offer its card.
+
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/packer/packer_generation.h"
+#include "stations/packer/packer_screens.h"
+#include "stations/packer/write_path.h"
+#include "terminal/text/rfw_global.h"
+#include "terminal/text/wait_for_any_key_press.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+void EmptySessionRows() { ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + sql::Number(GetSessionXID())); }
+
+// Nothing scanned and nothing on the pallet: there is nothing to finalise or keep.
+bool NothingToWrite(const clList& boxes, const std::string& palletXID) {
+    if (boxes.GetTotalCount() > 0) return false;
+    const Variant count =
+        ReturnRecVal("SELECT count(ItemXID) FROM tblItems  WHERE ParentItemXID = " + sql::Number(Variant(palletXID)));
+    if (nz(count, Variant(0)).ToDouble() != 0) return false;
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 7, "No boxes", 9);
+    terminal.PrintAt(0, 8, "on pallet!", 9);
+    terminal.PrintAt(0, 9, "<press a key>", 25);
+    WaitForAnyKeyPress();
+    return true;
+}
+
+bool Confirmed(bool finalise) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 7, std::string("Conf ") + (finalise ? "Finalise" : "Finish Later") + "?", 17);
+    return terminal.PromptInput("", 1, 20, 7, "", 0, 17) == "\r";
+}
+
+// Load and the three checks, in this order; false when one refused.
+bool LoadedAndChecked(const clList& boxes, const std::string& palletXID, int32_t palletItemTypeID,
+                      const PackingProfile& profile) {
+    Trace("PRE AddListToTempJAZTable");
+    if (!profile.loadList(boxes)) return false;
+    Trace("PRE CheckCartonsOnPallet");
+    if (!profile.checkOnPallet(palletXID)) return false;
+    Trace("PRE CheckCartonsUnique");
+    if (!profile.checkUnique(palletXID, true)) return false;
+    Trace("PRE CheckPalletFull");
+    return profile.checkFull(palletXID, palletItemTypeID);
+}
+
+void OfferPalletCard(const std::string& palletXID) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 10, "1 - Print Pallet Card", 9);
+    terminal.PrintAt(0, 11, "2 - Don't Print", 25);
+    if (terminal.PromptInput("", 1, 0, 12, "", 0, 1) == "1") QueuePalletCard(palletXID);
+}
+
+}  // namespace
+
+void AddToPallet(const clList& boxes, const std::string& palletXID, int32_t palletItemTypeID, bool finalise,
+                 bool& running, const PackingProfile& profile) {
+    Trapped("AddToPallet", [&] {
+        if (NothingToWrite(boxes, palletXID)) return;
+        if (!Confirmed(finalise)) return;
+        ClearMessageArea();
+        EmptySessionRows();
+        Trace("Ready to populate tblTempJAZPack");
+        if (boxes.GetTotalCount() > 0 && !LoadedAndChecked(boxes, palletXID, palletItemTypeID, profile)) return;
+        Trace("PRE CreateTempProduceTableData");
+        if (!profile.groupProduce()) return;
+        Trace("PRE CreatePalletData");
+        // A pallet that was not written keeps the screen and its list, and gets no card.
+        if (!profile.writePallet(palletXID, finalise)) return;
+        clRFW_Global::Instance().CustomErrCode = 0;
+        OfferPalletCard(palletXID);
+        EmptySessionRows();
+        running = false;
+    });
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,221 @@
+// The pallet's data transaction: produce, summaries, their links and the carton rows of the
+// session's new cartons, all kept or none; then the batches' pack dates.
+
+#include "foundation/db/db_connection.h"
+#include "foundation/db/gendb.h"
+#include "foundation/db/record_set.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/session/startup.h"
+#include "foundation/tables/db_tools.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
+#include "stations/packer/packer_generation.h"
+#include "stations/packer/write_path.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+std::string Session() { return sql::Number(GetSessionXID()); }
+std::string NewLines() { return " WHERE IsNew<>0 AND SessionID=" + Session(); }
+std::string ChangedLines() { return " WHERE (IsNew<>0 or AllocQty>OldAllocQty)  AND SessionID=" + Session(); }
+
+bool Exists(const std::string& sql) {
+    const Variant found = ReturnRec(sql);
+    if (found.IsEmpty()) throw AppError(kErrInternal, "The pallet's cartons could not be checked");
+    return !found.IsNull();
+}
+
+// Every new carton must carry its line's summary: an unmarked one would be written under
+// whatever its row still holds.
+bool EveryNewCartonMarked() {
+    return !Exists("SELECT 1 FROM tblTempJAZPack  WHERE ParentItemXID IS NULL  AND SessionID=" + Session() +
+                   " AND isnull(SummaryXID,0) NOT IN (SELECT TempSummaryXID FROM tblTempSaleDetails "
+                   " WHERE TempSummaryXID IS NOT NULL AND SessionID=" +
+                   Session() + ")");
+}
+
+// Another terminal may have put one of these cartons on its pallet since they were loaded.
+// Each new carton's serial is locked until this transaction ends, so that of two terminals
+// committing one carton the second waits for the first and then finds the carton taken.
+bool NewCartonsStillFree() {
+    if (!ODBC_RunSQL("SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
+                     " FROM (SELECT DISTINCT CartonSerial FROM tblTempJAZPack WHERE IsNew<>0 AND SessionID=" +
+                     Session() + " ORDER BY CartonSerial) tS"))
+        throw AppError(kErrInternal, "The pallet's cartons could not be locked");
+    return !Exists(
+        "SELECT 1 FROM tblTempJAZPack tPP, tblItemAddlPackData tIAD, tblItems tI "
+        " WHERE tIAD.CartonRef = tPP.CartonSerial  AND tI.ItemXID = tIAD.ItemXID "
+        " AND tI.ParentItemXID IS NOT NULL  AND tPP.IsNew<>0  AND tPP.SessionID=" +
+        Session());
+}
+
+// The session's cartons that another pallet took, marked as the loader marks cartons on a
+// pallet, so that the other-pallet list names them.
+void MarkTakenCartons() {
+    ODBC_RunSQL(
+        "UPDATE tblTempJAZPack  SET IsNew=0, ParentItemXID=tI_Pallet.ItemXID, Ref1=tI_Pallet.OtherCode "
+        " FROM tblItemAddlPackData tIAD, tblItems tI, tblItems tI_Pallet "
+        " WHERE tIAD.CartonRef = tblTempJAZPack.CartonSerial  AND tI.ItemXID = tIAD.ItemXID "
+        " AND tI_Pallet.ItemXID = tI.ParentItemXID  AND tblTempJAZPack.IsNew<>0 "
+        " AND tblTempJAZPack.SessionID=" +
+        Session());
+}
+
+bool InsertProduce() {
+    const std::string insert = SQLInsertFromSQL("tblProduce", "tblTempSaleDetails " + NewLines(), false,
+                                                {Variant("OwnerEntityID"),   Variant(GetOwnerEntityID()),
+                                                 Variant("+ProduceXID"),     Variant(""),
+                                                 Variant("+ProduceTypeID"),  Variant(""),
+                                                 Variant("+VarietyID"),      Variant(""),
+                                                 Variant("+BrandID"),        Variant(""),
+                                                 Variant("+ClassID"),        Variant(""),
+                                                 Variant("+GradeID"),        Variant(""),
+                                                 Variant("+ItemTypeID"),     Variant(""),
+                                                 Variant("+ColourID"),       Variant(""),
+                                                 Variant("+BatchXID"),       Variant(""),
+                                                 Variant("+BlockNum"),       Variant(""),
+                                                 Variant("+PickingRef"),     Variant(""),
+                                                 Variant("+BatchRef"),       Variant(""),
+                                                 Variant("+BatchPackDate"),  Variant(""),
+                                                 Variant("ProductTypeStr"),  Variant("PMU"),
+                                                 Variant("BlockLocationID"), Variant(1),
+                                                 Variant("OwnedByEntityID"), Variant(0),
+                                                 Variant("+PackCount"),      Variant("AllocQty"),
+                                                 Variant("DDPackCount"),     Variant(0),
+                                                 Variant("+MeasureID"),      Variant(""),
+                                                 Variant("ProdWeight"),      Variant(0)});
+    return !insert.empty() && ODBC_RunSQL(insert);
+}
+
+// The produce of a batch belongs to the batch's grower, produce without one to its
+// receival's sender; neither found leaves 0.
+bool SetOwners() {
+    return ODBC_RunSQL(
+        "UPDATE tblProduce SET OwnedByEntityID = isnull(case when isnull(tblProduce.BatchXID,0)=0 then "
+        "tR.FromEntityID else tB.GrowerEntityID end, 0) "
+        " FROM tblTempSaleDetails tTSD  LEFT JOIN tblBatches tB ON tTSD.BatchXID=tB.BatchXID "
+        " LEFT JOIN tblReceivals tR ON tTSD.ReceivalXID=tR.ReceivalXID "
+        " WHERE tblProduce.ProduceXID=tTSD.ProduceXID  AND SessionID=" +
+        Session());
+}
+
+bool InsertSummaries(const std::string& pallet) {
+    const std::string firstBatch =
+        nz(ReturnRec("SELECT BatchXID  FROM tblTempSaleDetails" + NewLines() + " ORDER BY BEUniqueID"), Variant(1))
+            .ToText();
+    const std::string location = sql::Number(GetBatchLocationID(firstBatch));
+    return ODBC_RunSQL(
+               "INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs)  SELECT TempSummaryXID, "
+               "AllocQty-OldAllocQty, 1 FROM tblTempSaleDetails " +
+               ChangedLines()) &&
+           ODBC_RunSQL("INSERT INTO tblSummItems (SummaryXID, ItemXID) SELECT TempSummaryXID, " + pallet +
+                       " FROM tblTempSaleDetails " + ChangedLines()) &&
+           ODBC_RunSQL(
+               "INSERT INTO tblSummProduce (SummaryXID, ProduceXID) SELECT TempSummaryXID, ProduceXID "
+               " FROM tblTempSaleDetails " +
+               ChangedLines()) &&
+           ODBC_RunSQL("INSERT INTO tblSummLocation (SummaryXID, LocationID) SELECT TempSummaryXID, " + location +
+                       " FROM tblTempSaleDetails " + ChangedLines());
+}
+
+bool InsertCartons(const std::string& pallet) {
+    const std::string insert =
+        SQLInsertFromSQL("tblItemsBase",
+                         "tblTempJAZPack tPP, tblTempSaleDetails tTSD  WHERE tTSD.TempSummaryXID = tPP.SummaryXID "
+                         " AND tPP.ParentItemXID IS NULL  AND tTSD.SessionID = tPP.SessionID  AND tPP.SessionID=" +
+                             Session(),
+                         false,
+                         {Variant("+ItemBaseXID"), Variant("tPP.ItemXID"), Variant("ParentItemXID"), Variant(pallet),
+                          Variant("+OtherCode"), Variant("dbo.f_zeropad(CartonSerial,7)")});
+    return !insert.empty() && ODBC_RunSQL(insert) &&
+           ODBC_RunSQL(
+               "INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) SELECT SummaryXID, ItemXID "
+               " FROM tblTempJAZPack  WHERE ParentItemXID IS NULL  AND SessionID=" +
+               Session());
+}
+
+bool Finalise(const std::string& pallet) {
+    return ODBC_RunSQL(
+        "UPDATE tblProduce SET ProductTypeStr = 'PMF'  FROM tblSummProduce tSP, tblSummItems tSI "
+        " WHERE tblProduce.ProduceXID=tSP.ProduceXID  AND tSP.SummaryXID=tSI.SummaryXID  AND tSI.ItemXID=" +
+        pallet);
+}
+
+// A batch's start date only moves earlier and its end date only later.
+void WidenPackDates() {
+    RecordSet batches;
+    batches.Open("SELECT DISTINCT BatchXID  FROM tblTempSaleDetails  WHERE SessionID=" + Session(),
+                 ostrel::ODBC_Connection());
+    for (auto& row : batches.TakeRows()) {
+        if (row[0].IsNull()) continue;
+        const std::string batch = sql::Number(row[0]);
+        ODBC_RunSQL(
+            "UPDATE tblBatches SET BatchPackStartDate = PackStart  FROM v_Batch_ProducePackDateRange vBPPDR "
+            " WHERE tblBatches.BatchXID=vBPPDR.BatchXID  AND BatchPackStartDate > PackStart  AND tblBatches.BatchXID=" +
+            batch);
+        ODBC_RunSQL(
+            "UPDATE tblBatches SET BatchPackEndDate = PackEnd  FROM v_Batch_ProducePackDateRange vBPPDR "
+            " WHERE tblBatches.BatchXID=vBPPDR.BatchXID  AND BatchPackEndDate < PackEnd  AND tblBatches.BatchXID=" +
+            batch);
+    }
+}
+
+enum class Written { Kept, Failed, CartonTaken };
+
+Written WriteInTransaction(const std::string& pallet, bool finalise) {
+    DbTransaction work;
+    if (!work.IsOpen()) return Written::Failed;
+    if (!NewCartonsStillFree()) return Written::CartonTaken;
+    const bool written = InsertProduce() && SetOwners() && InsertSummaries(pallet) && InsertCartons(pallet) &&
+                         (!finalise || Finalise(pallet));
+    return written && work.Commit() ? Written::Kept : Written::Failed;
+}
+
+}  // namespace
+
+bool CreatePalletData(const std::string& palletXID, bool finalise) {
+    const Written result = Trapped("CreatePalletData", Written::Failed, [&] {
+        const std::string pallet = sql::Number(Variant(palletXID));
+        if (!EveryNewCartonMarked()) throw AppError(kErrInternal, "A new carton has no produce line");
+        return WriteInTransaction(pallet, finalise);
+    });
+    CleanUpCommit();
+    if (result == Written::CartonTaken) {
+        MarkTakenCartons();
+        CheckCartonsUnique(palletXID, true);
+    }
+    if (result != Written::Kept) return false;
+    Trapped("CreatePalletData", [] { WidenPackDates(); });
+    return true;
+}
+
+void CleanUpCommit() {
+    Trapped("CleanUpCommit", [] {
+        DbConnection* connection = ostrel::ODBC_Connection();
+        if (connection && connection->InTransaction()) ODBC_RunSQL("ROLLBACK");
+    });
+}
+
+int32_t GetBatchLocationID(const std::string& batchXID) {
+    const std::string batch = sql::Number(Variant(batchXID));
+    const Variant floor(JAZFloorLocationID);
+    const int32_t own = nz(ReturnRec("SELECT LocationID  FROM tblSummLocation, tblSummBatch "
+                                     " WHERE tblSummLocation.SummaryXID = tblSummBatch.SummaryXID  AND BatchXID=" +
+                                     batch),
+                           floor)
+                            .ToLong();
+    if (own != JAZFloorLocationID) return own;
+    return nz(ReturnRec("SELECT tblReceivals.ToStoreLocationID  FROM tblReceivals, tblSummReceivals, tblSummBatch "
+                        " WHERE tblSummReceivals.SummaryXID = tblSummBatch.SummaryXID "
+                        " AND tblReceivals.ReceivalXID = tblSummReceivals.ReceivalXID  AND BatchXID=" +
+                        batch),
+              floor)
+        .ToLong();
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,73 @@
+// The questions asked between loading the scanned cartons and writing the pallet: cartons
+// already on this pallet, and a pallet that would be more or less than full.
+
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/packer/packer_screens.h"
+#include "stations/packer/write_path.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+std::string Session() { return sql::Number(GetSessionXID()); }
+
+// The question's answer; Enter alone confirms.
+bool Confirmed() {
+    const bool confirmed = rfterm::TerminalIO().PromptInput("", 1, 20, 9, "", 0, 17) == "\r";
+    ClearMessageArea();
+    return confirmed;
+}
+
+}  // namespace
+
+bool CheckCartonsOnPallet(const std::string& palletXID) {
+    return Trapped("CheckCartonsOnPallet", false, [&] {
+        const Variant count = ReturnRec("SELECT count(ItemXID)  FROM tblTempJAZPack  WHERE isnull(ParentItemXID,0) = " +
+                                        sql::Number(Variant(palletXID)) + " AND tblTempJAZPack.SessionID=" + Session());
+        // A count that could not be read stops the commit.
+        if (mt(count)) throw AppError(kErrInvalidUseOfNull, "Invalid use of Null");
+        const int64_t n = count.ToLong();
+        if (n == 0) return true;
+        rfterm::TerminalIO terminal;
+        terminal.PrintAt(0, 7, std::to_string(n) + " cartons already", 9);
+        terminal.PrintAt(0, 8, "on pallet", 9);
+        terminal.PrintAt(0, 9, "Confirm OK ?", 17);
+        return Confirmed();
+    });
+}
+
+bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID) {
+    return Trapped("CheckPalletFull", false, [&] {
+        Variant fraction, boxes;
+        ODBC_ReturnRecs(
+            "SELECT sum(PalletFraction) as PalletFullFraction, count(x1.ItemXID) as BoxCount "
+            " FROM v_JAZExternal_PalletFractionFull vLCPFF,  (SELECT ItemXID FROM tblTempJAZPack "
+            " WHERE ParentItemXID IS NULL  AND SessionID=" +
+                Session() + " UNION ALL  SELECT ItemBaseXID FROM tblItemsBase  WHERE ParentItemXID = " +
+                sql::Number(Variant(palletXID)) +
+                ") x1  WHERE x1.ItemXID = vLCPFF.ItemXID  AND PalletItemTypeID=" + sql::Number(palletItemTypeID),
+            {{Variant("PalletFullFraction"), &fraction}, {Variant("BoxCount"), &boxes}});
+        // Held in single precision, compared with the limits in double.
+        const float fill = static_cast<float>(nz(fraction, Variant(0)).ToDouble());
+        const float count = static_cast<float>(nz(boxes, Variant(0)).ToDouble());
+        rfterm::TerminalIO terminal;
+        if (fill > 1.001) {
+            terminal.PrintAt(0, 7, "Pallet overfull !", 9);
+        } else if (fill < 0.999) {
+            terminal.PrintAt(0, 7, "Pallet underfull !", 9);
+        } else {
+            return true;
+        }
+        terminal.PrintAt(0, 8, "(" + std::to_string(static_cast<int64_t>(count)) + " boxes total)", 9);
+        terminal.PrintAt(0, 9, "Confirm ?", 17);
+        return Confirmed();
+    });
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,68 @@
+// The session's new cartons grouped into produce lines, each line with its new produce and
+// summary IDs, and each new carton marked with its line's summary.
+
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/session/owner_defaults.h"
+#include "foundation/tables/db_tools.h"
+#include "foundation/values/process_values.h"
+#include "foundation/values/report.h"
+#include "stations/packer/packer_generation.h"
+#include "stations/packer/write_path.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+std::string GroupingInsert(const std::string& session, const DateValue& packDate) {
+    return SQLInsertFromSQL(
+        "tblTempSaleDetails", "v_JAZExternal_GroupedData  WHERE SessionID=" + session, false,
+        {Variant("IsOversold"), Variant(1), Variant("+SessionID"), Variant(""), Variant("IsNew"), Variant(1),
+         Variant("+ProduceTypeID"), Variant(""), Variant("+VarietyID"), Variant(""), Variant("+BrandID"), Variant(""),
+         Variant("+ClassID"), Variant(""), Variant("+GradeID"), Variant(""), Variant("+ItemTypeID"), Variant(""),
+         Variant("+ColourID"), Variant(""), Variant("+BatchXID"), Variant(""), Variant("+BlockLocationID"), Variant(""),
+         Variant("+BlockNum"), Variant(""), Variant("+BatchRef"), Variant(""), Variant("CurrentLocationID"),
+         Variant(JAZFloorLocationID), Variant("+PickingRef"), Variant("isnull(WorkerCode,'')"),
+         // a literal in the select list of INSERT ... SELECT DISTINCT is text until cast
+         Variant("+BatchPackDate"), Variant("CAST(" + sql::Date(packDate) + " AS timestamp)"), Variant("+AllocQty"),
+         Variant("UnitCount"), Variant("+MeasureID"), Variant(""), Variant("+ProductTypeStr"),
+         Variant("BatchTypeStr")});
+}
+
+// A new carton keeps no earlier value in SummaryXID (the loader leaves its line's reference
+// code there), so that one the marking misses is seen as unmarked.
+bool MarkCartons(const std::string& session) {
+    return ODBC_RunSQL("UPDATE tblTempJAZPack SET SummaryXID=NULL  WHERE IsNew<>0  AND SessionID=" + session) &&
+           ODBC_RunSQL(
+               "UPDATE tblTempJAZPack  SET SummaryXID = tTSD.TempSummaryXID "
+               " FROM tblTempSaleDetails tTSD, v_JAZExternal_FullData vLCFD "
+               " WHERE tblTempJAZPack.ItemXID=vLCFD.ItemXID  AND vLCFD.ProduceTypeID = tTSD.ProduceTypeID "
+               " AND vLCFD.VarietyID = tTSD.VarietyID  AND vLCFD.BrandID = tTSD.BrandID "
+               " AND vLCFD.ClassID = tTSD.ClassID  AND vLCFD.GradeID = tTSD.GradeID "
+               " AND vLCFD.ItemTypeID = tTSD.ItemTypeID  AND vLCFD.ColourID = tTSD.ColourID "
+               " AND vLCFD.BatchXID = tTSD.BatchXID  AND tblTempJAZPack.SessionID = tTSD.SessionID "
+               " AND tblTempJAZPack.IsNew<>0  AND tTSD.SessionID=" +
+               session);
+}
+
+}  // namespace
+
+bool CreateTempProduceTableData(const DateValue& packDate) {
+    return Trapped("CreateTempProduceTableData", false, [&] {
+        const std::string session = sql::Number(GetSessionXID());
+        bool ok = ODBC_RunSQL("DELETE FROM tblTempSaleDetails WHERE SessionID=" + session);
+        Trace("CREATE tblTempSaleDetails");
+        const std::string insert = GroupingInsert(session, packDate);
+        Trace("Pre Finalise SQL");
+        Trace(ODBC_Date(Variant(packDate)));
+        Trace(insert);
+        ok = !insert.empty() && ODBC_RunSQL(insert) && ok;
+        Trace("AFTER tblTempSaleDetails");
+        ok = EXEC_add_auto_id("tblTempSaleDetails", "ProduceXID", "BEUniqueID", "tblProduce", "ProduceXID", "") && ok;
+        ok = EXEC_add_auto_id("tblTempSaleDetails", "TempSummaryXID", "BEUniqueID", "tblSummary", "SummaryXID", "") &&
+             ok;
+        return MarkCartons(session) && ok;
+    });
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,39 @@
+#include "stations/session_run/packing_profile.h"
+
+#include "stations/session_run/session_run.h"
+#include "stations/session_run/session_state.h"
+
+namespace ostrel::session_run {
+
+namespace {
+
+// The label carries the worker and serial; the line and block are the session's.
+std::vector<Variant> EmployeeBoxRow(const clsBarcode& label) {
+    return {Variant(SessionLineCode), Variant(SessionBlockCode), Variant(label.GetPartValue("SerialNumber")),
+            Variant(label.GetPartValue("WorkerCode"))};
+}
+
+bool LoadWithPrintedRefusals(const clList& boxes) {
+    return packer::AddListToTempJAZTable(boxes, packer::RefusalStyle::Printed);
+}
+
+bool GroupOnSessionPackDate() { return packer::CreateTempProduceTableData(SessionPackDate); }
+
+}  // namespace
+
+const packer::PackingProfile kSessionRunPacking{kEmployeeBoxLabel,
+                                                EmployeeBoxRow,
+                                                4,
+                                                2,
+                                                8,
+                                                true,
+                                                LoadWithPrintedRefusals,
+                                                packer::CheckCartonsOnPallet,
+                                                packer::CheckCartonsUnique,
+                                                packer::CheckPalletFull,
+                                                GroupOnSessionPackDate,
+                                                packer::CreatePalletData};
+
+void frm5_AddToPallet() { packer::frm5_AddToPallet(kSessionRunPacking); }
+
+}  // namespace ostrel::session_run
