@@ -78,6 +78,9 @@ void WriteBuilt(const std::string& sql, const char* what) {
     WriteRecord(sql);
 }
 
+// Stock control runs each charge statement on its own.
+void RunChargeOnItsOwn(const std::string& sql, const char* /*what*/) { RunOnItsOwn(sql); }
+
 }  // namespace
 
 float QuotientOr0(float dividend, float divisor) {
@@ -305,27 +308,28 @@ bool clsBatch::FinaliseBatchCalculations() {
     });
 }
 
-void WriteInputCharges(const std::string& id, float commonQtyIn, float commonQtyReject, float commonQtyOutput) {
-    const std::string now = sql::kNow;
+void WriteInputCharges(const std::string& id, float commonQtyIn, float commonQtyReject, float commonQtyOutput,
+                       RecordGeneration generation) {
+    const bool stockControl = generation == RecordGeneration::StockControl;
+    const std::string now = stockControl ? SqlToday() : sql::kNow;
+    const auto run = stockControl ? RunChargeOnItsOwn : WriteBuilt;
     const Variant zero(static_cast<short>(0));
-    WriteBuilt(SQLInsertFromSQL(
-                   "tblBatchInputCharges", ChargeSource("vrp_BatchInputCharges_SingleCharge", now, "", id), false,
-                   {"BatchXID", Variant(id), "+ScheduleID", "CostPackingID", "InputItemTypeID", zero, "+CalcOnQty",
-                    Variant("CASE PackCostCalcStr WHEN 'IW' THEN " + sql::Number(commonQtyIn) + " WHEN 'RW' THEN " +
-                            sql::Number(commonQtyReject) + " END "),
-                    "+UnitChargeEx", "ItemCost", "+UnitChargeGST", "ItemCost * GSTRate / 100", "ROUnitChargeEx", zero,
-                    "ROUnitChargeGST", zero}),
-               "single charge");
-    WriteBuilt(
-        SQLInsertFromSQL("tblBatchInputCharges",
+    run(SQLInsertFromSQL(
+            "tblBatchInputCharges", ChargeSource("vrp_BatchInputCharges_SingleCharge", now, "", id), false,
+            {"BatchXID", Variant(id), "+ScheduleID", "CostPackingID", "InputItemTypeID", zero, "+CalcOnQty",
+             Variant("CASE PackCostCalcStr WHEN 'IW' THEN " + sql::Number(commonQtyIn) + " WHEN 'RW' THEN " +
+                     sql::Number(commonQtyReject) + " END "),
+             "+UnitChargeEx", "ItemCost", "+UnitChargeGST", "ItemCost * GSTRate / 100", "ROUnitChargeEx", zero,
+             "ROUnitChargeGST", zero}),
+        "single charge");
+    run(SQLInsertFromSQL("tblBatchInputCharges",
                          ChargeSource("vrp_BatchInputCharges_ByPack", now, " AND ItemTypeID>99999 ", id), false,
                          {"BatchXID", Variant(id), "+ScheduleID", "CostPackingID", "+InputItemTypeID", "ItemTypeID",
                           "+CalcOnQty", "TotalPacks", "+UnitChargeEx", "ItemCost", "+UnitChargeGST",
                           "ItemCost * GSTRate / 100", "ROUnitChargeEx", zero, "ROUnitChargeGST", zero}),
         "charge by pack");
     // A schedule whose quantities sum to 0 has no weighted unit charge: 0, not a failure.
-    WriteBuilt(
-        SQLInsertFromSQL(
+    run(SQLInsertFromSQL(
             "tblBatchInputCharges",
             "tblBatchInputCharges  WHERE InputItemTypeID<>0  AND BatchXID=" + id + " GROUP BY BatchXID, ScheduleID",
             true,
@@ -336,12 +340,15 @@ void WriteInputCharges(const std::string& id, float commonQtyIn, float commonQty
              "CASE WHEN sum(CalcOnQty) = 0 THEN 0 ELSE sum(CalcOnQty * UnitChargeGST) / sum(CalcOnQty) END",
              "ROUnitChargeEx", zero, "ROUnitChargeGST", zero}),
         "schedule total");
-    // Without output there is nothing to spread the charges over: they stay 0.
-    if (commonQtyOutput != 0) {
-        const std::string out = sql::Number(commonQtyOutput);
-        WriteRecord("UPDATE tblBatchInputCharges  SET ROUnitChargeEx = (UnitChargeEx * CalcOnQty) / " + out +
-                    " , ROUnitChargeGST = (UnitChargeGST * CalcOnQty) / " + out + " WHERE BatchXID=" + id);
-    }
+    const std::string out = sql::Number(commonQtyOutput);
+    const std::string spread = "UPDATE tblBatchInputCharges  SET ROUnitChargeEx = (UnitChargeEx * CalcOnQty) / " + out +
+                               " , ROUnitChargeGST = (UnitChargeGST * CalcOnQty) / " + out + " WHERE BatchXID=" + id;
+    // Without output there is nothing to spread the charges over: they stay 0 (stock control
+    // has the server refuse the division and goes on).
+    if (stockControl)
+        RunOnItsOwn(spread);
+    else if (commonQtyOutput != 0)
+        WriteRecord(spread);
 }
 
 }  // namespace ostrel

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "domain/record_generation.h"
+
 namespace ostrel {
 
 // The three figures that the reconciliation mode decides, in the common measure.
@@ -29,7 +31,10 @@ float QuotientOr0(float dividend, float divisor);
 double PercentOr0(double part, double whole);
 
 // The batch's input charges from the packing-cost schedules in force, spread over the
-// output. Throws on failure; the caller's transaction takes the rows back.
-void WriteInputCharges(const std::string& id, float commonQtyIn, float commonQtyReject, float commonQtyOutput);
+// output. Throws on failure; the caller's transaction takes the rows back. Stock control
+// takes the schedules in force today, runs each statement on its own (a failure is reported
+// and the rest go on) and leaves a spreading over no output to the server to refuse.
+void WriteInputCharges(const std::string& id, float commonQtyIn, float commonQtyReject, float commonQtyOutput,
+                       RecordGeneration generation = RecordGeneration::Current);
 
 }  // namespace ostrel
