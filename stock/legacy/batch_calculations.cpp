@@ -11,7 +11,6 @@
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/session/owner_defaults.h"
-#include "foundation/tables/db_tools.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -118,67 +117,35 @@ bool clsBatch::FinaliseBatchCalculations() {
 
         if (q.CommonQtyIn == 0) throw AppError(kErrDivisionByZero, "Division by zero");
         const double rejectPercent = static_cast<double>(q.CommonQtyReject) / q.CommonQtyIn * 100;
-        const std::vector<Variant> pairs{
-            "CommonMeasureID",
-            nz(batch.Field("CommonMeasureID"), Variant(100)),
-            "DisplayInputItemTypeID",
-            produceType.Field("DisplayInputItemTypeID"),
-            "DisplayRejectItemTypeID",
-            produceType.Field("DisplayRejectItemTypeID"),
-            "DisplayBulkItemTypeID",
-            nz(produceType.Field("DisplayBulkItemTypeID"), Variant(0)),
-            "DisplayOutputItemTypeID",
-            produceType.Field("DisplayOutputItemTypeID"),
-            "RawQtyIn",
-            Variant(NumberOr0(inputTotal, "TotalPacks")),
-            "RawPackTypeCountIn",
-            Variant(static_cast<int32_t>(NumberOr0(inputTotal, "PackTypeCount"))),
-            "RawPackTypeListIn",
-            Variant(inputList),
-            "RawReceivedDateListIn",
-            Variant(dateList),
-            "CommonQtyIn",
-            Variant(q.CommonQtyIn),
-            "DisplayQtyIn",
-            Variant(Quotient(q.CommonQtyIn, inFactor)),
-            "CommonQtyReject",
-            Variant(q.CommonQtyReject),
-            "DisplayQtyReject",
-            Variant(Quotient(q.CommonQtyReject, rejectFactor)),
-            "CommonQtyBulk",
-            Variant(0.0f),
-            "RawQtyBulk",
-            Variant(0.0f),
-            "DisplayQtyBulk",
-            Variant(0.0f),
-            "CommonQtyOutput",
-            Variant(output),
-            "RawQtyOut",
-            Variant(NumberOr0(outputTotal, "TotalPacks")),
-            "RawPackTypeCountOut",
-            Variant(static_cast<int32_t>(NumberOr0(outputTotal, "PackTypeCount"))),
-            "RawPackTypeListOut",
-            Variant(outputList),
-            "DisplayQtyOutput",
-            Variant(Quotient(output, outFactor)),
-            "RejectPercent",
-            Variant(rejectPercent),
-            "CommonOutputRatio",
-            Variant(Quotient(output, q.CommonQtyIn)),
-            "DisplayOutputRatio",
-            Variant(Quotient(Quotient(output, outFactor), Quotient(q.CommonQtyIn, inFactor))),
-            "CommonQtyDiscrepancy",
-            Variant(q.CommonQtyDiscrepancy),
-            "DisplayQtyDiscrepancy",
-            Variant(Quotient(q.CommonQtyDiscrepancy, inFactor)),
-            "RejectReconModeStr",
-            Variant(storedMode),
-            "CommonQtyEstInput",
-            Variant(estInput),
-            "DisplayQtyEstInput",
-            Variant(Quotient(estInput, inFactor))};
+        BatchCalcFigures f;
+        f.CommonMeasureID = nz(batch.Field("CommonMeasureID"), Variant(100));
+        f.DisplayInputItemTypeID = produceType.Field("DisplayInputItemTypeID");
+        f.DisplayRejectItemTypeID = produceType.Field("DisplayRejectItemTypeID");
+        f.DisplayBulkItemTypeID = nz(produceType.Field("DisplayBulkItemTypeID"), Variant(0));
+        f.DisplayOutputItemTypeID = produceType.Field("DisplayOutputItemTypeID");
+        f.RawQtyIn = NumberOr0(inputTotal, "TotalPacks");
+        f.RawPackTypeCountIn = static_cast<int32_t>(NumberOr0(inputTotal, "PackTypeCount"));
+        f.RawPackTypeListIn = inputList;
+        f.RawReceivedDateListIn = dateList;
+        f.CommonQtyIn = q.CommonQtyIn;
+        f.DisplayQtyIn = Quotient(q.CommonQtyIn, inFactor);
+        f.CommonQtyReject = q.CommonQtyReject;
+        f.DisplayQtyReject = Quotient(q.CommonQtyReject, rejectFactor);
+        f.CommonQtyOutput = output;
+        f.RawQtyOut = NumberOr0(outputTotal, "TotalPacks");
+        f.RawPackTypeCountOut = static_cast<int32_t>(NumberOr0(outputTotal, "PackTypeCount"));
+        f.RawPackTypeListOut = outputList;
+        f.DisplayQtyOutput = Quotient(output, outFactor);
+        f.RejectPercent = rejectPercent;
+        f.CommonOutputRatio = Quotient(output, q.CommonQtyIn);
+        f.DisplayOutputRatio = Quotient(Quotient(output, outFactor), Quotient(q.CommonQtyIn, inFactor));
+        f.CommonQtyDiscrepancy = q.CommonQtyDiscrepancy;
+        f.DisplayQtyDiscrepancy = Quotient(q.CommonQtyDiscrepancy, inFactor);
+        f.RejectReconModeStr = storedMode;
+        f.CommonQtyEstInput = estInput;
+        f.DisplayQtyEstInput = Quotient(estInput, inFactor);
         // Every figure is known: from here each statement stands on its own.
-        RunOnItsOwn(MakeUpdateOrInsertFromVals("tblBatchCalcs", false, "BatchXID=" + id, pairs));
+        RunOnItsOwn(BatchCalcUpdate(id, f));
         RunOnItsOwn("DELETE FROM tblBatchInputCharges WHERE BatchXID=" + id);
         if (transType != "BUY")
             WriteInputCharges(id, q.CommonQtyIn, q.CommonQtyReject, output, RecordGeneration::StockControl);

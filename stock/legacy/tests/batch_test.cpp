@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "domain/raw_receival.h"
-#include "domain/tests/raw_fixture.h"
+#include "domain/tests/batch_fixture.h"
 #include "foundation/session/owner_defaults.h"
 
 namespace ostrel::stockgen {
@@ -18,40 +18,18 @@ namespace {
 
 using domaintest::Texts;
 
-// A batch of receival 900 (R-0001): one summary of two field bins of 400 and 380 kg,
-// nominally 350 kg each; its output 40 trays (100031) weighing 700 kg in all. Entered: 800 kg
-// in, 50 kg rejected (item type 10: factor 1). Apples show input in bins of 350 kg (130),
-// reject in kg (5) and output in trays of 18 kg (140).
-class StockBatches : public domaintest::RawDbTest {
+// The pack-house of domaintest::BatchDbTest. Packed: 800 kg entered in (item type 10: factor
+// 1), 50 kg rejected, 40 trays weighing 700 kg in all.
+class StockBatches : public domaintest::BatchDbTest {
 protected:
     void SetUp() override {
-        RawDbTest::SetUp();
-        SysDefaultsList.AddRecordSet(false, "SELECT 31 AS DefBinRcvNS, 20 AS DefRecvLotNS, 25 AS DefProcLotNS");
-        Exec(
-            "INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, SuffixText, DigitCount, "
-            "StartNumber, EndNumber, RangeStart, RangeEnd, StrictIncrease, _NextNum) VALUES "
-            "(25, 'Batches', 'L-', NULL, 4, 1, 9999, 0, 9999, 0, 3)");
-        Exec("INSERT INTO tblItemTypes (ItemTypeID, ItemTypeRef) VALUES (100031, 'Tray')");
-        Exec(
-            "UPDATE tblProduceTypes SET DisplayInputItemTypeID = 130, DisplayRejectItemTypeID = 5, "
-            "DisplayBulkItemTypeID = 0, DisplayOutputItemTypeID = 140 WHERE ProduceTypeID = 10");
-        Exec(
-            "INSERT INTO tblContainerEstWeight (ItemTypeID, ProduceTypeID, NominalUnitsContained) VALUES "
-            "(5, 10, 1), (30, 10, 350), (130, 10, 350), (140, 10, 18), (100031, 10, 18)");
-        ReceivalRow(900, "R-0001");
-        Exec("UPDATE tblReceivals SET ReceivalDateTime = '2026-03-05 14:03', ReceivalTransTypeStr = 'CON'");
+        BatchDbTest::SetUp();
         Mode("'R'");
     }
     // The owner's reconciliation mode as an SQL value ('W', or NULL for none).
     void Mode(const std::string& mode) const {
         OwnerDefaultsList.AddRecordSet(
             false, "SELECT 'RAWSALE' AS DefReceivalTransTypeStrRaw, " + mode + "::text AS DefRejectReconModeStr");
-    }
-    static clsRawReceival Receival() {
-        clsRawReceival r;
-        r.ReceivalID = 900;
-        r.ReceivalNumber = "R-0001";
-        return r;
     }
     clsBatch Created() {
         clsBatch b;
@@ -61,15 +39,7 @@ protected:
     }
     // The batch with the receival's two bins and 40 trays packed from them.
     clsBatch Packed() {
-        Exec(
-            "INSERT INTO tblProduce (ProduceXID, ProduceTypeID, ProductTypeStr, BatchXID) VALUES (5000, 10, 'RWU', 1)");
-        Exec("INSERT INTO tblSummary (SummaryXID, Qty) VALUES (1000, 2)");
-        Exec("INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (1000, 5000)");
-        Exec("INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (1000, 900)");
-        Exec(
-            "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr, ItemWeight) VALUES "
-            "(7001, 30, 'R7001', 'RWU', 400), (7002, 30, 'R7002', 'RWU', 380)");
-        Exec("INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (1000, 7001), (1000, 7002)");
+        ReceivalProduce();
         clsBatch b = Created();
         Exec("UPDATE tblBatches SET RawBatchWeight = 800, RejectQty = 50, ProduceTypeID = 10, GrowerEntityID = 100");
         Exec(
@@ -78,13 +48,6 @@ protected:
             b.BatchID + ", 100031, 40, 700)");
         ClearLog();
         return b;
-    }
-    std::vector<double> Numbers(const std::string& columns, const std::string& batchID) const {
-        std::vector<double> values;
-        for (const std::string& v :
-             Column("SELECT unnest(ARRAY[" + columns + "]::float8[]) FROM tblBatchCalcs WHERE BatchXID = " + batchID))
-            values.push_back(std::stod(v));
-        return values;
     }
     Texts Status(const clsBatch& b) const {
         return Column(
