@@ -18,18 +18,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
-#include "platform/os/event_log.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel {
 namespace {
-
-// The finalising operations tell only the event log: the station screen carries on.
-void PostCaughtToEventLog(const std::string& operation) {
-    os::WriteEventLog("An error occurred in " + operation + ": " + CaughtError().description);
-}
 
 // A location read, or 0 when it is null, 1 or missing: the next source is asked then.
 int32_t LocationOrNone(const std::string& sql) {
@@ -350,19 +344,19 @@ std::string clsBatch::BinRefList(bool WithWeights) {
                              "", ", ", false);
 }
 
-void clsBatch::CreateLinkToReceival(clsRawReceival& objReceival) {
+bool clsBatch::CreateLinkToReceival(clsRawReceival& objReceival) {
     const std::string id = sql::Number(Variant(BatchID));
     const std::string receival = SqlID(objReceival.ReceivalID);
     if (objReceival.HasRawProduct()) {
-        ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID)  SELECT " + id +
-                    ", SummaryXID FROM tblSummReceivals  WHERE ReceivalXID=" + receival +
-                    " AND SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch)");
+        const bool linked = ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID)  SELECT " + id +
+                                        ", SummaryXID FROM tblSummReceivals  WHERE ReceivalXID=" + receival +
+                                        " AND SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch)");
         CheckAndCleanPlaceHolderReceivals();
-    } else {
-        ODBC_RunSQL("INSERT INTO tblBatchesReceivals (BatchXID, ReceivalXID, IsPlaceHolder)  SELECT " + id + ", " +
-                    receival + ", 1 WHERE NOT EXISTS (SELECT * FROM tblBatchesReceivals  WHERE BatchXID=" + id +
-                    " AND ReceivalXID=" + receival + ")");
+        return linked;
     }
+    return ODBC_RunSQL("INSERT INTO tblBatchesReceivals (BatchXID, ReceivalXID, IsPlaceHolder)  SELECT " + id + ", " +
+                       receival + ", 1 WHERE NOT EXISTS (SELECT * FROM tblBatchesReceivals  WHERE BatchXID=" + id +
+                       " AND ReceivalXID=" + receival + ")");
 }
 
 bool clsBatch::MatchesLineNumber(const clsLineNumber& objLineNumber) const {

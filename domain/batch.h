@@ -50,6 +50,7 @@ public:
 
     // The packer is the logged-in owner; references come from the owner's DefProcLotNS.
     clsBatch();
+    virtual ~clsBatch() = default;
 
     // Writes the batch row (reference drawn and committed first), its empty calculation row
     // and, with a bin, the bin's link. objReceival is not used.
@@ -60,7 +61,7 @@ public:
     bool LoadBatchFromRef(const std::string& batchRef);
     // The first batch linked to the receival; false when there is none or it cannot be read.
     bool LoadBatchFromRelatedReceival(clsRawReceival& objReceival);
-    bool LoadBatchFromRecordset(const RecordSet& rsBatch);
+    virtual bool LoadBatchFromRecordset(const RecordSet& rsBatch);
     // Refreshes the derived fields and writes the columns the screens change.
     bool SaveBatch();
 
@@ -76,7 +77,7 @@ public:
     bool ChangeReceivalPackStatus(bool FinaliseReceival);
     bool UnfinaliseBatch();
     // True when the batch holds raw and packed product; otherwise tells the operator why not.
-    bool ValidateBatch();
+    virtual bool ValidateBatch();
     void UpdateDenormalisedColumnValues();
 
     std::string RelatedFirstReceivalXID();
@@ -85,12 +86,13 @@ public:
     bool HasRawProduct();
     float BinCount();
     std::string BinRefList(bool WithWeights);
-    void CreateLinkToReceival(clsRawReceival& objReceival);
+    // False when a link statement failed (reported).
+    bool CreateLinkToReceival(clsRawReceival& objReceival);
     bool MatchesLineNumber(const clsLineNumber& objLineNumber) const;
 
     // The reconciliation figures and input charges of the batch, written together or not at
     // all; false when anything failed (reported as "FinaliseBatchCalculations()").
-    bool FinaliseBatchCalculations();
+    virtual bool FinaliseBatchCalculations();
     static float GetConvFactor(int32_t ItemTypeID, float ConvFactor);
 
     // The batch's grower, loaded on first use and kept.
@@ -103,8 +105,10 @@ public:
     // The empty calculation row of the batch; nothing when the batch is not on file.
     void CreateEmptyBatchCalcRec();
 
-private:
+protected:
     int32_t SetStoreLocationID();
+
+private:
     std::string LoadQuery() const;
     bool LoadWhere(const std::string& condition);
 };

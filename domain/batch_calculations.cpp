@@ -78,6 +78,9 @@ void WriteBuilt(const std::string& sql, const char* what) {
     WriteRecord(sql);
 }
 
+// Stock control runs each charge statement on its own.
+void RunChargeOnItsOwn(const std::string& sql, const char* /*what*/) { RunOnItsOwn(sql); }
+
 }  // namespace
 
 float QuotientOr0(float dividend, float divisor) {
@@ -233,66 +236,35 @@ bool clsBatch::FinaliseBatchCalculations() {
         const float outFactor = displayFactor("DisplayOutputItemTypeID", "DisplayOutputItemNomUC");
         const float estInput = input.Weight;
 
-        const std::string update = MakeUpdateOrInsertFromVals(
-            "tblBatchCalcs", false, "BatchXID=" + id,
-            {"CommonMeasureID",
-             nz(batch.Field("CommonMeasureID"), Variant(100)),
-             "DisplayInputItemTypeID",
-             produceType.Field("DisplayInputItemTypeID"),
-             "DisplayRejectItemTypeID",
-             produceType.Field("DisplayRejectItemTypeID"),
-             "DisplayBulkItemTypeID",
-             nz(produceType.Field("DisplayBulkItemTypeID"), Variant(0)),
-             "DisplayOutputItemTypeID",
-             produceType.Field("DisplayOutputItemTypeID"),
-             "RawQtyIn",
-             Variant(input.TotalPacks),
-             "RawPackTypeCountIn",
-             Variant(input.PackTypeCount),
-             "RawPackTypeListIn",
-             Variant(inputList),
-             "RawReceivedDateListIn",
-             Variant(dateList),
-             "CommonQtyIn",
-             Variant(q.CommonQtyIn),
-             "DisplayQtyIn",
-             Variant(QuotientOr0(q.CommonQtyIn, inFactor)),
-             "CommonQtyReject",
-             Variant(q.CommonQtyReject),
-             "DisplayQtyReject",
-             Variant(QuotientOr0(q.CommonQtyReject, rejectFactor)),
-             "CommonQtyBulk",
-             Variant(0.0f),
-             "RawQtyBulk",
-             Variant(0.0f),
-             "DisplayQtyBulk",
-             Variant(0.0f),
-             "CommonQtyOutput",
-             Variant(measuredOutput),
-             "RawQtyOut",
-             Variant(output.TotalPacks),
-             "RawPackTypeCountOut",
-             Variant(output.PackTypeCount),
-             "RawPackTypeListOut",
-             Variant(outputList),
-             "DisplayQtyOutput",
-             Variant(QuotientOr0(measuredOutput, outFactor)),
-             "RejectPercent",
-             Variant(PercentOr0(q.CommonQtyReject, q.CommonQtyIn)),
-             "CommonOutputRatio",
-             Variant(QuotientOr0(measuredOutput, q.CommonQtyIn)),
-             "DisplayOutputRatio",
-             Variant(QuotientOr0(QuotientOr0(measuredOutput, outFactor), QuotientOr0(q.CommonQtyIn, inFactor))),
-             "CommonQtyDiscrepancy",
-             Variant(q.CommonQtyDiscrepancy),
-             "DisplayQtyDiscrepancy",
-             Variant(QuotientOr0(q.CommonQtyDiscrepancy, inFactor)),
-             "RejectReconModeStr",
-             Variant(mode),
-             "CommonQtyEstInput",
-             Variant(estInput),
-             "DisplayQtyEstInput",
-             Variant(QuotientOr0(estInput, inFactor))});
+        BatchCalcFigures f;
+        f.CommonMeasureID = nz(batch.Field("CommonMeasureID"), Variant(100));
+        f.DisplayInputItemTypeID = produceType.Field("DisplayInputItemTypeID");
+        f.DisplayRejectItemTypeID = produceType.Field("DisplayRejectItemTypeID");
+        f.DisplayBulkItemTypeID = nz(produceType.Field("DisplayBulkItemTypeID"), Variant(0));
+        f.DisplayOutputItemTypeID = produceType.Field("DisplayOutputItemTypeID");
+        f.RawQtyIn = input.TotalPacks;
+        f.RawPackTypeCountIn = input.PackTypeCount;
+        f.RawPackTypeListIn = inputList;
+        f.RawReceivedDateListIn = dateList;
+        f.CommonQtyIn = q.CommonQtyIn;
+        f.DisplayQtyIn = QuotientOr0(q.CommonQtyIn, inFactor);
+        f.CommonQtyReject = q.CommonQtyReject;
+        f.DisplayQtyReject = QuotientOr0(q.CommonQtyReject, rejectFactor);
+        f.CommonQtyOutput = measuredOutput;
+        f.RawQtyOut = output.TotalPacks;
+        f.RawPackTypeCountOut = output.PackTypeCount;
+        f.RawPackTypeListOut = outputList;
+        f.DisplayQtyOutput = QuotientOr0(measuredOutput, outFactor);
+        f.RejectPercent = PercentOr0(q.CommonQtyReject, q.CommonQtyIn);
+        f.CommonOutputRatio = QuotientOr0(measuredOutput, q.CommonQtyIn);
+        f.DisplayOutputRatio =
+            QuotientOr0(QuotientOr0(measuredOutput, outFactor), QuotientOr0(q.CommonQtyIn, inFactor));
+        f.CommonQtyDiscrepancy = q.CommonQtyDiscrepancy;
+        f.DisplayQtyDiscrepancy = QuotientOr0(q.CommonQtyDiscrepancy, inFactor);
+        f.RejectReconModeStr = mode;
+        f.CommonQtyEstInput = estInput;
+        f.DisplayQtyEstInput = QuotientOr0(estInput, inFactor);
+        const std::string update = BatchCalcUpdate(id, f);
 
         // The figures and the charges of one batch stand together.
         DbTransaction work;
@@ -305,27 +277,90 @@ bool clsBatch::FinaliseBatchCalculations() {
     });
 }
 
-void WriteInputCharges(const std::string& id, float commonQtyIn, float commonQtyReject, float commonQtyOutput) {
-    const std::string now = sql::kNow;
+std::string BatchCalcUpdate(const std::string& id, const BatchCalcFigures& f) {
+    return MakeUpdateOrInsertFromVals("tblBatchCalcs", false, "BatchXID=" + id,
+                                      {"CommonMeasureID",
+                                       f.CommonMeasureID,
+                                       "DisplayInputItemTypeID",
+                                       f.DisplayInputItemTypeID,
+                                       "DisplayRejectItemTypeID",
+                                       f.DisplayRejectItemTypeID,
+                                       "DisplayBulkItemTypeID",
+                                       f.DisplayBulkItemTypeID,
+                                       "DisplayOutputItemTypeID",
+                                       f.DisplayOutputItemTypeID,
+                                       "RawQtyIn",
+                                       Variant(f.RawQtyIn),
+                                       "RawPackTypeCountIn",
+                                       Variant(f.RawPackTypeCountIn),
+                                       "RawPackTypeListIn",
+                                       Variant(f.RawPackTypeListIn),
+                                       "RawReceivedDateListIn",
+                                       Variant(f.RawReceivedDateListIn),
+                                       "CommonQtyIn",
+                                       Variant(f.CommonQtyIn),
+                                       "DisplayQtyIn",
+                                       Variant(f.DisplayQtyIn),
+                                       "CommonQtyReject",
+                                       Variant(f.CommonQtyReject),
+                                       "DisplayQtyReject",
+                                       Variant(f.DisplayQtyReject),
+                                       "CommonQtyBulk",
+                                       Variant(0.0f),
+                                       "RawQtyBulk",
+                                       Variant(0.0f),
+                                       "DisplayQtyBulk",
+                                       Variant(0.0f),
+                                       "CommonQtyOutput",
+                                       Variant(f.CommonQtyOutput),
+                                       "RawQtyOut",
+                                       Variant(f.RawQtyOut),
+                                       "RawPackTypeCountOut",
+                                       Variant(f.RawPackTypeCountOut),
+                                       "RawPackTypeListOut",
+                                       Variant(f.RawPackTypeListOut),
+                                       "DisplayQtyOutput",
+                                       Variant(f.DisplayQtyOutput),
+                                       "RejectPercent",
+                                       Variant(f.RejectPercent),
+                                       "CommonOutputRatio",
+                                       Variant(f.CommonOutputRatio),
+                                       "DisplayOutputRatio",
+                                       Variant(f.DisplayOutputRatio),
+                                       "CommonQtyDiscrepancy",
+                                       Variant(f.CommonQtyDiscrepancy),
+                                       "DisplayQtyDiscrepancy",
+                                       Variant(f.DisplayQtyDiscrepancy),
+                                       "RejectReconModeStr",
+                                       Variant(f.RejectReconModeStr),
+                                       "CommonQtyEstInput",
+                                       Variant(f.CommonQtyEstInput),
+                                       "DisplayQtyEstInput",
+                                       Variant(f.DisplayQtyEstInput)});
+}
+
+void WriteInputCharges(const std::string& id, float commonQtyIn, float commonQtyReject, float commonQtyOutput,
+                       RecordGeneration generation) {
+    const bool stockControl = generation == RecordGeneration::StockControl;
+    const std::string now = stockControl ? SqlToday() : sql::kNow;
+    const auto run = stockControl ? RunChargeOnItsOwn : WriteBuilt;
     const Variant zero(static_cast<short>(0));
-    WriteBuilt(SQLInsertFromSQL(
-                   "tblBatchInputCharges", ChargeSource("vrp_BatchInputCharges_SingleCharge", now, "", id), false,
-                   {"BatchXID", Variant(id), "+ScheduleID", "CostPackingID", "InputItemTypeID", zero, "+CalcOnQty",
-                    Variant("CASE PackCostCalcStr WHEN 'IW' THEN " + sql::Number(commonQtyIn) + " WHEN 'RW' THEN " +
-                            sql::Number(commonQtyReject) + " END "),
-                    "+UnitChargeEx", "ItemCost", "+UnitChargeGST", "ItemCost * GSTRate / 100", "ROUnitChargeEx", zero,
-                    "ROUnitChargeGST", zero}),
-               "single charge");
-    WriteBuilt(
-        SQLInsertFromSQL("tblBatchInputCharges",
+    run(SQLInsertFromSQL(
+            "tblBatchInputCharges", ChargeSource("vrp_BatchInputCharges_SingleCharge", now, "", id), false,
+            {"BatchXID", Variant(id), "+ScheduleID", "CostPackingID", "InputItemTypeID", zero, "+CalcOnQty",
+             Variant("CASE PackCostCalcStr WHEN 'IW' THEN " + sql::Number(commonQtyIn) + " WHEN 'RW' THEN " +
+                     sql::Number(commonQtyReject) + " END "),
+             "+UnitChargeEx", "ItemCost", "+UnitChargeGST", "ItemCost * GSTRate / 100", "ROUnitChargeEx", zero,
+             "ROUnitChargeGST", zero}),
+        "single charge");
+    run(SQLInsertFromSQL("tblBatchInputCharges",
                          ChargeSource("vrp_BatchInputCharges_ByPack", now, " AND ItemTypeID>99999 ", id), false,
                          {"BatchXID", Variant(id), "+ScheduleID", "CostPackingID", "+InputItemTypeID", "ItemTypeID",
                           "+CalcOnQty", "TotalPacks", "+UnitChargeEx", "ItemCost", "+UnitChargeGST",
                           "ItemCost * GSTRate / 100", "ROUnitChargeEx", zero, "ROUnitChargeGST", zero}),
         "charge by pack");
     // A schedule whose quantities sum to 0 has no weighted unit charge: 0, not a failure.
-    WriteBuilt(
-        SQLInsertFromSQL(
+    run(SQLInsertFromSQL(
             "tblBatchInputCharges",
             "tblBatchInputCharges  WHERE InputItemTypeID<>0  AND BatchXID=" + id + " GROUP BY BatchXID, ScheduleID",
             true,
@@ -336,12 +371,15 @@ void WriteInputCharges(const std::string& id, float commonQtyIn, float commonQty
              "CASE WHEN sum(CalcOnQty) = 0 THEN 0 ELSE sum(CalcOnQty * UnitChargeGST) / sum(CalcOnQty) END",
              "ROUnitChargeEx", zero, "ROUnitChargeGST", zero}),
         "schedule total");
-    // Without output there is nothing to spread the charges over: they stay 0.
-    if (commonQtyOutput != 0) {
-        const std::string out = sql::Number(commonQtyOutput);
-        WriteRecord("UPDATE tblBatchInputCharges  SET ROUnitChargeEx = (UnitChargeEx * CalcOnQty) / " + out +
-                    " , ROUnitChargeGST = (UnitChargeGST * CalcOnQty) / " + out + " WHERE BatchXID=" + id);
-    }
+    const std::string out = sql::Number(commonQtyOutput);
+    const std::string spread = "UPDATE tblBatchInputCharges  SET ROUnitChargeEx = (UnitChargeEx * CalcOnQty) / " + out +
+                               " , ROUnitChargeGST = (UnitChargeGST * CalcOnQty) / " + out + " WHERE BatchXID=" + id;
+    // Without output there is nothing to spread the charges over: they stay 0 (stock control
+    // has the server refuse the division and goes on).
+    if (stockControl)
+        RunOnItsOwn(spread);
+    else if (commonQtyOutput != 0)
+        WriteRecord(spread);
 }
 
 }  // namespace ostrel

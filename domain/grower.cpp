@@ -23,7 +23,7 @@ bool ReadLocation(int32_t entityID, int32_t locationTypeID, int32_t& target) {
 }  // namespace
 
 bool clsGrower::LoadGrower(int32_t loadGrowerID) {
-    return Trapped("clsGrower.LoadGrower()", false, [&] {
+    return Trap()("LoadGrower", "LoadGrower", false, [&] {
         RecordSet rs;
         rs.Open("SELECT * FROM tblEntities WHERE EntityID = " + sql::Number(loadGrowerID), ODBC_Connection());
         if (rs.RecordCount() > 0) {
@@ -31,7 +31,7 @@ bool clsGrower::LoadGrower(int32_t loadGrowerID) {
             DoesExist = true;
             GrowerEntityID = rs.Field("EntityID").ToLong();
             GrowerName = rs.Field("EntityListName").ToText();
-            GrowerRef = rs.Field("EntityRef").ToText();
+            if (generation_ == RecordGeneration::Current) GrowerRef = rs.Field("EntityRef").ToText();
             GrowerAnonReference = rs.Field("EntityAnonRef").ToText();
         }
         return true;
@@ -39,7 +39,7 @@ bool clsGrower::LoadGrower(int32_t loadGrowerID) {
 }
 
 bool clsGrower::LoadFromAnonymousReference(const std::string& ref) {
-    return Trapped("clsGrower.LoadFromAnonymousReference()", false, [&] {
+    return Trap()("LoadFromAnonymousReference", "LoadFromAnonymousReference", false, [&] {
         int16_t numeric = -1;
         double parsed = 0;
         if (ParseNumberText(ref, parsed)) numeric = Variant(ref).ToInteger();
@@ -59,7 +59,7 @@ bool clsGrower::LoadFromAnonymousReference(const std::string& ref) {
 }
 
 bool clsGrower::LoadDefaults() {
-    return Trapped("clsGrower.LoadDefaults()", false, [&] {
+    return Trap()("LoadDefaults", "LoadDefaults", false, [&] {
         const bool billing = ReadLocation(GrowerEntityID, kBillingLocationTypeID, DefaultBillingLocationID);
         const bool pickup = ReadLocation(GrowerEntityID, kPickupLocationTypeID, DefaultPickupLocationID);
         return billing && pickup;

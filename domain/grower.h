@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "domain/record_generation.h"
+
 namespace ostrel {
 
 // Location types of an entity's locations.
@@ -13,6 +15,9 @@ inline constexpr int32_t kPickupLocationTypeID = 106;
 
 class clsGrower {
 public:
+    // Stock control's growers post failures to the event log and leave GrowerRef unread.
+    explicit clsGrower(RecordGeneration generation = RecordGeneration::Current) : generation_(generation) {}
+
     int32_t GrowerEntityID = 0;
     std::string GrowerName;
     std::string GrowerRef;
@@ -27,6 +32,10 @@ public:
     bool LoadFromAnonymousReference(const std::string& ref);
     // The grower's billing (103) and pickup (106) locations; a missing one keeps its value.
     bool LoadDefaults();
+
+private:
+    RecordTrap Trap() const { return {generation_, "clsGrower"}; }
+    RecordGeneration generation_;
 };
 
 }  // namespace ostrel

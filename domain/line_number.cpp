@@ -19,7 +19,7 @@ int32_t LookupID(const std::string& sql, int32_t notFoundID) {
 }  // namespace
 
 bool clsLineNumber::LoadLineNumber(const std::string& code) {
-    return Trapped("clsLineNumber.LoadLineNumber()", false, [&] {
+    return Trap()("LoadLineNumber", "LoadLineNumber", false, [&] {
         RecordSet rs;
         rs.Open("SELECT * FROM tblEntitiesRefCodes " + std::string(" WHERE RefCode1 = ") + q(Variant(code)) +
                     " AND OwnerEntityID=" + sql::Number(GetOwnerEntityID()) + " ORDER BY RefCodeID",
@@ -43,7 +43,7 @@ bool clsLineNumber::LoadLineNumber(const std::string& code) {
 
 bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varietyID, int32_t gradeID, int32_t colourID,
                                             int32_t brandID, int32_t classID, int32_t itemTypeID) {
-    return Trapped("clsLineNumber.FindLoadMatchingDetails()", false, [&] {
+    return Trap()("FindLoadMatchingDetails", "FindLoadMatchingDetails", false, [&] {
         DoesExist = false;
         RecordSet rs;
         rs.Open("SELECT RefCode1 FROM tblEntitiesRefCodes WHERE ProduceTypeID = " + sql::Number(produceTypeID) +

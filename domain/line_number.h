@@ -6,11 +6,14 @@
 #include <string>
 
 #include "domain/barcode.h"
+#include "domain/record_generation.h"
 
 namespace ostrel {
 
 class clsLineNumber {
 public:
+    explicit clsLineNumber(RecordGeneration generation = RecordGeneration::Current) : generation_(generation) {}
+
     std::string LineNumber;
     int32_t ProduceTypeID = 0;
     int32_t VarietyID = 0;
@@ -34,6 +37,10 @@ public:
     // Loads the line number whose attributes match; true when one was loaded.
     bool FindLoadMatchingDetails(int32_t ProduceTypeID, int32_t VarietyID, int32_t GradeID, int32_t ColourID,
                                  int32_t BrandID, int32_t ClassID, int32_t ItemTypeID);
+
+private:
+    RecordTrap Trap() const { return {generation_, "clsLineNumber"}; }
+    RecordGeneration generation_;
 };
 
 }  // namespace ostrel

@@ -9,8 +9,30 @@
 #include "foundation/values/report.h"
 
 namespace ostrel {
+namespace {
 
-clsPackedBin::clsPackedBin() : PackedContainer("PCB", "clsPackedBin") {
+// The weight of all the bin's produce but the one excluded (none when empty).
+std::string AllLinesWeightQuery(const std::string& bin, const std::string& exclude) {
+    std::string sql =
+        "SELECT SUM(ProdWeight * PackCount) as PW FROM tblProduce WHERE ProduceXID IN (SELECT ProduceXID FROM "
+        "tblSummProduce  INNER JOIN tblSummItems ON tblSummProduce.SummaryXID = tblSummItems.SummaryXID WHERE "
+        "ItemXID = " +
+        bin + ")";
+    if (!exclude.empty()) sql += " AND ProduceXID<>" + sql::Number(Variant(exclude));
+    return sql;
+}
+
+// Stock control's weight of a bin: the weight column of its first produce line.
+std::string FirstLineWeightQuery(const std::string& bin) {
+    return "SELECT tblProduce.ProdWeight AS PW FROM tblSummProduce INNER JOIN tblSummItems ON "
+           "tblSummProduce.SummaryXID = tblSummItems.SummaryXID INNER JOIN tblProduce ON tblSummProduce.ProduceXID = "
+           "tblProduce.ProduceXID WHERE tblSummItems.ItemXID = " +
+           bin + " ORDER BY tblSummProduce.SummaryXID LIMIT 1";
+}
+
+}  // namespace
+
+clsPackedBin::clsPackedBin(RecordGeneration generation) : PackedContainer("PCB", "clsPackedBin", generation) {
     itemTypeID_ = nz(QORPkDefault("DefBinPackItemTypeID"), Variant(0)).ToLong();
     streamID_ = nz(QORSysDefault("DefBinPackedNS"), Variant(0)).ToLong();
 }
@@ -34,7 +56,7 @@ int32_t clsPackedBin::GetItemTypeNumberStreamID(int32_t itemTypeID) const {
 }
 
 bool clsPackedBin::CreateBin(const clsLineNumber& objLineNumber) {
-    return Trapped(Source("CreateBin"), false, [&] {
+    return Trap()("CreateBin", "Create Bin", false, [&] {
         itemTypeID_ = objLineNumber.ItemTypeID;
         streamID_ = GetItemTypeNumberStreamID(itemTypeID_);
         BinID = CreateItem(BinNumber);
@@ -44,7 +66,7 @@ bool clsPackedBin::CreateBin(const clsLineNumber& objLineNumber) {
 }
 
 float clsPackedBin::GetContainerNominalWeight(int32_t ItemTypeID, int32_t ProduceTypeID) {
-    return Trapped(Source("GetContainerNominalWeight"), 0.0f, [&]() -> float {
+    return Trap()("GetContainerNominalWeight", "GetContainerNominalWeight", 0.0f, [&]() -> float {
         RecordSet rs;
         rs.Open("SELECT NominalUnitsContained FROM tblContainerEstWeight WHERE ItemTypeID = " +
                     sql::Number(ItemTypeID) + " AND ProduceTypeID = " + sql::Number(ProduceTypeID),
@@ -56,12 +78,14 @@ float clsPackedBin::GetContainerNominalWeight(int32_t ItemTypeID, int32_t Produc
 }
 
 bool clsPackedBin::LoadBin(const std::string& Number) {
-    Trapped(Source("LoadBin"), [&] {
+    Trap()("LoadBin", "Load Bin", [&] {
         DoesExist = false;
         BinID = 0;
         double itemID = 0;
         std::string code;
-        if (FindItemByCode(Number, false, itemID, code)) {
+        const bool found = StockControl() ? FindItemByStoredCode(FormatItemRefCode(Number), false, itemID, code)
+                                          : FindItemByCode(Number, false, itemID, code);
+        if (found) {
             BinID = itemID;
             BinNumber = code;
             DoesExist = true;
@@ -74,11 +98,11 @@ bool clsPackedBin::LoadBin(const std::string& Number) {
 }
 
 bool clsPackedBin::SaveBin() {
-    return Trapped(Source("SaveBin"), false, [] { return true; });
+    return Trap()("SaveBin", "SaveBin", false, [] { return true; });
 }
 
 bool clsPackedBin::LoadPackedProduce() {
-    return Trapped(Source("LoadPackedProduce"), false, [&] {
+    return Trap()("LoadPackedProduce", "LoadPackedProduce", false, [&] {
         PackedProduce.Clear();
         PackedPctFull = 0;
         PackedWeight = 0;
@@ -94,20 +118,16 @@ bool clsPackedBin::LoadPackedProduce() {
 }
 
 int16_t clsPackedBin::GetLineProduceCount(const clsLineNumber& objLineNumber) {
-    return Trapped(Source("GetLineProduceCount"), int16_t(0),
-                   [&] { return Variant(LineQuantity(BinID, objLineNumber) * 100).ToInteger(); });
+    return Trap()("GetLineProduceCount", "GetLineProduceCount", int16_t(0),
+                  [&] { return Variant(LineQuantity(BinID, objLineNumber) * 100).ToInteger(); });
 }
 
 int16_t clsPackedBin::GetTotalWeight(const std::string& ExcludeProduceXID) {
-    return Trapped(Source("GetTotalWeight"), int16_t(0), [&]() -> int16_t {
-        std::string sql =
-            "SELECT SUM(ProdWeight * PackCount) as PW FROM tblProduce WHERE ProduceXID IN (SELECT ProduceXID FROM "
-            "tblSummProduce  INNER JOIN tblSummItems ON tblSummProduce.SummaryXID = tblSummItems.SummaryXID WHERE "
-            "ItemXID = " +
-            SqlID(BinID) + ")";
-        if (!ExcludeProduceXID.empty()) sql += " AND ProduceXID<>" + sql::Number(Variant(ExcludeProduceXID));
+    return Trap()("GetTotalWeight", "GetTotalWeight", int16_t(0), [&]() -> int16_t {
         RecordSet rs;
-        rs.Open(sql, ODBC_Connection());
+        rs.Open(
+            StockControl() ? FirstLineWeightQuery(SqlID(BinID)) : AllLinesWeightQuery(SqlID(BinID), ExcludeProduceXID),
+            ODBC_Connection());
         if (rs.RecordCount() == 0) return 0;
         rs.MoveFirst();
         return nz(rs.Field("PW"), Variant(0)).ToInteger();
@@ -115,7 +135,12 @@ int16_t clsPackedBin::GetTotalWeight(const std::string& ExcludeProduceXID) {
 }
 
 void clsPackedBin::LoadPackedProduceCount() {
-    Trapped(Source("LoadPackedProduceCount"), [&] {
+    Trap()("LoadPackedProduceCount", "LoadPackedProduceCount", [&] {
+        // Stock control counts afresh; the current generation adds to what a load counted.
+        if (StockControl()) {
+            PackedPctFull = 0;
+            PackedWeight = 0;
+        }
         RecordSet rs;
         rs.Open(
             "SELECT SUM(tblSummary.Qty) AS ProduceCount, MIN(tblProduce.ProdWeight) AS ProduceWeight, "
@@ -134,7 +159,7 @@ void clsPackedBin::LoadPackedProduceCount() {
 }
 
 bool clsPackedBin::FinaliseBin() {
-    return Trapped(Source("FinaliseBin"), false, [&] {
+    return Trap()("FinaliseBin", "FinaliseBin", false, [&] {
         if (!SetProduceFinalised(BinID, true)) return false;
         IsFinalised = true;
         return true;
@@ -142,7 +167,7 @@ bool clsPackedBin::FinaliseBin() {
 }
 
 bool clsPackedBin::UnfinaliseBin() {
-    return Trapped(Source("UnfinaliseBin"), false, [&] {
+    return Trap()("UnfinaliseBin", "UnfinaliseBin", false, [&] {
         if (!SetProduceFinalised(BinID, false)) return false;
         IsFinalised = false;
         return true;

@@ -14,7 +14,7 @@ namespace ostrel {
 class clsPackedBin : public PackedContainer {
 public:
     // Reads the bin item type (DefBinPackItemTypeID) and number stream (DefBinPackedNS).
-    clsPackedBin();
+    explicit clsPackedBin(RecordGeneration generation = RecordGeneration::Current);
 
     double BinID = 0;
     std::string BinNumber;
@@ -30,12 +30,14 @@ public:
     bool CreateBin(const clsLineNumber& objLineNumber);
     // The nominal weight of a full container, 0 when none is on file.
     float GetContainerNominalWeight(int32_t ItemTypeID, int32_t ProduceTypeID);
-    // Finds the bin by its number formatted with the object's stream (or as given).
+    // Finds the bin by its number formatted with the object's stream (or as given; stock
+    // control: as formatted only).
     bool LoadBin(const std::string& Number);
     bool SaveBin();
     // The line's share of the bin in whole percent.
     int16_t GetLineProduceCount(const clsLineNumber& objLineNumber);
-    // The weight of the bin's produce, without the produce named when one is.
+    // The weight of the bin's produce, without the produce named when one is. Stock control:
+    // the weight column of one produce line of the bin.
     int16_t GetTotalWeight(const std::string& ExcludeProduceXID = "");
     void LoadPackedProduceCount();
     bool FinaliseBin();

@@ -80,6 +80,11 @@ bool PackedContainer::FindItemByCode(const std::string& ref, bool allowBin, doub
                     allowBin, itemID, code);
 }
 
+bool PackedContainer::FindItemByStoredCode(const std::string& code, bool allowBin, double& itemID,
+                                           std::string& found) const {
+    return FindItem("tblItems.OtherCode = " + sql::Text(code), allowBin, itemID, found);
+}
+
 bool PackedContainer::FindItemByID(const std::string& itemXID, bool allowBin, double& itemID, std::string& code) const {
     return FindItem("tblItems.ItemXID = " + sql::Number(Variant(itemXID)), allowBin, itemID, code);
 }
@@ -91,9 +96,11 @@ void PackedContainer::ReadProduce(double itemID, const std::string& orderBy, Pac
                 SqlID(itemID) + orderBy,
             ODBC_Connection());
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        clsPackedProduce produce;
+        clsPackedProduce produce(generation_);
         produce.LoadProduceFromRecordset(rs);
-        std::string key = Variant(produce.summaryID).ToText() + "P";
+        // Stock control keys by produce: the same produce under two summaries stops the load.
+        std::string key =
+            StockControl() ? "P" + Variant(produce.ProduceID).ToText() : Variant(produce.summaryID).ToText() + "P";
         each(list.Add(std::move(key), produce));
     }
 }
@@ -104,7 +111,7 @@ bool PackedContainer::SetProduceFinalised(double itemID, bool finalised) const {
     // A container is finalised as a whole or not at all.
     DbTransaction work;
     if (!work.IsOpen()) return false;
-    clsPackedProduce produce;
+    clsPackedProduce produce(generation_);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const double produceID = rs.Field("ProduceXID").ToDouble();
         if (!(finalised ? produce.FinaliseProduce(produceID) : produce.UnfinaliseProduce(produceID))) return false;

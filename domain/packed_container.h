@@ -11,10 +11,12 @@
 
 #include "domain/keyed_records.h"
 #include "domain/packed_produce.h"
+#include "domain/record_generation.h"
 
 namespace ostrel {
 
-// A container's produce in load order, each under the text of its summaryID followed by "P".
+// A container's produce in load order, each under the text of its summaryID followed by "P"
+// (stock control: "P" followed by its ProduceXID).
 using PackedProduceList = KeyedRecords<clsPackedProduce>;
 
 class PackedContainer {
@@ -22,10 +24,12 @@ public:
     virtual ~PackedContainer() = default;
 
 protected:
-    PackedContainer(const char* statusStr, const char* className) : statusStr_(statusStr), className_(className) {}
+    PackedContainer(const char* statusStr, const char* className, RecordGeneration generation)
+        : statusStr_(statusStr), className_(className), generation_(generation) {}
 
-    // "clsPackedPallet.LoadPallet()" and the like.
-    std::string Source(const char* operation) const { return std::string(className_) + "." + operation + "()"; }
+    // Traps a method's errors and reports them the way the object's generation does.
+    RecordTrap Trap() const { return {generation_, className_}; }
+    bool StockControl() const { return generation_ == RecordGeneration::StockControl; }
 
     // The stored form of a container number: prefix, the number with at least the stream's
     // digits (5 when the stream is not on file), suffix; the text unchanged when it is not a
@@ -39,6 +43,8 @@ protected:
     // given one, or the number formatted as the stream does: ItemXID and OtherCode; false
     // when none.
     bool FindItemByCode(const std::string& ref, bool allowBin, double& itemID, std::string& code) const;
+    // The container whose stored code is exactly the given one.
+    bool FindItemByStoredCode(const std::string& code, bool allowBin, double& itemID, std::string& found) const;
     bool FindItemByID(const std::string& itemXID, bool allowBin, double& itemID, std::string& code) const;
 
     // The produce rows of the item (each read into a clsPackedProduce), in load order.
@@ -57,6 +63,7 @@ protected:
 
     const char* statusStr_;
     const char* className_;
+    RecordGeneration generation_;
     int32_t itemTypeID_ = 0;
     int32_t streamID_ = 0;
 

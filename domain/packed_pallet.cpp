@@ -10,13 +10,13 @@
 
 namespace ostrel {
 
-clsPackedPallet::clsPackedPallet() : PackedContainer("PCP", "clsPackedPallet") {
+clsPackedPallet::clsPackedPallet(RecordGeneration generation) : PackedContainer("PCP", "clsPackedPallet", generation) {
     itemTypeID_ = nz(QORPkDefault("DefPackoutItemTypeID"), Variant(0)).ToLong();
     streamID_ = nz(QORSysDefault("DefContainerNS"), Variant(0)).ToLong();
 }
 
 bool clsPackedPallet::CreatePallet(const clsLineNumber& /*objLineNumber*/) {
-    return Trapped(Source("CreatePallet"), false, [&] {
+    return Trap()("CreatePallet", "Create Pallet", false, [&] {
         PalletID = CreateItem(PalletNumber);
         DoesExist = true;
         return true;
@@ -41,18 +41,19 @@ bool clsPackedPallet::LoadFound(bool found, double itemID, const std::string& co
 }
 
 bool clsPackedPallet::LoadPallet(const std::string& ref, bool AllowBin) {
-    return Trapped(Source("LoadPallet"), false, [&] {
+    return Trap()("LoadPallet", "Load Pallet", false, [&] {
         DoesExist = false;
         PalletID = 0;
         double itemID = 0;
         std::string code;
-        const bool found = FindItemByCode(ref, AllowBin, itemID, code);
+        const bool found = StockControl() ? FindItemByStoredCode(ref, AllowBin, itemID, code)
+                                          : FindItemByCode(ref, AllowBin, itemID, code);
         return LoadFound(found, itemID, code);
     });
 }
 
 bool clsPackedPallet::LoadPalletByID(const std::string& ItemXID, bool AllowBin) {
-    return Trapped(Source("LoadPallet"), false, [&] {
+    return Trap()("LoadPallet", "Load Pallet", false, [&] {
         DoesExist = false;
         PalletID = 0;
         double itemID = 0;
@@ -63,25 +64,26 @@ bool clsPackedPallet::LoadPalletByID(const std::string& ItemXID, bool AllowBin) 
 }
 
 bool clsPackedPallet::SavePallet() {
-    return Trapped(Source("SavePallet"), false, [] { return true; });
+    return Trap()("SavePallet", "SavePallet", false, [] { return true; });
 }
 
 bool clsPackedPallet::LoadPackedProduce() {
-    return Trapped(Source("LoadPackedProduce"), false, [&] {
+    return Trap()("LoadPackedProduce", "LoadPackedProduce", false, [&] {
         PackedProduce.Clear();
         PackedCartonsCount = 0;
-        ReadProduce(PalletID, " ORDER BY BatchRef, tblSummProduce.SummaryXID", PackedProduce,
-                    [&](const clsPackedProduce& produce) {
-                        PackedCartonsCount =
-                            Variant(static_cast<double>(PackedCartonsCount) + produce.ProduceQuantity).ToInteger();
-                        IsFinalised = produce.IsFinalised;
-                    });
+        // Stock control reads the produce as the summaries come, not by batch.
+        const char* order =
+            StockControl() ? " ORDER BY tblSummProduce.SummaryXID" : " ORDER BY BatchRef, tblSummProduce.SummaryXID";
+        ReadProduce(PalletID, order, PackedProduce, [&](const clsPackedProduce& produce) {
+            PackedCartonsCount = Variant(static_cast<double>(PackedCartonsCount) + produce.ProduceQuantity).ToInteger();
+            IsFinalised = produce.IsFinalised;
+        });
         return true;
     });
 }
 
 int16_t clsPackedPallet::GetMaximumPalletCartonCount() {
-    return Trapped(Source("GetMaximumPalletCartonCount"), int16_t(0), [&]() -> int16_t {
+    return Trap()("GetMaximumPalletCartonCount", "GetMaximumPalletCartonCount", int16_t(0), [&]() -> int16_t {
         RecordSet rs;
         rs.Open(
             "SELECT DISTINCT tblContainerRelationships.MaxNumContained FROM ((tblItems INNER JOIN tblSummItems ON "
@@ -98,12 +100,12 @@ int16_t clsPackedPallet::GetMaximumPalletCartonCount() {
 }
 
 int16_t clsPackedPallet::GetLineProduceCount(const clsLineNumber& objLineNumber) {
-    return Trapped(Source("GetLineProduceCount"), int16_t(0),
-                   [&] { return Variant(LineQuantity(PalletID, objLineNumber)).ToInteger(); });
+    return Trap()("GetLineProduceCount", "GetLineProduceCount", int16_t(0),
+                  [&] { return Variant(LineQuantity(PalletID, objLineNumber)).ToInteger(); });
 }
 
 void clsPackedPallet::LoadPackedProduceCount() {
-    Trapped(Source("LoadPackedProduceCount"), [&] {
+    Trap()("LoadPackedProduceCount", "LoadPackedProduceCount", [&] {
         RecordSet rs;
         rs.Open(
             "SELECT SUM(tblSummary.Qty) AS ProduceCount FROM ((tblSummProduce INNER JOIN tblProduce ON "
@@ -119,7 +121,7 @@ void clsPackedPallet::LoadPackedProduceCount() {
 }
 
 bool clsPackedPallet::FinalisePallet() {
-    return Trapped(Source("FinalisePallet"), false, [&] {
+    return Trap()("FinalisePallet", "FinalisePallet", false, [&] {
         if (!SetProduceFinalised(PalletID, true)) return false;
         IsFinalised = true;
         return true;
@@ -127,7 +129,7 @@ bool clsPackedPallet::FinalisePallet() {
 }
 
 bool clsPackedPallet::UnfinalisePallet() {
-    return Trapped(Source("UnfinalisePallet"), false, [&] {
+    return Trap()("UnfinalisePallet", "UnfinalisePallet", false, [&] {
         if (!SetProduceFinalised(PalletID, false)) return false;
         IsFinalised = false;
         return true;

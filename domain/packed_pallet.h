@@ -14,7 +14,7 @@ namespace ostrel {
 class clsPackedPallet : public PackedContainer {
 public:
     // Reads the pallet item type (DefPackoutItemTypeID) and number stream (DefContainerNS).
-    clsPackedPallet();
+    explicit clsPackedPallet(RecordGeneration generation = RecordGeneration::Current);
 
     double PalletID = 0;
     std::string PalletNumber;
@@ -27,8 +27,8 @@ public:
 
     // Writes the pallet item for PalletNumber; true when it was written.
     bool CreatePallet(const clsLineNumber& objLineNumber);
-    // Finds the pallet by its number (as stored, or as the stream formats it); the outcome is
-    // DoesExist. The produce list is loaded in every case.
+    // Finds the pallet by its number (as stored, or as the stream formats it; stock control:
+    // as stored only); the outcome is DoesExist. The produce list is loaded in every case.
     bool LoadPallet(const std::string& ref, bool AllowBin = false);
     bool LoadPalletByID(const std::string& ItemXID, bool AllowBin = false);
     bool SavePallet();

@@ -22,12 +22,6 @@ constexpr int32_t kErrDivisionByZero = 11;
 constexpr const char* kPackWeightModes[] = {"B", "E", "F", "P"};
 constexpr int32_t kModeFractionOfFull = 2;  // "F"
 
-// Today without the time of day.
-std::string Today() {
-    const DateValue::Parts now = DateValue::Now().ToParts();
-    return sql::Date(DateValue::FromParts(now.year, now.month, now.day));
-}
-
 // A single divided as the packing screens have always divided it.
 float Divide(float weight, float total) {
     if (total == 0) {
@@ -79,13 +73,13 @@ void clsPackedProduce::WriteProduceRow(const clsBatch& objBatch) const {
         sql::Number(VarietyID) + ", " + sql::Number(GradeID) + ", " + sql::Number(ColourID) + ", " +
         sql::Number(BrandID) + ", " + sql::Number(ClassID) + ", " + sql::Number(ItemTypeID) + ", " +
         sql::Number(Variant(objBatch.BatchID)) + ", 3, 'PMU', 1, '-', '', '', 'S', " +
-        sql::Number(objBatch.GrowerEntityID) + ", " + sql::Text(objBatch.BatchRef) + ", " + Today() +
+        sql::Number(objBatch.GrowerEntityID) + ", " + sql::Text(objBatch.BatchRef) + ", " + SqlToday() +
         ", 0, 100, 0, 1, 'B', " + sql::Text(PackWeightModeStr) + ", " + sql::Number(ProduceQuantity) + ", " +
         sql::Number(BinTotalWeight) + ", 0)");
 }
 
 bool clsPackedProduce::CreateProduce(PackedContainer& objContainer, const clsBatch& objBatch, int32_t containerType) {
-    return Trapped("clsPackedProduce.CreateProduce()", false, [&] {
+    return Trap()("CreateProduce", "CreateProduce", false, [&] {
         // Produce in no container would hang on item 0: refused before anything is written.
         if (containerType != kContainerPallet && containerType != kContainerBin) RaiseInvalidCall();
         // The produce row stands or falls with its summary and links.
@@ -114,7 +108,7 @@ bool clsPackedProduce::CreateProduce(PackedContainer& objContainer, const clsBat
 }
 
 bool clsPackedProduce::DestroyProduce() {
-    return Trapped("clsPackedProduce.DestroyProduce()", false, [&] {
+    return Trap()("DestroyProduce", "DestroyProduce", false, [&] {
         if (DoesExist) {
             DbTransaction work;
             if (!work.IsOpen()) return false;
@@ -136,7 +130,7 @@ bool clsPackedProduce::DestroyProduce() {
 
 bool clsPackedProduce::LoadProduce(PackedContainer& objContainer, const clsBatch& objBatch,
                                    const clsLineNumber& objLineNumber, int32_t containerType) {
-    return Trapped("clsPackedProduce.LoadProduce()", false, [&] {
+    return Trap()("LoadProduce", "LoadProduce", false, [&] {
         const double item = ContainerItemID(objContainer, containerType);
         RecordSet rs;
         rs.Open(
@@ -165,7 +159,7 @@ bool clsPackedProduce::LoadProduce(PackedContainer& objContainer, const clsBatch
 }
 
 bool clsPackedProduce::LoadProduceFromRecordset(const RecordSet& rsProduce) {
-    Trapped("clsPackedProduce.LoadProduceFromRecordset()", [&] {
+    Trap()("LoadProduceFromRecordset", "LoadProduceFromRecordset", [&] {
         ProduceID = rsProduce.Field("ProduceXID").ToDouble();
         ProduceTypeID = rsProduce.Field("ProduceTypeID").ToLong();
         VarietyID = rsProduce.Field("VarietyID").ToLong();
@@ -181,8 +175,11 @@ bool clsPackedProduce::LoadProduceFromRecordset(const RecordSet& rsProduce) {
         IsFinalised = nz(rsProduce.Field("ProductTypeStr"), Variant("")).ToText() == "PMF";
         summaryID = rsProduce.Field("SummaryXID").ToDouble();
         BinTotalWeight = static_cast<float>(NullDefault(rsProduce.Field("ProdWeight"), Variant(0)).ToDouble());
-        ProduceQuantity = static_cast<float>(NullDefault(rsProduce.Field("Qty"), Variant(0)).ToDouble());
-        SummaryQty = ProduceQuantity;
+        SummaryQty = static_cast<float>(NullDefault(rsProduce.Field("Qty"), Variant(0)).ToDouble());
+        const bool fromPackCount = generation_ == RecordGeneration::StockControl;
+        ProduceQuantity = fromPackCount
+                              ? static_cast<float>(NullDefault(rsProduce.Field("PackCount"), Variant(0)).ToDouble())
+                              : SummaryQty;
         ProduceWeight = ProduceQuantity * BinTotalWeight;
         DoesExist = true;
     });
@@ -190,7 +187,7 @@ bool clsPackedProduce::LoadProduceFromRecordset(const RecordSet& rsProduce) {
 }
 
 bool clsPackedProduce::SaveProduce() {
-    return Trapped("clsPackedProduce.SaveProduce()", false, [&] {
+    return Trap()("SaveProduce", "SaveProduce", false, [&] {
         DbTransaction work;
         if (!work.IsOpen()) return false;
         WriteRecord("UPDATE tblProduce  SET ProdWeight = " + sql::Number(BinTotalWeight) +
@@ -211,7 +208,7 @@ bool clsPackedProduce::MatchesLineNumber(const clsLineNumber& l) const {
 }
 
 std::string clsPackedProduce::GetProduceTypeName() {
-    return Trapped("clsPackedProduce.GetProduceTypeName()", std::string(), [&] {
+    return Trap()("GetProduceTypeName", "GetProduceTypeName", std::string(), [&] {
         return nz(ReturnRecVal("SELECT ProduceTypeRef FROM tblProduceTypes WHERE ProduceTypeID = " +
                                sql::Number(ProduceTypeID)),
                   Variant(""))
@@ -220,7 +217,7 @@ std::string clsPackedProduce::GetProduceTypeName() {
 }
 
 std::string clsPackedProduce::GetVarietyName() {
-    return Trapped("clsPackedProduce.GetVarietyName()", std::string(), [&] {
+    return Trap()("GetVarietyName", "GetVarietyName", std::string(), [&] {
         return nz(ReturnRecVal("SELECT VarietyRef FROM tblVarieties WHERE ProduceTypeID = " +
                                sql::Number(ProduceTypeID) + " AND VarietyID = " + sql::Number(VarietyID)),
                   Variant(""))
@@ -246,16 +243,17 @@ bool clsPackedProduce::SetBatchInfo(const clsBatch& objBatch) {
 }
 
 bool clsPackedProduce::FinaliseProduce(double produceID) {
-    return Trapped("clsPackedProduce.FinaliseProduce()", false, [&] {
+    return Trap()("FinaliseProduce", "FinaliseProduce", false, [&] {
+        const bool dated = generation_ == RecordGeneration::StockControl;
         WriteRecord("UPDATE tblProduce  SET ProductTypeStr = " + q(Variant("PMF")) +
-                    " WHERE ProduceXID = " + SqlID(produceID));
+                    (dated ? ", BatchPackDate = CURRENT_DATE" : "") + " WHERE ProduceXID = " + SqlID(produceID));
         IsFinalised = true;
         return true;
     });
 }
 
 bool clsPackedProduce::UnfinaliseProduce(double produceID) {
-    return Trapped("clsPackedProduce.UnfinaliseProduce()", false, [&] {
+    return Trap()("UnfinaliseProduce", "UnfinaliseProduce", false, [&] {
         WriteRecord("UPDATE tblProduce SET ProductTypeStr = 'PMU' WHERE ProduceXID = " + SqlID(produceID));
         IsFinalised = false;
         return true;

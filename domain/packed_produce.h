@@ -10,6 +10,7 @@
 
 #include "domain/batch.h"
 #include "domain/line_number.h"
+#include "domain/record_generation.h"
 
 namespace ostrel {
 
@@ -22,6 +23,8 @@ inline constexpr int32_t kContainerBin = 1;
 
 class clsPackedProduce {
 public:
+    explicit clsPackedProduce(RecordGeneration generation = RecordGeneration::Current) : generation_(generation) {}
+
     double summaryID = 0;
     double ProduceID = 0;
     double BatchID = 1;  // the place-holder batch until one is set
@@ -52,7 +55,8 @@ public:
     // not: DoesExist tells; not found leaves the object as it was).
     bool LoadProduce(PackedContainer& objContainer, const clsBatch& objBatch, const clsLineNumber& objLineNumber,
                      int32_t containerType);
-    // Reads the current row: the columns of tblProduce plus SummaryXID and Qty.
+    // Reads the current row: the columns of tblProduce plus SummaryXID and Qty. The quantity is
+    // the summary's Qty (stock control: the produce's PackCount).
     bool LoadProduceFromRecordset(const RecordSet& rsProduce);
     bool SaveProduce();
     bool MatchesLineNumber(const clsLineNumber& objLineNumber) const;
@@ -60,7 +64,8 @@ public:
     std::string GetVarietyName();
     bool SetLineNumberInfo(const clsLineNumber& objLineNumber);
     bool SetBatchInfo(const clsBatch& objBatch);
-    // Set the produce row named (not necessarily this object's own) to "PMF" / "PMU".
+    // Set the produce row named (not necessarily this object's own) to "PMF" / "PMU". Stock
+    // control dates the pack to the server's day when it finalises.
     bool FinaliseProduce(double produceID);
     bool UnfinaliseProduce(double produceID);
 
@@ -75,11 +80,13 @@ public:
     void PackWeightMode(int32_t mode);
 
 private:
+    RecordTrap Trap() const { return {generation_, "clsPackedProduce"}; }
     void WriteProduceRow(const clsBatch& objBatch) const;
     void SettleQuantities(PackedContainer& objContainer, int32_t containerType);
 
     std::shared_ptr<clsLineNumber> lineNumber_;
     std::shared_ptr<clsBatch> batch_;
+    RecordGeneration generation_;
 };
 
 // The item of the container: PalletID of a pallet (type 0), BinID of a bin (type 1), else 0.

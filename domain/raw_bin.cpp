@@ -16,25 +16,30 @@ namespace ostrel {
 
 clsRawBin::clsRawBin() : binStreamID_(QORSysDefault("DefBinRcvNS").ToLong()) {}
 
+double WriteRawBinItem(const clsRawProduce& objProduce, const std::string& binNumber, float binWeight, int32_t streamID,
+                       const char* statusStr) {
+    const double itemID = DrawFullAutoID("tblItems", "ItemXID");
+    const std::string id = SqlID(itemID);
+    // A new row keeps the table's weight unless the bin was weighed.
+    const bool weighed = binWeight != 0;
+    DbTransaction work;
+    if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
+    WriteRecord(
+        "INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, "
+        "IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID" +
+        std::string(weighed ? ", ItemWeight" : "") + ") VALUES (" + id + ", " + id + ", " +
+        sql::Number(objProduce.ItemTypeID) + ", ' ', " + sql::Text(binNumber) + ", 2, 0, 0, " + sql::Number(streamID) +
+        ", " + sql::Text(statusStr) + ", " + sql::Number(GetOwnerEntityID()) +
+        (weighed ? ", " + sql::Number(Variant(binWeight)) : std::string()) + ")");
+    WriteRecord("INSERT INTO tblSummItems (ItemXID, SummaryXID) VALUES (" + id + ", " + SqlID(objProduce.summaryID) +
+                ")");
+    if (!work.Commit()) throw AppError(kErrTransactionLost, "The new raw bin could not be kept");
+    return itemID;
+}
+
 bool clsRawBin::CreateBin(const clsRawProduce& objProduce) {
     return Trapped("clsRawBin.CreateBin()", false, [&] {
-        const double itemID = DrawFullAutoID("tblItems", "ItemXID");
-        const std::string id = SqlID(itemID);
-        // A new row keeps the table's weight unless the bin was weighed.
-        const bool weighed = BinWeight != 0;
-        DbTransaction work;
-        if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
-        WriteRecord(
-            "INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, "
-            "IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID" +
-            std::string(weighed ? ", ItemWeight" : "") + ") VALUES (" + id + ", " + id + ", " +
-            sql::Number(objProduce.ItemTypeID) + ", ' ', " + sql::Text(BinNumber) + ", 2, 0, 0, " +
-            sql::Number(binStreamID_) + ", 'RWU', " + sql::Number(GetOwnerEntityID()) +
-            (weighed ? ", " + sql::Number(Variant(BinWeight)) : std::string()) + ")");
-        WriteRecord("INSERT INTO tblSummItems (ItemXID, SummaryXID) VALUES (" + id + ", " +
-                    SqlID(objProduce.summaryID) + ")");
-        if (!work.Commit()) throw AppError(kErrTransactionLost, "The new raw bin could not be kept");
-        BinItemID = itemID;
+        BinItemID = WriteRawBinItem(objProduce, BinNumber, BinWeight, binStreamID_, "RWU");
         DoesExist = true;
         return true;
     });

@@ -12,6 +12,11 @@ namespace ostrel {
 class RecordSet;
 class clsRawProduce;
 
+// Writes a field bin's item row (status as given; the weight only when it is not 0) and its
+// link to the produce's summary, both or neither; the new ItemXID. Throws on failure.
+double WriteRawBinItem(const clsRawProduce& objProduce, const std::string& binNumber, float binWeight, int32_t streamID,
+                       const char* statusStr);
+
 class clsRawBin {
 public:
     double BinItemID = 0;

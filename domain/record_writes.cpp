@@ -3,6 +3,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
 #include "foundation/values/error.h"
 
 namespace ostrel {
@@ -20,5 +21,15 @@ double DrawFullAutoID(const std::string& tableName, const std::string& columnNam
 }
 
 std::string SqlID(double id) { return sql::Number(RoundToInt64(id)); }
+
+std::string SqlToday() {
+    const DateValue::Parts now = DateValue::Now().ToParts();
+    return sql::Date(DateValue::FromParts(now.year, now.month, now.day));
+}
+
+void RunOnItsOwn(const std::string& sql) {
+    DbTransaction step;
+    if (step.IsOpen() && ODBC_RunSQL(sql)) step.Commit();
+}
 
 }  // namespace ostrel

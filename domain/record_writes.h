@@ -22,4 +22,11 @@ double DrawFullAutoID(const std::string& tableName, const std::string& columnNam
 // An identifier held as a double, written as plain decimal digits.
 std::string SqlID(double id);
 
+// Today at midnight, as a date literal.
+std::string SqlToday();
+
+// Runs a statement that stands on its own inside the caller's work: a failure is reported
+// (as ODBC_RunSQL reports it) and taken back alone, and the work goes on.
+void RunOnItsOwn(const std::string& sql);
+
 }  // namespace ostrel

@@ -49,4 +49,9 @@ void ReportCaughtDetails(const std::string& source) {
     LogErrorDetails(e.number, e.description, source);
 }
 
+void PostCaughtToEventLog(std::string_view operation) {
+    os::WriteEventLog("An error occurred in " + std::string(operation) + ": " + CaughtError().description,
+                      os::EventLevel::Error);
+}
+
 }  // namespace ostrel

@@ -54,6 +54,29 @@ void Trapped(std::string_view source, Body&& body) {
     }
 }
 
+// Posts "An error occurred in " + operation + ": " + description to the application event
+// log only: no error row, nothing on the terminal. Call inside a catch block.
+void PostCaughtToEventLog(std::string_view operation);
+
+// Trapped, posting to the event log only, as PostCaughtToEventLog does.
+template <class Result, class Body>
+Result TrappedPosted(std::string_view operation, Result neutral, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        PostCaughtToEventLog(operation);
+        return neutral;
+    }
+}
+template <class Body>
+void TrappedPosted(std::string_view operation, Body&& body) {
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        PostCaughtToEventLog(operation);
+    }
+}
+
 // Trapped, reporting in the library routines' form of ReportCaught instead.
 template <class Result, class Body>
 Result TrappedPlain(std::string_view routineName, Result neutral, Body&& body) {
