@@ -2,6 +2,8 @@
 
 #include "foundation/session/error_log.h"
 
+#include <vector>
+
 #include "foundation/db/gendb.h"
 #include "foundation/session/error_box.h"
 #include "foundation/values/error.h"
@@ -76,21 +78,34 @@ namespace {
 
 void WriteErrorLogPosted(const std::string& message) { WriteErrorReport(message, EventLogPosting::Post); }
 void WriteErrorLogUnposted(const std::string& message) { WriteErrorReport(message, EventLogPosting::None); }
+void WriteErrorLogPostedFalseLead(const std::string& message) {
+    WriteErrorReport(message, EventLogPosting::Post, ErrorBoxLead::False);
+}
+void WriteErrorLogUnpostedFalseLead(const std::string& message) {
+    WriteErrorReport(message, EventLogPosting::None, ErrorBoxLead::False);
+}
 
 void WriteLogString(const std::string& text) { WriteRow(text, true); }
 
 }  // namespace
 
-void WriteErrorReport(const std::string& message, EventLogPosting posting) {
+void WriteErrorReport(const std::string& message, EventLogPosting posting, ErrorBoxLead lead) {
     // The event log first, so the text is kept even when the database cannot be reached.
     if (posting == EventLogPosting::Post) PostToEventLog(StripSecrets(message));
     if (g_writingRow) return;  // a failure while writing a row: no second row, no second box
     WriteRow(message, false);
-    ShowErrorBox(2, {Variant("Server Error Occurred"), Variant("(Logged to table)")});
+    std::vector<Variant> lines;
+    if (lead == ErrorBoxLead::False) lines.emplace_back(false);
+    lines.emplace_back("Server Error Occurred");
+    lines.emplace_back("(Logged to table)");
+    ShowErrorBox(2, lines);
 }
 
-void InstallErrorLogger(EventLogPosting posting) {
-    SetReportSink({posting == EventLogPosting::Post ? WriteErrorLogPosted : WriteErrorLogUnposted, WriteLogString});
+void InstallErrorLogger(EventLogPosting posting, ErrorBoxLead lead) {
+    const bool posted = posting == EventLogPosting::Post;
+    void (*logError)(const std::string&) = posted ? WriteErrorLogPosted : WriteErrorLogUnposted;
+    if (lead == ErrorBoxLead::False) logError = posted ? WriteErrorLogPostedFalseLead : WriteErrorLogUnpostedFalseLead;
+    SetReportSink({logError, WriteLogString});
 }
 
 }  // namespace ostrel

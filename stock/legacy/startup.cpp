@@ -1,7 +1,7 @@
 #include "stock/legacy/startup.h"
 
 #include "foundation/db/gendb.h"
-#include "foundation/session/gen2_error_log.h"
+#include "foundation/session/error_log.h"
 #include "foundation/session/password_cipher.h"
 #include "foundation/session/startup.h"
 #include "foundation/values/helpers.h"
@@ -33,7 +33,8 @@ std::string Shown(const Variant& version) {
 
 void App_Startup(const std::string& connectionString, const std::string& appName) {
     ApplicationTag = appName;
-    gen2::InstallErrorLogger();
+    // The later generation's logger (no event-log entry), its box led by "False".
+    InstallErrorLogger(EventLogPosting::None, ErrorBoxLead::False);
 
     ODBC_Connection(connectionString);
     Sync_Recs();

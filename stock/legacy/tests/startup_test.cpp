@@ -21,6 +21,18 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+// The lines of the error box on a screen: its rows from the fifth on, trimmed, up to the first
+// empty one.
+Texts BoxLines(const Texts& screen) {
+    Texts lines;
+    for (size_t row = 4; row < screen.size(); ++row) {
+        const size_t first = screen[row].find_first_not_of(' ');
+        if (first == std::string::npos) break;
+        lines.push_back(screen[row].substr(first, screen[row].find_last_not_of(' ') + 1 - first));
+    }
+    return lines;
+}
+
 class StockStartup : public testing::StationTest {
 protected:
     void SetUp() override {
@@ -38,7 +50,8 @@ protected:
 
 TEST_F(StockStartup, VersionMismatchIsReportedAndStartUpGoesOnWithoutSession) {
     Exec("UPDATE tblThisDatabase SET ThisDbJazMatchVer = 2");
-    Start();  // returns: the process is not ended
+    UseTerminal({}, 30, 16);  // wide enough for the box's lines
+    Start();                  // returns: the process is not ended
     const Texts logged = LoggedTexts();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("Version mismatch error !\rJAZ client version is: 1\r"
@@ -48,6 +61,10 @@ TEST_F(StockStartup, VersionMismatchIsReportedAndStartUpGoesOnWithoutSession) {
     EXPECT_EQ(GetSessionXID(), 0);
     EXPECT_EQ(CipherTableValues()[0][1], 0);                        // no cipher after a mismatch
     EXPECT_EQ(widgets::Display.JAZ_ClearWidgetCollectionMode, "");  // settings not read
+    // The error box for 2 seconds, its first line the Boolean false.
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_EQ(sleeps[0].milliseconds, 2000);
+    EXPECT_EQ(BoxLines(sleeps[0].screen), (Texts{"False", "Server Error Occurred", "(Logged to table)"}));
 }
 
 TEST_F(StockStartup, TheUpdateAddressIsASetting) {
