@@ -90,43 +90,26 @@ END
 $$;
 
 -- ---------------------------------------------------------------------------------------
--- The per-session charge procedures, one stored script each; stock control creates them at
--- start-up and calls them by their per-session names. (Format: db/26_session_script.sql.)
-INSERT INTO tblTextContainer (Label, text) VALUES ('SPSess_ChgCalc', $script$
---sp_qor_CalcLevyCharges_%%SessXIDTag%%--PROCEDURE--
-CREATE PROCEDURE sp_qor_CalcLevyCharges_%%SessXIDTag%%(selectsql text, calcpoint text, processtype text,
-                                                      number1 integer, number2 integer,
-                                                      chargedate timestamp without time zone, flag integer,
-                                                      number3 integer)
+-- The per-session charge procedures, one stored script each from one template; stock control
+-- creates them at start-up and calls them by their per-session names. (Script format:
+-- db/26_session_script.sql.) The carrier-leg procedure alone takes the freight mode.
+INSERT INTO tblTextContainer (Label, text)
+SELECT v.label,
+       replace(replace(replace(replace($script$
+--{name}%%SessXIDTag%%--PROCEDURE--
+CREATE PROCEDURE {name}%%SessXIDTag%%(selectsql text, calcpoint text, processtype text, number1 integer,
+                                      number2 integer, chargedate timestamp without time zone, flag integer,
+                                      number3 integer{mode parameter})
 LANGUAGE plpgsql
 AS $$ BEGIN
-    PERFORM sp_qor_CalcCharges(%%SessXIDTag%%, 'LEV', selectsql, calcpoint, processtype, number1, number2,
-                               chargedate, flag, number3, NULL);
+    PERFORM sp_qor_CalcCharges(%%SessXIDTag%%, '{category}', selectsql, calcpoint, processtype, number1, number2,
+                               chargedate, flag, number3, {mode});
 END $$
 //go
-$script$), ('SPSess_ChgCalc1', $script$
---sp_qor_CalcCarrierLegCharges_%%SessXIDTag%%--PROCEDURE--
-CREATE PROCEDURE sp_qor_CalcCarrierLegCharges_%%SessXIDTag%%(selectsql text, calcpoint text, processtype text,
-                                                            number1 integer, number2 integer,
-                                                            chargedate timestamp without time zone, flag integer,
-                                                            number3 integer, freightmode text)
-LANGUAGE plpgsql
-AS $$ BEGIN
-    PERFORM sp_qor_CalcCharges(%%SessXIDTag%%, 'FRT', selectsql, calcpoint, processtype, number1, number2,
-                               chargedate, flag, number3, freightmode);
-END $$
-//go
-$script$), ('SPSess_ChgCalc2', $script$
---sp_qor_CalcPackingCharges_%%SessXIDTag%%--PROCEDURE--
-CREATE PROCEDURE sp_qor_CalcPackingCharges_%%SessXIDTag%%(selectsql text, calcpoint text, processtype text,
-                                                         number1 integer, number2 integer,
-                                                         chargedate timestamp without time zone, flag integer,
-                                                         number3 integer)
-LANGUAGE plpgsql
-AS $$ BEGIN
-    PERFORM sp_qor_CalcCharges(%%SessXIDTag%%, 'PAK', selectsql, calcpoint, processtype, number1, number2,
-                               chargedate, flag, number3, NULL);
-END $$
-//go
-$script$)
+$script$, '{name}', v.name), '{category}', v.category),
+               '{mode parameter}', CASE WHEN v.withmode THEN ', freightmode text' ELSE '' END),
+               '{mode}', CASE WHEN v.withmode THEN 'freightmode' ELSE 'NULL' END)
+  FROM (VALUES ('SPSess_ChgCalc', 'sp_qor_CalcLevyCharges_', 'LEV', false),
+               ('SPSess_ChgCalc1', 'sp_qor_CalcCarrierLegCharges_', 'FRT', true),
+               ('SPSess_ChgCalc2', 'sp_qor_CalcPackingCharges_', 'PAK', false)) v(label, name, category, withmode)
 ON CONFLICT (Label) DO UPDATE SET text = EXCLUDED.text;

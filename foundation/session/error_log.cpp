@@ -76,36 +76,39 @@ std::string CodeErrorLogInsert(const std::string& text, bool logString) {
 
 namespace {
 
-void WriteErrorLogPosted(const std::string& message) { WriteErrorReport(message, EventLogPosting::Post); }
-void WriteErrorLogUnposted(const std::string& message) { WriteErrorReport(message, EventLogPosting::None); }
-void WriteErrorLogPostedFalseLead(const std::string& message) {
-    WriteErrorReport(message, EventLogPosting::Post, ErrorBoxLead::False);
+// The box of the logger now installed.
+ErrorLoggerBox g_installedBox;
+
+void WriteErrorLogPosted(const std::string& message) {
+    WriteErrorReport(message, EventLogPosting::Post, g_installedBox);
 }
-void WriteErrorLogUnpostedFalseLead(const std::string& message) {
-    WriteErrorReport(message, EventLogPosting::None, ErrorBoxLead::False);
+void WriteErrorLogUnposted(const std::string& message) {
+    WriteErrorReport(message, EventLogPosting::None, g_installedBox);
 }
 
 void WriteLogString(const std::string& text) { WriteRow(text, true); }
 
 }  // namespace
 
-void WriteErrorReport(const std::string& message, EventLogPosting posting, ErrorBoxLead lead) {
+void WriteErrorReport(const std::string& message, EventLogPosting posting, const ErrorLoggerBox& box) {
     // The event log first, so the text is kept even when the database cannot be reached.
     if (posting == EventLogPosting::Post) PostToEventLog(StripSecrets(message));
     if (g_writingRow) return;  // a failure while writing a row: no second row, no second box
     WriteRow(message, false);
     std::vector<Variant> lines;
-    if (lead == ErrorBoxLead::False) lines.emplace_back(false);
+    if (box.leadFalse) lines.emplace_back(false);
     lines.emplace_back("Server Error Occurred");
     lines.emplace_back("(Logged to table)");
-    ShowErrorBox(2, lines);
+    if (box.show) {
+        box.show(2, lines);
+    } else {
+        ShowErrorBox(2, lines);
+    }
 }
 
-void InstallErrorLogger(EventLogPosting posting, ErrorBoxLead lead) {
-    const bool posted = posting == EventLogPosting::Post;
-    void (*logError)(const std::string&) = posted ? WriteErrorLogPosted : WriteErrorLogUnposted;
-    if (lead == ErrorBoxLead::False) logError = posted ? WriteErrorLogPostedFalseLead : WriteErrorLogUnpostedFalseLead;
-    SetReportSink({logError, WriteLogString});
+void InstallErrorLogger(EventLogPosting posting, ErrorLoggerBox box) {
+    g_installedBox = box;
+    SetReportSink({posting == EventLogPosting::Post ? WriteErrorLogPosted : WriteErrorLogUnposted, WriteLogString});
 }
 
 }  // namespace ostrel

@@ -20,7 +20,8 @@ std::string ChargeCall(const char* procedurePrefix, const std::string& SelectSQL
            sql::Number(bool2bit(Flag)) + "," + sql::Number(Number3);
 }
 
-// The procedure reports its own failure through the runner; reaching the end is success.
+// The runner reports a refused call itself (a missing procedure among them); reaching the
+// end counts as sent.
 bool Send(const std::string& statement) {
     gen2::ODBC_RunSQL(statement);
     return true;

@@ -7,6 +7,7 @@
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
+#include "terminal/widgets/message_boxes.h"
 
 namespace ostrel::stockgen {
 namespace {
@@ -33,8 +34,8 @@ std::string Shown(const Variant& version) {
 
 void App_Startup(const std::string& connectionString, const std::string& appName) {
     ApplicationTag = appName;
-    // The later generation's logger (no event-log entry), its box led by "False".
-    InstallErrorLogger(EventLogPosting::None, ErrorBoxLead::False);
+    // The later generation's logger (no event-log entry), its box the widget toolkit's, led by "False".
+    InstallErrorLogger(EventLogPosting::None, {true, widgets::ShowErrorBox});
 
     ODBC_Connection(connectionString);
     Sync_Recs();
