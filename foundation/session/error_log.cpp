@@ -2,6 +2,8 @@
 
 #include "foundation/session/error_log.h"
 
+#include <vector>
+
 #include "foundation/db/gendb.h"
 #include "foundation/session/error_box.h"
 #include "foundation/values/error.h"
@@ -74,22 +76,38 @@ std::string CodeErrorLogInsert(const std::string& text, bool logString) {
 
 namespace {
 
-void WriteErrorLogPosted(const std::string& message) { WriteErrorReport(message, EventLogPosting::Post); }
-void WriteErrorLogUnposted(const std::string& message) { WriteErrorReport(message, EventLogPosting::None); }
+// The box of the logger now installed.
+ErrorLoggerBox g_installedBox;
+
+void WriteErrorLogPosted(const std::string& message) {
+    WriteErrorReport(message, EventLogPosting::Post, g_installedBox);
+}
+void WriteErrorLogUnposted(const std::string& message) {
+    WriteErrorReport(message, EventLogPosting::None, g_installedBox);
+}
 
 void WriteLogString(const std::string& text) { WriteRow(text, true); }
 
 }  // namespace
 
-void WriteErrorReport(const std::string& message, EventLogPosting posting) {
+void WriteErrorReport(const std::string& message, EventLogPosting posting, const ErrorLoggerBox& box) {
     // The event log first, so the text is kept even when the database cannot be reached.
     if (posting == EventLogPosting::Post) PostToEventLog(StripSecrets(message));
     if (g_writingRow) return;  // a failure while writing a row: no second row, no second box
     WriteRow(message, false);
-    ShowErrorBox(2, {Variant("Server Error Occurred"), Variant("(Logged to table)")});
+    std::vector<Variant> lines;
+    if (box.leadFalse) lines.emplace_back(false);
+    lines.emplace_back("Server Error Occurred");
+    lines.emplace_back("(Logged to table)");
+    if (box.show) {
+        box.show(2, lines);
+    } else {
+        ShowErrorBox(2, lines);
+    }
 }
 
-void InstallErrorLogger(EventLogPosting posting) {
+void InstallErrorLogger(EventLogPosting posting, ErrorLoggerBox box) {
+    g_installedBox = box;
     SetReportSink({posting == EventLogPosting::Post ? WriteErrorLogPosted : WriteErrorLogUnposted, WriteLogString});
 }
 

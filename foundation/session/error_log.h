@@ -2,9 +2,12 @@
 // The error logger: every trapped failure of the system ends here. A report goes to the
 // application event log, to a row of tblCodeErrorLog and to the error box on the terminal.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/values/report.h"
+#include "foundation/values/variant.h"
 
 namespace ostrel {
 
@@ -12,13 +15,21 @@ namespace ostrel {
 // the first generation of the programs does, the later one does not.
 enum class EventLogPosting { Post, None };
 
+// The logger's box: "Server Error Occurred" and "(Logged to table)" in the text terminal's
+// error box, unless a program's logger (stock control's) leads them with the Boolean false,
+// printed "False", or shows them in a box of its own toolkit.
+struct ErrorLoggerBox {
+    bool leadFalse = false;
+    void (*show)(int16_t seconds, const std::vector<Variant>& lines) = nullptr;  // ShowErrorBox when null
+};
+
 // Makes this logger the one behind LogError and LogString (foundation/values/report.h).
-void InstallErrorLogger(EventLogPosting posting = EventLogPosting::Post);
+void InstallErrorLogger(EventLogPosting posting = EventLogPosting::Post, ErrorLoggerBox box = {});
 
 // One error through the logger: the event-log entry (as posting says), the code error log
 // row, the error box. A failure reported while the row is being written gets no row and no
 // box of its own, so the logger never calls itself without end.
-void WriteErrorReport(const std::string& message, EventLogPosting posting);
+void WriteErrorReport(const std::string& message, EventLogPosting posting, const ErrorLoggerBox& box = {});
 
 // The texts the logger writes, exposed so that the exact forms can be checked.
 // Message part of a row: the first 3900 characters, quoted with doubled quotes.

@@ -39,10 +39,15 @@ std::string HeaderField(const std::string& chunk, int n) {
 
 ProcessEnd SetProcessEnd(ProcessEnd end) { return std::exchange(EndHook(), std::move(end)); }
 
+std::string UpdateAddress() {
+    const char* setting = std::getenv("OSTREL_UPDATE_ADDRESS");
+    return setting && *setting ? setting : kUpdateAddress;
+}
+
 std::string VersionMismatchText(const std::string& versionRead, const std::string& numberLead) {
     return std::string("Version mismatch error !") + "\r" + "JAZ client version is: " + numberLead +
            std::to_string(kExpectedDatabaseVersion) + "\r" + "QOR SQL Server database version is: " + versionRead +
-           "\r" + "An update may be downloaded from " + kUpdateAddress + "\r" +
+           "\r" + "An update may be downloaded from " + UpdateAddress() + "\r" +
            "Please contact your system administrator.";
 }
 

@@ -24,8 +24,10 @@ inline constexpr int32_t kExpectedDatabaseVersion = 1;
 inline constexpr const char* kSessionName = "JAZ:Corvendale";
 // The label of the session script.
 inline constexpr const char* kSessionScriptLabel = "SPSess_Summ";
-// Where the version mismatch report points the operator.
+// Where the version mismatch report points the operator, unless the setting
+// OSTREL_UPDATE_ADDRESS names another place.
 inline constexpr const char* kUpdateAddress = "https://updates.ostrel.example/";
+std::string UpdateAddress();
 // The exit status of a program that start-up refused (database version, no session).
 inline constexpr int kStartupRefusedExitCode = 3;
 

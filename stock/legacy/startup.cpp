@@ -1,12 +1,13 @@
 #include "stock/legacy/startup.h"
 
 #include "foundation/db/gendb.h"
-#include "foundation/session/gen2_error_log.h"
+#include "foundation/session/error_log.h"
 #include "foundation/session/password_cipher.h"
 #include "foundation/session/startup.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
+#include "terminal/widgets/message_boxes.h"
 
 namespace ostrel::stockgen {
 namespace {
@@ -33,7 +34,8 @@ std::string Shown(const Variant& version) {
 
 void App_Startup(const std::string& connectionString, const std::string& appName) {
     ApplicationTag = appName;
-    gen2::InstallErrorLogger();
+    // The later generation's logger (no event-log entry), its box the widget toolkit's, led by "False".
+    InstallErrorLogger(EventLogPosting::None, {true, widgets::ShowErrorBox});
 
     ODBC_Connection(connectionString);
     Sync_Recs();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +20,18 @@ namespace ostrel::stockgen {
 namespace {
 
 using Texts = std::vector<std::string>;
+
+// The lines of the error box on a screen: its rows from the fifth on, trimmed, up to the first
+// empty one.
+Texts BoxLines(const Texts& screen) {
+    Texts lines;
+    for (size_t row = 4; row < screen.size(); ++row) {
+        const size_t first = screen[row].find_first_not_of(' ');
+        if (first == std::string::npos) break;
+        lines.push_back(screen[row].substr(first, screen[row].find_last_not_of(' ') + 1 - first));
+    }
+    return lines;
+}
 
 class StockStartup : public testing::StationTest {
 protected:
@@ -36,7 +50,8 @@ protected:
 
 TEST_F(StockStartup, VersionMismatchIsReportedAndStartUpGoesOnWithoutSession) {
     Exec("UPDATE tblThisDatabase SET ThisDbJazMatchVer = 2");
-    Start();  // returns: the process is not ended
+    UseTerminal({}, 30, 16);  // wide enough for the box's lines
+    Start();                  // returns: the process is not ended
     const Texts logged = LoggedTexts();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("Version mismatch error !\rJAZ client version is: 1\r"
@@ -46,6 +61,20 @@ TEST_F(StockStartup, VersionMismatchIsReportedAndStartUpGoesOnWithoutSession) {
     EXPECT_EQ(GetSessionXID(), 0);
     EXPECT_EQ(CipherTableValues()[0][1], 0);                        // no cipher after a mismatch
     EXPECT_EQ(widgets::Display.JAZ_ClearWidgetCollectionMode, "");  // settings not read
+    // The error box for 2 seconds, its first line the Boolean false.
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_EQ(sleeps[0].milliseconds, 2000);
+    EXPECT_EQ(BoxLines(sleeps[0].screen), (Texts{"False", "Server Error Occurred", "(Logged to table)"}));
+}
+
+TEST_F(StockStartup, TheUpdateAddressIsASetting) {
+    Exec("UPDATE tblThisDatabase SET ThisDbJazMatchVer = 2");
+    ::setenv("OSTREL_UPDATE_ADDRESS", "https://example.test/yard", 1);
+    Start();
+    ::unsetenv("OSTREL_UPDATE_ADDRESS");
+    ASSERT_EQ(LoggedTexts().size(), 1u);
+    EXPECT_NE(LoggedTexts()[0].find("\rAn update may be downloaded from https://example.test/yard\r"),
+              std::string::npos);
 }
 
 TEST_F(StockStartup, NoVersionRowReadsAsZero) {
@@ -57,25 +86,35 @@ TEST_F(StockStartup, NoVersionRowReadsAsZero) {
 }
 
 TEST_F(StockStartup, EachSessionScriptCreatesItsObjectsAndTheSessionStaysOpen) {
-    // A charge script of the session's own; SPSess_ChgCalc1 has no row and creates nothing.
+    // SPSess_ChgCalc1 has no row and creates nothing; SPSess_ChgCalc2 fails.
     Exec(
-        "INSERT INTO tblTextContainer (Label, text) VALUES ('SPSess_ChgCalc', "
-        "'--sp_qor_CalcLevyCharges_%%SessXIDTag%%--P--\n"
-        "CREATE FUNCTION sp_qor_CalcLevyCharges_%%SessXIDTag%%() RETURNS int LANGUAGE sql AS ''SELECT 1''\n//go\n'),"
-        "('SPSess_ChgCalc2', 'SELECT no_such_column FROM tblThisDatabase')");
+        "DELETE FROM tblTextContainer WHERE Label = 'SPSess_ChgCalc1';"
+        "UPDATE tblTextContainer SET text = 'SELECT no_such_column FROM tblThisDatabase' "
+        "WHERE Label = 'SPSess_ChgCalc2'");
     Start();
     const std::string session = std::to_string(GetSessionXID());
     ASSERT_NE(GetSessionXID(), 0);
     EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"0"}));
-    EXPECT_EQ(Column("SELECT count(*) FROM pg_proc WHERE proname = lower('sp_qor_CalcLevyCharges_" + session + "')"),
-              (Texts{"1"}));
-    EXPECT_EQ(
-        Column("SELECT count(*) FROM tblDBTempObjects WHERE ObjectName = 'sp_qor_CalcLevyCharges_" + session + "'"),
-        (Texts{"1"}));
+    // Of the charge procedures only the levy one exists: its script alone was run.
+    EXPECT_EQ(Column("SELECT proname FROM pg_proc WHERE proname LIKE 'sp_qor_calc%_" + session + "' ORDER BY proname"),
+              (Texts{"sp_qor_calclevycharges_" + session}));
+    EXPECT_EQ(Column("SELECT ObjectName || ' ' || ObjectType FROM tblDBTempObjects WHERE SessionXID = " + session +
+                     " AND ObjectName LIKE 'sp_qor_Calc%'"),
+              (Texts{"sp_qor_CalcLevyCharges_" + session + " PROCEDURE"}));
     EXPECT_EQ(LoggedTexts().size(), 1u);  // the failing script only
 
     End_ODBC_Connection();
     EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"0"}));  // never ended
+}
+
+TEST_F(StockStartup, TheStoredScriptsCreateTheThreeChargeProcedures) {
+    Start();
+    const std::string session = std::to_string(GetSessionXID());
+    EXPECT_EQ(Column("SELECT proname || ' ' || prokind::text FROM pg_proc WHERE proname LIKE 'sp_qor_calc%_" + session +
+                     "' ORDER BY proname"),
+              (Texts{"sp_qor_calccarrierlegcharges_" + session + " p", "sp_qor_calclevycharges_" + session + " p",
+                     "sp_qor_calcpackingcharges_" + session + " p"}));
+    EXPECT_TRUE(LoggedTexts().empty());
 }
 
 struct SettingsCase {
