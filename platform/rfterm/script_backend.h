@@ -38,6 +38,9 @@ public:
     std::int64_t Now() const override { return clock_; }
     bool Tracing() const override { return true; }
     void Trace(std::string_view line) override;
+    // Benchmarks: every wait appends "WALL_NS CPU_NS EVENT" to this file (monotonic clock,
+    // the process's CPU clock), so that the time between two waits is what one input cost.
+    void RecordTimes(const std::string& path);
 
 private:
     Event Next();
@@ -46,6 +49,7 @@ private:
     std::vector<std::string> transcript_;
     bool keep_transcript_;
     std::FILE* file_ = nullptr;
+    std::FILE* times_ = nullptr;
     std::int64_t clock_;
 };
 
