@@ -31,6 +31,7 @@ double ProgramCommit(const BenchSettings& settings) {
 
 void Commit(const BenchSettings& settings, ResultTable& table) {
     const Measured commit = MeasuredPart(Logged(settings, true), Logged(settings, false));
+    ShowStatements(settings, "commit", commit.part);
     std::vector<double> program, bare;
     int failed = 0;
     for (int run = 0; run < settings.runs; ++run) {

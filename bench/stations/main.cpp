@@ -1,6 +1,7 @@
 // bench_stations [--quick] [FIGURE...]: the station figures (start-up, scan, commit, memory,
 // scale) against the throw-away cluster, printed as one table. --quick takes small counts and
-// one or three runs: a check that every figure can be taken, not a measurement.
+// one or two runs: a check that every figure can be taken, not a measurement. --statements
+// writes the statements each figure measures to standard error.
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,25 +42,39 @@ BenchSettings Settings(bool quick) {
 
 }  // namespace
 
+namespace ostrel::bench {
+
+void ShowStatements(const BenchSettings& settings, const std::string& heading, const Statements& statements) {
+    if (!settings.showStatements) return;
+    std::cerr << "-- " << heading << " (" << statements.size() << ")\n";
+    for (const std::string& s : statements) std::cerr << s << "\n";
+}
+
+}  // namespace ostrel::bench
+
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<void(const BenchSettings&, ResultTable&)>> figures = {
         {"start-up", StartUp}, {"scan", Scan}, {"commit", Commit}, {"memory", Memory}, {"scale", Scale}};
     const char* order[] = {"start-up", "scan", "commit", "memory", "scale"};
     bool quick = false;
+    bool statements = false;
     std::vector<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick") {
             quick = true;
+        } else if (arg == "--statements") {
+            statements = true;
         } else if (figures.contains(arg)) {
             chosen.push_back(arg);
         } else {
-            std::cerr << "usage: bench_stations [--quick] [start-up|scan|commit|memory|scale ...]\n";
+            std::cerr << "usage: bench_stations [--quick] [--statements] [start-up|scan|commit|memory|scale ...]\n";
             return 2;
         }
     }
     if (chosen.empty()) chosen.assign(std::begin(order), std::end(order));
-    const BenchSettings settings = Settings(quick);
+    BenchSettings settings = Settings(quick);
+    settings.showStatements = statements;
     ResultTable table;
     int failed = 0;
     for (const std::string& name : chosen) {

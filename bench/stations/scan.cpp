@@ -49,6 +49,7 @@ void Scan(const BenchSettings& settings, ResultTable& table) {
     const Measured scans = MeasuredPart(Logged(settings, ScanScript(settings.scans, Labels::Alternating)), without);
     const Measured repeats = MeasuredPart(Logged(settings, ScanScript(settings.scans, Labels::Same)), without);
 
+    ShowStatements(settings, "scans", scans.part);
     std::vector<double> program, bare, repeatCpu;
     int failed = 0;
     for (int run = 0; run < settings.runs; ++run) {

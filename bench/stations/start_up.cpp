@@ -61,6 +61,7 @@ double BareStartUp(const BenchSettings& settings, const StationDatabase& db, con
 
 void StartUp(const BenchSettings& settings, ResultTable& table) {
     const Statements statements = StartUpStatements(settings);
+    ShowStatements(settings, "start-up", statements);
     const std::string file = std::filesystem::temp_directory_path() / "ostrel-bench-start-up.sql";
     {
         std::ofstream out(file, std::ios::binary);

@@ -4,19 +4,24 @@
 #include <vector>
 
 #include "bench/stations/figures.h"
+#include "bench/stations/statement_log.h"
 
 namespace ostrel::bench {
 
 struct BenchSettings {
     bool quick = false;
-    int runs = 7;      // interleaved runs of each figure
-    int scans = 200;   // scans of the scan scenario
-    int cartons = 50;  // cartons of the finalised pallet
+    bool showStatements = false;  // the measured statements to standard error, to see what a figure sends
+    int runs = 7;                 // interleaved runs of each figure
+    int scans = 200;              // scans of the scan scenario
+    int cartons = 50;             // cartons of the finalised pallet
     std::vector<int> processes = {8, 32, 100};
     std::string intake;  // the programs' executables
     std::string carton;
     std::string bareClient;
 };
+
+// With showStatements: the statements of a figure, one a line, under a heading.
+void ShowStatements(const BenchSettings& settings, const std::string& heading, const Statements& statements);
 
 void StartUp(const BenchSettings& settings, ResultTable& table);
 void Scan(const BenchSettings& settings, ResultTable& table);
