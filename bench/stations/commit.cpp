@@ -12,15 +12,13 @@ namespace ostrel::bench {
 
 namespace {
 
-Statements Logged(const BenchSettings& settings, bool finalise) {
-    const StationDatabase db(true);
+Statements Logged(const BenchSettings& settings, const StationDatabase& db, bool finalise) {
     const StatementLog log;
     StationProcess(settings.carton, FinaliseScript(settings.cartons, finalise), db.connection_string()).Wait();
     return log.Since();
 }
 
-double ProgramCommit(const BenchSettings& settings) {
-    const StationDatabase db;
+double ProgramCommit(const BenchSettings& settings, const StationDatabase& db) {
     StationProcess run(settings.carton, FinaliseScript(settings.cartons, true), db.connection_string());
     const std::vector<Cost> confirmed = CostsOf(run.Wait().waits, "key \"\\r\"");
     if (confirmed.empty()) throw std::runtime_error("the pallet was never confirmed");
@@ -30,12 +28,16 @@ double ProgramCommit(const BenchSettings& settings) {
 }  // namespace
 
 void Commit(const BenchSettings& settings, ResultTable& table) {
-    const Measured commit = MeasuredPart(Logged(settings, true), Logged(settings, false));
+    // Both captures on one database: the first one's head is what a fresh database replays.
+    const StationDatabase logged(true);
+    const Statements with = Logged(settings, logged, true);
+    const Measured commit = MeasuredPart(with, Logged(settings, logged, false));
+    const StationDatabase shared;  // the programs' runs, a pallet each
     ShowStatements(settings, "commit", commit.part);
     std::vector<double> program, bare;
     int failed = 0;
     for (int run = 0; run < settings.runs; ++run) {
-        program.push_back(ProgramCommit(settings) * 1e3);
+        program.push_back(ProgramCommit(settings, shared) * 1e3);
         const StationDatabase db;
         const Replayed replayed = Replay(db.conninfo(), commit, true);
         bare.push_back(replayed.seconds * 1e3);

@@ -32,7 +32,7 @@ BenchSettings Settings(bool quick) {
     s.bareClient = OSTREL_BARE_CLIENT;
     if (quick) {
         s.quick = true;
-        s.runs = 2;
+        s.runs = 1;
         s.scans = 20;
         s.cartons = 10;
         s.processes = {8};

@@ -14,15 +14,13 @@ namespace ostrel::bench {
 
 namespace {
 
-Statements Logged(const BenchSettings& settings, const std::string& script) {
-    const StationDatabase db(true);
+Statements Logged(const BenchSettings& settings, const StationDatabase& db, const std::string& script) {
     const StatementLog log;
     StationProcess(settings.carton, script, db.connection_string()).Wait();
     return log.Since();
 }
 
-std::vector<Cost> ScanCosts(const BenchSettings& settings, const std::string& script) {
-    const StationDatabase db;
+std::vector<Cost> ScanCosts(const BenchSettings& settings, const StationDatabase& db, const std::string& script) {
     StationProcess run(settings.carton, script, db.connection_string());
     const std::vector<Cost> costs = CostsOf(run.Wait().waits, "scan ");
     if (costs.empty()) throw std::runtime_error("the counting screen took no scan");
@@ -45,20 +43,26 @@ double MedianRepeatCpu(const std::vector<Cost>& costs) {
 }  // namespace
 
 void Scan(const BenchSettings& settings, ResultTable& table) {
-    const Statements without = Logged(settings, ScanScript(0, Labels::Alternating));
-    const Measured scans = MeasuredPart(Logged(settings, ScanScript(settings.scans, Labels::Alternating)), without);
-    const Measured repeats = MeasuredPart(Logged(settings, ScanScript(settings.scans, Labels::Same)), without);
+    // One database for the captures: each run opens a pallet of its own, and the first one's
+    // head is what a fresh database replays. The numbers differ, the statements' shapes not.
+    const StationDatabase logged(true);
+    const Statements with = Logged(settings, logged, ScanScript(settings.scans, Labels::Alternating));
+    const Statements without = Logged(settings, logged, ScanScript(0, Labels::Alternating));
+    const Measured scans = MeasuredPart(with, without);
+    const Measured repeats = MeasuredPart(Logged(settings, logged, ScanScript(settings.scans, Labels::Same)), without);
+    const StationDatabase shared;  // the programs' runs, a pallet each
 
     ShowStatements(settings, "scans", scans.part);
     std::vector<double> program, bare, repeatCpu;
     int failed = 0;
     for (int run = 0; run < settings.runs; ++run) {
-        program.push_back(MeanWall(ScanCosts(settings, ScanScript(settings.scans, Labels::Alternating))) * 1e6);
+        program.push_back(MeanWall(ScanCosts(settings, shared, ScanScript(settings.scans, Labels::Alternating))) * 1e6);
         const StationDatabase db;
         const Replayed replayed = Replay(db.conninfo(), scans, false);
         bare.push_back(replayed.seconds / settings.scans * 1e6);
         failed += replayed.failed;
-        repeatCpu.push_back(MedianRepeatCpu(ScanCosts(settings, ScanScript(settings.scans, Labels::Same))) * 1e6);
+        repeatCpu.push_back(MedianRepeatCpu(ScanCosts(settings, shared, ScanScript(settings.scans, Labels::Same))) *
+                            1e6);
     }
     table.Add({"scan, label to screen (" + std::to_string(settings.scans) + " scans, two labels in turn)", "us",
                SpreadOf(program), SpreadOf(bare), "ratio <= 1.2"});

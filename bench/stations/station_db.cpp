@@ -25,12 +25,28 @@ std::string Read(const std::string& path) {
     return text.str();
 }
 
+// The rows are loaded once; a clone of a database is much cheaper than loading them again.
+class FilledTemplate {
+public:
+    FilledTemplate() {
+        for (const char* file : kRowFiles)
+            ostrel::testsupport::RunSuperuserSql(db_.name(), Read(ostrel::testsupport::SourceDir() + "/" + file));
+        ostrel::testsupport::RunSuperuserSql(db_.name(), "ANALYZE");
+    }
+    const std::string& name() const { return db_.name(); }
+
+private:
+    ostrel::testsupport::TestDatabase db_;
+};
+
 }  // namespace
 
-StationDatabase::StationDatabase(bool logStatements) {
-    for (const char* file : kRowFiles)
-        ostrel::testsupport::RunSuperuserSql(db_.name(), Read(ostrel::testsupport::SourceDir() + "/" + file));
-    ostrel::testsupport::RunSuperuserSql(db_.name(), "ANALYZE");
+const std::string& StationDatabase::RowsTemplate() {
+    static const FilledTemplate rows;
+    return rows.name();
+}
+
+StationDatabase::StationDatabase(bool logStatements) : db_(RowsTemplate()) {
     if (logStatements) StatementLog::LogEverySession(db_.name());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A database of one benchmark run: the schema from the cluster's template and the demo rows a
-// packer signs in and counts with.
+// A database of one benchmark run: the schema and the demo rows a packer signs in and counts
+// with, cloned from a template database that the first run fills (and the program's end drops).
 #include <string>
 
 #include "tests/support/test_database.h"
@@ -16,6 +16,8 @@ public:
     std::string connection_string() const { return db_.connection_string(); }
 
 private:
+    static const std::string& RowsTemplate();
+
     ostrel::testsupport::TestDatabase db_;
 };
 
