@@ -63,6 +63,22 @@ void BM_ViewSortOnText(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewSortOnText)->Apply(Sizes)->Complexity(benchmark::oNLogN);
 
+// The second pair settles the ties of the first: runs of tens of rows at the largest size.
+void BM_ViewSortOnTextThenNumber(benchmark::State& state) {
+    const clList table = Table(Records(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        clListSelectionExt view;
+        view.SetListObject(std::make_shared<clList>(table));
+        view.InitMode_RowSort("Ord");
+        state.ResumeTiming();
+        view.RowSort_Sort({Variant(int16_t{0}), Variant(true), Variant(int16_t{1}), Variant(false)});
+        benchmark::DoNotOptimize(view);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ViewSortOnTextThenNumber)->Apply(Sizes)->Complexity(benchmark::oNLogN);
+
 void BM_BareSortOnText(benchmark::State& state) {
     const std::vector<Record> records = Records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
