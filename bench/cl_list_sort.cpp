@@ -1,5 +1,6 @@
-// Sorting a table of the largest size a table holds. Sorting used to exchange neighbours
-// pass after pass: 10,000 records took seconds and a full table half a minute.
+// Sorting a table up to the largest size a table holds (32,766 rows: its row numbers are 16
+// bits), and how the time grows: n log n. Sorting used to exchange neighbours pass after pass:
+// 10,000 records took seconds and a full table half a minute.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,11 @@ clList ShuffledTable(int records) {
     return list;
 }
 
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {1000, 4000, 10000, 20000, clList::kMaxRecords}) b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
 void BM_SortOnOneField(benchmark::State& state) {
     const clList shuffled = ShuffledTable(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -36,8 +42,9 @@ void BM_SortOnOneField(benchmark::State& state) {
         list.SortListOnFields(1);
         benchmark::DoNotOptimize(list);
     }
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SortOnOneField)->Arg(1000)->Arg(10000)->Arg(clList::kMaxRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOnOneField)->Apply(Sizes)->Complexity(benchmark::oNLogN);
 
 void BM_SortOnTwoFields(benchmark::State& state) {
     const clList shuffled = ShuffledTable(static_cast<int>(state.range(0)));
@@ -48,7 +55,17 @@ void BM_SortOnTwoFields(benchmark::State& state) {
         list.SortListOnFields(0, 1);
         benchmark::DoNotOptimize(list);
     }
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SortOnTwoFields)->Arg(1000)->Arg(10000)->Arg(clList::kMaxRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOnTwoFields)->Apply(Sizes)->Complexity(benchmark::oNLogN);
+
+// Finding a record by value walks the table: it has to grow as n.
+void BM_LocateTheLastRecord(benchmark::State& state) {
+    clList list = ShuffledTable(static_cast<int>(state.range(0)));
+    const Variant last = list.ReadVal(static_cast<int16_t>(list.GetTotalCount() - 1), 2);
+    for (auto _ : state) benchmark::DoNotOptimize(list.LocateVal({last, Variant(int16_t{2})}));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LocateTheLastRecord)->Apply(Sizes)->Complexity(benchmark::oN);
 
 }  // namespace

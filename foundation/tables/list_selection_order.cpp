@@ -1,6 +1,8 @@
 // The list selection view: row order, filter, display columns and hidden repeats.
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,22 +122,29 @@ void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList
             pairs.push_back(pair);
         }
         QuickSortSingleCol(pairs[0].column, 0, rows - 1, pairs[0].ascending);
-        bool exchanged = true;
-        while (exchanged) {
-            exchanged = false;
-            for (int16_t i = 1; i < rows; ++i) {
-                int16_t decision = 0;
-                for (const SortPair& pair : pairs) {
-                    if (pair.column < 0) continue;
-                    decision = compareValue(ValueAt(static_cast<int16_t>(i - 1), pair.column), ValueAt(i, pair.column),
-                                            pair.ascending);
-                    if (decision != 0) break;
-                }
-                if (decision > 0) {
-                    SwapOrderEntries(static_cast<int16_t>(i - 1), i);
-                    exchanged = true;
-                }
+        // Ties of the first column are settled by every pair. A stable sort keeps the order the
+        // quicksort left among rows that tie on all pairs, as exchanging neighbours pass after
+        // pass did, but in n log n: the passes took as many as the longest run of ties.
+        const auto before = [&](int16_t a, int16_t b) {
+            for (const SortPair& pair : pairs) {
+                if (pair.column < 0) continue;
+                const int16_t decision = compareValue(ValueAt(a, pair.column), ValueAt(b, pair.column), pair.ascending);
+                if (decision != 0) return decision < 0;
             }
+            return false;
+        };
+        const bool settles =
+            std::any_of(pairs.begin() + 1, pairs.end(), [](const SortPair& p) { return p.column >= 0; });
+        if (settles) {
+            std::vector<int16_t> positions(static_cast<size_t>(rows));
+            std::iota(positions.begin(), positions.end(), int16_t{0});
+            std::stable_sort(positions.begin(), positions.end(), before);
+            std::vector<Variant> entries;
+            entries.reserve(positions.size());
+            for (int16_t position : positions) entries.push_back(list.ReadVal(position, SortColIndex_));
+            for (int16_t k = 0; k < rows; ++k)
+                if (positions[static_cast<size_t>(k)] != k)
+                    list.SetVal(k, SortColIndex_, entries[static_cast<size_t>(k)]);
         }
         if (FilterModeOn_) BuildFilteredRowArray();
     });

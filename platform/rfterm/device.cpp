@@ -76,6 +76,7 @@ std::unique_ptr<Device> DeviceFromSettings() {
     }
     setup.terminal = script.setup;
     auto scripted = std::make_unique<ScriptBackend>(std::move(script.events), Setting("RFTERM_TRANSCRIPT"), false);
+    if (const std::string times = Setting("RFTERM_TIMES"); !times.empty()) scripted->RecordTimes(times);
     return std::make_unique<Device>(std::move(scripted), setup);
 }
 
@@ -248,8 +249,9 @@ std::string Device::PromptInput(const PromptRequest& request) {
 // ---------------------------------------------------------------- output
 
 void Device::PrintAt(int col, int row, std::string_view text, int attribute) {
-    Trace("print " + std::to_string(col) + " " + std::to_string(row) + " " + std::to_string(attribute) + " " +
-          Quote(text));
+    if (backend_->Tracing())  // prints are the most frequent call: no text is built for nobody
+        Trace("print " + std::to_string(col) + " " + std::to_string(row) + " " + std::to_string(attribute) + " " +
+              Quote(text));
     const PrintEffect effect = PrintEffectOf(attribute);
     if (effect.clear_screen) {
         screen_.Clear();

@@ -1,5 +1,7 @@
 #include "platform/rfterm/script_backend.h"
 
+#include <ctime>
+
 #include "platform/os/clock.h"
 
 namespace ostrel::rfterm {
@@ -18,7 +20,23 @@ ScriptBackend::ScriptBackend(std::vector<Event> events, std::string transcriptPa
 
 ScriptBackend::~ScriptBackend() {
     if (file_ != nullptr) std::fclose(file_);
+    if (times_ != nullptr) std::fclose(times_);
 }
+
+void ScriptBackend::RecordTimes(const std::string& path) {
+    times_ = std::fopen(path.c_str(), "a");
+    if (times_ == nullptr) std::fprintf(stderr, "rfterm: cannot write the times %s\n", path.c_str());
+}
+
+namespace {
+
+long long Nanoseconds(clockid_t clock) {
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+}  // namespace
 
 void ScriptBackend::Push(const std::vector<Event>& events) {
     events_.insert(events_.end(), events.begin(), events.end());
@@ -26,6 +44,12 @@ void ScriptBackend::Push(const std::vector<Event>& events) {
 
 Event ScriptBackend::Next() {
     if (file_ != nullptr) std::fflush(file_);  // what was shown so far is on disk before each wait
+    if (times_ != nullptr) {
+        // Written into the stream's buffer only: the file is written when full or at exit.
+        const std::string next = events_.empty() ? std::string("lost") : Describe(events_.front());
+        std::fprintf(times_, "%lld %lld %s\n", Nanoseconds(CLOCK_MONOTONIC), Nanoseconds(CLOCK_PROCESS_CPUTIME_ID),
+                     next.c_str());
+    }
     if (events_.empty()) return Event::Lost(kTimeoutError);
     Event event = std::move(events_.front());
     events_.pop_front();

@@ -36,8 +36,12 @@ public:
     // A clock of its own that moves only by the sleeps, so that a replay never depends on
     // how fast it runs.
     std::int64_t Now() const override { return clock_; }
-    bool Tracing() const override { return true; }
+    // Only when someone reads the transcript: building it costs more than the screen itself.
+    bool Tracing() const override { return keep_transcript_ || file_ != nullptr; }
     void Trace(std::string_view line) override;
+    // Benchmarks: every wait appends "WALL_NS CPU_NS EVENT" to this file (monotonic clock,
+    // the process's CPU clock), so that the time between two waits is what one input cost.
+    void RecordTimes(const std::string& path);
 
 private:
     Event Next();
@@ -46,6 +50,7 @@ private:
     std::vector<std::string> transcript_;
     bool keep_transcript_;
     std::FILE* file_ = nullptr;
+    std::FILE* times_ = nullptr;
     std::int64_t clock_;
 };
 

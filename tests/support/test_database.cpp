@@ -33,8 +33,8 @@ std::string SourceDir() { return OSTREL_SOURCE_DIR; }
 
 void RunSuperuserSql(const std::string& dbname, const std::string& sql) { PgConnection(Conninfo(dbname)).Run(sql); }
 
-TestDatabase::TestDatabase() : name_(NextDatabaseName()) {
-    RunSuperuserSql("postgres", "CREATE DATABASE " + name_ + " TEMPLATE ostrel_template");
+TestDatabase::TestDatabase(const std::string& templateName) : name_(NextDatabaseName()) {
+    RunSuperuserSql("postgres", "CREATE DATABASE " + name_ + " TEMPLATE " + templateName);
 }
 
 TestDatabase::~TestDatabase() {

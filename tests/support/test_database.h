@@ -8,7 +8,9 @@ namespace ostrel::testsupport {
 
 class TestDatabase {
 public:
-    TestDatabase();
+    // A clone of the schema template, or of another template database (one with rows that
+    // many databases start from; nobody may be connected to it).
+    explicit TestDatabase(const std::string& templateName = "ostrel_template");
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;

@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override {
         for (const char* name :
-             {"RFTERM_BACKEND", "RFTERM_SCRIPT", "RFTERM_TRANSCRIPT", "RFTERM_COLS", "RFTERM_ROWS"}) {
+             {"RFTERM_BACKEND", "RFTERM_SCRIPT", "RFTERM_TRANSCRIPT", "RFTERM_TIMES", "RFTERM_COLS", "RFTERM_ROWS"}) {
             ::unsetenv(name);
         }
         ResetTerminal();
@@ -67,6 +67,35 @@ TEST_F(SettingsTest, TheScriptBackendReadsItsScriptAndAppendsItsTranscript) {
     EXPECT_EQ(lines[3], "screen");
     EXPECT_EQ(lines[4], "|[Scan]                  |");
     EXPECT_EQ(lines.back(), "-> lost 18");
+}
+
+// Each wait writes its clocks and the event it hands on; the clocks never go back.
+TEST_F(SettingsTest, TheScriptBackendWritesTheTimesOfEveryWait) {
+    const std::string script = Write("run.txt", "key 1\nscan CODE_128 AB12\n");
+    const std::string times = (folder_ / "times.txt").string();
+    ::setenv("RFTERM_BACKEND", "script", 1);
+    ::setenv("RFTERM_SCRIPT", script.c_str(), 1);
+    ::setenv("RFTERM_TIMES", times.c_str(), 1);
+    ResetTerminal();
+    TerminalIO io;
+    io.ReadInput();
+    io.ReadInput();
+    io.ReadInput();
+    ResetTerminal();
+
+    std::ifstream in(times);
+    std::vector<std::string> events;
+    long long lastWall = 0, lastCpu = 0;
+    for (long long wall, cpu; in >> wall >> cpu;) {
+        EXPECT_GE(wall, lastWall);
+        EXPECT_GE(cpu, lastCpu);
+        lastWall = wall;
+        lastCpu = cpu;
+        std::string event;
+        std::getline(in, event);
+        events.push_back(event);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{R"( key "1")", R"( scan CODE_128 "AB12")", " lost"}));
 }
 
 TEST_F(SettingsTest, WithoutAScriptTheSessionIsLostAtTheFirstRead) {

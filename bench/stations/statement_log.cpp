@@ -1,0 +1,65 @@
+#include "bench/stations/statement_log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/test_database.h"
+
+namespace ostrel::bench {
+
+namespace {
+
+std::string LogFile() { return ostrel::testsupport::ClusterDir() + "/server.log"; }
+
+constexpr std::string_view kStatement = "LOG:  statement: ";
+
+// Literals that change from run to run (times, new ids) do not make two statements differ.
+std::string Shape(const std::string& statement) {
+    std::string shape;
+    for (char c : statement)
+        if (!std::isdigit(static_cast<unsigned char>(c))) shape += c;
+    return shape;
+}
+
+}  // namespace
+
+void StatementLog::LogEverySession(const std::string& dbname) {
+    ostrel::testsupport::RunSuperuserSql("postgres", "ALTER DATABASE " + dbname + " SET log_statement = 'all'");
+}
+
+StatementLog::StatementLog() : mark_(std::filesystem::file_size(LogFile())) {}
+
+Statements StatementLog::Since() const {
+    std::ifstream in(LogFile());
+    in.seekg(static_cast<std::streamoff>(mark_));
+    Statements out;
+    bool inStatement = false;
+    for (std::string line; std::getline(in, line);) {
+        // The server writes the later lines of a message behind a tab.
+        if (inStatement && !line.empty() && line.front() == '\t') {
+            out.back() += "\n" + line.substr(1);
+            continue;
+        }
+        const std::size_t at = line.find(kStatement);
+        inStatement = at != std::string::npos;
+        if (inStatement) out.push_back(line.substr(at + kStatement.size()));
+    }
+    return out;
+}
+
+Measured MeasuredPart(const Statements& with, const Statements& without) {
+    std::size_t head = 0;
+    while (head < with.size() && head < without.size() && Shape(with[head]) == Shape(without[head])) ++head;
+    std::size_t tail = 0;
+    while (tail < with.size() - head && tail < without.size() - head &&
+           Shape(with[with.size() - 1 - tail]) == Shape(without[without.size() - 1 - tail]))
+        ++tail;
+    Measured m;
+    m.head.assign(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(head));
+    m.part.assign(with.begin() + static_cast<std::ptrdiff_t>(head), with.end() - static_cast<std::ptrdiff_t>(tail));
+    return m;
+}
+
+}  // namespace ostrel::bench

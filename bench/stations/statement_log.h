@@ -1,0 +1,34 @@
+#pragma once
+// The statements a program sent, read back from the server's statement log: a database of
+// the benchmark's own logs every statement of its sessions (log_statement = all), and the
+// lines the server wrote since a mark are read from its log file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ostrel::bench {
+
+using Statements = std::vector<std::string>;
+
+class StatementLog {
+public:
+    // Every later session of the database logs its statements.
+    static void LogEverySession(const std::string& dbname);
+
+    StatementLog();  // marks the end of the server's log as it is now
+    // The statements logged since the mark, in order.
+    Statements Since() const;
+
+private:
+    std::uintmax_t mark_;
+};
+
+// The statements of `with` that `without` lacks: both runs share what comes before and after
+// the measured part (numbers aside), so the common head and tail are cut off.
+struct Measured {
+    Statements head;  // what ran before the measured part, to bring a bare replay to the same state
+    Statements part;
+};
+Measured MeasuredPart(const Statements& with, const Statements& without);
+
+}  // namespace ostrel::bench

@@ -1,0 +1,24 @@
+#pragma once
+// A database of one benchmark run: the schema and the demo rows a packer signs in and counts
+// with, cloned from a template database that the first run fills (and the program's end drops).
+#include <string>
+
+#include "tests/support/test_database.h"
+
+namespace ostrel::bench {
+
+class StationDatabase {
+public:
+    // logStatements: every session logs its statements (to capture them, never while timing).
+    explicit StationDatabase(bool logStatements = false);
+
+    std::string conninfo() const { return db_.conninfo(); }
+    std::string connection_string() const { return db_.connection_string(); }
+
+private:
+    static const std::string& RowsTemplate();
+
+    ostrel::testsupport::TestDatabase db_;
+};
+
+}  // namespace ostrel::bench
