@@ -11,7 +11,7 @@
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "stock/app/lookup_values.h"
-#include "stock/app/owner_flags.h"
+#include "stock/legacy/owner_flags.h"
 
 namespace ostrel::stock {
 namespace {
@@ -96,7 +96,7 @@ std::string NewID(const char* table, const char* column) {
 
 std::string WriteConsignment(int32_t toEntityID, int32_t carrierEntityID, int32_t deliverLocationID,
                              const std::string& saleRef, const DateValue& sentDate, int32_t saleRefStreamID) {
-    const int32_t packer = QORPackerEntityID();
+    const int32_t packer = stockgen::QORPackerEntityID();
     const int32_t packerBilling = FirstLocation(kBilling, packer);
     const int32_t pickup = FirstLocation(kPickup, packer);
     const int32_t fromArea = AreaOf(pickup);

@@ -10,9 +10,9 @@
 #include "foundation/db/gendb.h"
 #include "foundation/values/helpers.h"
 #include "stock/app/lookup_values.h"
-#include "stock/app/owner_flags.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
+#include "stock/legacy/owner_flags.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
@@ -38,12 +38,12 @@ RecordMenu TransferMenu;
 // The consignment rows that this owner's flags and the consignment's mode include; composed
 // when the menu is first drawn in the process.
 std::string ConsignmentRows() {
-    const bool build = CanBuildConsignments();
-    const bool confirmLoading = CanConfirmLoading();
+    const bool build = stockgen::CanBuildConsignments();
+    const bool confirmLoading = stockgen::CanConfirmLoading();
     std::string rows;
     if (build && !confirmLoading) rows += "KEY,   0,       ADD,        Add,";
     if (build && confirmLoading) rows += "KEY,   1,       ADDCONF,    Add && Confirm,";
-    if (CurrentSaleMode.empty() && QORLinked_SM_PK()) rows += "KEY,   1,       SHWBO,    Show Buyer Order,";
+    if (CurrentSaleMode.empty() && stockgen::QORLinked_SM_PK()) rows += "KEY,   1,       SHWBO,    Show Buyer Order,";
     if (build) rows += "KEY,   2,       REMOVE,     Remove,";
     if (!confirmLoading) rows += "KEY,   3,       CONFIRM,     Confirm,";
     if (!confirmLoading) rows += "KEY,   4,       UNCONFIRM,     Unconfirm,";

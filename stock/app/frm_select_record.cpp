@@ -6,10 +6,10 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/values/helpers.h"
-#include "stock/app/owner_flags.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/library_variants.h"
+#include "stock/legacy/owner_flags.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
@@ -53,7 +53,7 @@ SelectionWidgets TransferSelection;
 SelectionKind Consignments() {
     return {std::string("SELECT SaleXID, SaleRef, ToFPDesc, ToFPLocality, dbo.f_FormatDate (ETA,'dd/m') ") +
                 " FROM v_Sale_VitalData vSV " + " WHERE TransportStatusStr IN ('D') " + " AND SaleXID>99999 " +
-                (CanBuildConsignments()
+                (stockgen::CanBuildConsignments()
                      ? ""
                      : " AND EXISTS (SELECT * FROM tblSummSales WHERE tblSummSales.SaleXID=vSV.SaleXID) ") +
                 " ORDER BY SaleRef ASC",
