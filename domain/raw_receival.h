@@ -73,7 +73,7 @@ public:
     bool SetProduceInfo();
     // The three descriptive texts, from the database (a list that cannot be read, reported,
     // becomes empty). In memory only: SaveReceival stores them.
-    void UpdateDenormalisedColumnValues();
+    virtual void UpdateDenormalisedColumnValues();
 
     // The batches holding the receival's summaries ("12, 15"), else its place-holder batches.
     std::string RelatedBatchXIDList();

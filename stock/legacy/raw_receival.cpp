@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "domain/record_writes.h"
+#include "foundation/db/gendb.h"
+#include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 
 namespace ostrel::stockgen {
@@ -16,6 +18,17 @@ bool clsRawReceival::LoadReceival(double loadReceivalID) {
     });
     ReceivalProduce = std::move(byProduce);
     return loaded;
+}
+
+void clsRawReceival::UpdateDenormalisedColumnValues() {
+    ostrel::clsRawReceival::UpdateDenormalisedColumnValues();
+    Trapped("UpdateDenormalisedColumnValues()", [&] {
+        QualityComments = nz(ReturnRecVal("SELECT cast(cast(isnull(sum(Qty),0) as bigint) as varchar(20))  FROM "
+                                          "v_Receival_BatchBinQtys  WHERE ReceivalXID=" +
+                                          SqlID(ReceivalID)),
+                             Variant("0"))
+                              .ToText();
+    });
 }
 
 }  // namespace ostrel::stockgen

@@ -11,6 +11,9 @@ class clsRawReceival : public ostrel::clsRawReceival {
 public:
     // True unless the receival row could not be read; DoesExist tells whether it was found.
     bool LoadReceival(double loadReceivalID);
+    // The three descriptive texts, and the receival's bin count as text in QualityComments
+    // ("0" when it has none); in memory only, as the texts are.
+    void UpdateDenormalisedColumnValues() override;
 };
 
 }  // namespace ostrel::stockgen

@@ -43,6 +43,21 @@ TEST_F(StockReceivals, AReceivalIsWrittenWithItsSplitAndPriceGroupOrNotAtAll) {
     EXPECT_NE(logged[0].find("[CreateReceival()]"), std::string::npos) << logged[0];
 }
 
+TEST_F(StockReceivals, QualityCommentsHoldTheReceivalsBinCount) {
+    clsRawReceival receival;
+    ASSERT_TRUE(receival.CreateReceival());
+    receival.UpdateDenormalisedColumnValues();
+    EXPECT_EQ(receival.QualityComments, "0");
+
+    const std::string id = std::to_string(static_cast<long long>(receival.ReceivalID));
+    Exec("INSERT INTO tblSummary (SummaryXID, Qty) VALUES (142300, 2), (142301, 3)");
+    Exec("INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (142300, " + id + "), (142301, " + id + ")");
+    ASSERT_TRUE(receival.SaveReceival());
+    EXPECT_EQ(receival.QualityComments, "5");
+    EXPECT_EQ(Column("SELECT QualityComments FROM tblReceivals WHERE ReceivalXID = " + id), (Texts{"0"}))
+        << "the count is never stored";
+}
+
 TEST_F(StockReceivals, OneProduceUnderTwoSummariesStopsTheProduceLoad) {
     clsRawReceival created;
     ASSERT_TRUE(created.CreateReceival());
