@@ -55,13 +55,12 @@ bool IsCountable(clsBarcode& label, const std::string& text) {
 void ShowLabelDetails(const clsBarcode& label) {
     clsLineNumber line;
     line.SetProduceDescriptionsFromBrackmereBarcode(label);
-    clsBatch batch;
-    LoadBatchFromRef(batch, label.GetPartValue("BatchNum"));
+    const std::string batchRef = FindBatchRef(label.GetPartValue("BatchNum"));
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 11, "> " + line.Variety, 9);
     terminal.PrintAt(0, 12, "> " + line.GradeItem, 9);
     terminal.PrintAt(0, 13, "> " + line.BrandClass, 9);
-    terminal.PrintAt(0, 14, "> Batch " + packer::nze(Variant(batch.BatchRef), Variant("?")).ToText(), 25);
+    terminal.PrintAt(0, 14, "> Batch " + packer::nze(Variant(batchRef), Variant("?")).ToText(), 25);
 }
 
 void Count(Visit& v, const std::string& text) {

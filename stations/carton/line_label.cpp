@@ -63,4 +63,11 @@ bool LoadBatchFromRef(clsBatch& batch, const std::string& batchRef) {
     return true;
 }
 
+std::string FindBatchRef(const std::string& batchRef) {
+    if (batchRef.empty()) return "";
+    return nz(ReturnRecVal("SELECT BatchRef FROM tblBatches bt WHERE bt.BatchRef = " + q(Variant(batchRef))),
+              Variant(""))
+        .ToText();
+}
+
 }  // namespace ostrel::carton

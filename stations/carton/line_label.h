@@ -31,5 +31,9 @@ public:
 // The batch of the reference; false without a query for an empty one, and false when no
 // batch has it (the batch is then left as it was).
 bool LoadBatchFromRef(clsBatch& batch, const std::string& batchRef);
+// The reference as the batch row holds it; empty without a query for an empty one, and empty
+// when no batch has it. A scan shows no more of the batch than this, so it reads no more: the
+// whole batch comes through the batch-calculation views, costly for the server on every label.
+std::string FindBatchRef(const std::string& batchRef);
 
 }  // namespace ostrel::carton

@@ -40,5 +40,17 @@ TEST_F(LineLabel, EachCodeReadsAsItsDescriptionOrAsUnknown) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
+TEST_F(LineLabel, ABatchReferenceIsFoundOnlyWhenABatchHasIt) {
+    const struct {
+        const char* asked;
+        const char* found;
+    } cases[] = {{"BT00001", "BT00001"}, {"BT99999", ""}, {"", ""}, {"BT0'1", ""}, {"BT00001' OR '1'='1", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(carton::FindBatchRef(c.asked), c.found);
+    }
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
 }  // namespace
 }  // namespace ostrel::testing
