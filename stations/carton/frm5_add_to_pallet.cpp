@@ -8,7 +8,6 @@
 #include "stations/carton/line_label.h"
 #include "stations/packer/packer_generation.h"
 #include "stations/packer/packer_state.h"
-#include "stations/packer/upper_case.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::carton {
@@ -115,7 +114,7 @@ void Typed(Visit& v) {
     terminal.PrintAt(0, 9, "->", 25);
     std::string entry = terminal.PromptInput("", 18, 3, 9, "", 0, 17);
     if (entry == "\r") entry.clear();
-    v.lastText = packer::UpperCase(entry);
+    v.lastText = UCase(entry);
     if (v.lastText.empty()) return;
     v.typedStatus = "OK";
     const bool valid = v.label.ParseBarcode(v.lastText) && v.label.IsValid;

@@ -10,7 +10,6 @@
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/packer_work.h"
-#include "stations/packer/upper_case.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::carton {
@@ -86,7 +85,7 @@ void Typed(MoveVisit& v) {
     terminal.PrintAt(0, 8, "->", 25);
     std::string entry = terminal.PromptInput("", 18, 3, 8, "", 0, 17);
     if (entry == "\r") entry.clear();
-    entry = packer::UpperCase(entry);
+    entry = UCase(entry);
     if (!entry.empty()) {
         v.typedStatus = "OK";
         if (!IsCartonLabel(v, entry)) {

@@ -12,7 +12,6 @@
 #include "stations/packer/carton_serial.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
-#include "stations/packer/upper_case.h"
 #include "stations/packer/write_path.h"
 #include "terminal/text/rfw_global.h"
 
@@ -117,7 +116,7 @@ void Typed(Visit& v) {
     terminal.PrintAt(0, 8, "->", 25);
     std::string entry = terminal.PromptInput("", 18, 3, 8, "", 0, 17);
     if (entry == "\r") entry.clear();
-    v.lastBarcode = v.profile.typedUpperCase ? UpperCase(entry) : entry;
+    v.lastBarcode = v.profile.typedUpperCase ? UCase(entry) : entry;
     if (!v.lastBarcode.empty()) {
         v.typedMessage = "OK";
         clsBarcode label;

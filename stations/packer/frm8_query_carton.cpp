@@ -1,5 +1,3 @@
-#include <cctype>
-
 #include "domain/barcode.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
@@ -17,11 +15,6 @@ namespace ostrel::packer {
 
 namespace {
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 void PrintQueryScreen(rfterm::TerminalIO& terminal, const CartonQueryProfile& profile) {
     terminal.PrintAt(0, 0, "[Query Carton]", 5);
     terminal.PrintAt(0, 1, "", 1);
@@ -38,7 +31,7 @@ void ReadTypedLabel(rfterm::TerminalIO& terminal, clRFW_Global& rfw) {
     const std::string typed = terminal.PromptInput("", 18, 3, 8, "", 0, 17);
     if (typed.empty() || typed == "\r") return;
     rfw.LastInputTypeStr = "BARCODE";
-    rfw.LastInput = Upper(typed);
+    rfw.LastInput = UCase(typed);
 }
 
 std::string FirstField(const std::string& sql, const char* whenNone) {
