@@ -45,8 +45,8 @@ void frmStockMainMenu() {
         MainMenuButtons.ProcessInput();
         MainMenuExitButton.ProcessInput();
         if (rfw.LastInputTypeStr != widgets::kMarkerButtonMenu) continue;
-        // The find and report screens are not part of this program yet: their codes are taken
-        // like any code no row carries.
+        // The find screen is not part of this program yet: its code is taken like any code no
+        // row carries.
         const std::string& code = rfw.LastInput;
         if (TextEquals(code, "MOVE")) {
             CurrentSaleDesc.clear();
@@ -60,6 +60,12 @@ void frmStockMainMenu() {
             ScreenActive = true;
         } else if (TextEquals(code, "SELTRF")) {
             frmSelectTransfer();
+            ScreenActive = true;
+        } else if (TextEquals(code, "REPORT")) {
+            frmConsReport();
+            ScreenActive = true;
+        } else if (TextEquals(code, "RPTTRF")) {
+            frmTransferReport();
             ScreenActive = true;
         } else if (TextEquals(code, "EXIT")) {
             ScreenActive = false;

@@ -69,6 +69,8 @@ void frmSelectTransfer();
 void frmConsignmentMenu();
 void frmTransferMenu();
 void frmShowBuyerOrder(const std::string& saleXID);
+void frmConsReport();
+void frmTransferReport();
 void LoginScreen();
 void ShowBayNotation();
 
