@@ -166,9 +166,11 @@ void BuildNewConsignment(const NewConsState& s) {
 }
 
 // A later visit takes the first item of each popup: the popups show those items again, and the
-// delivery places are the first buyer's, so what is shown is what a Create writes.
+// delivery places are the first buyer's, so what is shown is what a Create writes. The report
+// screens store their lists under the buyers' menu name, so the buyers go back into it first.
 void ShowFirstItems(const std::string& saleRef) {
     NewConsRefField.SetDisplayText(saleRef);
+    NewConsBuyerPopup.RefreshMenu();
     FillDeliveryPlaces(NewConsBuyerPopup.GetIDVal(1));
     NewConsBuyerPopup.PopupObject.SetInitialValue("1");
     NewConsDelivPopup.PopupObject.SetInitialValue("1");
