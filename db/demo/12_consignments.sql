@@ -15,6 +15,8 @@
 --   SELCON (4): C00075 (open, buyer BRACKEN) and C00077 (open, repack buyer); the pallet
 --              P01000076 opens C00075, P01000077 opens the sent consignment C00076.
 --   SELTRF (5): T00075, or its pallet P01000078.
+--   REPORT (6) and RPTTRF (7): the consignments and the transfer above, highest number first; F1 to F3
+--              queue their documents (rows in tblJobsReports).
 --   The buyer order BO0075 is tied to C00075 through the supplier order SO0075; the menu
 --   offers "Show Buyer Order" only when the owner's sales manager differs from its packer
 --   (tblOwnerEntitySysDefaults.SalesManagerRegEntityID), which this demo leaves equal.
