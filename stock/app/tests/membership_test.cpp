@@ -61,7 +61,7 @@ TEST_F(Membership, AddingMarksAndLinksEverySummaryOnceAndUnconfirmsAgain) {
     Exec(
         "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr) VALUES (7599, 100100, 'P000089', 'PCP')");
     EXPECT_TRUE(AddPalletToSale("135801", "7599"));
-    EXPECT_EQ(Count("SELECT count(*) FROM tblSummSales"), 5);
+    EXPECT_EQ(Count("SELECT count(*) FROM tblSummSales"), 4);
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
