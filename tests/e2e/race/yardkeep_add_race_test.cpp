@@ -57,7 +57,7 @@ struct Terminal {
     }
     bool Told(const std::string& text) const {
         for (const std::string& line : e2e::ReadLines((work / "transcript").string()))
-            if (line.starts_with("print ") && line.find("\"" + text + "\"") != std::string::npos) return true;
+            if (line.starts_with("draw ") && line.ends_with(" \"" + text + "\"")) return true;
         return false;
     }
 };
