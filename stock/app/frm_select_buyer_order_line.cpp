@@ -6,7 +6,7 @@
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/transaction.h"
 #include "foundation/values/helpers.h"
-#include "platform/rfterm/terminal.h"
+#include "stock/app/buyer_order_lines.h"
 #include "stock/app/lookup_values.h"
 #include "stock/app/membership.h"
 #include "stock/app/pallet_screens.h"
@@ -80,33 +80,12 @@ void BuildLineSelection(const OrderPath& path, const std::string& palletRef, wid
     CreateLabel(0, 0, cols, 0, "[Select Buyer Order Line]", w, kJustifyOwn);
     CreateLabel(0, 2, cols, 0, "Produce: " + path.produceTypeRef, w, kJustifyOwn);
     CreateLabel(0, 3, cols, 0, "Pallet: " + palletRef, w, kJustifyOwn);
-    const char* headings[] = {"Variety", "Pack", "Grade", "Tot", "Rem"};
-    const int16_t columns[] = {0, 8, 14, 20, 24};
-    for (size_t i = 0; i < 5; ++i) CreateLabel(columns[i], 4, 6, 0, headings[i], w, kJustifyOwn);
-    back.Setup("KEY,   .,    BACK,    Back", w, 1, 13, 10, 2, 0, 1, 1, ",", "C", " - ");
-    lines.Setup(std::string("SELECT  ") +
-                    " OrderProduceXID, SUBSTRING(VarietyRef, 1, 8), SUBSTRING(ItemTypeRef, 1, 6), "
-                    "SUBSTRING(GradeRef, 1, 6), BuyerQty - isnull(OutsourceQty,0) as StockSourceQty, " +
-                    " BuyerQty - isnull(OutsourceQty,0) - isnull(StockQty,0) as RemainQty " +
-                    " FROM vfm_OrderProduceUnalloc_JAZ " + " WHERE BuyerOrderXID=" + IdSql(path.buyerOrderXID) +
-                    " ORDER BY OrderProduceXID",
-                "", false, w, 0, 5, 8, false, true,
-                {Variant(short{8}), Variant(short{6}), Variant(short{6}), Variant(short{4}), Variant(short{4})});
-    lines.DisplayVals(w);
+    BuildBuyerOrderLines(path.buyerOrderXID, "Variety", true, back, lines);
 }
 
 // The line the operator picks; empty after Back or when the terminal is lost.
 std::string ChooseLine(const OrderPath& path, const std::string& palletRef) {
-    CurrentWidgets->Draw();
-    widgets::clRFW_Screen* caller = widgets::CurrentScreen;
-    rfterm::WidgetCollection* callerWidgets = CurrentWidgets;
-    rfterm::TerminalIO terminal;
-    LineSelectScreen.SetScrUniqueName("WScrAct");
-    widgets::CurrentScreen = &LineSelectScreen;
-    CurrentWidgets = &LineSelectScreen.WidgetColl;
-    terminal.RestoreScreen("TITLE");
-    CurrentWidgets->RemoveAll();
-    CurrentWidgets->Clear();
+    const OverlayScreen overlay(LineSelectScreen, "WScrAct");
     widgets::clRFW_ButtonMenu back;
     widgets::clRFW_MultiDropList lines;
     BuildLineSelection(path, palletRef, back, lines);
@@ -125,10 +104,6 @@ std::string ChooseLine(const OrderPath& path, const std::string& palletRef) {
         }
         if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu) && TextEquals(rfw.LastInput, "BACK")) break;
     }
-    terminal.RestoreScreen("TITLE");
-    widgets::CurrentScreen = caller;
-    if (caller != nullptr) terminal.RestoreScreen(caller->ScrUniqueName());
-    CurrentWidgets = callerWidgets;
     return chosen;
 }
 
