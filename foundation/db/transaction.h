@@ -5,6 +5,7 @@
 // its own or as part of a larger piece of work alike.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ostrel {
@@ -29,5 +30,9 @@ private:
     std::string savepoint_;  // empty for a transaction of its own
     bool open_ = false;
 };
+
+// Runs work in one DbTransaction: kept when work returns true and the commit succeeds, taken
+// back otherwise. True only when the work was kept.
+bool RunInTransaction(const std::function<bool()>& work);
 
 }  // namespace ostrel

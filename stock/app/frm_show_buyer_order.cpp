@@ -3,7 +3,7 @@
 // what remains.
 
 #include "foundation/db/gen2_sql_runners.h"
-#include "platform/rfterm/terminal.h"
+#include "stock/app/buyer_order_lines.h"
 #include "stock/app/lookup_values.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
@@ -34,21 +34,7 @@ void BuildBuyerOrder(const std::string& orderRef, const std::string& buyerRef, w
     CreateLabel(0, 0, cols, 0, "[Show Buyer Order Lines]", w, kJustifyOwn);
     CreateLabel(0, 2, cols, 0, "Order: " + orderRef, w, kJustifyOwn);
     CreateLabel(0, 3, cols, 0, "Buyer: " + buyerRef, w, kJustifyOwn);
-    CreateLabel(0, 4, 6, 0, "Var", w, kJustifyOwn);
-    CreateLabel(8, 4, 6, 0, "Pack", w, kJustifyOwn);
-    CreateLabel(14, 4, 6, 0, "Grade", w, kJustifyOwn);
-    CreateLabel(20, 4, 6, 0, "Tot", w, kJustifyOwn);
-    CreateLabel(24, 4, 6, 0, "Rem", w, kJustifyOwn);
-    back.Setup("KEY,   .,    BACK,    Back", w, 1, 13, 10, 2, 0, 1, 1, ",", "C", " - ");
-    lines.Setup(std::string("SELECT  ") +
-                    " OrderProduceXID, SUBSTRING(VarietyRef, 1, 8), SUBSTRING(ItemTypeRef, 1, 6), "
-                    "SUBSTRING(GradeRef, 1, 6), BuyerQty - isnull(OutsourceQty,0) as StockSourceQty, " +
-                    " BuyerQty - isnull(OutsourceQty,0) - isnull(StockQty,0) as RemainQty " +
-                    " FROM vfm_OrderProduceUnalloc_JAZ " + " WHERE BuyerOrderXID=" + IdSql(buyerOrderXID) +
-                    " ORDER BY OrderProduceXID",
-                "", true, w, 0, 5, 8, false, true,
-                {Variant(short{8}), Variant(short{6}), Variant(short{6}), Variant(short{4}), Variant(short{4})});
-    lines.DisplayVals(w);
+    BuildBuyerOrderLines(buyerOrderXID, "Var", false, back, lines);
 }
 
 }  // namespace
@@ -68,16 +54,7 @@ void frmShowBuyerOrder(const std::string& saleXID) {
     const std::string buyerRef =
         TextOf("SELECT ToEntityRef FROM v_Order_VitalData WHERE OrderXID=" + IdSql(buyerOrderXID));
 
-    CurrentWidgets->Draw();
-    widgets::clRFW_Screen* caller = widgets::CurrentScreen;
-    rfterm::WidgetCollection* callerWidgets = CurrentWidgets;
-    rfterm::TerminalIO terminal;
-    BuyerOrderScreen.SetScrUniqueName("WScrSBO");
-    widgets::CurrentScreen = &BuyerOrderScreen;
-    CurrentWidgets = &BuyerOrderScreen.WidgetColl;
-    terminal.RestoreScreen("TITLE");
-    CurrentWidgets->RemoveAll();
-    CurrentWidgets->Clear();
+    const OverlayScreen overlay(BuyerOrderScreen, "WScrSBO");
     widgets::clRFW_ButtonMenu back;
     widgets::clRFW_MultiDropList lines;
     BuildBuyerOrder(orderRef, buyerRef, back, lines, buyerOrderXID);
@@ -92,10 +69,6 @@ void frmShowBuyerOrder(const std::string& saleXID) {
         if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu) && TextEquals(rfw.LastInput, "BACK"))
             running = false;
     }
-    terminal.RestoreScreen("TITLE");
-    widgets::CurrentScreen = caller;
-    if (caller != nullptr) terminal.RestoreScreen(caller->ScrUniqueName());
-    CurrentWidgets = callerWidgets;
 }
 
 }  // namespace ostrel::stock
