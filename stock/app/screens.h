@@ -69,6 +69,9 @@ void frmSelectTransfer();
 void frmConsignmentMenu();
 void frmTransferMenu();
 void frmShowBuyerOrder(const std::string& saleXID);
+// The send screens: true when the record was sent.
+bool frmSendConsignment();
+bool frmSendTransfer();
 void LoginScreen();
 void ShowBayNotation();
 
