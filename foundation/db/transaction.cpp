@@ -46,4 +46,11 @@ void DbTransaction::Rollback() {
     }
 }
 
+bool RunInTransaction(const std::function<bool()>& work) {
+    DbTransaction tx;
+    if (!tx.IsOpen()) return false;
+    if (!work()) return false;
+    return tx.Commit();
+}
+
 }  // namespace ostrel

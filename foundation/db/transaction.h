@@ -5,6 +5,7 @@
 // its own or as part of a larger piece of work alike.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ostrel {
@@ -36,5 +37,9 @@ private:
     uint64_t failedBefore_ = 0;
     bool open_ = false;
 };
+
+// Runs work in one DbTransaction: kept when work returns true and the commit succeeds, taken
+// back otherwise. True only when the work was kept.
+bool RunInTransaction(const std::function<bool()>& work);
 
 }  // namespace ostrel

@@ -1,7 +1,7 @@
 // The working menus of one consignment and of one stock transfer: three header lines (its
 // description, its ETA and status, its number of pallets) over the numbered entries. The
-// entries of the pallet action, list and send screens are shown; choosing them does nothing
-// until those screens are part of this program.
+// send entry is shown; choosing it does nothing until the send screens are part of this
+// program.
 
 #include <array>
 #include <functional>
@@ -10,6 +10,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/values/helpers.h"
 #include "stock/app/lookup_values.h"
+#include "stock/app/pallet_screens.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/owner_flags.h"
@@ -111,6 +112,8 @@ std::string SaleMode(const std::string& saleXID) {
         .ToText();
 }
 
+bool MenuChoice() { return TextEquals(widgets::clRFW_Global::Instance().LastInputTypeStr, widgets::kMarkerButtonMenu); }
+
 bool Chosen(const char* code) {
     const widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     return TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu) && TextEquals(rfw.LastInput, code);
@@ -133,6 +136,8 @@ void frmConsignmentMenu() {
             ScreenActive = true;
         } else if (Chosen("EXIT")) {
             ScreenActive = false;
+        } else if (MenuChoice()) {
+            ConsignmentPalletWork(widgets::clRFW_Global::Instance().LastInput);
         }
     }
 }
@@ -146,7 +151,10 @@ void frmTransferMenu() {
         if (!MenuPass(TransferMenu, "Scr4", {CurrentTransferDesc, eta, count},
                       [] { return std::string(kTransferRows); }))
             break;
-        if (Chosen("EXIT")) ScreenActive = false;
+        if (Chosen("EXIT"))
+            ScreenActive = false;
+        else if (MenuChoice())
+            TransferPalletWork(widgets::clRFW_Global::Instance().LastInput);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
+#include "stock/app/pallet_screens.h"
 #include "stock/app/screens.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
@@ -45,10 +46,14 @@ void frmStockMainMenu() {
         MainMenuButtons.ProcessInput();
         MainMenuExitButton.ProcessInput();
         if (rfw.LastInputTypeStr != widgets::kMarkerButtonMenu) continue;
-        // The find and report screens are not part of this program yet: their codes are taken
+        // The report screens are not part of this program yet: their codes are taken
         // like any code no row carries.
         const std::string& code = rfw.LastInput;
-        if (TextEquals(code, "MOVE")) {
+        if (TextEquals(code, "FIND")) {
+            CurrentSaleDesc.clear();
+            frmConsPalletAction("FIND", "[Locate Pallet]");
+            ScreenActive = true;
+        } else if (TextEquals(code, "MOVE")) {
             CurrentSaleDesc.clear();
             frmMovePallet();
             ScreenActive = true;

@@ -1,0 +1,182 @@
+// The pallet action screens of a consignment (also the main menu's Find Pallet) and of a
+// transfer: scan or type a pallet, see what it is, where it stands and which record holds
+// it, and act on it.
+
+#include "foundation/values/helpers.h"
+#include "platform/rfterm/terminal.h"
+#include "stock/app/lookup_values.h"
+#include "stock/app/pallet_screens.h"
+#include "stock/app/screens.h"
+#include "stock/app/stock_lookups.h"
+#include "stock/legacy/pack_number.h"
+#include "stock/legacy/packed_pallet.h"
+#include "terminal/widgets/button_menu.h"
+#include "terminal/widgets/display_settings.h"
+#include "terminal/widgets/factory_wrappers.h"
+#include "terminal/widgets/item_lists.h"
+#include "terminal/widgets/message_boxes.h"
+#include "terminal/widgets/rfw_global.h"
+
+namespace ostrel::stock {
+namespace {
+
+using widgets::CreateLabel;
+using widgets::kJustifyOwn;
+
+// What the two screens differ in.
+struct ActionScreen {
+    widgets::clRFW_Screen screen;
+    const char* uniqueName;
+    const char* recordPrefix;                     // the summary's fourth line
+    std::string (*recordOf)(const std::string&);  // its text, by the pallet's item
+    bool varietyRefusal;
+    void (*rule)(const std::string& code, const std::string& ref, const std::string& title);
+};
+
+void ConsRule(const std::string& code, const std::string& ref, const std::string& title) {
+    DoConsPalletAction(code, ref, title);
+}
+
+void TransferRule(const std::string& code, const std::string& ref, const std::string&) {
+    DoTransferPalletAction(code, ref);
+}
+
+ActionScreen ConsActionScreen{{}, "Scr3a", "Cons:   ", GetSaleRefAndBuyer, true, ConsRule};
+ActionScreen TransferActionScreen{{}, "Scr4a", "T'fer:   ", GetTransferRefAndReceiver, false, TransferRule};
+
+std::string ActionLabel(const std::string& code) {
+    if (TextEquals(code, "FIND")) return "Update";
+    if (TextEquals(code, "ADDCONF")) return "Add";
+    return code;
+}
+
+void SetUpButtons(widgets::clRFW_ButtonMenu& buttons, const std::string& code) {
+    buttons = widgets::clRFW_ButtonMenu();
+    buttons.Setup("FKEY,  1,    ACTION,  " + ActionLabel(code) + "," + "KEY,   .,    BACK,    Back", *CurrentWidgets, 1,
+                  12, 10, 2, 0, 1, 1, ",", "C", " - ");
+}
+
+void BuildEntry(const std::string& code, const std::string& title, widgets::clRFW_ButtonMenu& buttons) {
+    rfterm::WidgetCollection& w = *CurrentWidgets;
+    const int16_t cols = widgets::TermCols;
+    CreateLabel(0, 0, cols, 0, title, w, kJustifyOwn);
+    CreateLabel(1, 2, cols, 0, "Scan/Enter a Pallet Ref :", w, kJustifyOwn);
+    widgets::CreateField(1, 3, 15, 1, "", w);
+    SetUpButtons(buttons, code);
+}
+
+std::string ItemText(const stockgen::clsPackedPallet& pallet) {
+    return std::to_string(static_cast<int64_t>(pallet.PalletID));
+}
+
+// The summary of the pallet object as it stands, read from the database now.
+void DrawSummary(const ActionScreen& kind, const std::string& code, const std::string& title,
+                 const stockgen::clsPackedPallet& pallet, widgets::clRFW_ButtonMenu& buttons,
+                 widgets::clRFW_MultiDropList& produce) {
+    rfterm::TerminalIO().RestoreScreen("TITLE");
+    CurrentWidgets->RemoveAll();
+    CurrentWidgets->Clear();
+    rfterm::WidgetCollection& w = *CurrentWidgets;
+    const int16_t cols = widgets::TermCols;
+    const std::string item = ItemText(pallet);
+    SetUpButtons(buttons, code);
+    produce = widgets::clRFW_MultiDropList();
+    if (pallet.DoesExist) {
+        produce.Setup("", "", true, w, 0, 7, 5, false, true,
+                      {Variant(short{4}), Variant(short{10}), Variant(short{5})});
+        produce.RequerySQL(std::string("SELECT  ") + " CAST(SUM(Qty) AS int) AS Qty, " + " BrandRef, GradeRef " +
+                           " FROM v_Produce_VitalData vPVD " +
+                           " INNER JOIN v_Item_ProduceData vIPD ON vPVD.ProduceXID = vIPD.ProduceXID " +
+                           " AND ItemXID=" + IdSql(item) +
+                           " GROUP BY BrandRef, GradeRef, BrandSortLevel, GradeSortLevel " +
+                           " ORDER BY BrandSortLevel, GradeSortLevel");
+        produce.DisplayVals(w, true);
+    }
+    rfterm::Widget titleLine = CreateLabel(0, 0, cols, 0, "", w, kJustifyOwn);
+    rfterm::Widget palletLine = CreateLabel(0, 2, cols, 0, "", w, kJustifyOwn);
+    rfterm::Widget bayLine = CreateLabel(0, 3, cols, 0, "", w, kJustifyOwn);
+    rfterm::Widget recordLine = CreateLabel(0, 4, cols, 0, "", w, kJustifyOwn);
+    CreateLabel(0, 6, 4, 0, "Qty", w, kJustifyOwn);
+    CreateLabel(4, 6, 10, 0, "Brand", w, kJustifyOwn);
+    CreateLabel(14, 6, 5, 0, "Size", w, kJustifyOwn);
+    w.Draw();
+    titleLine.SetCaption(title);
+    palletLine.SetCaption("Pallet: " + pallet.PalletNumber + " (" +
+                          (TextEquals(pallet.PalletStatusStr, "U") ? "Part" : "Full") + ")");
+    bayLine.SetCaption("Bay:    " + Find_Pallets(item));
+    recordLine.SetCaption(kind.recordPrefix + kind.recordOf(item));
+    buttons.UpdateButtonLabel("ACTION", TextEquals(code, "FIND") ? "Refresh" : code);
+}
+
+bool IsEntry(const widgets::clRFW_Global& rfw) {
+    return (TextEquals(rfw.LastInputTypeStr, "FIELD") || TextEquals(rfw.LastInputTypeStr, "BARCODE")) &&
+           !rfw.LastInput.empty() && rfw.LastInput != "\r";
+}
+
+// Loads the entered pallet; false (after saying why) when it is not found or not allowed.
+bool LoadEntered(const ActionScreen& kind, const std::string& input, stockgen::clsPackedPallet& pallet) {
+    stockgen::clsBarcode barcode;
+    barcode.ParseBarcode(input);
+    pallet.LoadPallet(stockgen::FormatPackNum(barcode), true);
+    if (!pallet.DoesExist) {
+        widgets::ShowMessage(2, false,
+                             {Variant("Pallet or Bin "), Variant(q(Variant(input))), Variant(" does not exist !")});
+        return false;
+    }
+    if (kind.varietyRefusal && !CurrentSaleMode.empty() &&
+        !ItemIsSingleVariety(ItemText(pallet), CurrentSaleVarietyID)) {
+        pallet.DoesExist = false;
+        widgets::ShowMessage(2, false,
+                             {Variant("Pallet or Bin "), Variant(" not allowed in "), Variant("this repack")});
+        return false;
+    }
+    return true;
+}
+
+void RunActionScreen(ActionScreen& kind, const std::string& code, const std::string& title) {
+    rfterm::TerminalIO terminal;
+    kind.screen.SetScrUniqueName(kind.uniqueName);
+    widgets::CurrentScreen = &kind.screen;
+    CurrentWidgets = &kind.screen.WidgetColl;
+    CurrentWidgets->RemoveAll();
+    CurrentWidgets->Clear();
+    terminal.RestoreScreen("TITLE");
+    widgets::clRFW_ButtonMenu buttons;
+    widgets::clRFW_MultiDropList produce;
+    BuildEntry(code, title, buttons);
+    CurrentWidgets->Draw();
+    terminal.SaveScreen(kind.uniqueName);
+    kind.screen.ScrSaved = true;
+
+    const widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
+    stockgen::clsPackedPallet pallet;
+    bool redraw = false;
+    while (TermSessionOK && ScreenActive) {
+        if (redraw) DrawSummary(kind, code, title, pallet, buttons, produce);
+        redraw = false;
+        ReadScreenEvent();
+        if (!TermSessionOK) break;
+        buttons.ProcessInput();
+        if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) {
+            if (TextEquals(rfw.LastInput, "BACK")) return;
+            if (!TextEquals(code, "FIND") && pallet.DoesExist) kind.rule(code, pallet.PalletNumber, title);
+            redraw = true;
+        } else if (IsEntry(rfw)) {
+            if (!LoadEntered(kind, rfw.LastInput, pallet)) continue;
+            if (TextEquals(code, "ADDCONF")) kind.rule(code, pallet.PalletNumber, title);
+            redraw = true;
+        }
+    }
+}
+
+}  // namespace
+
+void frmConsPalletAction(const std::string& actionCode, const std::string& title) {
+    RunActionScreen(ConsActionScreen, actionCode, title);
+}
+
+void frmTransferPalletAction(const std::string& actionCode, const std::string& title) {
+    RunActionScreen(TransferActionScreen, actionCode, title);
+}
+
+}  // namespace ostrel::stock

@@ -1,0 +1,190 @@
+// Pallet membership on the demo's consignments and transfers: what each write leaves in the
+// shared rows, that a refused statement leaves nothing half done, and the lists and
+// description columns read back from them.
+
+#include "stock/app/membership.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stock/app/screens.h"
+#include "stock/app/tests/stock_fixture.h"
+
+namespace ostrel::stock {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class Membership : public StockRowsTest {
+protected:
+    void SetUp() override {
+        StockRowsTest::SetUp();
+        CurrentSaleMode.clear();
+        CurrentSaleVarietyID.clear();
+    }
+    // Each summary of the pallet as "SummaryXID:IsSold/IsSalePicked".
+    Texts Flags(const std::string& item) {
+        return Column(
+            "SELECT sp.SummaryXID || ':' || IsSold || '/' || IsSalePicked FROM tblSummProduce sp "
+            "JOIN tblSummItems si ON si.SummaryXID = sp.SummaryXID WHERE ItemXID = " +
+            item + " ORDER BY sp.SummaryXID");
+    }
+    Texts SaleLinks(const std::string& item) {
+        return Column(
+            "SELECT ss.SummaryXID || '>' || SaleXID || '/' || SaleSplitXID FROM tblSummSales ss "
+            "JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID WHERE ItemXID = " +
+            item + " ORDER BY ss.SummaryXID, SaleXID");
+    }
+    int Count(const std::string& sql) { return std::stoi(Column(sql).at(0)); }
+    void Refuse(const std::string& table) {
+        Exec(
+            "CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+            "'refused'; END $$;"
+            "CREATE TRIGGER refuse BEFORE INSERT OR DELETE ON " +
+            table + " FOR EACH ROW EXECUTE FUNCTION refuse()");
+    }
+};
+
+TEST_F(Membership, AddingMarksAndLinksEverySummaryOnceAndUnconfirmsAgain) {
+    EXPECT_TRUE(AddPalletToSale("135801", "7580"));  // the mixed pallet: two summaries
+    EXPECT_EQ(Flags("7580"), (Texts{"7780:1/0", "7781:1/0"}));
+    EXPECT_EQ(SaleLinks("7580"), (Texts{"7780>135801/135801", "7781>135801/135801"}));
+    EXPECT_TRUE(ConfirmSalePallet("135801", "7580"));
+    EXPECT_EQ(Flags("7580"), (Texts{"7780:1/1", "7781:1/1"}));
+    // Adding it again makes it unconfirmed and links nothing twice.
+    EXPECT_TRUE(AddPalletToSale("135801", "7580"));
+    EXPECT_EQ(Flags("7580"), (Texts{"7780:1/0", "7781:1/0"}));
+    EXPECT_EQ(SaleLinks("7580").size(), 2u);
+    // A pallet without summaries changes nothing.
+    Exec(
+        "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr) VALUES (7599, 100100, 'P000089', 'PCP')");
+    EXPECT_TRUE(AddPalletToSale("135801", "7599"));
+    EXPECT_EQ(Count("SELECT count(*) FROM tblSummSales"), 5);
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+TEST_F(Membership, AnAdditionWhoseLinkIsRefusedLeavesNoSummaryMarked) {
+    Refuse("tblSummSales");
+    EXPECT_FALSE(AddPalletToSale("135801", "7575"));
+    EXPECT_EQ(Flags("7575"), Texts{"7775:0/0"});
+    EXPECT_EQ(SaleLinks("7575"), Texts{});
+    Refuse("tblItemsStockTransfer");
+    EXPECT_FALSE(AddPalletToStockTransfer("135851", "7579"));
+    EXPECT_EQ(Flags("7579"), Texts{"7779:0/0"});
+    EXPECT_EQ(Count("SELECT count(*) FROM tblItemsStockTransfer"), 1);
+}
+
+TEST_F(Membership, APalletHeldElsewhereIsNotAddedAgain) {
+    // P000076 is in C00075, P000078 in the transfer T00075.
+    EXPECT_FALSE(AddPalletToSale("135803", "7576"));
+    EXPECT_EQ(SaleLinks("7576"), Texts{"7776>135801/135801"});
+    Exec("INSERT INTO tblStockTransfer (StockTransferXID, TransferRef) VALUES (135852, 'T00076')");
+    EXPECT_FALSE(AddPalletToStockTransfer("135852", "7578"));
+    EXPECT_EQ(Column("SELECT StockTransferXID::text FROM tblItemsStockTransfer WHERE ItemXID = 7578"), Texts{"135851"});
+    EXPECT_EQ(Flags("7578"), Texts{"7778:1/0"});
+}
+
+TEST_F(Membership, RemovingAddressesThePalletNotTheConsignment) {
+    Exec("INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID) VALUES (7776, 135803, 135803)");
+    struct Case {
+        bool linkedOrders;
+        Texts ordersLeft;
+    };
+    const Case cases[] = {{false, Texts{"7776"}}, {true, Texts{}}};
+    for (const Case& c : cases) {
+        Exec(c.linkedOrders ? "UPDATE tblOwnerEntitySysDefaults SET SalesManagerRegEntityID = 1"
+                            : "UPDATE tblOwnerEntitySysDefaults SET SalesManagerRegEntityID = PackerRegEntityID");
+        ReloadDefaults();
+        EXPECT_TRUE(RemovePalletFromSale("0", "7576"));  // the first argument is not read
+        EXPECT_EQ(SaleLinks("7576"), Texts{});
+        EXPECT_EQ(Flags("7576"), Texts{"7776:0/0"});
+        EXPECT_EQ(Column("SELECT SummaryXID::text FROM tblSummOrders"), c.ordersLeft) << c.linkedOrders;
+    }
+}
+
+TEST_F(Membership, ARemovalThatIsRefusedKeepsThePalletWhereItWas) {
+    Refuse("tblSummSales");
+    EXPECT_FALSE(RemovePalletFromSale("135801", "7576"));
+    EXPECT_EQ(Flags("7576"), Texts{"7776:1/0"});
+    EXPECT_EQ(SaleLinks("7576"), Texts{"7776>135801/135801"});
+}
+
+TEST_F(Membership, TransfersHoldWholePallets) {
+    EXPECT_TRUE(AddPalletToStockTransfer("135851", "7580"));
+    EXPECT_TRUE(AddPalletToStockTransfer("135851", "7580"));
+    EXPECT_EQ(GetStockTransferPalletList("135851"), "7578, 7580");
+    EXPECT_TRUE(ConfirmTransferPallet("7580"));
+    EXPECT_EQ(GetStockTransferUnconfirmedPalletList("135851"), "7578");
+    EXPECT_TRUE(UnconfirmTransferPallet("7580"));
+    EXPECT_TRUE(RemovePalletFromStockTransfer("135851", "7578"));
+    EXPECT_EQ(GetStockTransferPalletList("135851"), "7580");
+    EXPECT_EQ(Flags("7578"), Texts{"7778:0/0"});
+}
+
+TEST_F(Membership, BuyerOrderLinksOnlyWhenOrdersComeIntoPlay) {
+    struct Case {
+        const char* mode;
+        bool linked;
+        int links;
+    };
+    const Case cases[] = {{"", false, 0}, {"B", true, 0}, {"", true, 2}};
+    for (const Case& c : cases) {
+        Exec(c.linked ? "UPDATE tblOwnerEntitySysDefaults SET SalesManagerRegEntityID = 1"
+                      : "UPDATE tblOwnerEntitySysDefaults SET SalesManagerRegEntityID = PackerRegEntityID");
+        ReloadDefaults();
+        CurrentSaleMode = c.mode;
+        EXPECT_TRUE(AddPalletToBuyerOrder("135902", "135912", "135901", "7580"));
+        EXPECT_EQ(Count("SELECT count(*) FROM tblSummOrders WHERE BuyerOrderProduceXID = 135912"), c.links)
+            << c.mode << c.linked;
+    }
+    // A summary tied to a line already is not tied again.
+    EXPECT_TRUE(AddPalletToBuyerOrder("135902", "135911", "135901", "7580"));
+    EXPECT_EQ(Count("SELECT count(*) FROM tblSummOrders WHERE BuyerOrderProduceXID = 135911"), 1);
+}
+
+TEST_F(Membership, ListsOfPallets) {
+    EXPECT_EQ(GetSalePalletList("135801"), "7576");
+    EXPECT_EQ(GetSaleUnconfirmedPalletList("135801"), "7576");
+    EXPECT_EQ(GetSaleUnconfirmedPalletList("135802"), "");
+    EXPECT_EQ(GetSalePalletList("135803"), "");
+    struct Case {
+        const char* mode;
+        const char* variety;
+        const char* list;
+    };
+    const Case cases[] = {
+        {"", "", "7575, 7579, 7580"},  // every unsold packed pallet
+        {"B", "", "7575, 7579"},       // a repack: single-variety pallets only
+        {"S", "1102", "7579"},         // of the repack's variety
+    };
+    for (const Case& c : cases) {
+        CurrentSaleMode = c.mode;
+        CurrentSaleVarietyID = c.variety;
+        EXPECT_EQ(GetUnallocatedPalletList(), c.list) << c.mode << c.variety;
+    }
+}
+
+TEST_F(Membership, DescriptionColumnsFollowTheProduceHeld) {
+    EXPECT_TRUE(AddPalletToSale("135801", "7580"));
+    MaintainSaleProduceDNColumns("135801");
+    EXPECT_EQ(Column("SELECT ContainedProduceList || '|' || ContainedProduceNumList || '|' || WeightEntryOutstanding "
+                     "FROM tblSales WHERE SaleXID = 135801"),
+              Texts{"APPLES GALA, APPLES FUJI|APPLES GALA (50), APPLES FUJI (30)|1"});
+    Exec("UPDATE tblProduce SET ProdWeight = 10");
+    MaintainSaleProduceDNColumns("135801");
+    EXPECT_EQ(Column("SELECT WeightEntryOutstanding::text FROM tblSales WHERE SaleXID = 135801"), Texts{"0"});
+    MaintainStockTransferProduceDNColumns("135851");
+    EXPECT_EQ(Column("SELECT ContainedProduceList || '|' || ContainedProduceNumList FROM tblStockTransfer"),
+              Texts{"APPLES FUJI|APPLES FUJI (60)"});
+    // A long list is stored cut at 498 characters.
+    Exec("UPDATE tblVarieties SET VarietyRef = repeat('V', 300)");
+    MaintainSaleProduceDNColumns("135801");
+    EXPECT_EQ(Column("SELECT length(ContainedProduceList) || '/' || length(ContainedProduceNumList) FROM tblSales "
+                     "WHERE SaleXID = 135801"),
+              Texts{"498/498"});
+}
+
+}  // namespace
+}  // namespace ostrel::stock

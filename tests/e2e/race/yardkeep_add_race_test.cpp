@@ -1,0 +1,116 @@
+// Two stock-control terminals add the same free pallet to two consignments at once. The test
+// holds the pallet's item row until both programs wait on it, then lets them go: one adds
+// the pallet, the other is told which consignment has it, and the pallet is in one only.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/runner/program_run.h"
+#include "tests/e2e/runner/transcript_view.h"
+#include "tests/support/pg_connection.h"
+#include "tests/support/test_database.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::PgConnection;
+using testsupport::TestDatabase;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One terminal: log in, open the consignment by its reference, Add, scan the pallet, ACTION.
+struct Terminal {
+    fs::path work;
+    std::string saleRef;
+    int status = -1;
+
+    Terminal(const std::string& ref, const std::string& palletLabel) : saleRef(ref) {
+        std::string pattern = (fs::temp_directory_path() / "ostrel-race-XXXXXX").string();
+        work = ::mkdtemp(pattern.data());
+        fs::create_directory(work / "home");
+        std::ofstream(work / "script") << "text PACK42\nkey x\nkey 4\nwidget 66 " << ref << "\nkey 0\nscan CODE_128 "
+                                       << palletLabel << "\nfkey 1\nkey .\nkey .\nkey .\nkey .\n";
+    }
+    ~Terminal() { fs::remove_all(work); }
+
+    void Run(const TestDatabase& db) {
+        status = e2e::RunProgram(std::getenv("YARDKEEP"), {{"RFTERM_BACKEND", "script"},
+                                                           {"RFTERM_COLS", "30"},
+                                                           {"RFTERM_SCRIPT", (work / "script").string()},
+                                                           {"RFTERM_TRANSCRIPT", (work / "transcript").string()},
+                                                           {"OSTREL_CONNECTION", db.connection_string()},
+                                                           {"OSTREL_HOME", (work / "home").string()}});
+    }
+    bool Told(const std::string& text) const {
+        for (const std::string& line : e2e::ReadLines((work / "transcript").string()))
+            if (line.starts_with("print ") && line.find("\"" + text + "\"") != std::string::npos) return true;
+        return false;
+    }
+};
+
+// The programs of this database waiting for a lock.
+int Waiting(const PgConnection& watcher, const TestDatabase& db) {
+    return std::stoi(watcher
+                         .Value("SELECT count(DISTINCT l.pid) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                "WHERE NOT l.granted AND a.datname = '" +
+                                db.name() + "'")
+                         .value_or("0"));
+}
+
+TEST(YardkeepRace, TwoTerminalsAddingOnePalletLeaveItInOneConsignment) {
+    ASSERT_NE(std::getenv("YARDKEEP"), nullptr);
+    const TestDatabase db;
+    for (const char* file :
+         {"01_demo.sql", "02_containers.sql", "20_users.sql", "12_consignments.sql", "17_membership.sql"})
+        testsupport::RunSuperuserSql(db.name(), ReadText(fs::path(testsupport::SourceDir()) / "db/demo" / file));
+
+    // P000131 (item 11031) is free; C00130 and C00075 are both being loaded.
+    const PgConnection holder(db);
+    holder.Run("BEGIN");
+    holder.Run("SELECT ItemXID FROM tblItems WHERE ItemXID = 11031 FOR UPDATE");
+    Terminal first("C00130", "P01000131");
+    Terminal second("C00075", "P01000131");
+    std::thread a([&] { first.Run(db); });
+    std::thread b([&] { second.Run(db); });
+
+    // Both additions wait on the pallet; without waiting on it they would both have run.
+    const PgConnection watcher(db);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (Waiting(watcher, db) < 2 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int waiting = Waiting(watcher, db);
+    holder.Run("ROLLBACK");
+    a.join();
+    b.join();
+    EXPECT_EQ(waiting, 2);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(second.status, 0);
+
+    const std::vector<std::string> holders =
+        watcher.Column("SELECT SaleRef::text FROM tblSummSales JOIN tblSales USING (SaleXID) WHERE SummaryXID = 11232");
+    ASSERT_EQ(holders.size(), 1u);
+    const Terminal& loser = holders[0] == "C00130" ? second : first;
+    const Terminal& winner = holders[0] == "C00130" ? first : second;
+    EXPECT_TRUE(loser.Told("Pallet in other"));
+    EXPECT_TRUE(loser.Told("consignment : "));
+    EXPECT_FALSE(winner.Told("Pallet in other"));
+    EXPECT_EQ(watcher.Column("SELECT IsSold || '/' || IsSalePicked FROM tblSummProduce WHERE SummaryXID = 11232"),
+              std::vector<std::string>{"1/0"});
+}
+
+}  // namespace
+}  // namespace ostrel
