@@ -23,38 +23,15 @@ FROM tblCarrierTripsProcesses p
 WHERE p.ProcessTypeStr = 'TRS';
 
 -- ---------------------------------------------------------------------------------------
--- The containers of a consignment or transfer: per container item type, its short name and
--- how many distinct pallets or bins of it the record holds.
+-- The produce summaries of consignments (SAL: through their splits, with the price group of
+-- the split) and of transfers (TRS: whole pallets, through the pallets' summaries), each with
+-- its produce and its container.
 
-CREATE VIEW v_Sale_ContainerItemTypes AS
-SELECT ss.SaleXID,
-       i.ItemTypeID,
-       it.ItemTypeRef AS PackTypeRef,
-       count(DISTINCT i.ItemXID) AS PackQty
-FROM tblSummSales ss
-INNER JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID
-INNER JOIN tblItems i ON i.ItemXID = si.ItemXID
-LEFT JOIN tblItemTypes it ON it.ItemTypeID = i.ItemTypeID
-GROUP BY ss.SaleXID, i.ItemTypeID, it.ItemTypeRef;
-
-CREATE VIEW v_StockTransfer_ContainerItemTypes AS
-SELECT ist.StockTransferXID,
-       i.ItemTypeID,
-       it.ItemTypeRef AS PackTypeRef,
-       count(DISTINCT i.ItemXID) AS PackQty
-FROM tblItemsStockTransfer ist
-INNER JOIN tblItems i ON i.ItemXID = ist.ItemXID
-LEFT JOIN tblItemTypes it ON it.ItemTypeID = i.ItemTypeID
-GROUP BY ist.StockTransferXID, i.ItemTypeID, it.ItemTypeRef;
-
--- ---------------------------------------------------------------------------------------
--- One row per produce summary in a consignment, with its price group (the consignment's
--- split '1' price group the summary lies in) and its container.
-
-CREATE VIEW vCostCalc_SaleSummaries AS
-SELECT ss.SaleXID,
+CREATE VIEW vCostCalc_Summaries AS
+SELECT r.ProcessTypeStr,
+       r.ProcessXID,
        pg.SalePriceGroupXID,
-       ss.SummaryXID,
+       r.SummaryXID,
        sp.ProduceXID,
        s.Qty AS TotalQty,
        pr.ProduceTypeID,
@@ -64,20 +41,53 @@ SELECT ss.SaleXID,
        pr.BatchPackDate,
        b.GrowerEntityID,
        b.GrowerBillingLocationID,
-       si.ItemXID AS ContainerItemXID,
+       i.ItemXID AS ContainerItemXID,
        i.ItemTypeID AS ContainerItemTypeID
-FROM tblSummSales ss
-INNER JOIN tblSummary s ON s.SummaryXID = ss.SummaryXID
-INNER JOIN tblSummProduce sp ON sp.SummaryXID = ss.SummaryXID
+FROM (SELECT 'SAL'::citext AS ProcessTypeStr, ss.SaleXID AS ProcessXID, ss.SummaryXID, ss.SaleSplitXID,
+             si.ItemXID
+        FROM tblSummSales ss
+        LEFT JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID
+      UNION ALL
+      SELECT 'TRS'::citext, ist.StockTransferXID, si.SummaryXID, NULL::bigint, ist.ItemXID
+        FROM tblItemsStockTransfer ist
+        INNER JOIN tblSummItems si ON si.ItemXID = ist.ItemXID) r
+INNER JOIN tblSummary s ON s.SummaryXID = r.SummaryXID
+INNER JOIN tblSummProduce sp ON sp.SummaryXID = r.SummaryXID
 INNER JOIN tblProduce pr ON pr.ProduceXID = sp.ProduceXID
-LEFT JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID
-LEFT JOIN tblItems i ON i.ItemXID = si.ItemXID
-LEFT JOIN tblSalePriceGroup pg ON pg.SaleSplitXID = ss.SaleSplitXID
+LEFT JOIN tblItems i ON i.ItemXID = r.ItemXID
+LEFT JOIN tblSalePriceGroup pg ON pg.SaleSplitXID = r.SaleSplitXID
 LEFT JOIN tblBatches b ON b.BatchXID = pr.BatchXID;
+
+-- ---------------------------------------------------------------------------------------
+-- The containers of a consignment or transfer: per container item type, its short name and
+-- how many distinct pallets or bins of it the record holds.
+
+CREATE VIEW v_Sale_ContainerItemTypes AS
+SELECT v.ProcessXID AS SaleXID,
+       v.ContainerItemTypeID AS ItemTypeID,
+       it.ItemTypeRef AS PackTypeRef,
+       count(DISTINCT v.ContainerItemXID) AS PackQty
+FROM vCostCalc_Summaries v
+LEFT JOIN tblItemTypes it ON it.ItemTypeID = v.ContainerItemTypeID
+WHERE v.ProcessTypeStr = 'SAL'
+GROUP BY v.ProcessXID, v.ContainerItemTypeID, it.ItemTypeRef;
+
+CREATE VIEW v_StockTransfer_ContainerItemTypes AS
+SELECT v.ProcessXID AS StockTransferXID,
+       v.ContainerItemTypeID AS ItemTypeID,
+       it.ItemTypeRef AS PackTypeRef,
+       count(DISTINCT v.ContainerItemXID) AS PackQty
+FROM vCostCalc_Summaries v
+LEFT JOIN tblItemTypes it ON it.ItemTypeID = v.ContainerItemTypeID
+WHERE v.ProcessTypeStr = 'TRS'
+GROUP BY v.ProcessXID, v.ContainerItemTypeID, it.ItemTypeRef;
+
+-- ---------------------------------------------------------------------------------------
+-- Levies and packing of a consignment's summaries, by its price group.
 
 CREATE VIEW vCostCalc_SaleLevies_POPI_SAL AS
 SELECT v.SalePriceGroupXID,
-       v.SaleXID,
+       v.ProcessXID AS SaleXID,
        v.SummaryXID,
        v.ProduceXID,
        v.TotalQty,
@@ -86,11 +96,12 @@ SELECT v.SalePriceGroupXID,
        v.GrowerEntityID AS SupplierEntityID,
        'LEV'::citext AS CostCatStr,
        'SAL'::citext AS CostLink
-FROM vCostCalc_SaleSummaries v;
+FROM vCostCalc_Summaries v
+WHERE v.ProcessTypeStr = 'SAL';
 
 CREATE VIEW vCostCalc_PackingOutput_SAL AS
 SELECT v.SalePriceGroupXID AS ProcessXID,
-       v.SaleXID,
+       v.ProcessXID AS SaleXID,
        v.SummaryXID,
        v.ProduceXID,
        v.TotalQty,
@@ -99,14 +110,18 @@ SELECT v.SalePriceGroupXID AS ProcessXID,
        v.PackerEntityID,
        v.PackWeightModeStr,
        'SAL'::citext AS CostLink
-FROM vCostCalc_SaleSummaries v;
+FROM vCostCalc_Summaries v
+WHERE v.ProcessTypeStr = 'SAL';
 
--- Freight of a consignment's summaries on its carrier trips: every column the freight
--- statements of stock control select or group by.
-CREATE VIEW vCostCalc_SaleFreight AS
-SELECT v.SummaryXID,
+-- ---------------------------------------------------------------------------------------
+-- Freight of the summaries of consignments and transfers on their carrier trips: every
+-- column the freight statements of stock control select or group by.
+
+CREATE VIEW vCostCalc_Freight AS
+SELECT v.ProcessTypeStr,
+       v.SummaryXID,
        v.ProduceXID,
-       sa.OwnerEntityID,
+       r.OwnerEntityID,
        v.TotalQty,
        coalesce(v.GrowerEntityID, 0) AS SupplierEntityID,
        coalesce(v.GrowerBillingLocationID, 0) AS SupplierBillingLocationID,
@@ -116,11 +131,11 @@ SELECT v.SummaryXID,
        v.ContainerItemXID,
        0::double precision AS ActualPackWeight,
        0::double precision AS NominalPackWeight,
-       sa.FromEntityID,
-       sa.FromBillingLocationID,
-       sa.ToEntityID,
-       sa.ToBillingLocationID,
-       sa.ETA AS ReceivedDate,
+       r.FromEntityID,
+       r.FromBillingLocationID,
+       r.ToEntityID,
+       r.ToBillingLocationID,
+       r.ETA AS ReceivedDate,
        0 AS SourceEntityTypeID,
        ct.CarrierTripXID,
        ct.CostCarrierID,
@@ -131,81 +146,44 @@ SELECT v.SummaryXID,
        ct.TripRef,
        ct.FreightChargeUnitCount,
        ct.CTStatusStr,
-       sa.TransportStatusStr,
+       r.TransportStatusStr,
        v.BatchPackDate AS BatchPackDate1,
-       sa.SentDate,
-       sa.ETA,
+       r.SentDate,
+       r.ETA,
        NULL::timestamp without time zone AS FinalisedDate,
        'xxx'::citext AS ReceivalTypeStr,
        'xxx'::citext AS ReceivalTransTypeStr,
        'SAL'::citext AS CostLink,
-       v.SaleXID,
-       v.SaleXID AS ProcessXID,
+       v.ProcessXID,
        v.SalePriceGroupXID,
        v.PackWeightModeStr
-FROM vCostCalc_SaleSummaries v
-INNER JOIN tblSales sa ON sa.SaleXID = v.SaleXID
-INNER JOIN v_CarrierTripsProcesses_SAL cp ON cp.ProcessXID = v.SaleXID
+FROM vCostCalc_Summaries v
+INNER JOIN (SELECT 'SAL'::citext AS ProcessTypeStr, SaleXID AS ProcessXID, OwnerEntityID, FromEntityID,
+                   FromBillingLocationID, ToEntityID, ToBillingLocationID, TransportStatusStr, SentDate, ETA
+              FROM tblSales
+            UNION ALL
+            SELECT 'TRS'::citext, StockTransferXID, OwnerEntityID, FromEntityID, FromBillingLocationID, ToEntityID,
+                   ToBillingLocationID, TransportStatusStr, SentDate, ETA
+              FROM tblStockTransfer) r
+        ON r.ProcessTypeStr = v.ProcessTypeStr AND r.ProcessXID = v.ProcessXID
+INNER JOIN tblCarrierTripsProcesses cp ON cp.ProcessTypeStr = v.ProcessTypeStr AND cp.ProcessXID = v.ProcessXID
 INNER JOIN tblCarrierTrips ct ON ct.CarrierTripXID = cp.CarrierTripXID;
+
+CREATE VIEW vCostCalc_SaleFreight AS
+SELECT f.*, f.ProcessXID AS SaleXID
+FROM vCostCalc_Freight f
+WHERE f.ProcessTypeStr = 'SAL';
+
+CREATE VIEW vCostCalc_StockTransferFreight AS
+SELECT f.*, f.ProcessXID AS StockTransferXID
+FROM vCostCalc_Freight f
+WHERE f.ProcessTypeStr = 'TRS';
 
 -- The same rows for the produce that came from a known grower (entity 1 is "not yet known").
 CREATE VIEW vCostCalc_SaleFreight_grower AS
 SELECT f.*
 FROM vCostCalc_SaleFreight f
 WHERE f.SupplierEntityID > 1;
-
--- ---------------------------------------------------------------------------------------
--- Transfers: whole pallets, their summaries through the items.
-
-CREATE VIEW vCostCalc_StockTransferFreight AS
-SELECT si.SummaryXID,
-       sp.ProduceXID,
-       st.OwnerEntityID,
-       s.Qty AS TotalQty,
-       coalesce(b.GrowerEntityID, 0) AS SupplierEntityID,
-       coalesce(b.GrowerBillingLocationID, 0) AS SupplierBillingLocationID,
-       pr.ProduceTypeID,
-       pr.ItemTypeID,
-       i.ItemTypeID AS ContainerItemTypeID,
-       i.ItemXID AS ContainerItemXID,
-       0::double precision AS ActualPackWeight,
-       0::double precision AS NominalPackWeight,
-       st.FromEntityID,
-       st.FromBillingLocationID,
-       st.ToEntityID,
-       st.ToBillingLocationID,
-       st.ETA AS ReceivedDate,
-       0 AS SourceEntityTypeID,
-       ct.CarrierTripXID,
-       ct.CostCarrierID,
-       ct._CarrierEntityID,
-       ct._CarrierBillingLocationID,
-       ct.ToLocationAreaID,
-       ct.FromLocationAreaID,
-       ct.TripRef,
-       ct.FreightChargeUnitCount,
-       ct.CTStatusStr,
-       st.TransportStatusStr,
-       pr.BatchPackDate AS BatchPackDate1,
-       st.SentDate,
-       st.ETA,
-       NULL::timestamp without time zone AS FinalisedDate,
-       'xxx'::citext AS ReceivalTypeStr,
-       'xxx'::citext AS ReceivalTransTypeStr,
-       'SAL'::citext AS CostLink,
-       st.StockTransferXID,
-       st.StockTransferXID AS ProcessXID,
-       pr.PackWeightModeStr
-FROM tblItemsStockTransfer ist
-INNER JOIN tblStockTransfer st ON st.StockTransferXID = ist.StockTransferXID
-INNER JOIN tblItems i ON i.ItemXID = ist.ItemXID
-INNER JOIN tblSummItems si ON si.ItemXID = ist.ItemXID
-INNER JOIN tblSummary s ON s.SummaryXID = si.SummaryXID
-INNER JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID
-INNER JOIN tblProduce pr ON pr.ProduceXID = sp.ProduceXID
-LEFT JOIN tblBatches b ON b.BatchXID = pr.BatchXID
-INNER JOIN v_CarrierTripsProcesses_TRS cp ON cp.ProcessXID = st.StockTransferXID
-INNER JOIN tblCarrierTrips ct ON ct.CarrierTripXID = cp.CarrierTripXID;
 
 CREATE VIEW vCostCalc_StockTransferFreight_grower AS
 SELECT f.*
