@@ -62,25 +62,25 @@ LEFT JOIN tblBatches b ON b.BatchXID = pr.BatchXID;
 -- The containers of a consignment or transfer: per container item type, its short name and
 -- how many distinct pallets or bins of it the record holds.
 
-CREATE VIEW v_Sale_ContainerItemTypes AS
-SELECT v.ProcessXID AS SaleXID,
+CREATE VIEW vCostCalc_ContainerItemTypes AS
+SELECT v.ProcessTypeStr,
+       v.ProcessXID,
        v.ContainerItemTypeID AS ItemTypeID,
        it.ItemTypeRef AS PackTypeRef,
        count(DISTINCT v.ContainerItemXID) AS PackQty
 FROM vCostCalc_Summaries v
 LEFT JOIN tblItemTypes it ON it.ItemTypeID = v.ContainerItemTypeID
-WHERE v.ProcessTypeStr = 'SAL'
-GROUP BY v.ProcessXID, v.ContainerItemTypeID, it.ItemTypeRef;
+GROUP BY v.ProcessTypeStr, v.ProcessXID, v.ContainerItemTypeID, it.ItemTypeRef;
+
+CREATE VIEW v_Sale_ContainerItemTypes AS
+SELECT c.ProcessXID AS SaleXID, c.ItemTypeID, c.PackTypeRef, c.PackQty
+FROM vCostCalc_ContainerItemTypes c
+WHERE c.ProcessTypeStr = 'SAL';
 
 CREATE VIEW v_StockTransfer_ContainerItemTypes AS
-SELECT v.ProcessXID AS StockTransferXID,
-       v.ContainerItemTypeID AS ItemTypeID,
-       it.ItemTypeRef AS PackTypeRef,
-       count(DISTINCT v.ContainerItemXID) AS PackQty
-FROM vCostCalc_Summaries v
-LEFT JOIN tblItemTypes it ON it.ItemTypeID = v.ContainerItemTypeID
-WHERE v.ProcessTypeStr = 'TRS'
-GROUP BY v.ProcessXID, v.ContainerItemTypeID, it.ItemTypeRef;
+SELECT c.ProcessXID AS StockTransferXID, c.ItemTypeID, c.PackTypeRef, c.PackQty
+FROM vCostCalc_ContainerItemTypes c
+WHERE c.ProcessTypeStr = 'TRS';
 
 -- ---------------------------------------------------------------------------------------
 -- Levies and packing of a consignment's summaries, by its price group.
