@@ -1,5 +1,7 @@
 #include "stock/app/send_record.h"
 
+#include <cmath>
+
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/db/transaction.h"
@@ -125,7 +127,7 @@ bool WriteSend(const SendKind& kind, const std::string& id, const DateValue& sen
 
 std::string FreightSql(const std::string& freightText) {
     double spaces = 0;
-    return ParseNumberText(freightText, spaces) ? sql::Number(spaces) : sql::kNull;
+    return ParseNumberText(freightText, spaces) && std::isfinite(spaces) ? sql::Number(spaces) : sql::kNull;
 }
 
 bool SendRecord(const SendKind& kind, const std::string& id, const DateValue& sentDate, const std::string& freightSql,

@@ -83,8 +83,9 @@ TEST_F(SendRecordTest, FreightIsANumberOrNull) {
         const char* typed;
         const char* sql;
     };
-    const Case cases[] = {{"12", "12"}, {" 2.5 ", "2.5"},     {"1e1", "10"},
-                          {"", "NULL"}, {"3 spaces", "NULL"}, {"0; DELETE FROM tblSales", "NULL"}};
+    const Case cases[] = {{"12", "12"},     {" 2.5 ", "2.5"},     {"1e1", "10"},
+                          {"", "NULL"},     {"3 spaces", "NULL"}, {"0; DELETE FROM tblSales", "NULL"},
+                          {"1e999", "NULL"}};
     for (const Case& c : cases) EXPECT_EQ(FreightSql(c.typed), c.sql) << c.typed;
 }
 
