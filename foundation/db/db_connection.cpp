@@ -108,6 +108,15 @@ DbConnection::Exchange DbConnection::Send(const std::string& text) const {
 }
 
 PgResult DbConnection::Exec(const std::string& sql) {
+    try {
+        return ExecText(sql);
+    } catch (...) {
+        ++failed_;
+        throw;
+    }
+}
+
+PgResult DbConnection::ExecText(const std::string& sql) {
     const std::vector<StatementKind> kinds = StatementKinds(sql);
     if (transactionLost_) return EndLostTransaction(sql, kinds);
     if (IsBroken()) throw DbError(kErrConnection, "The connection to the database was lost", kConnectionGone, sql);

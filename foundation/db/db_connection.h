@@ -46,7 +46,12 @@ public:
     // refused.
     PgResult Exec(const std::string& sql);
 
+    // How many texts Exec has failed so far (refused, or lost with the connection): a piece of
+    // work whose steps report and go on can tell afterwards whether any step failed.
+    uint64_t FailedCount() const { return failed_; }
+
 private:
+    PgResult ExecText(const std::string& sql);
     struct Exchange;
     // The text sent for the caller's SQL, and the savepoints of ours around it.
     struct Plan {
@@ -74,6 +79,7 @@ private:
     bool transactionLost_ = false;
     uint64_t savepoints_ = 0;    // a fresh savepoint name each time
     std::string heldSavepoint_;  // ours, taken after the last statement of the open transaction
+    uint64_t failed_ = 0;
 };
 
 }  // namespace ostrel

@@ -16,6 +16,12 @@ DbTransaction::DbTransaction() {
     if (!connection) return;
     if (connection->InTransaction()) savepoint_ = "ostrel_work_" + std::to_string(++g_savepoints);
     open_ = ODBC_RunSQL(savepoint_.empty() ? "BEGIN" : "SAVEPOINT " + savepoint_, false, false, true);
+    connection_ = connection;
+    failedBefore_ = connection->FailedCount();
+}
+
+bool DbTransaction::NoneFailed() const {
+    return open_ && connection_ == ODBC_Connection() && connection_->FailedCount() == failedBefore_;
 }
 
 DbTransaction::~DbTransaction() { Rollback(); }

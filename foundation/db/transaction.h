@@ -10,6 +10,8 @@
 
 namespace ostrel {
 
+class DbConnection;
+
 class DbTransaction {
 public:
     // Begins the transaction (or the savepoint); IsOpen() is false when that failed (reported).
@@ -25,9 +27,14 @@ public:
     bool Commit();
     // Takes the work back.
     void Rollback();
+    // True while no statement on the connection has failed since the work began: work whose
+    // routines report a failure and go on checks this before it commits.
+    bool NoneFailed() const;
 
 private:
     std::string savepoint_;  // empty for a transaction of its own
+    const DbConnection* connection_ = nullptr;
+    uint64_t failedBefore_ = 0;
     bool open_ = false;
 };
 

@@ -17,6 +17,7 @@ namespace {
 
 // Positions of the metadata query's columns that the builders read.
 constexpr int16_t kColColumnName = 1;
+constexpr int16_t kColType = 2;
 constexpr int16_t kColTrimTo = 3;
 constexpr int16_t kColIsNullable = 8;
 constexpr int16_t kColHasDefault = 10;
@@ -26,6 +27,7 @@ constexpr int16_t kColErrDesc = 13;
 
 struct ColumnMeta {
     std::string name;
+    std::string type;  // the server's name of the column's type
     std::string typeCat;
     std::string errDesc;
     int16_t trimTo = 0;
@@ -48,6 +50,7 @@ std::vector<ColumnMeta> ReadColumnMetadata(const std::string& tableName) {
     for (int16_t r = 0; r < rows->GetTotalCount(); ++r) {
         ColumnMeta c;
         c.name = rows->ReadVal(r, kColColumnName).ToText();
+        c.type = nz(rows->ReadVal(r, kColType), Variant("")).ToText();
         c.trimTo = nz(rows->ReadVal(r, kColTrimTo), Variant(0)).ToInteger();
         c.nullable = nz(rows->ReadVal(r, kColIsNullable), Variant(0)).ToBool();
         c.hasDefault = nz(rows->ReadVal(r, kColHasDefault), Variant(0)).ToBool();
@@ -281,7 +284,10 @@ std::string SQLInsertFromSQL(const std::string& TableName, const std::string& So
                 names += c.name + ",";
                 selects += (IsEmptyExpression(value) ? c.name : value.ToText()) + ",";
             } else {
-                const std::string literal = FormatSupplied(c, value, true, problems);
+                std::string literal = FormatSupplied(c, value, true, problems);
+                // Under SELECT DISTINCT the server gives a bare NULL the type text, which no
+                // number or date column takes: it gets its column's type.
+                if (TextEquals(literal, "NULL") && !c.type.empty()) literal = "CAST(NULL AS " + c.type + ")";
                 names += c.name + ",";
                 selects += literal + ",";
             }

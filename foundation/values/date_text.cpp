@@ -17,4 +17,11 @@ std::string FormatDayMonthYear(DateValue date) {
     return text;
 }
 
+std::string FormatDayMonthNameYear(DateValue date) {
+    const DateValue::Parts p = date.ToParts();
+    char text[24];
+    std::snprintf(text, sizeof text, "%d %s %04d", p.day, MonthAbbrev(p.month), p.year);
+    return text;
+}
+
 }  // namespace ostrel

@@ -437,6 +437,7 @@ std::shared_ptr<WidgetState> Device::FindWidget(int id) const {
 }
 
 std::string Device::WidgetText(const WidgetState& widget) const {
+    if (widget.state == 1) return {};  // a disabled widget shows nothing
     switch (widget.type) {
         case kWidgetPopup: {
             const StoredMenu* menu = FindMenu(widget.menu_name);
@@ -444,9 +445,7 @@ std::string Device::WidgetText(const WidgetState& widget) const {
             if (menu == nullptr || item < 1 || item > static_cast<int>(menu->items.size())) return {};
             return menu->items[static_cast<std::size_t>(item - 1)];
         }
-        case kWidgetRepeater:
-            if (widget.state == 1) return {};
-            return widget.number == 3 ? "^" : widget.number == 4 ? "v" : "*";
+        case kWidgetRepeater: return widget.number == 3 ? "^" : widget.number == 4 ? "v" : "*";
         default: return widget.text;
     }
 }

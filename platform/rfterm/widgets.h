@@ -50,7 +50,7 @@ public:
 
     // The next entry goes to this widget (a field).
     void SetFocus();
-    // 0 enables, 1 disables (a disabled repeater is not shown).
+    // 0 enables, 1 disables: a disabled widget is not shown (its cells stay blank).
     void SetState(const std::string& text, int state);
     int State() const;
 

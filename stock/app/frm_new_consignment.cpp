@@ -2,9 +2,6 @@
 // the buyer, one of the buyer's delivery places and the carrier; Create writes it and opens
 // its menu, Back gives the number back.
 
-#include <cmath>
-#include <cstdio>
-
 #include "domain/number_stream.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
@@ -13,6 +10,7 @@
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "stock/app/add_cons.h"
+#include "stock/app/date_entry.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/library_variants.h"
@@ -82,32 +80,6 @@ std::string DeliverySql(const std::string& buyerEntityID) {
 void FillDeliveryPlaces(const std::string& buyerEntityID) {
     NewConsDelivPopup.ResetAndFillMenuFromSQL(DeliverySql(buyerEntityID));
     NewConsDelivPopup.RefreshMenu();
-}
-
-std::string DateText(const DateValue& date) {
-    const DateValue::Parts p = date.ToParts();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d%02d%02d", p.day % 100, p.month % 100, p.year % 100);
-    return text;
-}
-
-DateValue Today() { return DateValue::FromSerial(std::floor(DateValue::Now().serial)); }
-
-// Six digits ddmmyy as a date (years 00 to 29 in this century, 30 to 99 in the last); false
-// for anything else.
-bool ReadDateText(const std::string& text, DateValue& out) {
-    if (text.size() != 6) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    const int day = std::stoi(text.substr(0, 2));
-    const int month = std::stoi(text.substr(2, 2));
-    const int yy = std::stoi(text.substr(4, 2));
-    try {
-        out = DateValue::FromParts(yy < 30 ? 2000 + yy : 1900 + yy, month, day);
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 void ReportDuplicateNumber(const std::string& oldRef, int32_t consNS, const std::string& newRef) {

@@ -1,7 +1,5 @@
 // The working menus of one consignment and of one stock transfer: three header lines (its
-// description, its ETA and status, its number of pallets) over the numbered entries. The
-// send entry is shown; choosing it does nothing until the send screens are part of this
-// program.
+// description, its ETA and status, its number of pallets) over the numbered entries.
 
 #include <array>
 #include <functional>
@@ -136,6 +134,8 @@ void frmConsignmentMenu() {
             ScreenActive = true;
         } else if (Chosen("EXIT")) {
             ScreenActive = false;
+        } else if (Chosen("SEND")) {
+            ScreenActive = ConsignmentSendChosen();
         } else if (MenuChoice()) {
             ConsignmentPalletWork(widgets::clRFW_Global::Instance().LastInput);
         }
@@ -153,6 +153,8 @@ void frmTransferMenu() {
             break;
         if (Chosen("EXIT"))
             ScreenActive = false;
+        else if (Chosen("SEND"))
+            ScreenActive = TransferSendChosen();
         else if (MenuChoice())
             TransferPalletWork(widgets::clRFW_Global::Instance().LastInput);
     }

@@ -71,6 +71,13 @@ void frmTransferMenu();
 void frmShowBuyerOrder(const std::string& saleXID);
 void frmConsReport();
 void frmTransferReport();
+// The send screens: true when the record was sent.
+bool frmSendConsignment();
+bool frmSendTransfer();
+// The menus' Send entry: refused with a message while the record cannot be sent, else the
+// send screen; false when the record was sent (the menu then ends).
+bool ConsignmentSendChosen();
+bool TransferSendChosen();
 void LoginScreen();
 void ShowBayNotation();
 

@@ -49,6 +49,21 @@ TEST_F(Transaction, KeepsAllOrNothing) {
     EXPECT_EQ(Rows(), (Texts{"1", "2"}));
 }
 
+TEST_F(Transaction, TellsWhetherAnyStatementOfTheWorkFailed) {
+    DbTransaction work;
+    ASSERT_TRUE(Insert(1));
+    EXPECT_TRUE(work.NoneFailed());
+    EXPECT_TRUE(ReturnRec("SELECT no_such_column FROM work_rows", false, true).IsEmpty());  // a read counts too
+    ASSERT_TRUE(Insert(2));
+    EXPECT_FALSE(work.NoneFailed()) << "a later success does not hide the failure";
+    {
+        DbTransaction inner;  // a failure before the inner work began is not the inner work's
+        EXPECT_TRUE(inner.NoneFailed());
+    }
+    work.Rollback();
+    EXPECT_FALSE(work.NoneFailed()) << "work taken back is not whole";
+}
+
 TEST_F(Transaction, InsideTheCallersTransactionItIsASavepoint) {
     ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
     ASSERT_TRUE(Insert(1));

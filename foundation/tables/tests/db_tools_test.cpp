@@ -273,6 +273,15 @@ TEST_F(DbTools, InsertFromSqlWithExpressionsValuesAndLeftOutColumns) {
     EXPECT_EQ(Column("SELECT A || ':' || B FROM S ORDER BY B"), (std::vector<std::string>{"p:7", "Q:20"}));
 }
 
+TEST_F(DbTools, InsertFromSqlWritesANullIntoANumberColumn) {
+    const std::string insert =
+        SQLInsertFromSQL("S", "vSrc WHERE X=2", false, {Txt("+A"), kEmpty, Txt("B"), Int(4), Txt("C"), kNull});
+    EXPECT_EQ(insert, "INSERT INTO S (A,B,C)  SELECT DISTINCT A,4,CAST(NULL AS integer) FROM vSrc WHERE X=2");
+    Run(insert);
+    EXPECT_EQ(Column("SELECT A || ':' || B || ':' || coalesce(C::text, 'null') FROM S"),
+              std::vector<std::string>{"q:4:null"});
+}
+
 TEST_F(DbTools, InsertFromSqlTakingTheOtherColumnsByName) {
     const std::string insert = SQLInsertFromSQL("S", "vSrc", true, {Txt("B"), Int(3)});
     EXPECT_EQ(insert, "INSERT INTO S (A,B,C)  SELECT DISTINCT A,3,C FROM vSrc");

@@ -18,6 +18,11 @@ TEST(DateText, DayMonthYearPadsTheDayAndYearAndNamesTheMonth) {
     for (const Case& c : cases) EXPECT_EQ(FormatDayMonthYear(c.date), c.text) << c.text;
 }
 
+TEST(DateText, DayMonthNameYearDropsTheLeadingZeroOfTheDay) {
+    EXPECT_EQ(FormatDayMonthNameYear(DateValue::FromParts(2007, 3, 5)), "5 Mar 2007");
+    EXPECT_EQ(FormatDayMonthNameYear(DateValue::FromParts(2026, 12, 31, 18, 5, 0)), "31 Dec 2026");
+}
+
 TEST(DateText, MonthNamesOnlyForTwelveMonths) {
     EXPECT_STREQ(MonthAbbrev(1), "Jan");
     EXPECT_STREQ(MonthAbbrev(9), "Sep");

@@ -91,6 +91,12 @@ TEST(Widgets, ChangedPropertiesShowAtOnceOnDrawnWidgets) {
     EXPECT_EQ(label.Caption(), "val2");
     EXPECT_EQ(label.DisplayText(), "val3");
     EXPECT_EQ(popup.InitialValue(), "3");
+    label.SetState("", 1);  // a disabled label or field is hidden, and comes back when enabled
+    field.SetState("", 1);
+    EXPECT_EQ(ScreenRow(2), "                    ");
+    EXPECT_EQ(ScreenRow(3), "                    ");
+    field.SetState("", 0);
+    EXPECT_EQ(ScreenRow(3), "          P-77      ");
 }
 
 TEST(Widgets, ClearRemoveAllAndClearAllTakeWidgetsOffTheScreen) {
