@@ -87,7 +87,7 @@ bool NoneUnassigned(const std::string& pallet, const RescanProfile& profile) {
     const std::string unassigned = SQLRecsToDelimStr(
         "SELECT dbo.f_zeropad(CartonSerial ,7) || ' (' || coalesce(Ref1,'') || ')'  FROM tblTempJAZPack "
         " WHERE IsNew<>0  AND ParentItemXID IS NULL  AND tblTempJAZPack.SessionID=" +
-            Session() + " ORDER BY BEUniqueID",
+            Session() + " ORDER BY CartonSerial",
         "", ",", false);
     if (unassigned.empty()) return true;
     rfterm::TerminalIO terminal;
