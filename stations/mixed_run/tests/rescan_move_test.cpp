@@ -219,6 +219,22 @@ TEST_P(EachPacker, AFailedLoadDeletesNothing) {
     EXPECT_FALSE(LoggedTexts().empty()) << "the failed statement is reported";
 }
 
+// The boxes and their summary links go together or not at all: a removal that fails
+// half-way keeps both.
+TEST_P(EachPacker, AFailedRemovalKeepsTheBoxesAndTheirLinks) {
+    const Packer& p = GetParam();
+    Exec(
+        "CREATE FUNCTION refuse_removal() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'kept'; END "
+        "$$;"
+        "CREATE TRIGGER refuse_removal BEFORE DELETE ON tblItems FOR EACH ROW EXECUTE FUNCTION refuse_removal()");
+    auto& script = UseTerminal({Event::Scan(p.label(9001)), Event::Key("1"), Event::Enter(), Event::Key("0"),
+                                Event::Enter(), Event::Key("."), Event::Enter()});
+    p.rescan();
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_EQ(OnPallet("P000101"), kAllThree);
+    EXPECT_FALSE(LoggedTexts().empty()) << "the failed statement is reported";
+}
+
 // The terminal is lost while the missing boxes wait for "0": the wait ends, nothing goes.
 TEST_P(EachPacker, ALostTerminalEndsTheWaitForZero) {
     const Packer& p = GetParam();
