@@ -5,6 +5,8 @@
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/packer/carton_serial.h"
+#include "stations/packer/packer_state.h"
+#include "terminal/text/rfw_global.h"
 
 namespace ostrel::packer {
 
@@ -78,6 +80,19 @@ TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message) {
         terminal.PromptInput("", 1, 20, 8, "", 0, 17);
     }
     return typed;
+}
+
+void ListScreenLoop(const bool& running, const std::function<void()>& drawState,
+                    const std::function<void(const std::string&)>& scanned,
+                    const std::function<void(const std::string&)>& key, const std::function<void()>& endPass) {
+    clRFW_Global& rfw = clRFW_Global::Instance();
+    while (RFSessionOK && running) {
+        drawState();
+        RFSessionOK = rfw.GetEventDetails();
+        if (TextEquals(rfw.LastInputTypeStr, "BARCODE")) scanned(rfw.LastInput);
+        if (TextEquals(rfw.LastInputTypeStr, "KEY")) key(rfw.LastInput);
+        endPass();
+    }
 }
 
 bool ConfirmedAt7(const char* question) {

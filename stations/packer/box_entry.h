@@ -2,6 +2,7 @@
 // Taking boxes into a rescan or move list: reading a scanned or typed label as one of the
 // profile's box labels, the repeat test on the serial, and the typed entry with its messages.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ struct TypedBox {
 // visit's message of the last entry: "OK", "Codes different", "Bad format" or "Box number not
 // found"; an empty entry keeps it. When it is not "OK" it is shown on row 8 until a key.
 TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message);
+
+// The loop of a list screen while the terminal session is good and running stays true:
+// draw the state, read one event, hand a scan or a key on, end the pass.
+void ListScreenLoop(const bool& running, const std::function<void()>& drawState,
+                    const std::function<void(const std::string&)>& scanned,
+                    const std::function<void(const std::string&)>& key, const std::function<void()>& endPass);
 
 // The question on row 7 and a one-key answer; true for Enter.
 bool ConfirmedAt7(const char* question);

@@ -7,7 +7,6 @@
 #include "stations/packer/box_entry.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/rescan_move.h"
-#include "terminal/text/rfw_global.h"
 
 namespace ostrel::packer {
 
@@ -82,16 +81,14 @@ void frm6_RescanPallet(const RescanProfile& profile) {
         RescanVisit v(profile);
         PrintScreen();
         v.rescanned.Setup(profile.box.listColumns);
-        clRFW_Global& rfw = clRFW_Global::Instance();
-        while (RFSessionOK && v.running) {
-            PrintState(v);
-            RFSessionOK = rfw.GetEventDetails();
-            if (TextEquals(rfw.LastInputTypeStr, "BARCODE")) Scanned(v, rfw.LastInput);
-            if (TextEquals(rfw.LastInputTypeStr, "KEY")) Key(v, rfw.LastInput);
-            rfterm::TerminalIO terminal;
-            terminal.PrintAt(0, 7, "", 9);
-            terminal.PrintAt(0, 8, "", 25);
-        }
+        ListScreenLoop(
+            v.running, [&] { PrintState(v); }, [&](const std::string& text) { Scanned(v, text); },
+            [&](const std::string& pressed) { Key(v, pressed); },
+            [] {
+                rfterm::TerminalIO terminal;
+                terminal.PrintAt(0, 7, "", 9);
+                terminal.PrintAt(0, 8, "", 25);
+            });
     });
 }
 

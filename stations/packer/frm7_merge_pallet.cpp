@@ -12,7 +12,6 @@
 #include "stations/packer/packer_state.h"
 #include "stations/packer/packer_work.h"
 #include "stations/packer/rescan_move.h"
-#include "terminal/text/rfw_global.h"
 
 namespace ostrel::packer {
 
@@ -79,14 +78,9 @@ void frm7_MergePallet(const MoveProfile& profile) {
         MoveVisit v(profile);
         PrintScreen();
         v.boxes.Setup(profile.box.listColumns);
-        clRFW_Global& rfw = clRFW_Global::Instance();
-        while (RFSessionOK && v.running) {
-            PrintState(v);
-            RFSessionOK = rfw.GetEventDetails();
-            if (TextEquals(rfw.LastInputTypeStr, "BARCODE")) Scanned(v, rfw.LastInput);
-            if (TextEquals(rfw.LastInputTypeStr, "KEY")) Key(v, rfw.LastInput);
-            ClearMessageArea();
-        }
+        ListScreenLoop(
+            v.running, [&] { PrintState(v); }, [&](const std::string& text) { Scanned(v, text); },
+            [&](const std::string& pressed) { Key(v, pressed); }, [] { ClearMessageArea(); });
     });
 }
 
