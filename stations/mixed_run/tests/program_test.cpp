@@ -55,5 +55,20 @@ TEST_F(MixedRunProgram, MenuKeysWithoutAScreenComeBackToTheMenu) {
     EXPECT_EQ(Column("SELECT count(*) FROM tblItems WHERE OtherCode = 'P000003'"), (Texts{"0"}));
 }
 
+// Finalising with nothing scanned on an empty pallet shows "No Boxes !" for two seconds and
+// keeps the add screen; nothing is written.
+TEST_F(MixedRunProgram, NothingToWriteIsABox) {
+    packer::CurrentPalletXID = "150201";
+    packer::CurrentPalletCode = "P000100";
+    auto& script = UseTerminal({Event::Key("1"), Event::Key("."), Event::Enter()});
+    mixed_run::frm5_AddToPallet();
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_TRUE(Printed("     No Boxes !     "));
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_EQ(sleeps[0].milliseconds, 2000);
+    EXPECT_FALSE(Printed("Conf Finalise?"));
+    EXPECT_EQ(Column("SELECT count(*) FROM tblItems WHERE ParentItemXID = 150201"), (Texts{"0"}));
+}
+
 }  // namespace
 }  // namespace ostrel::testing
