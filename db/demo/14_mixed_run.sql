@@ -7,9 +7,10 @@
 --   block 82 (Vellory Farms, Gala batch BT00082 packed 2026-03-05):
 --     C018200009201 to C018200009210: cartons not on file yet;
 --   P000100, open, nothing on it yet;
---   P000101, open, cartons 9001 to 9003 of block 81 (C018100009001 to C018100009003);
---   P000102, open, carton 9011 of block 82 (C018200009011).
+--   P000108, open, cartons 9001 to 9003 of block 81 (C018100009001 to C018100009003);
+--   P000109, open, carton 9011 of block 82 (C018200009011).
 -- So one pallet packed from both blocks holds two batches, each line on its own label date.
+-- P000101 to P000107 stay free: the receiving station's tests number their pallets from there.
 
 INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID) VALUES
     (150001, '81', 2, 100011),
@@ -26,8 +27,8 @@ VALUES (150101, 100001, 0, 'BAT', 'BT00081', 105, 100001, 100101, 101, 1101, 1, 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
         IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
     (150201, 150201, NULL,   100100, 'P000100', 'P000100', 2, 0, 0, 101, 'PCP', 100001, 0),
-    (150202, 150202, NULL,   100100, 'P000101', 'P000101', 2, 0, 0, 101, 'PCP', 100001, 0),
-    (150203, 150203, NULL,   100100, 'P000102', 'P000102', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (150202, 150202, NULL,   100100, 'P000108', 'P000108', 2, 0, 0, 101, 'PCP', 100001, 0),
+    (150203, 150203, NULL,   100100, 'P000109', 'P000109', 2, 0, 0, 101, 'PCP', 100001, 0),
     (150211, 150211, 150202, 100120, ' ',       '0009001', 1, 0, 0, NULL, 'PCC', 100001, 0),
     (150212, 150212, 150202, 100120, ' ',       '0009002', 1, 0, 0, NULL, 'PCC', 100001, 0),
     (150213, 150213, 150202, 100120, ' ',       '0009003', 1, 0, 0, NULL, 'PCC', 100001, 0),
@@ -56,8 +57,8 @@ INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) VALUES
 -- The pallet numbers on file are taken in their stream.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
     (101, 'P000100', '9999-12-31'),
-    (101, 'P000101', '9999-12-31'),
-    (101, 'P000102', '9999-12-31');
+    (101, 'P000108', '9999-12-31'),
+    (101, 'P000109', '9999-12-31');
 
 -- The auto numbers start above these rows.
 UPDATE tblAutoIDMeta SET LastID = greatest(LastID, 154000);

@@ -58,10 +58,11 @@ bool HeldUntilZero(int row) {
     return true;
 }
 
-// Boxes on record but not rescanned: shown, then removed when confirmed. False when there
+// Boxes on record but not rescanned: shown (a box without a code as "?", so that it never
+// empties the whole list), then removed when confirmed. False when there
 // were some; the terminal lost ends the check (lost set).
 bool NoneMissing(const std::string& pallet, const RescanProfile& profile, bool& lost) {
-    const std::string missing = SQLRecsToDelimStr("SELECT tblItemsBase.OtherCode  FROM tblItemsBase " +
+    const std::string missing = SQLRecsToDelimStr("SELECT coalesce(tblItemsBase.OtherCode, '?')  FROM tblItemsBase " +
                                                       NotRescannedBoxes(pallet) + " ORDER BY tblItemsBase.ItemBaseXID",
                                                   "", ",", false);
     if (missing.empty()) return true;

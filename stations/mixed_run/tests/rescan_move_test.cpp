@@ -1,7 +1,7 @@
 // The rescan and the box move as the two external-label packers run them, one table of cases
 // through both: the session-batch packer (employee box labels under the session's line and
 // block code) and the mixed-batch packer (carton labels carrying their own). The demo's
-// pallet P000101 holds cartons 9001 to 9003 of block 81, P000102 carton 9011 of block 82;
+// pallet P000108 holds cartons 9001 to 9003 of block 81, P000109 carton 9011 of block 82;
 // cartons 9101 and up are not on file yet.
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ struct Case {
     const char* pallet;  // the pallet rescanned (or moved to)
     std::function<std::vector<Event>(const Packer&)> events;
     Texts printed;     // shown, in any order
-    Texts p101;        // P000101 afterwards
+    Texts p101;        // P000108 afterwards
     int newLines = 0;  // summaries and produce rows written
 };
 
@@ -87,7 +87,7 @@ const Texts kAllThree{"9001:1", "9002:1", "9003:1"};
 
 const std::vector<Case> kRescans{
     {"AllRescannedIsOK",
-     "101",
+     "108",
      [](const Packer& p) {
          return std::vector<Event>{Event::Scan(p.label(9003)),
                                    Event::Scan(p.label(9001)),
@@ -99,7 +99,7 @@ const std::vector<Case> kRescans{
      {"Pallet Check OK", " 003 Boxes "},
      kAllThree},
     {"MissingBoxDeletedWithItsLink",
-     "101",
+     "108",
      [](const Packer& p) {
          return std::vector<Event>{Event::Scan(p.label(9001)),
                                    Event::Scan(p.label(9002)),
@@ -112,7 +112,7 @@ const std::vector<Case> kRescans{
      {"! Assigned boxes", "!  not scanned :", "0009003", "<Press '0'>", "Press <Enter> to ", "delete boxes"},
      {"9001:1", "9002:1"}},
     {"MissingBoxKeptWhenDeclined",
-     "101",
+     "108",
      [](const Packer& p) {
          return std::vector<Event>{Event::Scan(p.label(9001)), Event::Key("1"), Event::Enter(), Event::Key("0"),
                                    Event::Key("x")};
@@ -120,7 +120,7 @@ const std::vector<Case> kRescans{
      {"0009002", "0009003"},
      kAllThree},
     {"UnassignedBoxWrittenOnThePallet",
-     "101",
+     "108",
      [](const Packer& p) {
          return Join(Join({}, {Event::Scan(p.label(9001)), Event::Scan(p.label(9002)), Event::Scan(p.label(9003)),
                                Event::Scan(p.label(9101))}),
@@ -145,7 +145,7 @@ const std::vector<Case> kRescans{
      {"!! Cartons on ", "!! Other Pallet", "Pallet Check OK"},
      kAllThree},
     {"RepeatsAndOtherLabelsCountNothing",
-     "101",
+     "108",
      [](const Packer& p) {
          return std::vector<Event>{Event::Scan(p.label(9001)),
                                    Event::Scan(p.label(9001)),
@@ -163,13 +163,13 @@ const std::vector<Case> kRescans{
 
 TEST_P(Rescan, Case) {
     const auto& [packer, c] = GetParam();
-    Current(std::string("150") + (std::string(c.pallet) == "101" ? "202" : "201"), std::string("P000") + c.pallet);
+    Current(std::string("150") + (std::string(c.pallet) == "108" ? "202" : "201"), std::string("P000") + c.pallet);
     const int lines = Lines();
     auto& script = UseTerminal(Join(c.events(packer), {Event::Key("."), Event::Enter()}));
     packer.rescan();
     EXPECT_EQ(script.Remaining(), 0u);
     for (const std::string& text : c.printed) EXPECT_TRUE(Printed(text)) << text;
-    EXPECT_EQ(OnPallet("P000101"), c.p101);
+    EXPECT_EQ(OnPallet("P000108"), c.p101);
     EXPECT_EQ(Count("tblTempJAZPack"), "0");
     EXPECT_EQ(Lines(), lines + c.newLines) << "a removal keeps summaries and produce";
     EXPECT_EQ(LoggedTexts(), Texts{});
@@ -179,7 +179,7 @@ class EachPacker : public RescanMoveTest, public ::testing::WithParamInterface<P
 protected:
     void SetUp() override {
         RescanMoveTest::SetUp();
-        Current("150202", "P000101");
+        Current("150202", "P000108");
     }
 };
 
@@ -197,7 +197,7 @@ TEST_P(EachPacker, NothingRescannedChecksNothing) {
         boxShown = boxShown || line.find("No Boxes !") != std::string::npos;
     EXPECT_EQ(boxShown, p.boxes);
     EXPECT_EQ(Printed("No boxes!") && Printed("<press a key>"), !p.boxes);
-    EXPECT_EQ(OnPallet("P000101"), kAllThree);
+    EXPECT_EQ(OnPallet("P000108"), kAllThree);
 }
 
 // The loader fails (its first statement here): the check stops before any list, so the
@@ -215,7 +215,7 @@ TEST_P(EachPacker, AFailedLoadDeletesNothing) {
     EXPECT_EQ(script.Remaining(), 0u);
     EXPECT_FALSE(Printed("! Assigned boxes"));
     EXPECT_FALSE(Printed("Pallet Check OK"));
-    EXPECT_EQ(OnPallet("P000101"), kAllThree);
+    EXPECT_EQ(OnPallet("P000108"), kAllThree);
     EXPECT_FALSE(LoggedTexts().empty()) << "the failed statement is reported";
 }
 
@@ -231,8 +231,22 @@ TEST_P(EachPacker, AFailedRemovalKeepsTheBoxesAndTheirLinks) {
                                 Event::Enter(), Event::Key("."), Event::Enter()});
     p.rescan();
     EXPECT_EQ(script.Remaining(), 0u);
-    EXPECT_EQ(OnPallet("P000101"), kAllThree);
+    EXPECT_EQ(OnPallet("P000108"), kAllThree);
     EXPECT_FALSE(LoggedTexts().empty()) << "the failed statement is reported";
+}
+
+// A missing box without a code still counts: the list is offered and the box removed.
+TEST_P(EachPacker, AMissingBoxWithoutACodeIsStillOffered) {
+    const Packer& p = GetParam();
+    Exec("UPDATE tblItems SET OtherCode = NULL WHERE ItemXID = 150213");
+    auto& script = UseTerminal({Event::Scan(p.label(9001)), Event::Key("1"), Event::Enter(), Event::Key("0"),
+                                Event::Enter(), Event::Key("."), Event::Enter()});
+    p.rescan();
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_TRUE(Printed("0009002"));
+    EXPECT_TRUE(Printed("?"));
+    EXPECT_FALSE(Printed("Pallet Check OK"));
+    EXPECT_EQ(OnPallet("P000108"), Texts{"9001:1"});
 }
 
 // The terminal is lost while the missing boxes wait for "0": the wait ends, nothing goes.
@@ -242,7 +256,7 @@ TEST_P(EachPacker, ALostTerminalEndsTheWaitForZero) {
     p.rescan();
     EXPECT_FALSE(packer::RFSessionOK);
     EXPECT_TRUE(Printed("<Press '0'>"));
-    EXPECT_EQ(OnPallet("P000101"), kAllThree);
+    EXPECT_EQ(OnPallet("P000108"), kAllThree);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPackers, EachPacker, ::testing::Values(kSessionRun, kMixedRun),
@@ -342,15 +356,15 @@ TEST_P(Move, Case) {
     const auto& [packer, c] = GetParam();
     Current("150201", "P000100");
     packer::SourcePalletXID = "150202";
-    packer::SourcePalletCode = "P000101";
+    packer::SourcePalletCode = "P000108";
     auto& script = UseTerminal(c.events(packer));
     packer.move();
     EXPECT_EQ(script.Remaining(), 0u);
-    EXPECT_TRUE(Printed("[P000101 >> P000100]"));
+    EXPECT_TRUE(Printed("[P000108 >> P000100]"));
     for (const std::string& text : c.printed) EXPECT_TRUE(Printed(text)) << text;
     EXPECT_EQ(OnPallet("P000100"), c.p100);
-    EXPECT_EQ(OnPallet("P000101"), c.p101);
-    EXPECT_EQ(OnPallet("P000102"), Texts{"9011:1"});
+    EXPECT_EQ(OnPallet("P000108"), c.p101);
+    EXPECT_EQ(OnPallet("P000109"), Texts{"9011:1"});
     EXPECT_EQ(Count("tblTempJAZPack"), "0");
 }
 
