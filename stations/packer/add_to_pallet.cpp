@@ -20,11 +20,15 @@ namespace {
 void EmptySessionRows() { ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + sql::Number(GetSessionXID())); }
 
 // Nothing scanned and nothing on the pallet: there is nothing to finalise or keep.
-bool NothingToWrite(const clList& boxes, const std::string& palletXID) {
+bool NothingToWrite(const clList& boxes, const std::string& palletXID, const PackingProfile& profile) {
     if (boxes.GetTotalCount() > 0) return false;
     const Variant count =
         ReturnRecVal("SELECT count(ItemXID) FROM tblItems  WHERE ParentItemXID = " + sql::Number(Variant(palletXID)));
     if (nz(count, Variant(0)).ToDouble() != 0) return false;
+    if (profile.showNothingToWrite) {
+        profile.showNothingToWrite();
+        return true;
+    }
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 7, "No boxes", 9);
     terminal.PrintAt(0, 8, "on pallet!", 9);
@@ -64,7 +68,7 @@ void OfferPalletCard(const std::string& palletXID) {
 void AddToPallet(const clList& boxes, const std::string& palletXID, int32_t palletItemTypeID, bool finalise,
                  bool& running, const PackingProfile& profile) {
     Trapped("AddToPallet", [&] {
-        if (NothingToWrite(boxes, palletXID)) return;
+        if (NothingToWrite(boxes, palletXID, profile)) return;
         if (!Confirmed(finalise)) return;
         ClearMessageArea();
         EmptySessionRows();

@@ -14,24 +14,54 @@ namespace ostrel::packer {
 
 namespace {
 
-std::string GroupingInsert(const std::string& session, const DateValue& packDate) {
-    return SQLInsertFromSQL(
-        "tblTempSaleDetails", "v_JAZExternal_GroupedData  WHERE SessionID=" + session, false,
-        {Variant("IsOversold"), Variant(1), Variant("+SessionID"), Variant(""), Variant("IsNew"), Variant(1),
-         Variant("+ProduceTypeID"), Variant(""), Variant("+VarietyID"), Variant(""), Variant("+BrandID"), Variant(""),
-         Variant("+ClassID"), Variant(""), Variant("+GradeID"), Variant(""), Variant("+ItemTypeID"), Variant(""),
-         Variant("+ColourID"), Variant(""), Variant("+BatchXID"), Variant(""), Variant("+BlockLocationID"), Variant(""),
-         Variant("+BlockNum"), Variant(""), Variant("+BatchRef"), Variant(""), Variant("CurrentLocationID"),
-         Variant(JAZFloorLocationID), Variant("+PickingRef"), Variant("isnull(WorkerCode,'')"),
-         // a literal in the select list of INSERT ... SELECT DISTINCT is text until cast
-         Variant("+BatchPackDate"), Variant("CAST(" + sql::Date(packDate) + " AS timestamp)"), Variant("+AllocQty"),
-         Variant("UnitCount"), Variant("+MeasureID"), Variant(""), Variant("+ProductTypeStr"),
-         Variant("BatchTypeStr")});
+// packDate: the SQL of the lines' pack date.
+std::string GroupingInsert(const std::string& session, const std::string& packDate) {
+    return SQLInsertFromSQL("tblTempSaleDetails", "v_JAZExternal_GroupedData  WHERE SessionID=" + session, false,
+                            {Variant("IsOversold"),
+                             Variant(1),
+                             Variant("+SessionID"),
+                             Variant(""),
+                             Variant("IsNew"),
+                             Variant(1),
+                             Variant("+ProduceTypeID"),
+                             Variant(""),
+                             Variant("+VarietyID"),
+                             Variant(""),
+                             Variant("+BrandID"),
+                             Variant(""),
+                             Variant("+ClassID"),
+                             Variant(""),
+                             Variant("+GradeID"),
+                             Variant(""),
+                             Variant("+ItemTypeID"),
+                             Variant(""),
+                             Variant("+ColourID"),
+                             Variant(""),
+                             Variant("+BatchXID"),
+                             Variant(""),
+                             Variant("+BlockLocationID"),
+                             Variant(""),
+                             Variant("+BlockNum"),
+                             Variant(""),
+                             Variant("+BatchRef"),
+                             Variant(""),
+                             Variant("CurrentLocationID"),
+                             Variant(JAZFloorLocationID),
+                             Variant("+PickingRef"),
+                             Variant("isnull(WorkerCode,'')"),
+                             Variant("+BatchPackDate"),
+                             Variant(packDate),
+                             Variant("+AllocQty"),
+                             Variant("UnitCount"),
+                             Variant("+MeasureID"),
+                             Variant(""),
+                             Variant("+ProductTypeStr"),
+                             Variant("BatchTypeStr")});
 }
 
 // A new carton keeps no earlier value in SummaryXID (the loader leaves its line's reference
 // code there), so that one the marking misses is seen as unmarked.
-bool MarkCartons(const std::string& session) {
+bool MarkCartons(const std::string& session, const std::string& alsoMatching) {
     return ODBC_RunSQL("UPDATE tblTempJAZPack SET SummaryXID=NULL  WHERE IsNew<>0  AND SessionID=" + session) &&
            ODBC_RunSQL(
                "UPDATE tblTempJAZPack  SET SummaryXID = tTSD.TempSummaryXID "
@@ -42,27 +72,37 @@ bool MarkCartons(const std::string& session) {
                " AND vLCFD.ItemTypeID = tTSD.ItemTypeID  AND vLCFD.ColourID = tTSD.ColourID "
                " AND vLCFD.BatchXID = tTSD.BatchXID  AND tblTempJAZPack.SessionID = tTSD.SessionID "
                " AND tblTempJAZPack.IsNew<>0  AND tTSD.SessionID=" +
-               session);
+               session + alsoMatching);
 }
 
-}  // namespace
-
-bool CreateTempProduceTableData(const DateValue& packDate) {
+// packDate: the SQL of the lines' pack date, traceDate: the date as the trace log shows it.
+bool Group(const std::string& packDate, const std::string& traceDate, const std::string& alsoMatching) {
     return Trapped("CreateTempProduceTableData", false, [&] {
         const std::string session = sql::Number(GetSessionXID());
         bool ok = ODBC_RunSQL("DELETE FROM tblTempSaleDetails WHERE SessionID=" + session);
         Trace("CREATE tblTempSaleDetails");
         const std::string insert = GroupingInsert(session, packDate);
         Trace("Pre Finalise SQL");
-        Trace(ODBC_Date(Variant(packDate)));
+        Trace(traceDate);
         Trace(insert);
         ok = !insert.empty() && ODBC_RunSQL(insert) && ok;
         Trace("AFTER tblTempSaleDetails");
         ok = EXEC_add_auto_id("tblTempSaleDetails", "ProduceXID", "BEUniqueID", "tblProduce", "ProduceXID", "") && ok;
         ok = EXEC_add_auto_id("tblTempSaleDetails", "TempSummaryXID", "BEUniqueID", "tblSummary", "SummaryXID", "") &&
              ok;
-        return MarkCartons(session) && ok;
+        return MarkCartons(session, alsoMatching) && ok;
     });
+}
+
+}  // namespace
+
+bool CreateTempProduceTableData(const DateValue& packDate) {
+    // a literal in the select list of INSERT ... SELECT DISTINCT is text until cast
+    return Group("CAST(" + sql::Date(packDate) + " AS timestamp)", ODBC_Date(Variant(packDate)), "");
+}
+
+bool CreateTempProduceTableDataByLabelDate() {
+    return Group("LabelDate", "LabelDate", " AND vLCFD.LabelDate IS NOT DISTINCT FROM tTSD.BatchPackDate");
 }
 
 }  // namespace ostrel::packer

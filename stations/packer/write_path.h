@@ -32,6 +32,9 @@ struct PackingProfile {
     bool (*checkFull)(const std::string& palletXID, int32_t palletItemTypeID) = nullptr;
     bool (*groupProduce)() = nullptr;
     bool (*writePallet)(const std::string& palletXID, bool finalise) = nullptr;
+    // Shows that there is nothing to write (no box scanned, none on the pallet); nullptr:
+    // "No boxes" / "on pallet!" in the message rows and a key wait.
+    void (*showNothingToWrite)() = nullptr;
 };
 
 // Scanning cartons onto the current pallet (CurrentPalletXID) until the commit keeps them
@@ -55,6 +58,9 @@ bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID);
 // given; every new carton is marked with its line's summary. False when a statement failed
 // (reported).
 bool CreateTempProduceTableData(const DateValue& packDate);
+// The same lines packed on the date their cartons' labels carry (the grouped view's
+// LabelDate); a carton is marked only with a line of its own label date.
+bool CreateTempProduceTableDataByLabelDate();
 
 // Writes the produce, summaries, links and carton rows of the session's lines onto the
 // pallet in one transaction, finalised when asked, then widens the batches' pack dates. True

@@ -9,6 +9,8 @@ namespace {
 using PalletValidation = PalletTest;
 
 TEST_F(PalletValidation, EachKeyFinalisesOnlyWhereItShould) {
+    // A pallet per case: numbered clear of the demo's pallets (P000100 and up).
+    lastPallet_ = 900;
     struct Case {
         const char* what;
         const char* line;  // 01: 60 cartons to a pallet; 09: no maximum on file
