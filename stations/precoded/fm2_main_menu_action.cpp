@@ -44,8 +44,10 @@ bool fm2__MainMenuAction(const std::string& code) {
         if (!packer::CurrentPalletXID.empty()) frm5_AddToPallet();
     } else if (Is(code, "RESCAN")) {
         SelectCurrent("[Rescan Pallet]");
+        if (!packer::CurrentPalletXID.empty()) frm6_RescanPallet();
     } else if (Is(code, "MERGE")) {
         MovePallets();
+        if (!packer::SourcePalletXID.empty() && !packer::CurrentPalletXID.empty()) frm7_MergePallet();
     } else if (Is(code, "QC")) {
         packer::frm8_QueryCarton(kQueryCarton);
     } else if (Is(code, "QP")) {

@@ -19,16 +19,6 @@ namespace ostrel::precoded {
 
 namespace {
 
-// An internal carton label with a numeric serial: its shed code and serial.
-std::optional<std::vector<Variant>> InternalBoxRow(const std::string& text) {
-    gen2::clsBarcode label;
-    label.ParseBarcode(text);
-    if (!label.IsValid || label.BarcodeCategory != gen2::kBcCatPackedCarton) return std::nullopt;
-    const std::string serial = label.GetPartValue("SerialNumber");
-    if (!packer::CartonSerialLiteral(serial)) return std::nullopt;
-    return std::vector<Variant>{Variant(label.GetPartValue("ShedCode")), Variant(serial)};
-}
-
 std::string CartonsOnPallet(const std::string& pallet) {
     return "SELECT tIAPD.PackerShedRef, dbo.f_zeropad(tIAPD.CartonRef ,7)  FROM tblItemAddlPackData tIAPD, "
            "tblItemsBase  WHERE tIAPD.ItemXID = tblItemsBase.ItemBaseXID AND tblItemsBase.ParentItemXID=" +
@@ -81,6 +71,15 @@ packer::PackingProfile MakeProfile() {
 }  // namespace
 
 const packer::PackingProfile kPrecodedPacking = MakeProfile();
+
+std::optional<std::vector<Variant>> InternalBoxRow(const std::string& text) {
+    gen2::clsBarcode label;
+    label.ParseBarcode(text);
+    if (!label.IsValid || label.BarcodeCategory != gen2::kBcCatPackedCarton) return std::nullopt;
+    const std::string serial = label.GetPartValue("SerialNumber");
+    if (!packer::CartonSerialLiteral(serial)) return std::nullopt;
+    return std::vector<Variant>{Variant(label.GetPartValue("ShedCode")), Variant(serial)};
+}
 
 bool CheckCartonsUnique(const std::string& palletXID, bool showList) {
     return packer::CheckCartonsUnique(palletXID, showList,

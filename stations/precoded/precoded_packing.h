@@ -5,9 +5,12 @@
 // and the transaction logs the work rows and marks the batches and receivals as packing.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/tables/cl_list.h"
+#include "stations/packer/rescan_move.h"
 #include "stations/packer/write_path.h"
 
 namespace ostrel::precoded {
@@ -20,9 +23,28 @@ inline constexpr int32_t kPackerFloorLocationTypeID = 102;
 inline constexpr int32_t kLastSystemRecordID = 100;
 
 extern const packer::PackingProfile kPrecodedPacking;
+extern const packer::RescanProfile kPrecodedRescan;
+extern const packer::MoveProfile kPrecodedMove;
 
-// The add-to-pallet screen for the current pallet (menu NEW and ADD).
+// An internal carton label whose serial is a number: its row (shed code, serial); none for
+// any other label.
+std::optional<std::vector<Variant>> InternalBoxRow(const std::string& text);
+
+// The add-to-pallet screen for the current pallet (menu NEW and ADD), its rescan (RESCAN)
+// and the box move from SourcePalletXID onto it (MERGE).
 void frm5_AddToPallet();
+void frm6_RescanPallet();
+void frm7_MergePallet();
+
+// The pallet's boxes not rescanned removed with their quantities: each summary they leave
+// loses them (or goes, with its links, when they were all it held by its count), each
+// produce row is recounted and goes when no summary is left for it. One transaction; every
+// statement is logged before it runs. True when kept.
+bool RemoveUnscannedBoxes(const std::string& palletXID);
+// Moves the listed boxes (all of the source with wholePallet) onto the destination and
+// splits the summaries they leave; true only when the move was kept.
+bool TransferCartons(const clList& boxes, const std::string& destinationXID, const std::string& sourceXID,
+                     bool wholePallet);
 
 // The scanned cartons (shed code, serial) into the session's work rows, each linked to its
 // item on file and marked when it lies on a pallet; nothing is created. False for an empty
