@@ -3,31 +3,18 @@
 // fails part-way.
 #include <gtest/gtest.h>
 
-#include "foundation/db/gendb.h"
-#include "foundation/session/gen2_error_log.h"
 #include "foundation/session/owner_defaults.h"
-#include "stations/packer/tests/work_fixture.h"
-#include "stations/precoded/precoded_packing.h"
+#include "stations/precoded/tests/precoded_fixture.h"
 
 namespace ostrel::testing {
 namespace {
 
 constexpr const char* kEmptyPallet = "155601";  // P000110
 
-class PrecodedPacking : public PackerWorkTest {
+class PrecodedPacking : public PrecodedTest {
 protected:
-    void SetUp() override {
-        PackerWorkTest::SetUp();
-        Exec(ReadDemo("15_precoded_packing.sql"));
-        gen2::InstallErrorLogger();
-    }
-    // The serials (shed 0002) loaded into the session's work rows.
-    static bool Load(const std::vector<int>& serials) {
-        clList boxes;
-        boxes.Setup(2);
-        for (int serial : serials) boxes.AddVals({Variant("0002"), Variant(std::to_string(serial))});
-        return precoded::AddListToTempJAZTable(boxes);
-    }
+    // The serials loaded into the session's work rows.
+    static bool Load(const std::vector<int>& serials) { return precoded::AddListToTempJAZTable(Boxes(serials)); }
     static bool Pack(const std::vector<int>& serials, bool finalise = false) {
         return Load(serials) && precoded::CreateTempProduceTableData() &&
                precoded::CreatePalletData(kEmptyPallet, finalise);
@@ -46,11 +33,6 @@ protected:
             "SELECT d.CartonRef || ':' || t.RcvContainerItemTypeID FROM tblItems i JOIN tblItemAddlPackData d ON "
             "d.ItemXID = i.ItemXID JOIN tblSummItemsBase b ON b.ItemBaseXID = i.ItemXID JOIN tblTempSaleDetails t ON "
             "t.TempSummaryXID = b.SummaryXID WHERE i.ParentItemXID = 155601 ORDER BY 1");
-    }
-    bool NoTransactionOpen() const {
-        return !ODBC_Connection()->InTransaction() &&
-               Count("pg_stat_activity WHERE datname = current_database() AND state LIKE 'idle in transaction%'") ==
-                   "0";
     }
 };
 
