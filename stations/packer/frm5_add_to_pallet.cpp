@@ -207,7 +207,8 @@ void Commit(Visit& v, bool finalise) {
     AddToPallet(v.working, CurrentPalletXID, CurrentPalletItemTypeID, finalise, v.running, v.profile);
 }
 
-void Key(Visit& v, const std::string& key) {
+// The key is kept: the commit's questions may read keys of their own.
+void Key(Visit& v, const std::string key) {
     if (TextEquals(key, ".")) Cancel(v);
     if (TextEquals(key, "1")) Commit(v, true);
     if (TextEquals(key, "2")) Commit(v, false);
