@@ -37,10 +37,10 @@ SELECT d.ItemXID,
   JOIN tblLabelCache c ON c.ItemXID = d.ItemXID;
 
 -- ---------------------------------------------------------------------------------------
--- v_LabelCache_GroupedData: per session, one line per combination of the eight attributes
--- and the label date among its new cartons (on no pallet yet), with their count. The batch
--- gives the block, reference, kind and measure.
-CREATE VIEW v_LabelCache_GroupedData AS
+-- v_LabelCache_GroupedData_WithEmpl: per session, one line per combination of the eight
+-- attributes, the label date and the employee among its new cartons (on no pallet yet), with
+-- their count. The batch gives the block, reference, kind and measure.
+CREATE VIEW v_LabelCache_GroupedData_WithEmpl AS
 SELECT t.SessionID,
        f.ProduceTypeID,
        f.VarietyID,
@@ -57,31 +57,6 @@ SELECT t.SessionID,
        -- 100 is the cartons' unit measure
        coalesce(min(b.CommonMeasureID), 100) AS MeasureID,
        min(b.BatchTypeStr) AS BatchTypeStr,
-       f.LabelDate
-  FROM tblTempJAZPack t
-  JOIN v_LabelCache_FullData f ON f.ItemXID = t.ItemXID
-  LEFT JOIN tblBatches b ON b.BatchXID = f.BatchXID
- WHERE t.IsNew <> 0 AND t.ParentItemXID IS NULL
- GROUP BY t.SessionID, f.ProduceTypeID, f.VarietyID, f.BrandID, f.ClassID, f.GradeID, f.ItemTypeID, f.ColourID,
-          f.BatchXID, f.LabelDate;
-
--- v_LabelCache_GroupedData_WithEmpl: the same lines, split by the employee who packed them.
-CREATE VIEW v_LabelCache_GroupedData_WithEmpl AS
-SELECT t.SessionID,
-       f.ProduceTypeID,
-       f.VarietyID,
-       f.BrandID,
-       f.ClassID,
-       f.GradeID,
-       f.ItemTypeID,
-       f.ColourID,
-       f.BatchXID,
-       min(b.BlockLocationID) AS BlockLocationID,
-       min(b.BlockNum) AS BlockNum,
-       min(b.BatchRef) AS BatchRef,
-       count(*)::double precision AS UnitCount,
-       coalesce(min(b.CommonMeasureID), 100) AS MeasureID,
-       min(b.BatchTypeStr) AS BatchTypeStr,
        f.LabelDate,
        f.EmployeeID
   FROM tblTempJAZPack t
@@ -90,6 +65,19 @@ SELECT t.SessionID,
  WHERE t.IsNew <> 0 AND t.ParentItemXID IS NULL
  GROUP BY t.SessionID, f.ProduceTypeID, f.VarietyID, f.BrandID, f.ClassID, f.GradeID, f.ItemTypeID, f.ColourID,
           f.BatchXID, f.LabelDate, f.EmployeeID;
+
+-- v_LabelCache_GroupedData: the same lines whoever packed them.
+CREATE VIEW v_LabelCache_GroupedData AS
+SELECT SessionID, ProduceTypeID, VarietyID, BrandID, ClassID, GradeID, ItemTypeID, ColourID, BatchXID,
+       min(BlockLocationID) AS BlockLocationID,
+       min(BlockNum) AS BlockNum,
+       min(BatchRef) AS BatchRef,
+       sum(UnitCount) AS UnitCount,
+       min(MeasureID) AS MeasureID,
+       min(BatchTypeStr) AS BatchTypeStr,
+       LabelDate
+  FROM v_LabelCache_GroupedData_WithEmpl
+ GROUP BY SessionID, ProduceTypeID, VarietyID, BrandID, ClassID, GradeID, ItemTypeID, ColourID, BatchXID, LabelDate;
 
 -- ---------------------------------------------------------------------------------------
 -- v_LabelCache_PalletFractionFull: per carton and pallet type, the share of a full pallet the

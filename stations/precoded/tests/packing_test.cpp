@@ -120,18 +120,15 @@ TEST_F(PrecodedPacking, EachLabelDateItsOwnLine) {
 TEST_F(PrecodedPacking, AFailureInsideTheTransactionLeavesNothing) {
     for (const char* table : {"tblLogTempJAZPack", "tblItems", "tblBatches"}) {
         SCOPED_TRACE(table);
-        Exec(std::string("CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                         "RAISE EXCEPTION 'refused by the test'; END $$;"
-                         "CREATE TRIGGER test_refuse BEFORE INSERT OR UPDATE ON ") +
-             table + " FOR EACH ROW EXECUTE FUNCTION test_refuse()");
+        RefuseWrites(table, "INSERT OR UPDATE");
         EXPECT_FALSE(Pack({9531, 9534}));
         EXPECT_EQ(Count("tblItems WHERE ParentItemXID = 155601") + Count("tblSummItems WHERE ItemXID = 155601") +
                       Count("tblProduce WHERE ProduceXID > 155702") + Count("tblLogTempJAZPack"),
                   "0000");
         EXPECT_EQ(Column("SELECT BatchPackStatusStr FROM tblBatches WHERE BatchXID = 155501"), Texts{"F"});
-        EXPECT_FALSE(LoggedTexts().empty());
+        EXPECT_TRUE(RefusalLogged());
         EXPECT_TRUE(NoTransactionOpen());
-        Exec(std::string("DROP TRIGGER test_refuse ON ") + table + "; DELETE FROM tblCodeErrorLog");
+        AllowWrites(table);
     }
     EXPECT_TRUE(Pack({9531, 9534})) << "and the same cartons pack later";
     EXPECT_EQ(Count("tblItems WHERE ParentItemXID = 155601"), "2");

@@ -2,14 +2,10 @@
 // quantities that follow the boxes, statements that fail part-way, and two terminals moving
 // the same cartons at once.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 
 #include "stations/precoded/tests/precoded_fixture.h"
-
-extern char** environ;
 
 namespace ostrel::testing {
 namespace {
@@ -89,15 +85,12 @@ TEST_F(PrecodedRescan, AFailedStatementRemovesNothing) {
     const std::string before = State();
     for (const char* table : {"tblItems", "tblSummProduce", "tblProduce"}) {
         SCOPED_TRACE(table);
-        Exec(std::string("CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                         "RAISE EXCEPTION 'refused by the test'; END $$;"
-                         "CREATE TRIGGER test_refuse BEFORE UPDATE OR DELETE ON ") +
-             table + " FOR EACH ROW EXECUTE FUNCTION test_refuse()");
+        RefuseWrites(table, "UPDATE OR DELETE");
         EXPECT_FALSE(precoded::RemoveUnscannedBoxes(kPallet));
         EXPECT_EQ(State(), before);
-        EXPECT_NE(Count("tblCodeErrorLog WHERE ErrorText LIKE '%refused by the test%'"), "0");
+        EXPECT_TRUE(RefusalLogged());
         EXPECT_TRUE(NoTransactionOpen());
-        Exec(std::string("DROP TRIGGER test_refuse ON ") + table + "; DELETE FROM tblCodeErrorLog");
+        AllowWrites(table);
     }
     EXPECT_TRUE(precoded::RemoveUnscannedBoxes(kPallet));
     EXPECT_EQ(State(), "gone|gone|0|0|0|0");
@@ -148,15 +141,12 @@ TEST_F(PrecodedTransfer, AWholeMoveAndARefusedOne) {
 // The summary split fails inside the move: the boxes stay, no summary changed, the move
 // reports false (so no finalise prompt follows) and no transaction stays open.
 TEST_F(PrecodedTransfer, AFailedSplitMovesNothing) {
-    Exec(
-        "CREATE FUNCTION test_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused by the "
-        "test'; END $$; CREATE TRIGGER test_refuse BEFORE INSERT ON tblSummary FOR EACH ROW EXECUTE FUNCTION "
-        "test_refuse()");
+    RefuseWrites("tblSummary", "INSERT");
     const Texts before = Contents();
     EXPECT_FALSE(precoded::TransferCartons(Boxes({9501, 9502}), "155601", "155602", false));
     EXPECT_EQ(Contents(), before);
     EXPECT_EQ(PalletsOf({9501, 9502}), (Texts{"155602", "155602"}));
-    EXPECT_NE(Count("tblCodeErrorLog WHERE ErrorText LIKE '%refused by the test%'"), "0");
+    EXPECT_TRUE(RefusalLogged());
     EXPECT_TRUE(NoTransactionOpen());
 }
 
@@ -172,19 +162,11 @@ TEST_F(PrecodedTransfer, TwoTerminalsMovingTheSameCartonsAtOnce) {
             if (source == destination) continue;
             std::vector<std::string> args = {OSTREL_PRECODED_MOVER, db.connection_string(), destination, source};
             for (int s = 9501; s <= 9505; ++s) args.push_back(std::to_string(s));
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            pid_t pid = 0;
-            ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-            movers.push_back(pid);
+            movers.push_back(Start(args));
+            ASSERT_GT(movers.back(), 0);
         }
         std::vector<int> exits;
-        for (pid_t pid : movers) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            exits.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        }
+        for (pid_t pid : movers) exits.push_back(ExitOf(pid));
         std::sort(exits.begin(), exits.end());
         EXPECT_EQ(exits, (std::vector<int>{0, 3})) << "one move kept, the other refused";
         const Texts on = Column(
