@@ -29,10 +29,11 @@ struct TypedBox {
     std::optional<BoxRow> row;
 };
 
-// "->" on row 8 and the entry (typed twice when the profile says so). message is the
-// visit's message of the last entry: "OK", "Codes different", "Bad format" or "Box number not
-// found"; an empty entry keeps it. When it is not "OK" it is shown on row 8 until a key.
-TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message);
+// "->" on the row (8 unless given) and the entry (typed twice when the profile says so, the
+// "Repeat" one row above). message is the visit's message of the last entry: "OK", "Codes
+// different", "Bad format" or "Box number not found"; an empty entry keeps it. When it is not
+// "OK" it is shown on that row until a key.
+TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int row = 8);
 
 // The question on row 7 and a one-key answer; true for Enter.
 bool ConfirmedAt7(const char* question);

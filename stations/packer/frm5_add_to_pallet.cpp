@@ -9,7 +9,7 @@
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
-#include "stations/packer/carton_serial.h"
+#include "stations/packer/box_entry.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/write_path.h"
@@ -96,16 +96,10 @@ void PrintState(const Visit& v) {
     PrintCounters(v);
 }
 
-// The working row of a box label of the profile's kind whose serial is a number: the work
-// table holds serials as numbers, so a label with any other serial could never be written.
-std::optional<std::vector<Variant>> ReadBoxLabel(const std::string& text, const PackingProfile& profile) {
-    if (profile.readBoxLabel) return profile.readBoxLabel(text);
-    clsBarcode label;
-    label.ParseBarcode(text);
-    if (!label.IsValid || clsBarcode::GetBarcodeCatText(label.BarcodeCategory) != profile.boxLabelCategory ||
-        !CartonSerialLiteral(label.GetPartValue("SerialNumber")).has_value())
-        return std::nullopt;
-    return profile.workingRow(label);
+// The profile's box labels as the shared box entry reads them.
+BoxEntryProfile Box(const PackingProfile& profile) {
+    return BoxEntryProfile{profile.boxLabelCategory, profile.workingRow,   profile.readBoxLabel,
+                           profile.listColumns,      profile.serialColumn, profile.typedTwice};
 }
 
 // The serial as the list holds it, case ignored. A carton on the pallet whose padded serial
@@ -127,7 +121,7 @@ void AddUnlessCounted(Visit& v, const std::vector<Variant>& row) {
 void Scanned(Visit& v, const std::string& text) {
     v.lastBarcode = text;
     v.status.clear();
-    if (const auto row = ReadBoxLabel(text, v.profile)) {
+    if (const auto row = ReadBoxLabel(Box(v.profile), text)) {
         AddUnlessCounted(v, *row);
     } else {
         rfterm::TonePlayer().Play("ringout.wav");
@@ -142,64 +136,37 @@ void Cancel(Visit& v) {
     if (terminal.PromptInput("", 1, 20, row, "", 0, 17) == "\r") v.running = false;
 }
 
-std::string ReadTyped(int row) {
+// A typed label is taken once, in capitals, without a look-up; one that is no box label is
+// held on the screen as "Bad format".
+void TypedOnce(Visit& v) {
     rfterm::TerminalIO terminal;
+    const int row = v.profile.barcodeRow;
     terminal.PrintAt(0, row, "->", 25);
-    std::string entry = terminal.PromptInput("", 18, 3, row, "", 0, 17);
-    if (entry == "\r") entry.clear();
-    return entry;
-}
-
-// A typed label is taken once, in capitals.
-void TypedOnce(Visit& v, const std::string& entry) {
-    v.lastBarcode = v.profile.typedUpperCase ? UCase(entry) : entry;
-    if (v.lastBarcode.empty()) return;
-    v.typedMessage = "OK";
-    if (const auto row = ReadBoxLabel(v.lastBarcode, v.profile)) {
-        AddUnlessCounted(v, *row);
-    } else {
-        v.typedMessage = "Bad format";
+    const std::string entry = terminal.PromptInput("", 18, 3, row, "", 0, 17);
+    v.lastBarcode = entry == "\r" ? std::string() : (v.profile.typedUpperCase ? UCase(entry) : entry);
+    if (!v.lastBarcode.empty()) {
+        v.typedMessage = "OK";
+        if (const auto box = ReadBoxLabel(Box(v.profile), v.lastBarcode)) {
+            AddUnlessCounted(v, *box);
+        } else {
+            v.typedMessage = "Bad format";
+        }
     }
-}
-
-// A typed label is taken as typed when the repeat matches and its carton is on file.
-void TypedTwice(Visit& v, const std::string& entry) {
-    v.lastBarcode = entry;
-    if (v.lastBarcode.empty()) return;
-    rfterm::TerminalIO().PrintAt(0, v.profile.barcodeRow - 1, "Repeat", 9);
-    const std::string repeat = ReadTyped(v.profile.barcodeRow);
-    v.typedMessage = "OK";
-    if (!TextEquals(repeat, v.lastBarcode, TextCompare::IgnoreCase)) {
-        v.typedMessage = "Codes different";
-        return;
-    }
-    const auto row = ReadBoxLabel(v.lastBarcode, v.profile);
-    if (!row) {
-        v.typedMessage = "Bad format";
-        return;
-    }
-    // The label reader let only a numeric serial through.
-    const auto serial = CartonSerialLiteral(row->at(static_cast<size_t>(v.profile.serialColumn)).ToText());
-    if (!serial || mt(ReturnRecVal("SELECT 1  FROM tblItemAddlPackData tIAD  WHERE CartonRef=" + *serial))) {
-        v.typedMessage = "Box number not found";
-        return;
-    }
-    AddUnlessCounted(v, *row);
+    if (v.typedMessage == "OK") return;
+    terminal.PrintAt(0, row, v.typedMessage, 25);
+    terminal.PromptInput("", 1, 20, row, "", 0, 17);
 }
 
 void Typed(Visit& v) {
     v.status.clear();
-    const int row = v.profile.barcodeRow;
-    const std::string entry = ReadTyped(row);
-    if (v.profile.typedTwice) {
-        TypedTwice(v, entry);
-    } else {
-        TypedOnce(v, entry);
+    if (!v.profile.typedTwice) {
+        TypedOnce(v);
+        return;
     }
-    if (v.typedMessage == "OK") return;
-    rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, row, v.typedMessage, 25);
-    terminal.PromptInput("", 1, 20, row, "", 0, 17);
+    // Typed twice, as typed, and on file.
+    const TypedBox typed = ReadTypedBox(Box(v.profile), v.typedMessage, v.profile.barcodeRow);
+    v.lastBarcode = typed.text;
+    if (typed.row) AddUnlessCounted(v, *typed.row);
 }
 
 void Commit(Visit& v, bool finalise) {
