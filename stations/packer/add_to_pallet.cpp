@@ -37,10 +37,10 @@ bool NothingToWrite(const clList& boxes, const std::string& palletXID, const Pac
     return true;
 }
 
-bool Confirmed(bool finalise) {
+bool Confirmed(bool finalise, int row) {
     rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, 7, std::string("Conf ") + (finalise ? "Finalise" : "Finish Later") + "?", 17);
-    return terminal.PromptInput("", 1, 20, 7, "", 0, 17) == "\r";
+    terminal.PrintAt(0, row, std::string("Conf ") + (finalise ? "Finalise" : "Finish Later") + "?", 17);
+    return terminal.PromptInput("", 1, 20, row, "", 0, 17) == "\r";
 }
 
 // Load and the three checks, in this order; false when one refused.
@@ -69,7 +69,7 @@ void AddToPallet(const clList& boxes, const std::string& palletXID, int32_t pall
                  bool& running, const PackingProfile& profile) {
     Trapped("AddToPallet", [&] {
         if (NothingToWrite(boxes, palletXID, profile)) return;
-        if (!Confirmed(finalise)) return;
+        if (!Confirmed(finalise, profile.confirmRow)) return;
         ClearMessageArea();
         EmptySessionRows();
         Trace("Ready to populate tblTempJAZPack");

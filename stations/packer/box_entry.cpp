@@ -25,9 +25,9 @@ std::string Serial(const BoxEntryProfile& profile, const BoxRow& row) {
     return column < row.size() && !row[column].IsNull() ? row[column].ToText() : std::string();
 }
 
-std::string Entry(rfterm::TerminalIO& terminal) {
-    terminal.PrintAt(0, 8, "->", 25);
-    std::string entry = terminal.PromptInput("", 18, 3, 8, "", 0, 17);
+std::string Entry(rfterm::TerminalIO& terminal, int row) {
+    terminal.PrintAt(0, row, "->", 25);
+    std::string entry = terminal.PromptInput("", 18, 3, row, "", 0, 17);
     return entry == "\r" ? std::string() : entry;
 }
 
@@ -55,16 +55,16 @@ bool ListBox(clList& list, const BoxEntryProfile& profile, const BoxRow& row) {
     return true;
 }
 
-TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message) {
+TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int row) {
     rfterm::TerminalIO terminal;
     TypedBox typed;
-    const std::string first = Entry(terminal);
+    const std::string first = Entry(terminal, row);
     typed.text = profile.typedTwice ? first : UCase(first);
     if (!typed.text.empty()) {
         message = "OK";
         if (profile.typedTwice) {
-            terminal.PrintAt(0, 7, "Repeat", 9);
-            if (!TextEquals(Entry(terminal), first)) message = "Codes different";
+            terminal.PrintAt(0, row - 1, "Repeat", 9);
+            if (!TextEquals(Entry(terminal, row), first)) message = "Codes different";
         }
         if (message == "OK") {
             typed.row = ReadBoxLabel(profile, typed.text);
@@ -76,8 +76,8 @@ TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message) {
         }
     }
     if (message != "OK") {
-        terminal.PrintAt(0, 8, message, 25);
-        terminal.PromptInput("", 1, 20, 8, "", 0, 17);
+        terminal.PrintAt(0, row, message, 25);
+        terminal.PromptInput("", 1, 20, row, "", 0, 17);
     }
     return typed;
 }

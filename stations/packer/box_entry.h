@@ -30,10 +30,11 @@ struct TypedBox {
     std::optional<BoxRow> row;
 };
 
-// "->" on row 8 and the entry (typed twice when the profile says so). message is the
-// visit's message of the last entry: "OK", "Codes different", "Bad format" or "Box number not
-// found"; an empty entry keeps it. When it is not "OK" it is shown on row 8 until a key.
-TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message);
+// "->" on the row (8 unless given) and the entry (typed twice when the profile says so, the
+// "Repeat" one row above). message is the visit's message of the last entry: "OK", "Codes
+// different", "Bad format" or "Box number not found"; an empty entry keeps it. When it is not
+// "OK" it is shown on that row until a key.
+TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int row = 8);
 
 // The loop of a list screen while the terminal session is good and running stays true:
 // draw the state, read one event, hand a scan or a key on, end the pass.

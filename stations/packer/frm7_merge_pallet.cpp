@@ -65,7 +65,9 @@ void Typed(MoveVisit& v) {
     if (typed.row) ListBox(v.boxes, v.profile.box, *typed.row);
 }
 
-void Key(MoveVisit& v, const std::string& key) {
+// The key is kept: the prompt after a transfer reads keys of its own, which must not count as
+// this pass's key.
+void Key(MoveVisit& v, const std::string key) {
     if (TextEquals(key, ".") && ConfirmedAt7("Conf Cancel (Enter)?")) v.running = false;
     if (TextEquals(key, "1")) Transfer(v);
     if (TextEquals(key, "2")) Typed(v);

@@ -14,95 +14,108 @@ namespace ostrel::packer {
 
 namespace {
 
-// packDate: the SQL of the lines' pack date.
-std::string GroupingInsert(const std::string& session, const std::string& packDate) {
-    return SQLInsertFromSQL("tblTempSaleDetails", "v_JAZExternal_GroupedData  WHERE SessionID=" + session, false,
-                            {Variant("IsOversold"),
-                             Variant(1),
-                             Variant("+SessionID"),
-                             Variant(""),
-                             Variant("IsNew"),
-                             Variant(1),
-                             Variant("+ProduceTypeID"),
-                             Variant(""),
-                             Variant("+VarietyID"),
-                             Variant(""),
-                             Variant("+BrandID"),
-                             Variant(""),
-                             Variant("+ClassID"),
-                             Variant(""),
-                             Variant("+GradeID"),
-                             Variant(""),
-                             Variant("+ItemTypeID"),
-                             Variant(""),
-                             Variant("+ColourID"),
-                             Variant(""),
-                             Variant("+BatchXID"),
-                             Variant(""),
-                             Variant("+BlockLocationID"),
-                             Variant(""),
-                             Variant("+BlockNum"),
-                             Variant(""),
-                             Variant("+BatchRef"),
-                             Variant(""),
-                             Variant("CurrentLocationID"),
-                             Variant(JAZFloorLocationID),
-                             Variant("+PickingRef"),
-                             Variant("isnull(WorkerCode,'')"),
-                             Variant("+BatchPackDate"),
-                             Variant(packDate),
-                             Variant("+AllocQty"),
-                             Variant("UnitCount"),
-                             Variant("+MeasureID"),
-                             Variant(""),
-                             Variant("+ProductTypeStr"),
-                             Variant("BatchTypeStr")});
+std::string GroupingInsert(const std::string& session, const ProduceLines& lines) {
+    std::vector<Variant> pairs{Variant("IsOversold"),
+                               Variant(1),
+                               Variant("+SessionID"),
+                               Variant(""),
+                               Variant("IsNew"),
+                               Variant(1),
+                               Variant("+ProduceTypeID"),
+                               Variant(""),
+                               Variant("+VarietyID"),
+                               Variant(""),
+                               Variant("+BrandID"),
+                               Variant(""),
+                               Variant("+ClassID"),
+                               Variant(""),
+                               Variant("+GradeID"),
+                               Variant(""),
+                               Variant("+ItemTypeID"),
+                               Variant(""),
+                               Variant("+ColourID"),
+                               Variant(""),
+                               Variant("+BatchXID"),
+                               Variant(""),
+                               Variant("+BlockLocationID"),
+                               Variant(""),
+                               Variant("+BlockNum"),
+                               Variant(""),
+                               Variant("+BatchRef"),
+                               Variant(""),
+                               Variant("CurrentLocationID"),
+                               Variant(lines.locationID),
+                               Variant("+AllocQty"),
+                               Variant("UnitCount"),
+                               Variant("+MeasureID"),
+                               Variant(""),
+                               Variant("+ProductTypeStr"),
+                               Variant("BatchTypeStr")};
+    pairs.insert(pairs.end(), lines.columns.begin(), lines.columns.end());
+    return SQLInsertFromSQL("tblTempSaleDetails", std::string(lines.groupedView) + "  WHERE SessionID=" + session,
+                            false, pairs);
 }
 
 // A new carton keeps no earlier value in SummaryXID (the loader leaves its line's reference
 // code there), so that one the marking misses is seen as unmarked.
-bool MarkCartons(const std::string& session, const std::string& alsoMatching) {
+bool MarkCartons(const std::string& session, const ProduceLines& lines) {
     return ODBC_RunSQL("UPDATE tblTempJAZPack SET SummaryXID=NULL  WHERE IsNew<>0  AND SessionID=" + session) &&
            ODBC_RunSQL(
                "UPDATE tblTempJAZPack  SET SummaryXID = tTSD.TempSummaryXID "
-               " FROM tblTempSaleDetails tTSD, v_JAZExternal_FullData vLCFD "
+               " FROM tblTempSaleDetails tTSD, " +
+               std::string(lines.fullView) +
+               " vLCFD "
                " WHERE tblTempJAZPack.ItemXID=vLCFD.ItemXID  AND vLCFD.ProduceTypeID = tTSD.ProduceTypeID "
                " AND vLCFD.VarietyID = tTSD.VarietyID  AND vLCFD.BrandID = tTSD.BrandID "
                " AND vLCFD.ClassID = tTSD.ClassID  AND vLCFD.GradeID = tTSD.GradeID "
                " AND vLCFD.ItemTypeID = tTSD.ItemTypeID  AND vLCFD.ColourID = tTSD.ColourID "
-               " AND vLCFD.BatchXID = tTSD.BatchXID  AND tblTempJAZPack.SessionID = tTSD.SessionID "
+               " AND vLCFD.BatchXID = tTSD.BatchXID " +
+               lines.markConditions +
+               " AND tblTempJAZPack.SessionID = tTSD.SessionID "
                " AND tblTempJAZPack.IsNew<>0  AND tTSD.SessionID=" +
-               session + alsoMatching);
+               session);
 }
 
-// packDate: the SQL of the lines' pack date, traceDate: the date as the trace log shows it.
-bool Group(const std::string& packDate, const std::string& traceDate, const std::string& alsoMatching) {
+// The line-label packers' lines: the floor location and the worker code of the labels.
+ProduceLines LineLabelLines(const Variant& packDate) {
+    ProduceLines lines;
+    lines.locationID = JAZFloorLocationID;
+    lines.columns = {Variant("+PickingRef"), Variant("isnull(WorkerCode,'')"), Variant("+BatchPackDate"), packDate};
+    return lines;
+}
+
+}  // namespace
+
+bool CreateTempProduceTableData(const DateValue& packDate) {
+    Trace("CREATE tblTempSaleDetails");
+    Trace("Pre Finalise SQL");
+    Trace(ODBC_Date(Variant(packDate)));
+    // a literal in the select list of INSERT ... SELECT DISTINCT is text until cast
+    return CreateTempProduceTableData(LineLabelLines(Variant("CAST(" + sql::Date(packDate) + " AS timestamp)")));
+}
+
+bool CreateTempProduceTableDataByLabelDate() {
+    Trace("CREATE tblTempSaleDetails");
+    Trace("Pre Finalise SQL");
+    Trace("LabelDate");
+    ProduceLines lines = LineLabelLines(Variant("LabelDate"));
+    lines.markConditions = " AND vLCFD.LabelDate IS NOT DISTINCT FROM tTSD.BatchPackDate ";
+    return CreateTempProduceTableData(lines);
+}
+
+bool CreateTempProduceTableData(const ProduceLines& lines) {
     return Trapped("CreateTempProduceTableData", false, [&] {
         const std::string session = sql::Number(GetSessionXID());
         bool ok = ODBC_RunSQL("DELETE FROM tblTempSaleDetails WHERE SessionID=" + session);
-        Trace("CREATE tblTempSaleDetails");
-        const std::string insert = GroupingInsert(session, packDate);
-        Trace("Pre Finalise SQL");
-        Trace(traceDate);
+        const std::string insert = GroupingInsert(session, lines);
         Trace(insert);
         ok = !insert.empty() && ODBC_RunSQL(insert) && ok;
         Trace("AFTER tblTempSaleDetails");
         ok = EXEC_add_auto_id("tblTempSaleDetails", "ProduceXID", "BEUniqueID", "tblProduce", "ProduceXID", "") && ok;
         ok = EXEC_add_auto_id("tblTempSaleDetails", "TempSummaryXID", "BEUniqueID", "tblSummary", "SummaryXID", "") &&
              ok;
-        return MarkCartons(session, alsoMatching) && ok;
+        return MarkCartons(session, lines) && ok;
     });
-}
-
-}  // namespace
-
-bool CreateTempProduceTableData(const DateValue& packDate) {
-    // a literal in the select list of INSERT ... SELECT DISTINCT is text until cast
-    return Group("CAST(" + sql::Date(packDate) + " AS timestamp)", ODBC_Date(Variant(packDate)), "");
-}
-
-bool CreateTempProduceTableDataByLabelDate() {
-    return Group("LabelDate", "LabelDate", " AND vLCFD.LabelDate IS NOT DISTINCT FROM tTSD.BatchPackDate");
 }
 
 }  // namespace ostrel::packer

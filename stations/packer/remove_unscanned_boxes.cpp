@@ -14,16 +14,23 @@ std::string NotRescannedBoxes(const std::string& palletXID) {
            sql::Number(GetSessionXID()) + ")";
 }
 
+std::string DeleteUnscannedBoxesSql(const std::string& palletXID) {
+    return "DELETE FROM tblItemsBase " + NotRescannedBoxes(palletXID);
+}
+
+bool DeleteUnscannedBoxes(const std::string& palletXID) {
+    return ODBC_RunSQL("DELETE FROM tblSummItemsBase  WHERE ItemBaseXID IN (SELECT ItemBaseXID FROM tblItemsBase " +
+                       NotRescannedBoxes(palletXID) + ")") &&
+           ODBC_RunSQL(DeleteUnscannedBoxesSql(palletXID));
+}
+
 // A box row is never left behind in a summary's list of boxes: the links go with the boxes,
 // in one transaction.
 bool RemoveUnscannedBoxes(const std::string& palletXID) {
     return Trapped("CheckRescannedPallet", false, [&] {
-        const std::string notRescanned = NotRescannedBoxes(palletXID);
         DbTransaction work;
         if (!work.IsOpen()) return false;
-        return ODBC_RunSQL("DELETE FROM tblSummItemsBase  WHERE ItemBaseXID IN (SELECT ItemBaseXID FROM tblItemsBase " +
-                           notRescanned + ")") &&
-               ODBC_RunSQL("DELETE FROM tblItemsBase " + notRescanned) && work.Commit();
+        return DeleteUnscannedBoxes(palletXID) && work.Commit();
     });
 }
 

@@ -81,6 +81,10 @@ void CheckRescannedPallet(const clList& scanned, const std::string& palletXID, c
 // Deletes the pallet's boxes that are not among the session's work rows, with their links
 // to their summaries, in one transaction (summaries and produce stay). True when kept.
 bool RemoveUnscannedBoxes(const std::string& palletXID);
+// The statements of RemoveUnscannedBoxes without its transaction, for a caller's own: the
+// links, then the boxes (the second statement's text is DeleteUnscannedBoxesSql).
+bool DeleteUnscannedBoxes(const std::string& palletXID);
+std::string DeleteUnscannedBoxesSql(const std::string& palletXID);
 // The condition (" WHERE ...") on tblItemsBase of the pallet's boxes that are not among the
 // session's work rows.
 std::string NotRescannedBoxes(const std::string& palletXID);
