@@ -33,25 +33,20 @@ std::string SerialValue(const Variant& serial) {
     return *literal;
 }
 
-std::string ChunkInsert(const clList& cartons, int first, int last) {
-    std::string sql = "INSERT INTO tblTempJAZPack  (SessionID, PackerShedRef, BlockCode, CartonSerial, WorkerCode) ";
+std::string ChunkInsert(const clList& cartons, const std::vector<std::string>& columns, int first, int last) {
+    std::string sql = "INSERT INTO tblTempJAZPack  (SessionID";
+    for (const std::string& column : columns) sql += ", " + column;
+    sql += ") ";
     for (int row = first; row <= last; ++row) {
         const auto r = static_cast<int16_t>(row);
         if (row > first) sql += " UNION ";
-        sql += " SELECT " + Session() + "," + q(cartons.ReadVal(r, 0)) + "," + q(cartons.ReadVal(r, 1)) + "," +
-               SerialValue(cartons.ReadVal(r, 2)) + "," + q(cartons.ReadVal(r, 3));
+        sql += " SELECT " + Session();
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const Variant value = cartons.ReadVal(r, static_cast<int16_t>(c));
+            sql += "," + (columns[c] == "CartonSerial" ? SerialValue(value) : q(value));
+        }
     }
     return sql;
-}
-
-bool InsertInChunks(const clList& cartons) {
-    bool ok = true;
-    const int n = cartons.GetTotalCount();
-    for (int first = 0; first < n; first += kChunkRows) {
-        const int last = std::min(first + kChunkRows, n) - 1;
-        ok = ODBC_RunSQL(ChunkInsert(cartons, first, last)) && ok;
-    }
-    return ok;
 }
 
 void TraceList(const clList& cartons) {
@@ -76,16 +71,8 @@ std::string Category(const char* setting) {
 // Each statement runs even after one failed, as the runner carries on; the result tells
 // whether all of them ran.
 bool LinkRows() {
-    bool ok = ODBC_RunSQL(
-        "UPDATE tblTempJAZPack  SET ItemXID = tIAD.ItemXID  FROM tblItemAddlPackData tIAD "
-        " WHERE tblTempJAZPack.CartonSerial = tIAD.CartonRef " +
-        OfSession());
-    ok = ODBC_RunSQL(
-             "UPDATE tblTempJAZPack  SET IsNew=0, ParentItemXID=tI_Pallet.ItemXID, Ref1=tI_Pallet.OtherCode "
-             " FROM tblItemsBase, tblItems tI_Pallet  WHERE tblTempJAZPack.ItemXID = tblItemsBase.ItemBaseXID "
-             " AND tblItemsBase.ParentItemXID = tI_Pallet.ItemXID " +
-             OfSession()) &&
-         ok;
+    bool ok = LinkWorkRowsToCartons();
+    ok = MarkWorkRowsOnPallets() && ok;
     // Stale label data only: never that of a carton on a pallet, nor that of a carton another
     // terminal is packing right now (its commit would lose the carton's label).
     ok = ODBC_RunSQL(
@@ -282,14 +269,38 @@ bool WriteCartonData() {
 
 }  // namespace
 
+bool ReplaceWorkRows(const clList& cartons, const std::vector<std::string>& columns) {
+    bool ok = ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + Session());
+    const int n = cartons.GetTotalCount();
+    for (int first = 0; first < n; first += kChunkRows) {
+        const int last = std::min(first + kChunkRows, n) - 1;
+        ok = ODBC_RunSQL(ChunkInsert(cartons, columns, first, last)) && ok;
+    }
+    return ok;
+}
+
+bool LinkWorkRowsToCartons() {
+    return ODBC_RunSQL(
+        "UPDATE tblTempJAZPack  SET ItemXID = tIAD.ItemXID  FROM tblItemAddlPackData tIAD "
+        " WHERE tblTempJAZPack.CartonSerial = tIAD.CartonRef " +
+        OfSession());
+}
+
+bool MarkWorkRowsOnPallets() {
+    return ODBC_RunSQL(
+        "UPDATE tblTempJAZPack  SET IsNew=0, ParentItemXID=tI_Pallet.ItemXID, Ref1=tI_Pallet.OtherCode "
+        " FROM tblItemsBase, tblItems tI_Pallet  WHERE tblTempJAZPack.ItemXID = tblItemsBase.ItemBaseXID "
+        " AND tblItemsBase.ParentItemXID = tI_Pallet.ItemXID " +
+        OfSession());
+}
+
 bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style) {
     return Trapped("AddListToTempJAZTable", false, [&] {
         if (cartons.GetTotalCount() == 0) {
             Refuse(style, {"No boxes !"}, {"No boxes!"});
             return false;
         }
-        bool ok = ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + Session());
-        ok = InsertInChunks(cartons) && ok;
+        bool ok = ReplaceWorkRows(cartons, {"PackerShedRef", "BlockCode", "CartonSerial", "WorkerCode"});
         TraceList(cartons);
         ok = LinkRows() && ok;
         const Variant unlinked = ReturnRec(

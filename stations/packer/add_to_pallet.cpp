@@ -3,6 +3,7 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/error_box.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -20,11 +21,15 @@ namespace {
 void EmptySessionRows() { ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + sql::Number(GetSessionXID())); }
 
 // Nothing scanned and nothing on the pallet: there is nothing to finalise or keep.
-bool NothingToWrite(const clList& boxes, const std::string& palletXID) {
+bool NothingToWrite(const clList& boxes, const std::string& palletXID, const PackingProfile& profile) {
     if (boxes.GetTotalCount() > 0) return false;
     const Variant count =
         ReturnRecVal("SELECT count(ItemXID) FROM tblItems  WHERE ParentItemXID = " + sql::Number(Variant(palletXID)));
     if (nz(count, Variant(0)).ToDouble() != 0) return false;
+    if (profile.noBoxesBox) {
+        ShowErrorBox(2, {Variant("No Boxes !")});
+        return true;
+    }
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 7, "No boxes", 9);
     terminal.PrintAt(0, 8, "on pallet!", 9);
@@ -33,10 +38,10 @@ bool NothingToWrite(const clList& boxes, const std::string& palletXID) {
     return true;
 }
 
-bool Confirmed(bool finalise) {
+bool Confirmed(bool finalise, int row) {
     rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, 7, std::string("Conf ") + (finalise ? "Finalise" : "Finish Later") + "?", 17);
-    return terminal.PromptInput("", 1, 20, 7, "", 0, 17) == "\r";
+    terminal.PrintAt(0, row, std::string("Conf ") + (finalise ? "Finalise" : "Finish Later") + "?", 17);
+    return terminal.PromptInput("", 1, 20, row, "", 0, 17) == "\r";
 }
 
 // Load and the three checks, in this order; false when one refused.
@@ -64,8 +69,8 @@ void OfferPalletCard(const std::string& palletXID) {
 void AddToPallet(const clList& boxes, const std::string& palletXID, int32_t palletItemTypeID, bool finalise,
                  bool& running, const PackingProfile& profile) {
     Trapped("AddToPallet", [&] {
-        if (NothingToWrite(boxes, palletXID)) return;
-        if (!Confirmed(finalise)) return;
+        if (NothingToWrite(boxes, palletXID, profile)) return;
+        if (!Confirmed(finalise, profile.confirmRow)) return;
         ClearMessageArea();
         EmptySessionRows();
         Trace("Ready to populate tblTempJAZPack");

@@ -12,15 +12,15 @@ namespace ostrel::packer {
 
 namespace {
 
-std::string OtherPalletQuery(const std::string& palletXID) {
-    std::string sql =
-        "SELECT CartonSerial, ' (' || Ref1 || ')' as x1  FROM tblTempJAZPack  WHERE ParentItemXID IS NOT NULL ";
+std::string OtherPalletQuery(const std::string& palletXID, const OtherPalletList& list) {
+    std::string sql = "SELECT " + std::string(list.serial) +
+                      ", ' (' || Ref1 || ')' as x1  FROM tblTempJAZPack  WHERE ParentItemXID IS NOT NULL ";
     if (!palletXID.empty()) sql += " AND isnull(ParentItemXID,0) <> " + sql::Number(Variant(palletXID));
     return sql + " AND tblTempJAZPack.SessionID=" + sql::Number(GetSessionXID()) + " ORDER BY BEUniqueID";
 }
 
 // Lists the first cartons found and waits for "0"; a lost terminal ends the wait.
-void ShowOtherPallets(const std::string& sql) {
+void ShowOtherPallets(const std::string& sql, const OtherPalletList& layout) {
     rfterm::TerminalIO terminal;
     terminal.SaveScreen("TempErr");
     terminal.PrintAt(0, 3, "", 9);
@@ -32,17 +32,21 @@ void ShowOtherPallets(const std::string& sql) {
     terminal.PrintAt(1, 12, "<Press '0'>", 25);
     while (terminal.PromptInput("", 1, 15, 12, "", 0, 81) != "0")
         if (terminal.ReadLastError() != 0) break;
-    ClearMessageArea();
+    ClearMessageArea(layout.clearFrom);
     terminal.RestoreScreen("TempErr");
 }
 
 }  // namespace
 
 bool CheckCartonsUnique(const std::string& palletXID, bool showList) {
+    return CheckCartonsUnique(palletXID, showList, OtherPalletList{});
+}
+
+bool CheckCartonsUnique(const std::string& palletXID, bool showList, const OtherPalletList& list) {
     return Trapped("CheckCartonsUnique", false, [&] {
-        const std::string sql = OtherPalletQuery(palletXID);
+        const std::string sql = OtherPalletQuery(palletXID, list);
         if (mt(ReturnRec(sql))) return true;
-        if (showList) ShowOtherPallets(sql);
+        if (showList) ShowOtherPallets(sql, list);
         return false;
     });
 }

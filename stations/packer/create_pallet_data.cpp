@@ -66,6 +66,13 @@ void MarkTakenCartons() {
         Session());
 }
 
+bool LinkCartons() {
+    return ODBC_RunSQL(
+        "INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) SELECT SummaryXID, ItemXID "
+        " FROM tblTempJAZPack  WHERE ParentItemXID IS NULL  AND SessionID=" +
+        Session());
+}
+
 bool InsertProduce() {
     const std::string insert = SQLInsertFromSQL("tblProduce", "tblTempSaleDetails " + NewLines(), false,
                                                 {Variant("OwnerEntityID"),   Variant(GetOwnerEntityID()),
@@ -104,11 +111,15 @@ bool SetOwners() {
         Session());
 }
 
-bool InsertSummaries(const std::string& pallet) {
+int32_t FirstBatchLocation() {
     const std::string firstBatch =
         nz(ReturnRec("SELECT BatchXID  FROM tblTempSaleDetails" + NewLines() + " ORDER BY BEUniqueID"), Variant(1))
             .ToText();
-    const std::string location = sql::Number(GetBatchLocationID(firstBatch));
+    return GetBatchLocationID(firstBatch);
+}
+
+bool InsertSummaries(const std::string& pallet, const PalletWriteSteps& steps) {
+    const std::string location = sql::Number(steps.summaryLocation ? steps.summaryLocation() : FirstBatchLocation());
     return ODBC_RunSQL(
                "INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs)  SELECT TempSummaryXID, "
                "AllocQty-OldAllocQty, 1 FROM tblTempSaleDetails " +
@@ -123,7 +134,18 @@ bool InsertSummaries(const std::string& pallet) {
                        " FROM tblTempSaleDetails " + ChangedLines());
 }
 
-bool InsertCartons(const std::string& pallet) {
+// Cartons on file already are items: they move under the pallet with their padded serial.
+bool PutCartonsUnderPallet(const std::string& pallet) {
+    return ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + pallet +
+                       ", OtherCode=dbo.f_zeropad(tPP.CartonSerial,7) "
+                       " FROM tblTempJAZPack tPP, tblTempSaleDetails tTSD "
+                       " WHERE tblItemsBase.ItemBaseXID = tPP.ItemXID  AND tTSD.TempSummaryXID = tPP.SummaryXID "
+                       " AND tPP.ParentItemXID IS NULL  AND tTSD.SessionID = tPP.SessionID  AND tPP.SessionID=" +
+                       Session());
+}
+
+bool InsertCartons(const std::string& pallet, const PalletWriteSteps& steps) {
+    if (steps.cartonsOnFile) return PutCartonsUnderPallet(pallet) && LinkCartons();
     const std::string insert =
         SQLInsertFromSQL("tblItemsBase",
                          "tblTempJAZPack tPP, tblTempSaleDetails tTSD  WHERE tTSD.TempSummaryXID = tPP.SummaryXID "
@@ -132,18 +154,7 @@ bool InsertCartons(const std::string& pallet) {
                          false,
                          {Variant("+ItemBaseXID"), Variant("tPP.ItemXID"), Variant("ParentItemXID"), Variant(pallet),
                           Variant("+OtherCode"), Variant("dbo.f_zeropad(CartonSerial,7)")});
-    return !insert.empty() && ODBC_RunSQL(insert) &&
-           ODBC_RunSQL(
-               "INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) SELECT SummaryXID, ItemXID "
-               " FROM tblTempJAZPack  WHERE ParentItemXID IS NULL  AND SessionID=" +
-               Session());
-}
-
-bool Finalise(const std::string& pallet) {
-    return ODBC_RunSQL(
-        "UPDATE tblProduce SET ProductTypeStr = 'PMF'  FROM tblSummProduce tSP, tblSummItems tSI "
-        " WHERE tblProduce.ProduceXID=tSP.ProduceXID  AND tSP.SummaryXID=tSI.SummaryXID  AND tSI.ItemXID=" +
-        pallet);
+    return !insert.empty() && ODBC_RunSQL(insert) && LinkCartons();
 }
 
 // A batch's start date only moves earlier and its end date only later.
@@ -167,31 +178,47 @@ void WidenPackDates() {
 
 enum class Written { Kept, Failed, CartonTaken };
 
-Written WriteInTransaction(const std::string& pallet, bool finalise) {
+Written WriteInTransaction(const std::string& pallet, bool finalise, const PalletWriteSteps& steps) {
     DbTransaction work;
     if (!work.IsOpen()) return Written::Failed;
     if (!NewCartonsStillFree()) return Written::CartonTaken;
-    const bool written = InsertProduce() && SetOwners() && InsertSummaries(pallet) && InsertCartons(pallet) &&
-                         (!finalise || Finalise(pallet));
+    const bool written = (!steps.beforeProduce || steps.beforeProduce()) && InsertProduce() && SetOwners() &&
+                         InsertSummaries(pallet, steps) && InsertCartons(pallet, steps) &&
+                         (!steps.afterLinks || steps.afterLinks()) && (!finalise || FinalisePalletProduce(pallet));
     return written && work.Commit() ? Written::Kept : Written::Failed;
 }
 
 }  // namespace
 
 bool CreatePalletData(const std::string& palletXID, bool finalise) {
+    return CreatePalletData(palletXID, finalise, PalletWriteSteps{});
+}
+
+bool CreatePalletData(const std::string& palletXID, bool finalise, const PalletWriteSteps& steps) {
     const Written result = Trapped("CreatePalletData", Written::Failed, [&] {
         const std::string pallet = sql::Number(Variant(palletXID));
         if (!EveryNewCartonMarked()) throw AppError(kErrInternal, "A new carton has no produce line");
-        return WriteInTransaction(pallet, finalise);
+        return WriteInTransaction(pallet, finalise, steps);
     });
     CleanUpCommit();
     if (result == Written::CartonTaken) {
         MarkTakenCartons();
-        CheckCartonsUnique(palletXID, true);
+        if (steps.listTaken) {
+            steps.listTaken(palletXID, true);
+        } else {
+            CheckCartonsUnique(palletXID, true);
+        }
     }
     if (result != Written::Kept) return false;
     Trapped("CreatePalletData", [] { WidenPackDates(); });
     return true;
+}
+
+bool FinalisePalletProduce(const std::string& pallet) {
+    return ODBC_RunSQL(
+        "UPDATE tblProduce SET ProductTypeStr = 'PMF'  FROM tblSummProduce tSP, tblSummItems tSI "
+        " WHERE tblProduce.ProduceXID=tSP.ProduceXID  AND tSP.SummaryXID=tSI.SummaryXID  AND tSI.ItemXID=" +
+        pallet);
 }
 
 void CleanUpCommit() {

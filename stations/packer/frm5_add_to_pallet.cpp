@@ -27,18 +27,26 @@ struct Visit {
     clList existing;
     int64_t unlabelled = 0;
     std::string lastBarcode;
-    std::string status;        // row 7
+    std::string status;        // row 7, or after the barcode line
     std::string typedMessage;  // of the last typed barcode of this visit
     bool running = true;
 };
 
 void LoadExisting(Visit& v) {
     const std::string pallet = sql::Number(Variant(CurrentPalletXID));
-    v.existing.AddRecordSet(false, "SELECT PackerShedRef, '' as x1, dbo.f_zeropad(CartonRef ," +
-                                       std::to_string(v.profile.existingPadWidth) +
-                                       "), '' as x2  FROM tblItemAddlPackData tIAPD, tblItems "
-                                       " WHERE tIAPD.ItemXID = tblItems.ItemXID AND tblItems.ParentItemXID=" +
-                                       pallet);
+    if (v.profile.existingCartonsSql) {
+        v.existing.AddRecordSet(false, v.profile.existingCartonsSql(pallet));
+    } else {
+        v.existing.AddRecordSet(false, "SELECT PackerShedRef, '' as x1, dbo.f_zeropad(CartonRef ," +
+                                           std::to_string(v.profile.existingPadWidth) +
+                                           "), '' as x2  FROM tblItemAddlPackData tIAPD, tblItems "
+                                           " WHERE tIAPD.ItemXID = tblItems.ItemXID AND tblItems.ParentItemXID=" +
+                                           pallet);
+    }
+    if (v.profile.quantityBesideCartons) {
+        v.unlabelled = v.profile.quantityBesideCartons(pallet);
+        return;
+    }
     v.unlabelled = nz(ReturnRecVal("SELECT count(ItemXID) FROM tblItems "
                                    " WHERE ItemXID NOT IN (SELECT ItemXID FROM tblItemAddlPackData) "
                                    " AND ParentItemXID = " +
@@ -47,33 +55,57 @@ void LoadExisting(Visit& v) {
                        .ToLong();
 }
 
-void PrintScreen() {
+void PrintScreen(const PackingProfile& profile) {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 0, "[Add Boxes to " + CurrentPalletCode + "]", 5);
-    terminal.PrintAt(0, 1, " 000 Boxes ", 1);
-    terminal.PrintAt(0, 2, "Scan - Add Box", 1);
-    terminal.PrintAt(0, 3, "1 - Finalise", 1);
-    terminal.PrintAt(0, 4, "2 - Finish Later", 1);
-    terminal.PrintAt(0, 5, "3 - Enter Barcode", 1);
-    terminal.PrintAt(0, 6, ". - Cancel", 1);
+    int row = 1;
+    if (profile.existingNewTotal) {
+        terminal.PrintAt(0, row++, " 000 Existing ", 1);
+        terminal.PrintAt(0, row++, " 000 New   000 Total", 1);
+    } else {
+        terminal.PrintAt(0, row++, " 000 Boxes ", 1);
+    }
+    for (const char* legend : {"Scan - Add Box", "1 - Finalise", "2 - Finish Later", "3 - Enter Barcode", ". - Cancel"})
+        terminal.PrintAt(0, row++, legend, 1);
     terminal.PrintAt(0, 0, "", 16);
+}
+
+void PrintCounters(const Visit& v) {
+    rfterm::TerminalIO terminal;
+    const int64_t labelled = static_cast<int64_t>(v.existing.GetTotalCount());
+    if (!v.profile.existingNewTotal) {
+        const int16_t boxes = NarrowOrOverflow<int16_t>(v.working.GetTotalCount() + v.unlabelled + labelled);
+        terminal.PrintAt(0, 1, " " + ZeroPadNumber(boxes, 3) + " Boxes ", 17);
+        return;
+    }
+    const int16_t existing = NarrowOrOverflow<int16_t>(labelled + v.unlabelled);
+    const int16_t added = NarrowOrOverflow<int16_t>(static_cast<int64_t>(v.working.GetTotalCount()));
+    const int16_t total = NarrowOrOverflow<int16_t>(static_cast<int64_t>(added) + existing);
+    terminal.PrintAt(0, 1, " " + ZeroPadNumber(existing, 3) + " Existing ", 17);
+    terminal.PrintAt(0, 2, " " + ZeroPadNumber(added, 3) + " New   " + ZeroPadNumber(total, 3) + " Total", 17);
 }
 
 void PrintState(const Visit& v) {
     rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, 8, " BC(" + v.lastBarcode + ") ", 9);
-    terminal.PrintAt(0, 7, std::string(13, ' ') + v.status, 9);
-    const int16_t boxes = NarrowOrOverflow<int16_t>(v.working.GetTotalCount() + v.unlabelled +
-                                                    static_cast<int64_t>(v.existing.GetTotalCount()));
-    terminal.PrintAt(0, 1, " " + ZeroPadNumber(boxes, 3) + " Boxes ", 17);
+    if (v.profile.statusOnBarcodeLine) {
+        terminal.PrintAt(0, v.profile.barcodeRow, " BC(" + v.lastBarcode + ") " + v.status, 9);
+    } else {
+        terminal.PrintAt(0, v.profile.barcodeRow, " BC(" + v.lastBarcode + ") ", 9);
+        terminal.PrintAt(0, 7, std::string(13, ' ') + v.status, 9);
+    }
+    PrintCounters(v);
 }
 
-// A box label of the profile's kind whose serial is a number: the work table holds serials
-// as numbers, so a label with any other serial could never be written.
-bool IsBoxLabel(clsBarcode& label, const std::string& text, const PackingProfile& profile) {
+// The working row of a box label of the profile's kind whose serial is a number: the work
+// table holds serials as numbers, so a label with any other serial could never be written.
+std::optional<std::vector<Variant>> ReadBoxLabel(const std::string& text, const PackingProfile& profile) {
+    if (profile.readBoxLabel) return profile.readBoxLabel(text);
+    clsBarcode label;
     label.ParseBarcode(text);
-    return label.IsValid && clsBarcode::GetBarcodeCatText(label.BarcodeCategory) == profile.boxLabelCategory &&
-           CartonSerialLiteral(label.GetPartValue("SerialNumber")).has_value();
+    if (!label.IsValid || clsBarcode::GetBarcodeCatText(label.BarcodeCategory) != profile.boxLabelCategory ||
+        !CartonSerialLiteral(label.GetPartValue("SerialNumber")).has_value())
+        return std::nullopt;
+    return profile.workingRow(label);
 }
 
 // The serial as the list holds it, case ignored. A carton on the pallet whose padded serial
@@ -82,22 +114,21 @@ bool InList(clList& list, int16_t column, const std::string& serial) {
     return list.LocateVal({Variant(serial), Variant(column)}) >= 0;
 }
 
-void AddUnlessCounted(Visit& v, const clsBarcode& label) {
-    const std::string serial = label.GetPartValue("SerialNumber");
+void AddUnlessCounted(Visit& v, const std::vector<Variant>& row) {
+    const std::string serial = row.at(static_cast<size_t>(v.profile.serialColumn)).ToText();
     if (InList(v.working, v.profile.serialColumn, serial) || InList(v.existing, v.profile.serialColumn, serial)) {
         rfterm::TonePlayer().Play("Chord.wav");
         v.status = "DUP";
         return;
     }
-    v.working.AddVals(v.profile.workingRow(label));
+    v.working.AddVals(row);
 }
 
 void Scanned(Visit& v, const std::string& text) {
     v.lastBarcode = text;
     v.status.clear();
-    clsBarcode label;
-    if (IsBoxLabel(label, text, v.profile)) {
-        AddUnlessCounted(v, label);
+    if (const auto row = ReadBoxLabel(text, v.profile)) {
+        AddUnlessCounted(v, *row);
     } else {
         rfterm::TonePlayer().Play("ringout.wav");
         v.status = "BAD";
@@ -106,37 +137,80 @@ void Scanned(Visit& v, const std::string& text) {
 
 void Cancel(Visit& v) {
     rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, 8, "Conf Cancel (Enter) ?", 17);
-    if (terminal.PromptInput("", 1, 20, 8, "", 0, 17) == "\r") v.running = false;
+    const int row = v.profile.barcodeRow;
+    terminal.PrintAt(0, row, "Conf Cancel (Enter) ?", 17);
+    if (terminal.PromptInput("", 1, 20, row, "", 0, 17) == "\r") v.running = false;
+}
+
+std::string ReadTyped(int row) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, row, "->", 25);
+    std::string entry = terminal.PromptInput("", 18, 3, row, "", 0, 17);
+    if (entry == "\r") entry.clear();
+    return entry;
+}
+
+// A typed label is taken once, in capitals.
+void TypedOnce(Visit& v, const std::string& entry) {
+    v.lastBarcode = v.profile.typedUpperCase ? UCase(entry) : entry;
+    if (v.lastBarcode.empty()) return;
+    v.typedMessage = "OK";
+    if (const auto row = ReadBoxLabel(v.lastBarcode, v.profile)) {
+        AddUnlessCounted(v, *row);
+    } else {
+        v.typedMessage = "Bad format";
+    }
+}
+
+// A typed label is taken as typed when the repeat matches and its carton is on file.
+void TypedTwice(Visit& v, const std::string& entry) {
+    v.lastBarcode = entry;
+    if (v.lastBarcode.empty()) return;
+    rfterm::TerminalIO().PrintAt(0, v.profile.barcodeRow - 1, "Repeat", 9);
+    const std::string repeat = ReadTyped(v.profile.barcodeRow);
+    v.typedMessage = "OK";
+    if (!TextEquals(repeat, v.lastBarcode, TextCompare::IgnoreCase)) {
+        v.typedMessage = "Codes different";
+        return;
+    }
+    const auto row = ReadBoxLabel(v.lastBarcode, v.profile);
+    if (!row) {
+        v.typedMessage = "Bad format";
+        return;
+    }
+    // The label reader let only a numeric serial through.
+    const auto serial = CartonSerialLiteral(row->at(static_cast<size_t>(v.profile.serialColumn)).ToText());
+    if (!serial || mt(ReturnRecVal("SELECT 1  FROM tblItemAddlPackData tIAD  WHERE CartonRef=" + *serial))) {
+        v.typedMessage = "Box number not found";
+        return;
+    }
+    AddUnlessCounted(v, *row);
 }
 
 void Typed(Visit& v) {
     v.status.clear();
-    rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, 8, "->", 25);
-    std::string entry = terminal.PromptInput("", 18, 3, 8, "", 0, 17);
-    if (entry == "\r") entry.clear();
-    v.lastBarcode = v.profile.typedUpperCase ? UCase(entry) : entry;
-    if (!v.lastBarcode.empty()) {
-        v.typedMessage = "OK";
-        clsBarcode label;
-        if (IsBoxLabel(label, v.lastBarcode, v.profile)) {
-            AddUnlessCounted(v, label);
-        } else {
-            v.typedMessage = "Bad format";
-        }
+    const int row = v.profile.barcodeRow;
+    const std::string entry = ReadTyped(row);
+    if (v.profile.typedTwice) {
+        TypedTwice(v, entry);
+    } else {
+        TypedOnce(v, entry);
     }
     if (v.typedMessage == "OK") return;
-    terminal.PrintAt(0, 8, v.typedMessage, 25);
-    terminal.PromptInput("", 1, 20, 8, "", 0, 17);
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, row, v.typedMessage, 25);
+    terminal.PromptInput("", 1, 20, row, "", 0, 17);
+}
+
+void Commit(Visit& v, bool finalise) {
+    if (v.profile.clearBeforeCommit) ClearMessageArea(v.profile.messageAreaFrom);
+    AddToPallet(v.working, CurrentPalletXID, CurrentPalletItemTypeID, finalise, v.running, v.profile);
 }
 
 void Key(Visit& v, const std::string& key) {
     if (TextEquals(key, ".")) Cancel(v);
-    if (TextEquals(key, "1"))
-        AddToPallet(v.working, CurrentPalletXID, CurrentPalletItemTypeID, true, v.running, v.profile);
-    if (TextEquals(key, "2"))
-        AddToPallet(v.working, CurrentPalletXID, CurrentPalletItemTypeID, false, v.running, v.profile);
+    if (TextEquals(key, "1")) Commit(v, true);
+    if (TextEquals(key, "2")) Commit(v, false);
     if (TextEquals(key, "3")) Typed(v);
 }
 
@@ -146,7 +220,7 @@ void frm5_AddToPallet(const PackingProfile& profile) {
     Trapped("frm5_AddToPallet", [&] {
         Visit v(profile);
         LoadExisting(v);
-        PrintScreen();
+        PrintScreen(profile);
         v.working.Setup(profile.listColumns);
         clRFW_Global& rfw = clRFW_Global::Instance();
         while (RFSessionOK && v.running) {
@@ -154,7 +228,7 @@ void frm5_AddToPallet(const PackingProfile& profile) {
             RFSessionOK = rfw.GetEventDetails();
             if (rfw.LastInputTypeStr == "BARCODE") Scanned(v, rfw.LastInput);
             if (rfw.LastInputTypeStr == "KEY") Key(v, rfw.LastInput);
-            ClearMessageArea();
+            ClearMessageArea(profile.messageAreaFrom);
         }
     });
 }

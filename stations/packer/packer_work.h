@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/tables/cl_list.h"
 #include "foundation/values/variant.h"
@@ -23,6 +24,16 @@ enum class RefusalStyle { Box, Printed };
 // trapped error; what it wrote stays either way.
 bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style = RefusalStyle::Box);
 
+// The session's work rows replaced by one row per list row, in statements of at most 50 rows:
+// list column i goes into the work column columns[i]; CartonSerial takes the serial as a
+// checked number (a serial that is none stops the load with an error). True when every
+// statement ran.
+bool ReplaceWorkRows(const clList& cartons, const std::vector<std::string>& columns);
+// Each of the session's work rows gets its carton's item from the label data.
+bool LinkWorkRowsToCartons();
+// The session's work rows of cartons already on a pallet: IsNew 0, the pallet and its number.
+bool MarkWorkRowsOnPallets();
+
 // The empty calculation row of a new batch; nothing for a batch that does not exist.
 void CreateEmptyBatchCalcRec(const std::string& batchXID);
 
@@ -39,6 +50,12 @@ int32_t GetPackerRegEntityID();
 // pallet when it is empty). With showList, the cartons found are listed until "0" is read
 // (or the terminal session is lost).
 bool CheckCartonsUnique(const std::string& palletXID, bool showList);
+// How a packer lists those cartons: the serial as shown, and the first row cleared after it.
+struct OtherPalletList {
+    const char* serial = "CartonSerial";
+    int clearFrom = 7;
+};
+bool CheckCartonsUnique(const std::string& palletXID, bool showList, const OtherPalletList& list);
 
 // Moves the listed cartons, or with wholePallet everything, from the source pallet to the
 // destination; all of a move or nothing of it. Then repairs produce rows shared by pallets.

@@ -43,12 +43,18 @@ bool CheckCartonsOnPallet(const std::string& palletXID) {
 }
 
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID) {
+    return CheckPalletFull(palletXID, palletItemTypeID, "v_JAZExternal_PalletFractionFull");
+}
+
+bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, const char* fractionView) {
     return Trapped("CheckPalletFull", false, [&] {
         Variant fraction, boxes;
         ODBC_ReturnRecs(
             "SELECT sum(PalletFraction) as PalletFullFraction, count(x1.ItemXID) as BoxCount "
-            " FROM v_JAZExternal_PalletFractionFull vLCPFF,  (SELECT ItemXID FROM tblTempJAZPack "
-            " WHERE ParentItemXID IS NULL  AND SessionID=" +
+            " FROM " +
+                std::string(fractionView) +
+                " vLCPFF,  (SELECT ItemXID FROM tblTempJAZPack "
+                " WHERE ParentItemXID IS NULL  AND SessionID=" +
                 Session() + " UNION ALL  SELECT ItemBaseXID FROM tblItemsBase  WHERE ParentItemXID = " +
                 sql::Number(Variant(palletXID)) +
                 ") x1  WHERE x1.ItemXID = vLCPFF.ItemXID  AND PalletItemTypeID=" + sql::Number(palletItemTypeID),

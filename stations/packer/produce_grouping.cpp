@@ -14,33 +14,64 @@ namespace ostrel::packer {
 
 namespace {
 
-std::string GroupingInsert(const std::string& session, const DateValue& packDate) {
-    return SQLInsertFromSQL(
-        "tblTempSaleDetails", "v_JAZExternal_GroupedData  WHERE SessionID=" + session, false,
-        {Variant("IsOversold"), Variant(1), Variant("+SessionID"), Variant(""), Variant("IsNew"), Variant(1),
-         Variant("+ProduceTypeID"), Variant(""), Variant("+VarietyID"), Variant(""), Variant("+BrandID"), Variant(""),
-         Variant("+ClassID"), Variant(""), Variant("+GradeID"), Variant(""), Variant("+ItemTypeID"), Variant(""),
-         Variant("+ColourID"), Variant(""), Variant("+BatchXID"), Variant(""), Variant("+BlockLocationID"), Variant(""),
-         Variant("+BlockNum"), Variant(""), Variant("+BatchRef"), Variant(""), Variant("CurrentLocationID"),
-         Variant(JAZFloorLocationID), Variant("+PickingRef"), Variant("isnull(WorkerCode,'')"),
-         // a literal in the select list of INSERT ... SELECT DISTINCT is text until cast
-         Variant("+BatchPackDate"), Variant("CAST(" + sql::Date(packDate) + " AS timestamp)"), Variant("+AllocQty"),
-         Variant("UnitCount"), Variant("+MeasureID"), Variant(""), Variant("+ProductTypeStr"),
-         Variant("BatchTypeStr")});
+std::string GroupingInsert(const std::string& session, const ProduceLines& lines) {
+    std::vector<Variant> pairs{Variant("IsOversold"),
+                               Variant(1),
+                               Variant("+SessionID"),
+                               Variant(""),
+                               Variant("IsNew"),
+                               Variant(1),
+                               Variant("+ProduceTypeID"),
+                               Variant(""),
+                               Variant("+VarietyID"),
+                               Variant(""),
+                               Variant("+BrandID"),
+                               Variant(""),
+                               Variant("+ClassID"),
+                               Variant(""),
+                               Variant("+GradeID"),
+                               Variant(""),
+                               Variant("+ItemTypeID"),
+                               Variant(""),
+                               Variant("+ColourID"),
+                               Variant(""),
+                               Variant("+BatchXID"),
+                               Variant(""),
+                               Variant("+BlockLocationID"),
+                               Variant(""),
+                               Variant("+BlockNum"),
+                               Variant(""),
+                               Variant("+BatchRef"),
+                               Variant(""),
+                               Variant("CurrentLocationID"),
+                               Variant(lines.locationID),
+                               Variant("+AllocQty"),
+                               Variant("UnitCount"),
+                               Variant("+MeasureID"),
+                               Variant(""),
+                               Variant("+ProductTypeStr"),
+                               Variant("BatchTypeStr")};
+    pairs.insert(pairs.end(), lines.columns.begin(), lines.columns.end());
+    return SQLInsertFromSQL("tblTempSaleDetails", std::string(lines.groupedView) + "  WHERE SessionID=" + session,
+                            false, pairs);
 }
 
 // A new carton keeps no earlier value in SummaryXID (the loader leaves its line's reference
 // code there), so that one the marking misses is seen as unmarked.
-bool MarkCartons(const std::string& session) {
+bool MarkCartons(const std::string& session, const ProduceLines& lines) {
     return ODBC_RunSQL("UPDATE tblTempJAZPack SET SummaryXID=NULL  WHERE IsNew<>0  AND SessionID=" + session) &&
            ODBC_RunSQL(
                "UPDATE tblTempJAZPack  SET SummaryXID = tTSD.TempSummaryXID "
-               " FROM tblTempSaleDetails tTSD, v_JAZExternal_FullData vLCFD "
+               " FROM tblTempSaleDetails tTSD, " +
+               std::string(lines.fullView) +
+               " vLCFD "
                " WHERE tblTempJAZPack.ItemXID=vLCFD.ItemXID  AND vLCFD.ProduceTypeID = tTSD.ProduceTypeID "
                " AND vLCFD.VarietyID = tTSD.VarietyID  AND vLCFD.BrandID = tTSD.BrandID "
                " AND vLCFD.ClassID = tTSD.ClassID  AND vLCFD.GradeID = tTSD.GradeID "
                " AND vLCFD.ItemTypeID = tTSD.ItemTypeID  AND vLCFD.ColourID = tTSD.ColourID "
-               " AND vLCFD.BatchXID = tTSD.BatchXID  AND tblTempJAZPack.SessionID = tTSD.SessionID "
+               " AND vLCFD.BatchXID = tTSD.BatchXID " +
+               lines.markConditions +
+               " AND tblTempJAZPack.SessionID = tTSD.SessionID "
                " AND tblTempJAZPack.IsNew<>0  AND tTSD.SessionID=" +
                session);
 }
@@ -48,20 +79,29 @@ bool MarkCartons(const std::string& session) {
 }  // namespace
 
 bool CreateTempProduceTableData(const DateValue& packDate) {
+    ProduceLines lines;
+    lines.locationID = JAZFloorLocationID;
+    // a literal in the select list of INSERT ... SELECT DISTINCT is text until cast
+    lines.columns = {Variant("+PickingRef"), Variant("isnull(WorkerCode,'')"), Variant("+BatchPackDate"),
+                     Variant("CAST(" + sql::Date(packDate) + " AS timestamp)")};
+    Trace("CREATE tblTempSaleDetails");
+    Trace("Pre Finalise SQL");
+    Trace(ODBC_Date(Variant(packDate)));
+    return CreateTempProduceTableData(lines);
+}
+
+bool CreateTempProduceTableData(const ProduceLines& lines) {
     return Trapped("CreateTempProduceTableData", false, [&] {
         const std::string session = sql::Number(GetSessionXID());
         bool ok = ODBC_RunSQL("DELETE FROM tblTempSaleDetails WHERE SessionID=" + session);
-        Trace("CREATE tblTempSaleDetails");
-        const std::string insert = GroupingInsert(session, packDate);
-        Trace("Pre Finalise SQL");
-        Trace(ODBC_Date(Variant(packDate)));
+        const std::string insert = GroupingInsert(session, lines);
         Trace(insert);
         ok = !insert.empty() && ODBC_RunSQL(insert) && ok;
         Trace("AFTER tblTempSaleDetails");
         ok = EXEC_add_auto_id("tblTempSaleDetails", "ProduceXID", "BEUniqueID", "tblProduce", "ProduceXID", "") && ok;
         ok = EXEC_add_auto_id("tblTempSaleDetails", "TempSummaryXID", "BEUniqueID", "tblSummary", "SummaryXID", "") &&
              ok;
-        return MarkCartons(session) && ok;
+        return MarkCartons(session, lines) && ok;
     });
 }
 

@@ -4,6 +4,7 @@
 // transaction. Each packer runs them through its PackingProfile.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,32 @@ struct PackingProfile {
     bool (*checkFull)(const std::string& palletXID, int32_t palletItemTypeID) = nullptr;
     bool (*groupProduce)() = nullptr;
     bool (*writePallet)(const std::string& palletXID, bool finalise) = nullptr;
+
+    // Later entries; their defaults are the line-label packers' screen.
+    // The working row of a scanned or typed box label of this packer (its serial in
+    // serialColumn, a number), none for any other label. nullptr: boxLabelCategory and
+    // workingRow over the line-label parser.
+    std::optional<std::vector<Variant>> (*readBoxLabel)(const std::string& text) = nullptr;
+    // The pallet's labelled cartons (the serial in serialColumn), and the quantity it holds
+    // besides them. nullptr: tblItems children, and the children without label data.
+    std::string (*existingCartonsSql)(const std::string& palletLiteral) = nullptr;
+    int64_t (*quantityBesideCartons)(const std::string& palletLiteral) = nullptr;
+    // Row 1 "Existing", row 2 "New" and "Total", the legend one row lower; otherwise one
+    // "Boxes" count on row 1.
+    bool existingNewTotal = false;
+    // The barcode line, prompts and messages; a typed barcode's "Repeat" goes one row above.
+    int barcodeRow = 8;
+    // The status follows the barcode line rather than standing on row 7.
+    bool statusOnBarcodeLine = false;
+    // The first row that the screen's pass clears, and whether the commit call clears it too.
+    int messageAreaFrom = 7;
+    bool clearBeforeCommit = false;
+    // A typed barcode is entered twice, taken as typed, and must name a carton on file.
+    bool typedTwice = false;
+    // The commit: an empty list on an empty pallet gets the timed "No Boxes !" box rather
+    // than the printed lines; the row of its confirmation.
+    bool noBoxesBox = false;
+    int confirmRow = 7;
 };
 
 // Scanning cartons onto the current pallet (CurrentPalletXID) until the commit keeps them
@@ -49,6 +76,8 @@ bool CheckCartonsOnPallet(const std::string& palletXID);
 // True when the pallet with its new cartons is one full pallet (within a thousandth), or the
 // operator confirmed.
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID);
+// The same over the fill view given (per carton and pallet type, its share of a full pallet).
+bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, const char* fractionView);
 
 // The session's new cartons as produce lines (tblTempSaleDetails), one per combination of
 // the eight produce attributes, each with a new produce and summary ID, packed on the date
@@ -56,11 +85,42 @@ bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID);
 // (reported).
 bool CreateTempProduceTableData(const DateValue& packDate);
 
+// Where one packer's produce lines come from and what each carries. The defaults are the
+// line-label packers'.
+struct ProduceLines {
+    const char* groupedView = "v_JAZExternal_GroupedData";
+    const char* fullView = "v_JAZExternal_FullData";
+    int32_t locationID = 0;  // every line's CurrentLocationID
+    // Further columns of a line, as SQLInsertFromSQL pairs (PickingRef, BatchPackDate, ...).
+    std::vector<Variant> columns;
+    // Further conditions of the marking after the eight attributes (" AND vLCFD.x = tTSD.y ").
+    std::string markConditions;
+};
+// The grouping of CreateTempProduceTableData(packDate) for the lines given.
+bool CreateTempProduceTableData(const ProduceLines& lines);
+
+// How one packer's pallet transaction differs from the line-label packers'.
+struct PalletWriteSteps {
+    // Inside the transaction before the produce rows; nullptr: nothing.
+    bool (*beforeProduce)() = nullptr;
+    // The summaries' location; nullptr: that of the first new line's batch.
+    int32_t (*summaryLocation)() = nullptr;
+    // The cartons are items on file already: they are put under the pallet, not written.
+    bool cartonsOnFile = false;
+    // After the links to the cartons, before the finalise update; nullptr: nothing.
+    bool (*afterLinks)() = nullptr;
+    // Lists the cartons that another terminal put on its pallet meanwhile.
+    bool (*listTaken)(const std::string& palletXID, bool showList) = nullptr;
+};
+
 // Writes the produce, summaries, links and carton rows of the session's lines onto the
 // pallet in one transaction, finalised when asked, then widens the batches' pack dates. True
 // only when the pallet's rows were kept; after a failure nothing of them stays, and the
 // failure has been shown.
 bool CreatePalletData(const std::string& palletXID, bool finalise);
+bool CreatePalletData(const std::string& palletXID, bool finalise, const PalletWriteSteps& steps);
+// Every produce row of the pallet (given as an SQL number) finalised ('PMF'), new or earlier.
+bool FinalisePalletProduce(const std::string& pallet);
 // Rolls back a transaction still open on the shared connection.
 void CleanUpCommit();
 // The location of the batch's own summary, or its receival's store when that is the floor;

@@ -3,6 +3,7 @@
 #include "foundation/values/helpers.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
+#include "stations/precoded/precoded_packing.h"
 #include "stations/precoded/precoded_screens.h"
 
 namespace ostrel::precoded {
@@ -19,6 +20,7 @@ void SelectCurrent(const char* title) {
     Pick(title, "", false, false);
     packer::CurrentPalletXID = packer::SelectedPalletXID;
     packer::CurrentPalletCode = packer::SelectedPalletCode;
+    packer::CurrentPalletItemTypeID = packer::SelectedPalletItemTypeID;
 }
 
 void MovePallets() {
@@ -36,8 +38,10 @@ void MovePallets() {
 bool fm2__MainMenuAction(const std::string& code) {
     if (Is(code, "NEW")) {
         packer::frm3_NewPallet(kNewPallet);
+        if (!packer::CurrentPalletXID.empty()) frm5_AddToPallet();
     } else if (Is(code, "ADD")) {
         SelectCurrent("[Select Pallet]");
+        if (!packer::CurrentPalletXID.empty()) frm5_AddToPallet();
     } else if (Is(code, "RESCAN")) {
         SelectCurrent("[Rescan Pallet]");
     } else if (Is(code, "MERGE")) {

@@ -1,0 +1,91 @@
+// How the internal-label packer adds boxes to a pallet: cartons on file, found by their
+// internal labels, counted as existing, new and total, typed in twice.
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/gen2_barcode.h"
+#include "foundation/db/gendb.h"
+#include "foundation/values/error.h"
+#include "foundation/values/helpers.h"
+#include "stations/packer/carton_serial.h"
+#include "stations/packer/packer_work.h"
+#include "stations/precoded/precoded_packing.h"
+
+namespace ostrel::precoded {
+
+namespace {
+
+// An internal carton label with a numeric serial: its shed code and serial.
+std::optional<std::vector<Variant>> InternalBoxRow(const std::string& text) {
+    gen2::clsBarcode label;
+    label.ParseBarcode(text);
+    if (!label.IsValid || label.BarcodeCategory != gen2::kBcCatPackedCarton) return std::nullopt;
+    const std::string serial = label.GetPartValue("SerialNumber");
+    if (!packer::CartonSerialLiteral(serial)) return std::nullopt;
+    return std::vector<Variant>{Variant(label.GetPartValue("ShedCode")), Variant(serial)};
+}
+
+std::string CartonsOnPallet(const std::string& pallet) {
+    return "SELECT tIAPD.PackerShedRef, dbo.f_zeropad(tIAPD.CartonRef ,7)  FROM tblItemAddlPackData tIAPD, "
+           "tblItemsBase  WHERE tIAPD.ItemXID = tblItemsBase.ItemBaseXID AND tblItemsBase.ParentItemXID=" +
+           pallet;
+}
+
+// The quantity of the pallet's summaries that no carton item holds, to the nearest whole
+// number (halves to the even one).
+int64_t QuantityWithoutCartons(const std::string& pallet) {
+    const Variant qty = ReturnRecVal(
+        "SELECT sum(tblSummary.Qty)  FROM tblSummItems, tblSummary "
+        " WHERE tblSummItems.SummaryXID = tblSummary.SummaryXID "
+        " AND tblSummary.SummaryXID NOT IN (SELECT SummaryXID FROM tblSummItemsBase)  AND ItemXID = " +
+        pallet);
+    return NarrowOrOverflow<int16_t>(static_cast<int64_t>(std::nearbyint(nz(qty, Variant(0)).ToDouble())));
+}
+
+bool CheckFull(const std::string& palletXID, int32_t palletItemTypeID) {
+    return packer::CheckPalletFull(palletXID, palletItemTypeID, "v_LabelCache_PalletFractionFull");
+}
+
+bool Group() { return CreateTempProduceTableData(); }
+
+packer::PackingProfile MakeProfile() {
+    packer::PackingProfile p;
+    p.listColumns = 2;
+    p.serialColumn = 1;
+    p.existingPadWidth = 7;
+    p.typedUpperCase = false;
+    p.loadList = AddListToTempJAZTable;
+    p.checkOnPallet = packer::CheckCartonsOnPallet;
+    p.checkUnique = CheckCartonsUnique;
+    p.checkFull = CheckFull;
+    p.groupProduce = Group;
+    p.writePallet = CreatePalletData;
+    p.readBoxLabel = InternalBoxRow;
+    p.existingCartonsSql = CartonsOnPallet;
+    p.quantityBesideCartons = QuantityWithoutCartons;
+    p.existingNewTotal = true;
+    p.barcodeRow = 9;
+    p.statusOnBarcodeLine = true;
+    p.messageAreaFrom = 8;
+    p.clearBeforeCommit = true;
+    p.typedTwice = true;
+    p.noBoxesBox = true;
+    p.confirmRow = 9;
+    return p;
+}
+
+}  // namespace
+
+const packer::PackingProfile kPrecodedPacking = MakeProfile();
+
+bool CheckCartonsUnique(const std::string& palletXID, bool showList) {
+    return packer::CheckCartonsUnique(palletXID, showList,
+                                      packer::OtherPalletList{"dbo.f_zeropad(CartonSerial ,7)", 4});
+}
+
+void frm5_AddToPallet() { packer::frm5_AddToPallet(kPrecodedPacking); }
+
+}  // namespace ostrel::precoded
