@@ -320,3 +320,9 @@ bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style) {
 }
 
 }  // namespace ostrel::packer
+
+namespace ostrel::packer {
+
+bool LoadWithRefusalBoxes(const clList& cartons) { return AddListToTempJAZTable(cartons, RefusalStyle::Box); }
+
+}  // namespace ostrel::packer

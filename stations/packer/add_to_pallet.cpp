@@ -3,7 +3,6 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
-#include "foundation/session/error_box.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -26,8 +25,8 @@ bool NothingToWrite(const clList& boxes, const std::string& palletXID, const Pac
     const Variant count =
         ReturnRecVal("SELECT count(ItemXID) FROM tblItems  WHERE ParentItemXID = " + sql::Number(Variant(palletXID)));
     if (nz(count, Variant(0)).ToDouble() != 0) return false;
-    if (profile.noBoxesBox) {
-        ShowErrorBox(2, {Variant("No Boxes !")});
+    if (profile.showNothingToWrite) {
+        profile.showNothingToWrite();
         return true;
     }
     rfterm::TerminalIO terminal;

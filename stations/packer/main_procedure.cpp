@@ -14,7 +14,7 @@ namespace ostrel::packer {
 void Main(const PackerProgram& program) {
     Trapped("main()", [&] {
         UsePackerBarcodeDefinitions();
-        AppLogOn = FileExists(os::BesideProgram("applog.txt"));
+        AppLogOn = program.traceSwitch && FileExists(os::BesideProgram("applog.txt"));
         RFSessionOK = true;
         clRFW_Global::Instance().ClearScreen();
         Initialise_Device();

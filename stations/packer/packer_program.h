@@ -53,6 +53,8 @@ struct PackerProgram {
     PackingScreens screens{};
     PackerMenu menu{};
     LoginBanner login{};
+    // "applog.txt" beside the program switches the trace log on; false: never.
+    bool traceSwitch = true;
 };
 
 // The program's entry: trace switch, device, start-up, login, defaults, menu, exit.

@@ -23,6 +23,8 @@ enum class RefusalStyle { Box, Printed };
 // False after a refusal (shown in the style given), a statement that failed (reported) or a
 // trapped error; what it wrote stays either way.
 bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style = RefusalStyle::Box);
+// The loader with its refusals as boxes, as a profile entry takes it.
+bool LoadWithRefusalBoxes(const clList& cartons);
 
 // The session's work rows replaced by one row per list row, in statements of at most 50 rows:
 // list column i goes into the work column columns[i]; CartonSerial takes the serial as a
@@ -59,8 +61,10 @@ bool CheckCartonsUnique(const std::string& palletXID, bool showList, const Other
 
 // Moves the listed cartons, or with wholePallet everything, from the source pallet to the
 // destination; all of a move or nothing of it. Then repairs produce rows shared by pallets.
-void TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
-                     bool wholePallet);
+// The list is loaded by loadList (nullptr: AddListToTempJAZTable with its refusals as
+// boxes). True only when the move was kept.
+bool TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
+                     bool wholePallet, bool (*loadList)(const clList& cartons) = nullptr);
 
 // Calls the session's summary-split procedure with the 17 values of its call; true when the
 // statement ran.

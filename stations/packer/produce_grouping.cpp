@@ -76,17 +76,30 @@ bool MarkCartons(const std::string& session, const ProduceLines& lines) {
                session);
 }
 
+// The line-label packers' lines: the floor location and the worker code of the labels.
+ProduceLines LineLabelLines(const Variant& packDate) {
+    ProduceLines lines;
+    lines.locationID = JAZFloorLocationID;
+    lines.columns = {Variant("+PickingRef"), Variant("isnull(WorkerCode,'')"), Variant("+BatchPackDate"), packDate};
+    return lines;
+}
+
 }  // namespace
 
 bool CreateTempProduceTableData(const DateValue& packDate) {
-    ProduceLines lines;
-    lines.locationID = JAZFloorLocationID;
-    // a literal in the select list of INSERT ... SELECT DISTINCT is text until cast
-    lines.columns = {Variant("+PickingRef"), Variant("isnull(WorkerCode,'')"), Variant("+BatchPackDate"),
-                     Variant("CAST(" + sql::Date(packDate) + " AS timestamp)")};
     Trace("CREATE tblTempSaleDetails");
     Trace("Pre Finalise SQL");
     Trace(ODBC_Date(Variant(packDate)));
+    // a literal in the select list of INSERT ... SELECT DISTINCT is text until cast
+    return CreateTempProduceTableData(LineLabelLines(Variant("CAST(" + sql::Date(packDate) + " AS timestamp)")));
+}
+
+bool CreateTempProduceTableDataByLabelDate() {
+    Trace("CREATE tblTempSaleDetails");
+    Trace("Pre Finalise SQL");
+    Trace("LabelDate");
+    ProduceLines lines = LineLabelLines(Variant("LabelDate"));
+    lines.markConditions = " AND vLCFD.LabelDate IS NOT DISTINCT FROM tTSD.BatchPackDate ";
     return CreateTempProduceTableData(lines);
 }
 

@@ -25,19 +25,18 @@ bool Exists(const std::string& sql) { return !mt(ReturnRec(sql)); }
 
 // Everything of the source onto the destination, in one transaction. Both pallets are
 // locked first, so that two moves of one pallet run one after the other.
-void MoveWholePallet(const std::string& d, const std::string& s) {
+bool MoveWholePallet(const std::string& d, const std::string& s) {
     if (d == s || !Exists("SELECT ItemXID FROM tblItems WHERE ItemXID=" + d) ||
         !Exists("SELECT ItemXID FROM tblItems WHERE ItemXID=" + s)) {
         ShowProblem();
-        return;
+        return false;
     }
     DbTransaction work;
-    if (!work.IsOpen()) return;
-    if (ODBC_RunSQL("SELECT ItemXID FROM tblItems WHERE ItemXID IN (" + d + "," + s +
-                    ") ORDER BY ItemXID FOR UPDATE") &&
-        ODBC_RunSQL("UPDATE tblSummItems SET ItemXID=" + d + " WHERE ItemXID=" + s) &&
-        ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + d + " WHERE ParentItemXID=" + s))
-        work.Commit();
+    if (!work.IsOpen()) return false;
+    return ODBC_RunSQL("SELECT ItemXID FROM tblItems WHERE ItemXID IN (" + d + "," + s +
+                       ") ORDER BY ItemXID FOR UPDATE") &&
+           ODBC_RunSQL("UPDATE tblSummItems SET ItemXID=" + d + " WHERE ItemXID=" + s) &&
+           ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + d + " WHERE ParentItemXID=" + s) && work.Commit();
 }
 
 // A carton that is on no pallet, not on file, or on a pallet other than the source.
@@ -91,44 +90,48 @@ bool MoveStatements(const std::string& d) {
                session);
 }
 
-void MoveListed(const clList& cartons, const std::string& d, const std::string& s) {
-    AddListToTempJAZTable(cartons);
+bool MoveListed(const clList& cartons, const std::string& d, const std::string& s,
+                bool (*loadList)(const clList& cartons)) {
+    if (loadList)
+        loadList(cartons);
+    else
+        AddListToTempJAZTable(cartons);
     if (!ListIsMovable(s)) {
         ShowProblem();
-        return;
+        return false;
     }
     const std::string session = Session();
     ODBC_RunSQL("DELETE FROM tblTempAssign WHERE SessionID=" + session);
     ODBC_RunSQL("DELETE FROM tblTempSumm WHERE SessionID=" + session);
     bool refused = false;
+    bool moved = false;
     {
         DbTransaction work;
-        if (!work.IsOpen()) return;
+        if (!work.IsOpen()) return false;
         refused = !StillOnSource(s);
-        if (!refused &&
-            ODBC_RunSQL("UPDATE tblTempJAZPack SET SummaryXID=tblSummItemsBase.SummaryXID  FROM tblSummItemsBase "
-                        " WHERE tblSummItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID  AND tblTempJAZPack.SessionID=" +
-                        session) &&
-            MoveStatements(d))
-            work.Commit();
+        moved = !refused &&
+                ODBC_RunSQL(
+                    "UPDATE tblTempJAZPack SET SummaryXID=tblSummItemsBase.SummaryXID  FROM tblSummItemsBase "
+                    " WHERE tblSummItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID  AND tblTempJAZPack.SessionID=" +
+                    session) &&
+                MoveStatements(d) && work.Commit();
     }
     if (refused) ShowProblem();
+    return moved;
 }
 
 }  // namespace
 
-void TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
-                     bool wholePallet) {
+bool TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
+                     bool wholePallet, bool (*loadList)(const clList& cartons)) {
     // The transaction's guard ends it on every way out, an error included.
-    Trapped("TransferCartons", [&] {
+    return Trapped("TransferCartons", false, [&] {
         const std::string d = sql::Number(Variant(destinationXID));
         const std::string s = sql::Number(Variant(sourceXID));
-        if (wholePallet) {
-            MoveWholePallet(d, s);
-            return;
-        }
-        MoveListed(cartons, d, s);
+        if (wholePallet) return MoveWholePallet(d, s);
+        const bool moved = MoveListed(cartons, d, s, loadList);
         ResolveSplitProduceXID();
+        return moved;
     });
 }
 

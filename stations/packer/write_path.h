@@ -33,6 +33,9 @@ struct PackingProfile {
     bool (*checkFull)(const std::string& palletXID, int32_t palletItemTypeID) = nullptr;
     bool (*groupProduce)() = nullptr;
     bool (*writePallet)(const std::string& palletXID, bool finalise) = nullptr;
+    // Shows that there is nothing to write (no box scanned, none on the pallet); nullptr:
+    // "No boxes" / "on pallet!" in the message rows and a key wait.
+    void (*showNothingToWrite)() = nullptr;
 
     // Later entries; their defaults are the line-label packers' screen.
     // The working row of a scanned or typed box label of this packer (its serial in
@@ -55,9 +58,7 @@ struct PackingProfile {
     bool clearBeforeCommit = false;
     // A typed barcode is entered twice, taken as typed, and must name a carton on file.
     bool typedTwice = false;
-    // The commit: an empty list on an empty pallet gets the timed "No Boxes !" box rather
-    // than the printed lines; the row of its confirmation.
-    bool noBoxesBox = false;
+    // The row of the commit's confirmation.
     int confirmRow = 7;
 };
 
@@ -84,6 +85,9 @@ bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, con
 // given; every new carton is marked with its line's summary. False when a statement failed
 // (reported).
 bool CreateTempProduceTableData(const DateValue& packDate);
+// The same lines packed on the date their cartons' labels carry (the grouped view's
+// LabelDate); a carton is marked only with a line of its own label date.
+bool CreateTempProduceTableDataByLabelDate();
 
 // Where one packer's produce lines come from and what each carries. The defaults are the
 // line-label packers'.

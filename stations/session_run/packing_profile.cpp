@@ -5,9 +5,6 @@
 
 namespace ostrel::session_run {
 
-namespace {
-
-// The label carries the worker and serial; the line and block are the session's.
 std::vector<Variant> EmployeeBoxRow(const clsBarcode& label) {
     return {Variant(SessionLineCode), Variant(SessionBlockCode), Variant(label.GetPartValue("SerialNumber")),
             Variant(label.GetPartValue("WorkerCode"))};
@@ -18,8 +15,6 @@ bool LoadWithPrintedRefusals(const clList& boxes) {
 }
 
 bool GroupOnSessionPackDate() { return packer::CreateTempProduceTableData(SessionPackDate); }
-
-}  // namespace
 
 const packer::PackingProfile kSessionRunPacking{kEmployeeBoxLabel,
                                                 EmployeeBoxRow,

@@ -24,6 +24,9 @@ bool PackDateAction(const std::string& code);
 
 // The add-to-pallet screen for the current pallet (packing_profile.cpp).
 void frm5_AddToPallet();
+// The rescan of the current pallet and the box move onto it (rescan_move_profiles.cpp).
+void frm6_RescanPallet();
+void frm7_MergePallet();
 
 // The employee label that another system prints on each box.
 inline constexpr const char* kEmployeeBoxLabel = "Preprint_Raw_Employee";
@@ -44,8 +47,8 @@ inline constexpr const char* kSessionRunMenuRows =
 inline const packer::PackerProgram kOstrelSessionRun{
     "OstrelMixedRun",
     {frm5_AddToPallet,
-     nullptr,
-     nullptr,
+     frm6_RescanPallet,
+     frm7_MergePallet,
      LineAndBlockCodeReady,
      {nullptr, true, false, false, kEmployeeBoxLabel},
      {true, false, nullptr, kEmployeeBoxLabel, 9, 10, 10}},

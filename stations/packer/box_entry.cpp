@@ -1,0 +1,89 @@
+#include "stations/packer/box_entry.h"
+
+#include "domain/barcode.h"
+#include "foundation/db/gendb.h"
+#include "foundation/values/helpers.h"
+#include "platform/rfterm/terminal.h"
+#include "stations/packer/carton_serial.h"
+
+namespace ostrel::packer {
+
+namespace {
+
+std::optional<BoxRow> ReadOwnGeneration(const BoxEntryProfile& profile, const std::string& text) {
+    clsBarcode label;
+    label.ParseBarcode(text);
+    if (!label.IsValid || clsBarcode::GetBarcodeCatText(label.BarcodeCategory) != profile.boxLabelCategory)
+        return std::nullopt;
+    return profile.workingRow(label);
+}
+
+std::string Serial(const BoxEntryProfile& profile, const BoxRow& row) {
+    const auto column = static_cast<size_t>(profile.serialColumn);
+    return column < row.size() && !row[column].IsNull() ? row[column].ToText() : std::string();
+}
+
+std::string Entry(rfterm::TerminalIO& terminal) {
+    terminal.PrintAt(0, 8, "->", 25);
+    std::string entry = terminal.PromptInput("", 18, 3, 8, "", 0, 17);
+    return entry == "\r" ? std::string() : entry;
+}
+
+// The box on file, by its serial as a number.
+bool OnFile(const BoxEntryProfile& profile, const BoxRow& row) {
+    const auto serial = CartonSerialLiteral(Serial(profile, row));
+    return serial && !mt(ReturnRecVal("SELECT 1  FROM tblItemAddlPackData tIAD  WHERE CartonRef=" + *serial));
+}
+
+}  // namespace
+
+std::optional<BoxRow> ReadBoxLabel(const BoxEntryProfile& profile, const std::string& text) {
+    std::optional<BoxRow> row = profile.readBox ? profile.readBox(text) : ReadOwnGeneration(profile, text);
+    // The work table holds serials as numbers: a label with any other serial is no box.
+    if (row && !CartonSerialLiteral(Serial(profile, *row))) return std::nullopt;
+    return row;
+}
+
+bool ListBox(clList& list, const BoxEntryProfile& profile, const BoxRow& row) {
+    if (list.LocateVal({Variant(Serial(profile, row)), Variant(profile.serialColumn)}) >= 0) {
+        rfterm::TonePlayer().Play("Chord.wav");
+        return false;
+    }
+    list.AddVals(row);
+    return true;
+}
+
+TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message) {
+    rfterm::TerminalIO terminal;
+    TypedBox typed;
+    const std::string first = Entry(terminal);
+    typed.text = profile.typedTwice ? first : UCase(first);
+    if (!typed.text.empty()) {
+        message = "OK";
+        if (profile.typedTwice) {
+            terminal.PrintAt(0, 7, "Repeat", 9);
+            if (!TextEquals(Entry(terminal), first)) message = "Codes different";
+        }
+        if (message == "OK") {
+            typed.row = ReadBoxLabel(profile, typed.text);
+            if (!typed.row)
+                message = "Bad format";
+            else if (!OnFile(profile, *typed.row))
+                message = "Box number not found";
+            if (message != "OK") typed.row.reset();
+        }
+    }
+    if (message != "OK") {
+        terminal.PrintAt(0, 8, message, 25);
+        terminal.PromptInput("", 1, 20, 8, "", 0, 17);
+    }
+    return typed;
+}
+
+bool ConfirmedAt7(const char* question) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 7, question, 17);
+    return terminal.PromptInput("", 1, 20, 7, "", 0, 17) == "\r";
+}
+
+}  // namespace ostrel::packer

@@ -1,0 +1,40 @@
+#pragma once
+// Taking boxes into a rescan or move list: reading a scanned or typed label as one of the
+// profile's box labels, the repeat test on the serial, and the typed entry with its messages.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/tables/cl_list.h"
+#include "foundation/values/variant.h"
+#include "stations/packer/rescan_move.h"
+
+namespace ostrel::packer {
+
+using BoxRow = std::vector<Variant>;
+
+// The list row of the text when it is one of the profile's box labels with a serial that is
+// a number; none otherwise.
+std::optional<BoxRow> ReadBoxLabel(const BoxEntryProfile& profile, const std::string& text);
+
+// Adds the row unless its serial is listed already (case ignored); false for a repeat, which
+// sounds "Chord.wav".
+bool ListBox(clList& list, const BoxEntryProfile& profile, const BoxRow& row);
+
+// What a typed entry gave: the text as taken (the last barcode) and, when the entry was a
+// box label on file, its row.
+struct TypedBox {
+    std::string text;
+    std::optional<BoxRow> row;
+};
+
+// "->" on row 8 and the entry (typed twice when the profile says so). message is the
+// visit's message of the last entry: "OK", "Codes different", "Bad format" or "Box number not
+// found"; an empty entry keeps it. When it is not "OK" it is shown on row 8 until a key.
+TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message);
+
+// The question on row 7 and a one-key answer; true for Enter.
+bool ConfirmedAt7(const char* question);
+
+}  // namespace ostrel::packer
