@@ -1,7 +1,8 @@
 -- Something for the chosen-batch packer (OstrelChosenRun) to choose, pack, query and print
 -- (needs 01_demo.sql and 02_containers.sql). To key in after signing in:
---   1 and a batch of the list: BT00120 (Tamsin Orchards, Gala) or BT00121 (Vellory Farms,
---     Packham); BT00122 is finalised and never listed;
+--   1 and a batch of the list: BT00120 (Tamsin Orchards, Gala; packed from 13 March, its own
+--     summary in Coolroom 1) or BT00121 (Vellory Farms, Packham); BT00122 is finalised and
+--     never listed;
 --   pallet labels VP000120 to VP000122 (or the pallet numbers themselves):
 --   P000120, open, cartons 10001 and 10002 of line 01 in BT00120 (labels C01B100010001,
 --     C01B100010002), standing at the "Chosen run floor" (area 3): its card carries area 3;
@@ -15,10 +16,19 @@
 
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
         PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,
-        GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList) VALUES
-    (160501, 100001, 0, 'BAT', 'BT00120', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '-', '-'),
-    (160502, 100001, 0, 'BAT', 'BT00121', 105, 100001, 100101, 102, 1201, 1, 100012, 100121, 'E', '-', '-'),
-    (160503, 100001, 0, 'BAT', 'BT00122', 105, 100001, 100101, 101, 1102, 1, 100013, 100131, 'F', '-', '-');
+        GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList, BatchPackStartDate,
+        BatchPackEndDate) VALUES
+    (160501, 100001, 0, 'BAT', 'BT00120', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '-', '-',
+        '2026-03-13', '2026-03-13'),
+    (160502, 100001, 0, 'BAT', 'BT00121', 105, 100001, 100101, 102, 1201, 1, 100012, 100121, 'E', '-', '-',
+        NULL, NULL),
+    (160503, 100001, 0, 'BAT', 'BT00122', 105, 100001, 100101, 101, 1102, 1, 100013, 100131, 'F', '-', '-',
+        NULL, NULL);
+
+-- BT00120's own summary stands in Coolroom 1: its new produce lines are placed there.
+INSERT INTO tblSummary (SummaryXID, Qty) VALUES (160805, 0);
+INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (160805, 160501);
+INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (160805, 100102, NULL);
 
 -- A part of the packhouse floor of its own area.
 INSERT INTO tblLocations (LocationID, EntityID, IsHidden, LocationTypeID, LocationAddressID, LocationAreaID,

@@ -3,6 +3,7 @@
 #include "foundation/session/error_box.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/chosen_run/chosen_packing.h"
 #include "stations/chosen_run/chosen_run.h"
 #include "stations/chosen_run/chosen_state.h"
 #include "stations/packer/gen2_packer.h"
@@ -65,12 +66,15 @@ bool fm2__MainMenuAction(const std::string& code) {
         frm9_FinaliseBatch();
     } else if (Is(code, "NEW")) {
         packer::frm3_NewPallet();
+        if (!packer::CurrentPalletXID.empty()) frm5_AddToPallet();
     } else if (Is(code, "ADD")) {
         SelectCurrent("[Select Pallet]");
+        if (!packer::CurrentPalletXID.empty()) frm5_AddToPallet();
     } else if (Is(code, "RESCAN")) {
         SelectCurrent("[Rescan Pallet]");
+        if (!packer::CurrentPalletXID.empty()) frm6_RescanPallet();
     } else if (Is(code, "MERGE")) {
-        ChooseMovePallets();
+        if (ChooseMovePallets()) frm7_MergePallet();
     } else if (Is(code, "QC")) {
         packer::frm8_QueryCarton(kQueryCarton);
     } else if (Is(code, "PRINT")) {

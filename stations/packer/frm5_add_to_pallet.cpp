@@ -114,9 +114,10 @@ bool InList(clList& list, int16_t column, const std::string& serial) {
     return list.LocateVal({Variant(serial), Variant(column)}) >= 0;
 }
 
-void AddUnlessCounted(Visit& v, const std::vector<Variant>& row) {
+void AddUnlessCounted(Visit& v, const std::vector<Variant>& row, bool workingListOnly = false) {
     const std::string serial = row.at(static_cast<size_t>(v.profile.serialColumn)).ToText();
-    if (InList(v.working, v.profile.serialColumn, serial) || InList(v.existing, v.profile.serialColumn, serial)) {
+    if (InList(v.working, v.profile.serialColumn, serial) ||
+        (!workingListOnly && InList(v.existing, v.profile.serialColumn, serial))) {
         rfterm::TonePlayer().Play("Chord.wav");
         v.status = "DUP";
         return;
@@ -184,7 +185,7 @@ void TypedTwice(Visit& v, const std::string& entry) {
         v.typedMessage = "Box number not found";
         return;
     }
-    AddUnlessCounted(v, *row);
+    AddUnlessCounted(v, *row, v.profile.typedRepeatInWorkingListOnly);
 }
 
 void Typed(Visit& v) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "stations/packer/packer_work.h"
+
 namespace ostrel::packer {
 
 // A later-generation packer program as the skeleton runs it.
@@ -42,6 +44,9 @@ struct Gen2PalletLabels {
     bool preprintedPalletLabels = true;  // category 1 labels name their pallet as well
     bool packedOnly = true;              // only a pallet or bin of status PCP or PCB is found
 };
+
+// The later generation's statement runner and identifier draw.
+extern const SqlRunners kGen2Runners;
 
 // The pallet number that a scanned label names; empty for none.
 std::string Gen2ScannedPalletNumber(const std::string& scanned, const Gen2PalletLabels& labels);

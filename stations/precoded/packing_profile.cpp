@@ -12,6 +12,7 @@
 #include "foundation/values/helpers.h"
 #include "stations/packer/carton_serial.h"
 #include "stations/packer/packer_work.h"
+#include "stations/packer/rescan_move.h"
 #include "stations/precoded/precoded_packing.h"
 
 namespace ostrel::precoded {
@@ -72,7 +73,7 @@ packer::PackingProfile MakeProfile() {
     p.messageAreaFrom = 8;
     p.clearBeforeCommit = true;
     p.typedTwice = true;
-    p.noBoxesBox = true;
+    p.showNothingToWrite = packer::ShowNoBoxesBox;
     p.confirmRow = 9;
     return p;
 }
