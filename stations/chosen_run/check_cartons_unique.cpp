@@ -42,6 +42,8 @@ bool CheckCartonsUnique(const std::string& palletXID, bool showList, const std::
         return true;
     if (!showList || moveToPalletXID.empty()) return false;
     Trapped("CheckCartonsUnique", [&] {
+        // The list is gone; so is what the message rows held before it.
+        packer::ClearMessageArea();
         rfterm::TerminalIO terminal;
         terminal.PrintAt(1, 7, "Press <Enter> to move", 9);
         terminal.PrintAt(1, 8, "boxes to this pallet", 25);
