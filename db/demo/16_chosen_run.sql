@@ -58,6 +58,7 @@ INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, Gra
 INSERT INTO tblSummary (SummaryXID, Qty) VALUES (160801, 2), (160803, 1);
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (160801, 160701), (160803, 160703);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (160801, 160601), (160803, 160603);
+INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) VALUES (160801, 160611), (160801, 160612), (160803, 160613);
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (160801, 160101, NULL), (160803, 100101, NULL);
 
 -- The pallet numbers on file are taken in their stream.

@@ -23,6 +23,13 @@ bool EveryLineLinked() {
     return false;
 }
 
+// Every carton goes into the active batch, whatever batch its line belongs to. A box move
+// needs no active batch: a carton it finds without label data gets none.
+Variant LabelBatch() {
+    if (ActiveBatchXID.empty()) return Variant("CAST(NULL AS bigint)");
+    return Variant(sql::Number(Variant(ActiveBatchXID)));
+}
+
 }  // namespace
 
 bool AddListToTempJAZTable(const clList& boxes) {
@@ -37,8 +44,7 @@ bool AddListToTempJAZTable(const clList& boxes) {
         ok = packer::DropStaleLabelData() && ok;
         ok = packer::LinkWorkRowsToLines("CoreRefCodeCatID") && ok;
         if (!EveryLineLinked()) return false;
-        // Every carton goes into the active batch, whatever batch its line belongs to.
-        return packer::WriteWorkRowLabelData(Variant(sql::Number(Variant(ActiveBatchXID)))) && ok;
+        return packer::WriteWorkRowLabelData(LabelBatch()) && ok;
     });
 }
 
