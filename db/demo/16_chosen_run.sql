@@ -1,8 +1,7 @@
 -- Something for the chosen-batch packer (OstrelChosenRun) to choose, pack, query and print
 -- (needs 01_demo.sql and 02_containers.sql). To key in after signing in:
---   1 and a batch of the list: BT00120 (Tamsin Orchards, Gala; packed from 13 March, its own
---     summary in Coolroom 1) or BT00121 (Vellory Farms, Packham); BT00122 is finalised and
---     never listed;
+--   1 and a batch of the list: BT00120 (Tamsin Orchards, Gala; packed from 13 March) or
+--     BT00121 (Vellory Farms, Packham); BT00122 is finalised and never listed;
 --   pallet labels VP000120 to VP000122 (or the pallet numbers themselves):
 --   P000120, open, cartons 10001 and 10002 of line 01 in BT00120 (labels C01B100010001,
 --     C01B100010002), standing at the "Chosen run floor" (area 3): its card carries area 3;
@@ -24,11 +23,6 @@ INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRe
         NULL, NULL),
     (160503, 100001, 0, 'BAT', 'BT00122', 105, 100001, 100101, 101, 1102, 1, 100013, 100131, 'F', '-', '-',
         NULL, NULL);
-
--- BT00120's own summary stands in Coolroom 1: its new produce lines are placed there.
-INSERT INTO tblSummary (SummaryXID, Qty) VALUES (160805, 0);
-INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (160805, 160501);
-INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (160805, 100102, NULL);
 
 -- A part of the packhouse floor of its own area.
 INSERT INTO tblLocations (LocationID, EntityID, IsHidden, LocationTypeID, LocationAddressID, LocationAreaID,
