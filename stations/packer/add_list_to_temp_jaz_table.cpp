@@ -73,23 +73,8 @@ std::string Category(const char* setting) {
 bool LinkRows() {
     bool ok = LinkWorkRowsToCartons();
     ok = MarkWorkRowsOnPallets() && ok;
-    // Stale label data only: never that of a carton on a pallet, nor that of a carton another
-    // terminal is packing right now (its commit would lose the carton's label).
-    ok = ODBC_RunSQL(
-             "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
-             " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
-             " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
-             " AND tI.ParentItemXID IS NOT NULL) "
-             " AND tblItemAddlPackData.ItemXID NOT IN (SELECT tOther.ItemXID FROM tblTempJAZPack tOther "
-             " WHERE tOther.ItemXID IS NOT NULL AND tOther.SessionID<>" +
-             Session() + ")" + OfSession()) &&
-         ok;
-    ok = ODBC_RunSQL(
-             "UPDATE tblTempJAZPack  SET SummaryXID = tblEntitiesRefCodes.RefCodeID  FROM tblEntitiesRefCodes "
-             " WHERE tblTempJAZPack.PackerShedRef = tblEntitiesRefCodes.RefCode1 "
-             " AND tblEntitiesRefCodes.RefCodeCatID = " +
-             Category("DefJAZProductRefCodeCatID") + OfSession()) &&
-         ok;
+    ok = DropStaleLabelData() && ok;
+    ok = LinkWorkRowsToLines("DefJAZProductRefCodeCatID") && ok;
     ok = ODBC_RunSQL(
              "UPDATE tblTempJAZPack  SET MiscXID = tblEntitiesRefCodes.RefCodeID  FROM tblEntitiesRefCodes "
              " WHERE tblTempJAZPack.BlockCode = tblEntitiesRefCodes.RefCode1 "
@@ -255,17 +240,7 @@ Linked GiveBatches(RefusalStyle style) {
     return Linked::Yes;
 }
 
-bool WriteCartonData() {
-    if (!EXEC_add_auto_id("tblTempJAZPack", "ItemXID", "BEUniqueID", "tblItems", "ItemXID", "")) return false;
-    const std::string insert = SQLInsertFromSQL(
-        "tblItemAddlPackData",
-        "tblTempJAZPack  WHERE ItemXID NOT IN (SELECT ItemXID FROM tblItemAddlPackData)  AND SessionID=" + Session(),
-        false,
-        {Variant("+ItemXID"), Variant(""), Variant("+PackerShedRef"), Variant(""), Variant("+CartonRef"),
-         Variant("CartonSerial"), Variant("+BatchXID"), Variant("MiscXID"), Variant("BatchRevNum"), Variant(0),
-         Variant("+GradingLineBinID"), Variant("SummaryXID"), Variant("EmployeeID"), Variant(1)});
-    return !insert.empty() && ODBC_RunSQL(insert);
-}
+bool WriteCartonData() { return WriteWorkRowLabelData(Variant("MiscXID")); }
 
 }  // namespace
 
@@ -292,6 +267,39 @@ bool MarkWorkRowsOnPallets() {
         " FROM tblItemsBase, tblItems tI_Pallet  WHERE tblTempJAZPack.ItemXID = tblItemsBase.ItemBaseXID "
         " AND tblItemsBase.ParentItemXID = tI_Pallet.ItemXID " +
         OfSession());
+}
+
+// Stale label data only: never that of a carton on a pallet, nor that of a carton another
+// terminal is packing right now (its commit would lose the carton's label).
+bool DropStaleLabelData() {
+    return ODBC_RunSQL(
+        "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
+        " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
+        " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
+        " AND tI.ParentItemXID IS NOT NULL) "
+        " AND tblItemAddlPackData.ItemXID NOT IN (SELECT tOther.ItemXID FROM tblTempJAZPack tOther "
+        " WHERE tOther.ItemXID IS NOT NULL AND tOther.SessionID<>" +
+        Session() + ")" + OfSession());
+}
+
+bool LinkWorkRowsToLines(const char* categorySetting) {
+    return ODBC_RunSQL(
+        "UPDATE tblTempJAZPack  SET SummaryXID = tblEntitiesRefCodes.RefCodeID  FROM tblEntitiesRefCodes "
+        " WHERE tblTempJAZPack.PackerShedRef = tblEntitiesRefCodes.RefCode1 "
+        " AND tblEntitiesRefCodes.RefCodeCatID = " +
+        Category(categorySetting) + OfSession());
+}
+
+bool WriteWorkRowLabelData(const Variant& batch) {
+    if (!EXEC_add_auto_id("tblTempJAZPack", "ItemXID", "BEUniqueID", "tblItems", "ItemXID", "")) return false;
+    const std::string insert = SQLInsertFromSQL(
+        "tblItemAddlPackData",
+        "tblTempJAZPack  WHERE ItemXID NOT IN (SELECT ItemXID FROM tblItemAddlPackData)  AND SessionID=" + Session(),
+        false,
+        {Variant("+ItemXID"), Variant(""), Variant("+PackerShedRef"), Variant(""), Variant("+CartonRef"),
+         Variant("CartonSerial"), Variant("+BatchXID"), batch, Variant("BatchRevNum"), Variant(0),
+         Variant("+GradingLineBinID"), Variant("SummaryXID"), Variant("EmployeeID"), Variant(1)});
+    return !insert.empty() && ODBC_RunSQL(insert);
 }
 
 bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style) {

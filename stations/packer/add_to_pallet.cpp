@@ -56,11 +56,12 @@ bool LoadedAndChecked(const clList& boxes, const std::string& palletXID, int32_t
     return profile.checkFull(palletXID, palletItemTypeID);
 }
 
-void OfferPalletCard(const std::string& palletXID) {
+void OfferPalletCard(const std::string& palletXID, const PackingProfile& profile) {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 10, "1 - Print Pallet Card", 9);
     terminal.PrintAt(0, 11, "2 - Don't Print", 25);
-    if (terminal.PromptInput("", 1, 0, 12, "", 0, 1) == "1") QueuePalletCard(palletXID);
+    if (terminal.PromptInput("", 1, 0, 12, "", 0, 1) == "1")
+        QueuePalletCard(palletXID, profile.cardSite ? profile.cardSite : GetPalletOrBinSiteID);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ void AddToPallet(const clList& boxes, const std::string& palletXID, int32_t pall
         // A pallet that was not written keeps the screen and its list, and gets no card.
         if (!profile.writePallet(palletXID, finalise)) return;
         clRFW_Global::Instance().CustomErrCode = 0;
-        OfferPalletCard(palletXID);
+        OfferPalletCard(palletXID, profile);
         EmptySessionRows();
         running = false;
     });

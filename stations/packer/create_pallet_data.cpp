@@ -120,10 +120,12 @@ int32_t FirstBatchLocation() {
 
 bool InsertSummaries(const std::string& pallet, const PalletWriteSteps& steps) {
     const std::string location = sql::Number(steps.summaryLocation ? steps.summaryLocation() : FirstBatchLocation());
-    return ODBC_RunSQL(
-               "INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs)  SELECT TempSummaryXID, "
-               "AllocQty-OldAllocQty, 1 FROM tblTempSaleDetails " +
-               ChangedLines()) &&
+    return ODBC_RunSQL((steps.cartonItems
+                            ? "INSERT INTO tblSummary (SummaryXID, Qty)  SELECT TempSummaryXID, "
+                              "AllocQty-OldAllocQty FROM tblTempSaleDetails "
+                            : "INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs)  SELECT TempSummaryXID, "
+                              "AllocQty-OldAllocQty, 1 FROM tblTempSaleDetails ") +
+                       ChangedLines()) &&
            ODBC_RunSQL("INSERT INTO tblSummItems (SummaryXID, ItemXID) SELECT TempSummaryXID, " + pallet +
                        " FROM tblTempSaleDetails " + ChangedLines()) &&
            ODBC_RunSQL(
@@ -144,8 +146,33 @@ bool PutCartonsUnderPallet(const std::string& pallet) {
                        Session());
 }
 
+// New cartons as items of their own under the pallet, of their line's item type, numbered in
+// the free-entry stream.
+bool InsertCartonItems(const std::string& pallet) {
+    const std::string insert =
+        SQLInsertFromSQL("tblItems",
+                         "tblTempJAZPack tPP, tblTempSaleDetails tTSD  WHERE tTSD.TempSummaryXID = tPP.SummaryXID "
+                         " AND tPP.ParentItemXID IS NULL  AND tTSD.SessionID = tPP.SessionID  AND tPP.SessionID=" +
+                             Session(),
+                         false, {Variant("OwnerEntityID"),    Variant(GetOwnerEntityID()),
+                                 Variant("+ItemXID"),         Variant("tPP.ItemXID"),
+                                 Variant("+PhysicalItemXID"), Variant("tPP.ItemXID"),
+                                 Variant("ParentItemXID"),    Variant(pallet),
+                                 Variant("+ItemTypeID"),      Variant("tTSD.ItemTypeID"),
+                                 Variant("+OtherCode"),       Variant("dbo.f_zeropad(CartonSerial,7)"),
+                                 Variant("ItemRefStreamID"),  Variant(10),
+                                 Variant("ItemStatusStr"),    Variant("BCP"),
+                                 Variant("RecursionDepth"),   Variant(1),
+                                 Variant("PartCount"),        Variant(0),
+                                 Variant("+Barcode"),         Variant("CartonSerial")});
+    return !insert.empty() && ODBC_RunSQL(insert);
+}
+
 bool InsertCartons(const std::string& pallet, const PalletWriteSteps& steps) {
     if (steps.cartonsOnFile) return PutCartonsUnderPallet(pallet) && LinkCartons();
+    // Linked to their summaries as every packer's cartons are, so that a later move or rescan
+    // finds the summary each carton counts in.
+    if (steps.cartonItems) return InsertCartonItems(pallet) && LinkCartons();
     const std::string insert =
         SQLInsertFromSQL("tblItemsBase",
                          "tblTempJAZPack tPP, tblTempSaleDetails tTSD  WHERE tTSD.TempSummaryXID = tPP.SummaryXID "
@@ -210,7 +237,7 @@ bool CreatePalletData(const std::string& palletXID, bool finalise, const PalletW
         }
     }
     if (result != Written::Kept) return false;
-    Trapped("CreatePalletData", [] { WidenPackDates(); });
+    if (steps.widenPackDates) Trapped("CreatePalletData", [] { WidenPackDates(); });
     return true;
 }
 

@@ -108,9 +108,10 @@ bool InList(clList& list, int16_t column, const std::string& serial) {
     return list.LocateVal({Variant(serial), Variant(column)}) >= 0;
 }
 
-void AddUnlessCounted(Visit& v, const std::vector<Variant>& row) {
+void AddUnlessCounted(Visit& v, const std::vector<Variant>& row, bool workingListOnly = false) {
     const std::string serial = row.at(static_cast<size_t>(v.profile.serialColumn)).ToText();
-    if (InList(v.working, v.profile.serialColumn, serial) || InList(v.existing, v.profile.serialColumn, serial)) {
+    if (InList(v.working, v.profile.serialColumn, serial) ||
+        (!workingListOnly && InList(v.existing, v.profile.serialColumn, serial))) {
         rfterm::TonePlayer().Play("Chord.wav");
         v.status = "DUP";
         return;
@@ -166,7 +167,7 @@ void Typed(Visit& v) {
     // Typed twice, as typed, and on file.
     const TypedBox typed = ReadTypedBox(Box(v.profile), v.typedMessage, v.profile.barcodeRow);
     v.lastBarcode = typed.text;
-    if (typed.row) AddUnlessCounted(v, *typed.row);
+    if (typed.row) AddUnlessCounted(v, *typed.row, v.profile.typedRepeatInWorkingListOnly);
 }
 
 void Commit(Visit& v, bool finalise) {

@@ -63,7 +63,7 @@ void ShowCartonAnswer(rfterm::TerminalIO& terminal, const QueriedCarton& carton,
     terminal.PrintAt(0, 8, "Serial : " + carton.serial, 9);
     if (profile.showLineAndFarm) {
         terminal.PrintAt(0, 9, "Line Code : " + carton.lineCode, 9);
-        terminal.PrintAt(0, 10, "Farm Code : " + carton.farmCode, 9);
+        if (profile.showFarmCode) terminal.PrintAt(0, 10, "Farm Code : " + carton.farmCode, 9);
     }
     terminal.PrintAt(0, profile.consignmentRow, "Consignment : " + consignment, 9);
     terminal.PrintAt(0, profile.pressRow, "Press a key", 25);

@@ -25,8 +25,12 @@ void ClearMessageArea(int firstRow = 7);
 // The site (LocationAddressID) of the item's summary location; 1 when it has none, 0 after
 // an error.
 int32_t GetPalletOrBinSiteID(const std::string& itemID);
-// Queues the pallet card of the pallet for the report service.
-bool QueuePalletCard(const std::string& palletXID);
+// The column (of tblLocations) of the item's summary location; 1 when it has none, 0 after
+// an error.
+int32_t PalletOrBinSite(const std::string& itemID, const char* siteColumn);
+// Queues the pallet card of the pallet for the report service, at the site that the
+// program's routine gives.
+bool QueuePalletCard(const std::string& palletXID, int32_t (*siteOf)(const std::string& itemID) = GetPalletOrBinSiteID);
 
 // Reserves the next pallet number and, confirmed, writes the pallet and makes it current.
 void frm3_NewPallet(const NewPalletProfile& profile = {});

@@ -35,6 +35,15 @@ bool ReplaceWorkRows(const clList& cartons, const std::vector<std::string>& colu
 bool LinkWorkRowsToCartons();
 // The session's work rows of cartons already on a pallet: IsNew 0, the pallet and its number.
 bool MarkWorkRowsOnPallets();
+// Drops the label data of the session's new cartons that lie on no pallet and that no other
+// session is loading, so that it is written again from the scan.
+bool DropStaleLabelData();
+// Each of the session's work rows gets its line code's reference code (SummaryXID), of the
+// category that the owner setting names.
+bool LinkWorkRowsToLines(const char* categorySetting);
+// Each work row without an item gets a new item ID, and each without label data gets its
+// row; batch is the BatchXID column's value (an expression over the work row, or a number).
+bool WriteWorkRowLabelData(const Variant& batch);
 
 // The empty calculation row of a new batch; nothing for a batch that does not exist.
 void CreateEmptyBatchCalcRec(const std::string& batchXID);
@@ -63,8 +72,10 @@ bool CheckCartonsUnique(const std::string& palletXID, bool showList, const Other
 // destination; all of a move or nothing of it. Then repairs produce rows shared by pallets.
 // The list is loaded by loadList (nullptr: AddListToTempJAZTable with its refusals as
 // boxes). True only when the move was kept.
+// repairSplitProduce false: the produce rows that the move leaves shared stay so.
 bool TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
-                     bool wholePallet, bool (*loadList)(const clList& cartons) = nullptr);
+                     bool wholePallet, bool (*loadList)(const clList& cartons) = nullptr,
+                     bool repairSplitProduce = true);
 
 // Calls the session's summary-split procedure with the 17 values of its call; true when the
 // statement ran.

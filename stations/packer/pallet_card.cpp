@@ -8,21 +8,24 @@
 
 namespace ostrel::packer {
 
-int32_t GetPalletOrBinSiteID(const std::string& itemID) {
+int32_t PalletOrBinSite(const std::string& itemID, const char* siteColumn) {
     return Trapped("QOR_SystemSubs:GetPalletOrBinSiteID", 0, [&] {
-        const Variant site = ReturnRec(
-            "SELECT LocationAddressID  FROM tblSummLocation, tblSummItems, tblLocations  WHERE "
-            "tblSummLocation.LocationID = tblLocations.LocationID  AND tblSummLocation.SummaryXID = "
-            "tblSummItems.SummaryXID  AND tblSummItems.ItemXID=" +
-            sql::Number(Variant(itemID)));
+        const Variant site =
+            ReturnRec(std::string("SELECT ") + siteColumn +
+                      "  FROM tblSummLocation, tblSummItems, tblLocations  WHERE "
+                      "tblSummLocation.LocationID = tblLocations.LocationID  AND tblSummLocation.SummaryXID = "
+                      "tblSummItems.SummaryXID  AND tblSummItems.ItemXID=" +
+                      sql::Number(Variant(itemID)));
         return site.IsNull() ? 1 : site.ToLong();
     });
 }
 
-bool QueuePalletCard(const std::string& palletXID) {
+int32_t GetPalletOrBinSiteID(const std::string& itemID) { return PalletOrBinSite(itemID, "LocationAddressID"); }
+
+bool QueuePalletCard(const std::string& palletXID, int32_t (*siteOf)(const std::string& itemID)) {
     return ODBC_RunSQL(
         "INSERT INTO tblJobsReports (RptName,ParamList,NumCopies,LocationAddressID) VALUES ('PalletCard'," +
-        q(Variant(palletXID)) + "," + sql::Number(1) + "," + sql::Number(GetPalletOrBinSiteID(palletXID)) + ")");
+        q(Variant(palletXID)) + "," + sql::Number(1) + "," + sql::Number(siteOf(palletXID)) + ")");
 }
 
 }  // namespace ostrel::packer

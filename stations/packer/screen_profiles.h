@@ -53,6 +53,8 @@ struct CartonQueryProfile {
     int consignmentRow = 11;
     int pressRow = 13;  // "Press a key"
     int waitRow = 11;   // the one-character wait after the answer
+    // The farm code line under the line code (with showLineAndFarm).
+    bool showFarmCode = true;
 };
 
 }  // namespace ostrel::packer

@@ -123,14 +123,14 @@ bool MoveListed(const clList& cartons, const std::string& d, const std::string& 
 }  // namespace
 
 bool TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
-                     bool wholePallet, bool (*loadList)(const clList& cartons)) {
+                     bool wholePallet, bool (*loadList)(const clList& cartons), bool repairSplitProduce) {
     // The transaction's guard ends it on every way out, an error included.
     return Trapped("TransferCartons", false, [&] {
         const std::string d = sql::Number(Variant(destinationXID));
         const std::string s = sql::Number(Variant(sourceXID));
         if (wholePallet) return MoveWholePallet(d, s);
         const bool moved = MoveListed(cartons, d, s, loadList);
-        ResolveSplitProduceXID();
+        if (repairSplitProduce) ResolveSplitProduceXID();
         return moved;
     });
 }

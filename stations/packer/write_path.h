@@ -60,6 +60,11 @@ struct PackingProfile {
     bool typedTwice = false;
     // The row of the commit's confirmation.
     int confirmRow = 7;
+    // A typed carton counts as a repeat only when the working list holds it already (one on
+    // the pallet may be typed in again); scans test both lists.
+    bool typedRepeatInWorkingListOnly = false;
+    // The site the pallet card is queued at; nullptr: GetPalletOrBinSiteID.
+    int32_t (*cardSite)(const std::string& itemID) = nullptr;
 };
 
 // Scanning cartons onto the current pallet (CurrentPalletXID) until the commit keeps them
@@ -115,6 +120,11 @@ struct PalletWriteSteps {
     bool (*afterLinks)() = nullptr;
     // Lists the cartons that another terminal put on its pallet meanwhile.
     bool (*listTaken)(const std::string& palletXID, bool showList) = nullptr;
+    // New cartons become items of status "BCP" under the pallet (their summaries without the
+    // base-record flag) rather than base rows.
+    bool cartonItems = false;
+    // After the commit, the batches' pack-date ranges take in the new produce.
+    bool widenPackDates = true;
 };
 
 // Writes the produce, summaries, links and carton rows of the session's lines onto the

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "stations/packer/gen2_packer.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_work.h"
 
@@ -33,7 +34,7 @@ packer::PalletPickProfile PalletPick(bool allowUnlisted);
 void PrintPalletSummary(const std::string& palletXID);
 
 // This generation's runners, and the skeleton's split-produce repair run through them.
-extern const packer::SqlRunners kGen2Runners;
+using packer::kGen2Runners;
 void ResolveSplitProduceXID();
 
 }  // namespace ostrel::precoded

@@ -4,6 +4,10 @@
 // Cartons of grower Tamsin Orchards (block code K1, a batch of its own) lie on pallets that
 // the tests make.
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -18,6 +22,8 @@
 #include "stations/packer/packer_state.h"
 #include "tests/support/station_fixture.h"
 #include "tests/support/test_database.h"
+
+extern char** environ;
 
 namespace ostrel::testing {
 
@@ -93,6 +99,35 @@ protected:
         Exec(sql + "UPDATE tblAutoIDMeta SET LastID = 400000");
     }
     // The pallet of each carton, by serial.
+    // Starts one process per command line while the test holds the advisory lock gate, waits
+    // until all of them wait at it, releases it and gives their exit codes, sorted (-1 for one
+    // that did not exit; none at all when the gate could not be taken).
+    std::vector<int> RaceAtGate(const std::string& gate, std::vector<Texts> commands) const {
+        std::vector<int> exits;
+        if (!ODBC_RunSQL("SELECT pg_advisory_lock(" + gate + ")")) return exits;
+        std::vector<pid_t> pids;
+        for (Texts& args : commands) {
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            pid_t pid = 0;
+            if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) pids.push_back(pid);
+        }
+        const std::string all = std::to_string(pids.size());
+        for (int wait = 0;
+             wait < 600 && Count("pg_locks WHERE locktype = 'advisory' AND NOT granted AND objid = " + gate) != all;
+             ++wait)
+            ::usleep(50000);
+        ODBC_RunSQL("SELECT pg_advisory_unlock(" + gate + ")");
+        for (pid_t pid : pids) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            exits.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        }
+        std::sort(exits.begin(), exits.end());
+        return exits;
+    }
+
     Texts PalletsOf(const std::vector<long long>& serials) const {
         Texts out;
         for (long long serial : serials)

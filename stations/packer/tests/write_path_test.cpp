@@ -242,30 +242,10 @@ TEST_F(WritePath, TwoTerminalsCommittingOneNewCartonAtOnce) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string serial = std::to_string(61 + round);
-        ASSERT_TRUE(ODBC_RunSQL("SELECT pg_advisory_lock(" + gate + ")"));
-        std::vector<pid_t> packers;
-        for (const char* pallet : {"200001", "200002"}) {
-            std::vector<std::string> args = {OSTREL_PALLET_PACKER, db.connection_string(), gate, pallet, serial};
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            pid_t pid = 0;
-            ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-            packers.push_back(pid);
-        }
-        // Both have loaded the carton and wait at the gate.
-        for (int wait = 0;
-             wait < 600 && Count("pg_locks WHERE locktype = 'advisory' AND NOT granted AND objid = " + gate) != "2";
-             ++wait)
-            ::usleep(50000);
-        ASSERT_TRUE(ODBC_RunSQL("SELECT pg_advisory_unlock(" + gate + ")"));
-        std::vector<int> exits;
-        for (pid_t pid : packers) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            exits.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        }
-        std::sort(exits.begin(), exits.end());
+        // Both load the carton and wait at the gate before either writes.
+        const std::vector<int> exits =
+            RaceAtGate(gate, {{OSTREL_PALLET_PACKER, db.connection_string(), gate, "200001", serial},
+                              {OSTREL_PALLET_PACKER, db.connection_string(), gate, "200002", serial}});
         EXPECT_EQ(exits, (std::vector<int>{0, 3})) << "one commit written, the other refused";
         const Texts on = Column(
             "SELECT i.ParentItemXID FROM tblItems i JOIN tblItemAddlPackData d ON d.ItemXID = i.ItemXID WHERE "
