@@ -68,3 +68,22 @@ BEGIN
     RETURN NEXT;
 END;
 $$;
+
+-- CatchUpAutoIDs()
+--   Moves every counter past the highest key on file, so that rows written by hand (demo and
+--   test rows) are never handed out again. A counter never moves back.
+CREATE FUNCTION CatchUpAutoIDs()
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+DECLARE
+    m record;
+    top bigint;
+BEGIN
+    FOR m IN SELECT TableName, KeyTable, KeyColumn FROM tblAutoIDMeta LOOP
+        EXECUTE format('SELECT max(%I) FROM %I', lower(m.KeyColumn), lower(m.KeyTable)) INTO top;
+        UPDATE tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
+         WHERE TableName = m.TableName;
+    END LOOP;
+END;
+$$;

@@ -166,15 +166,4 @@ VALUES (1, 100001, 1, 'BAT', '(none)', 10, 1, 1, 101, 1101, 1, 1, 1, 'F');
 -- ---------------------------------------------------------------------------------------
 -- Keep every identifier counter past the identifiers already on file.
 
-DO $$
-DECLARE
-    m record;
-    top bigint;
-BEGIN
-    FOR m IN SELECT TableName, KeyTable, KeyColumn FROM tblAutoIDMeta LOOP
-        EXECUTE format('SELECT max(%I) FROM %I', lower(m.KeyColumn), lower(m.KeyTable)) INTO top;
-        UPDATE tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
-         WHERE TableName = m.TableName;
-    END LOOP;
-END;
-$$;
+SELECT CatchUpAutoIDs();

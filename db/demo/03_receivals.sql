@@ -48,15 +48,4 @@ ON CONFLICT DO NOTHING;
 UPDATE tblNumberStreams SET _NextNum = greatest(_NextNum, 3) WHERE NumberStreamID = 104;
 
 -- The auto numbers start above the rows written here.
-DO $$
-DECLARE
-    m record;
-    top bigint;
-BEGIN
-    FOR m IN SELECT TableName, KeyTable, KeyColumn FROM tblAutoIDMeta LOOP
-        EXECUTE format('SELECT max(%I) FROM %I', lower(m.KeyColumn), lower(m.KeyTable)) INTO top;
-        UPDATE tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
-         WHERE TableName = m.TableName;
-    END LOOP;
-END;
-$$;
+SELECT CatchUpAutoIDs();

@@ -206,14 +206,7 @@ INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (104811, 104711), (10
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (104811, 104611), (104812, 104612), (104813, 104613);
 INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (104811, 104901), (104812, 104901), (104813, 104902);
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (104811, 104502);
-DO $$
-DECLARE m record; top bigint;
-BEGIN
-    FOR m IN SELECT TableName, KeyTable, KeyColumn FROM tblAutoIDMeta LOOP
-        EXECUTE format('SELECT max(%I) FROM %I', lower(m.KeyColumn), lower(m.KeyTable)) INTO top;
-        UPDATE tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0)) WHERE TableName = m.TableName;
-    END LOOP;
-END $$;
+SELECT CatchUpAutoIDs();
 )");
     }
 };
