@@ -7,6 +7,9 @@ INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRe
         PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,
         GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList)
 VALUES (100501, 100001, 0, 'BAT', 'BT00001', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '-', '-');
+-- Its number is taken: the stream hands out the next one to a new batch.
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES (105, 'BT00001', '9999-12-31')
+ON CONFLICT DO NOTHING;
 
 -- The bin's line: Gala extra large in bulk bins.
 INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID, ProduceTypeID, VarietyID,

@@ -191,6 +191,8 @@ TEST_F(PackedBins, FinalisingAndLocation) {
     for (const auto& [i, source] : std::vector<std::pair<size_t, std::string>>{
              {0, "FinaliseBin"}, {1, "GetLineProduceCount"}, {2, "LoadPackedProduceCount"}, {3, "LoadPackedProduce"}})
         EXPECT_EQ(logged[i].rfind("JAZ:T:'[clsPackedBin." + source + "()] 3001 - ", 0), 0u) << logged[i];
+    // The table back, so that the data left behind can be judged.
+    Exec("ALTER TABLE tblSummProduceGone RENAME TO tblSummProduce");
 }
 
 }  // namespace

@@ -215,6 +215,8 @@ TEST_F(PackedPallets, FailuresAreReportedUnderThePalletsName) {
                                                                                {3, "GetMaximumPalletCartonCount"},
                                                                                {4, "LoadPackedProduceCount"}})
         EXPECT_EQ(logged[i].rfind("JAZ:T:'[clsPackedPallet." + source + "()] 3001 - ", 0), 0u) << logged[i];
+    // The tables back, so that the data left behind can be judged.
+    Exec("ALTER TABLE tblItemsGone RENAME TO tblItems; ALTER TABLE tblSummItemsGone RENAME TO tblSummItems");
 }
 
 }  // namespace

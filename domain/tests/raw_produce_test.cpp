@@ -26,6 +26,8 @@ class RawProduce : public domaintest::RawDbTest {
 protected:
     void SetUp() override {
         RawDbTest::SetUp();
+        // Produce is written here on its own, without the raw bins the receiving screens give it.
+        allowedDataRules.insert("raw_produce_on_its_receival");
         ReceivalRow(900, "R-0900");
         receival_.emplace();  // reads the owner's defaults, loaded above
         receival_->ReceivalID = 900;

@@ -23,6 +23,7 @@ bool ClearPallet(const std::string& palletXID) {
                "DELETE FROM tblProduce WHERE ProduceXID IN ( SELECT ProduceXID FROM tblSummProduce p INNER "
                "JOIN tblSummItems i ON i.SummaryXID=p.SummaryXID  WHERE ItemXID=" +
                pallet + ")") &&
+           ODBC_RunSQL("DELETE FROM tblSummItemsBase WHERE SummaryXID IN (" + summaries + ")") &&
            ODBC_RunSQL("DELETE FROM tblSummary WHERE SummaryXID IN (" + summaries + ")") &&
            ODBC_RunSQL("DELETE FROM tblSummProduce WHERE SummaryXID IN (" + summaries + ")") &&
            ODBC_RunSQL("DELETE FROM tblSummLocation WHERE SummaryXID IN (" + summaries + ")") &&

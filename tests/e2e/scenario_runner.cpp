@@ -17,6 +17,7 @@
 #include "tests/e2e/runner/scenario.h"
 #include "tests/e2e/runner/side_by_side.h"
 #include "tests/e2e/runner/transcript_view.h"
+#include "tests/support/data_rules.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
 
@@ -117,6 +118,21 @@ void CheckQueries(const Scenario& scenario, const TestDatabase& database, Report
     }
 }
 
+// The data must obey every rule afterwards, except those the scenario breaks on purpose.
+void CheckDataRules(const Scenario& scenario, const TestDatabase& database, Report& report) {
+    std::vector<ostrel::testsupport::BrokenRule> broken;
+    try {
+        broken = ostrel::testsupport::BrokenDataRules(PgConnection(database), scenario.allowed_rules);
+    } catch (const std::invalid_argument& e) {
+        throw ScenarioError(e.what());
+    }
+    for (const auto& rule : broken) {
+        std::string rows;
+        for (const std::string& row : rule.rows) rows += "  " + row + "\n";
+        report.Fail(0, "data rule " + rule.name + " is broken by:\n" + rows);
+    }
+}
+
 int Run(const std::string& program, const std::string& scenario_path) {
     const Scenario scenario = ReadScenario(scenario_path);
     Report report{fs::path(scenario_path).filename().string()};
@@ -143,6 +159,7 @@ int Run(const std::string& program, const std::string& scenario_path) {
     CheckScreens(scenario, transcript, report);
     CheckTranscript(scenario, transcript, report);
     CheckQueries(scenario, database, report);
+    CheckDataRules(scenario, database, report);
     if (scenario.exit_status && *scenario.exit_status != status)
         report.Fail(scenario.exit_line,
                     "exit status " + std::to_string(status) + ", expected " + std::to_string(*scenario.exit_status));

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/db/gendb.h"
 #include "foundation/values/process_values.h"
+#include "tests/support/data_rules.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/process_state.h"
 #include "tests/support/test_database.h"
@@ -23,6 +25,14 @@ protected:
         ASSERT_NE(ODBC_Connection(db.connection_string(), true), nullptr);
     }
 
+    // Whatever the test wrote, the data obeys every rule afterwards but the allowed ones. This
+    // runs before the shared connection is reset, so a transaction it left open is seen.
+    void TearDown() override {
+        const auto broken = testsupport::BrokenDataRules(testsupport::PgConnection(db), allowedDataRules);
+        EXPECT_TRUE(broken.empty()) << testsupport::Describe(broken);
+        ProcessStateTest::TearDown();
+    }
+
     // SQL run as the superuser on the test's database, beside the program's connection.
     void Exec(const std::string& sql) const { testsupport::RunSuperuserSql(db.name(), sql); }
     // The rows of one column of a query, read over a connection of the test's own; SQL NULL as "<null>".
@@ -30,6 +40,8 @@ protected:
     std::vector<std::string> LoggedTexts() const { return testsupport::PgConnection(db).LoggedTexts(); }
 
     testsupport::TestDatabase db;
+    // Rules a test breaks on purpose (its rows set up a case the rule forbids).
+    std::set<std::string> allowedDataRules;
 };
 
 }  // namespace ostrel::testing

@@ -16,7 +16,7 @@ protected:
     std::string Links() const {
         return Count("tblSummProduce WHERE SummaryXID = 500001") + Count("tblSummItems WHERE SummaryXID = 500001") +
                Count("tblSummLocation WHERE SummaryXID = 500001") + Count("tblSummary WHERE SummaryXID = 500001") +
-               Count("tblProduce WHERE ProduceXID = 600001");
+               Count("tblProduce WHERE ProduceXID = 600001") + Count("tblSummItemsBase WHERE SummaryXID = 500001");
     }
 };
 
@@ -26,7 +26,7 @@ TEST_F(Rescan, ClearsThePalletWithItsLinksAndCountsItAgain) {
     EXPECT_EQ(script.Remaining(), 0u);
     EXPECT_TRUE(Shown("print 0 1 1 \" 002 Boxes \""));
     EXPECT_TRUE(Shown("print 0 1 17 \" 000 Boxes \""));
-    EXPECT_EQ(Links(), "00000");
+    EXPECT_EQ(Links(), "000000");
     EXPECT_EQ(Produce(), (Texts{std::string(kGala) + "|1", "PMU"}));
 }
 
@@ -34,7 +34,7 @@ TEST_F(Rescan, AnyOtherKeyKeepsThePallet) {
     auto& script = UseTerminal({Event::Key("1")});
     carton::frm6_RescanPallet();
     EXPECT_EQ(script.Remaining(), 0u);
-    EXPECT_EQ(Links(), "11111");
+    EXPECT_EQ(Links(), "111112");
 }
 
 TEST_F(Rescan, AFailedClearingKeepsEverythingAndCountsNothing) {
@@ -43,7 +43,7 @@ TEST_F(Rescan, AFailedClearingKeepsEverythingAndCountsNothing) {
         "CREATE TRIGGER keep_loc BEFORE DELETE ON tblSummLocation FOR EACH ROW EXECUTE FUNCTION keep_loc()");
     UseTerminal({Event::Enter(), Event::Scan(kGala)});
     carton::frm6_RescanPallet();
-    EXPECT_EQ(Links(), "11111");
+    EXPECT_EQ(Links(), "111112");
     EXPECT_FALSE(Shown("[Add Boxes to"));
 }
 

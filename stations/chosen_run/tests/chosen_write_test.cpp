@@ -82,7 +82,7 @@ TEST_F(ChosenRun, TheMoveOfferMovesOnlyOnEnter) {
         SCOPED_TRACE(c.name);
         Exec(
             "DELETE FROM tblSummItemsBase; DELETE FROM tblSummItems; DELETE FROM tblSummProduce; "
-            "DELETE FROM tblSummLocation; DELETE FROM tblSummary; DELETE FROM tblProduce WHERE ProduceXID >= 600000; "
+            "DELETE FROM tblSummLocation; DELETE FROM tblSummary; DELETE FROM tblProduce; "
             "DELETE FROM tblItemAddlPackData WHERE CartonRef = 3001; DELETE FROM tblItems WHERE ItemXID = 303001");
         Cartons(200003, 500003, 600003, {3001});
         ASSERT_TRUE(chosen_run::AddListToTempJAZTable(Boxes({{"01", "3001"}})));

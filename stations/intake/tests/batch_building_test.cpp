@@ -32,6 +32,9 @@ class NewBatchByScan : public BatchScreens, public ::testing::WithParamInterface
 TEST_P(NewBatchByScan, GivesTheBatchItCreated) {
     const NewBatchCase& c = GetParam();
     if (*c.setup) Exec(c.setup);
+    // A bin cut off from its receival breaks that rule on purpose.
+    if (std::string(c.setup).find("tblSummReceivals") != std::string::npos)
+        allowedDataRules.insert("raw_produce_on_its_receival");
     UseTerminal(c.events);
 
     const std::optional<clsBatch> batch = intake::frmNewBatch();

@@ -26,6 +26,9 @@ class SelectBatchByScan : public BatchScreens, public ::testing::WithParamInterf
 TEST_P(SelectBatchByScan, DecidesTheBatch) {
     const ScanCase& c = GetParam();
     if (*c.setup) Exec(c.setup);
+    // A bin cut off from its receival breaks that rule on purpose.
+    if (std::string(c.setup).find("tblSummReceivals") != std::string::npos)
+        allowedDataRules.insert("raw_produce_on_its_receival");
     UseTerminal(c.events);
 
     const std::optional<clsBatch> batch = intake::frmSelectBatch();

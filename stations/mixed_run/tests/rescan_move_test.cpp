@@ -72,6 +72,8 @@ struct Case {
     Texts printed;     // shown, in any order
     Texts p101;        // P000108 afterwards
     int newLines = 0;  // summaries and produce rows written
+    // Boxes are deleted: their summaries keep their quantities, as this packer's rescan does.
+    bool removes = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -110,7 +112,9 @@ const std::vector<Case> kRescans{
                                    Event::Enter()};
      },
      {"! Assigned boxes", "!  not scanned :", "0009003", "<Press '0'>", "Press <Enter> to ", "delete boxes"},
-     {"9001:1", "9002:1"}},
+     {"9001:1", "9002:1"},
+     0,
+     true},
     {"MissingBoxKeptWhenDeclined",
      "108",
      [](const Packer& p) {
@@ -163,6 +167,7 @@ const std::vector<Case> kRescans{
 
 TEST_P(Rescan, Case) {
     const auto& [packer, c] = GetParam();
+    if (c.removes) allowedDataRules.insert("summary_counts_its_cartons");
     Current(std::string("150") + (std::string(c.pallet) == "108" ? "202" : "201"), std::string("P000") + c.pallet);
     const int lines = Lines();
     auto& script = UseTerminal(Join(c.events(packer), {Event::Key("."), Event::Enter()}));
@@ -238,6 +243,8 @@ TEST_P(EachPacker, AFailedRemovalKeepsTheBoxesAndTheirLinks) {
 // A missing box without a code still counts: the list is offered and the box removed.
 TEST_P(EachPacker, AMissingBoxWithoutACodeIsStillOffered) {
     const Packer& p = GetParam();
+    // The two missing boxes go; their summary keeps its quantity, as this packer's rescan does.
+    allowedDataRules.insert("summary_counts_its_cartons");
     Exec("UPDATE tblItems SET OtherCode = NULL WHERE ItemXID = 150213");
     auto& script = UseTerminal({Event::Scan(p.label(9001)), Event::Key("1"), Event::Enter(), Event::Key("0"),
                                 Event::Enter(), Event::Key("."), Event::Enter()});

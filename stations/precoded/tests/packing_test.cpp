@@ -94,8 +94,24 @@ TEST_F(PrecodedPacking, LinesWithAndWithoutEmployees) {
         EXPECT_EQ(PalletLines(), c.lines);
         EXPECT_EQ(CartonLines(), c.cartons) << "each carton in the line of its own employee";
         // Back to the start for the next case.
+        const std::string lines = "(SELECT SummaryXID FROM tblSummItems WHERE ItemXID = 155601)";
         Exec(
             "UPDATE tblItems SET ParentItemXID = NULL WHERE ParentItemXID = 155601;"
+            "DELETE FROM tblSummItemsBase WHERE SummaryXID IN " +
+            lines +
+            ";"
+            "DELETE FROM tblProduce WHERE ProduceXID IN (SELECT ProduceXID FROM tblSummProduce WHERE SummaryXID IN " +
+            lines +
+            ");"
+            "DELETE FROM tblSummProduce WHERE SummaryXID IN " +
+            lines +
+            ";"
+            "DELETE FROM tblSummLocation WHERE SummaryXID IN " +
+            lines +
+            ";"
+            "DELETE FROM tblSummary WHERE SummaryXID IN " +
+            lines +
+            ";"
             "DELETE FROM tblSummItems WHERE ItemXID = 155601");
     }
 }

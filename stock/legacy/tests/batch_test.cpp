@@ -42,6 +42,8 @@ protected:
         ReceivalProduce();
         clsBatch b = Created();
         Exec("UPDATE tblBatches SET RawBatchWeight = 800, RejectQty = 50, ProduceTypeID = 10, GrowerEntityID = 100");
+        // The packed output is a bare produce row: the batch's figures read produce alone.
+        allowedDataRules.insert("produce_named_by_summary");
         Exec(
             "INSERT INTO tblProduce (ProduceXID, ProduceTypeID, ProductTypeStr, BatchXID, ItemTypeID, PackCount, "
             "ProdWeight) VALUES (6000, 10, 'PMF', " +

@@ -15,6 +15,7 @@
 
 #include "tests/e2e/runner/program_run.h"
 #include "tests/e2e/runner/transcript_view.h"
+#include "tests/support/data_rules.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
 
@@ -110,6 +111,8 @@ TEST(YardkeepRace, TwoTerminalsAddingOnePalletLeaveItInOneConsignment) {
     EXPECT_FALSE(winner.Told("Pallet in other"));
     EXPECT_EQ(watcher.Column("SELECT IsSold || '/' || IsSalePicked FROM tblSummProduce WHERE SummaryXID = 11232"),
               std::vector<std::string>{"1/0"});
+    const auto broken = testsupport::BrokenDataRules(watcher);
+    EXPECT_TRUE(broken.empty()) << testsupport::Describe(broken);
 }
 
 }  // namespace

@@ -139,6 +139,9 @@ Scenario ParseScenario(const std::string& text, const std::string& folder) {
             QueryCheck check{in.Line(), rest, {}};
             for (const std::string& row : in.Block("query")) check.rows.push_back(LeftTrimmed(row));
             scenario.queries.push_back(std::move(check));
+        } else if (word == "allow") {
+            if (rest.empty() || rest.find_first_of(" \t") != std::string::npos) in.Fail("'allow' needs one rule name");
+            scenario.allowed_rules.insert(rest);
         } else if (word == "exit") {
             try {
                 std::size_t used = 0;

@@ -2,6 +2,7 @@
 // A scenario file read into what the runner sets up, feeds the program and checks afterwards.
 // The format is written down in tests/e2e/README.md.
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -36,6 +37,7 @@ struct Scenario {
     std::vector<TranscriptCheck> transcript;  // lines that must appear, in this order
     std::vector<TranscriptCheck> absent;      // no transcript line may start with these
     std::vector<QueryCheck> queries;
+    std::set<std::string> allowed_rules;  // data rules the scenario breaks on purpose
     std::optional<int> exit_status;
     int exit_line = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
         "transcript\nsleep 2000\n-> key \".\"\nend\n"
         "absent upload \"\n"
         "query SELECT a, b FROM t\n1|<null>\nend\n"
-        "query SELECT 1 WHERE false\nend\n");
+        "query SELECT 1 WHERE false\nend\n"
+        "allow produce_named_by_summary\n");
     EXPECT_EQ(s.sql, std::vector<std::string>{"INSERT INTO t VALUES (1);\n# not a comment in SQL\n"});
     ASSERT_EQ(s.files.size(), 1u);
     EXPECT_EQ(s.files[0].second, "[Site]\nName=Depot\n");
@@ -61,6 +63,7 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
     EXPECT_EQ(s.queries[0].rows, std::vector<std::string>{"1|<null>"});
     EXPECT_TRUE(s.queries[1].rows.empty());
     EXPECT_FALSE(s.exit_status.has_value());
+    EXPECT_EQ(s.allowed_rules, std::set<std::string>{"produce_named_by_summary"});
 }
 
 TEST(ScenarioFormat, SharedRowsComeFromFilesBesideTheScenarioInTheirPlace) {
@@ -93,6 +96,8 @@ TEST(ScenarioFormat, FaultsNameTheirLine) {
         {"file ../x\nend\nevents\nend\n", "line 1: 'file' needs a plain file name"},
         {"exit 0\n", "no 'events' block"},
         {"events\nend\nevents\nend\n", "line 3: a second 'events' block"},
+        {"events\nend\nallow\n", "line 3: 'allow' needs one rule name"},
+        {"events\nend\nallow a b\n", "line 3: 'allow' needs one rule name"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,0 +1,180 @@
+-- The rules of the pack-house's data. Each check is a query that returns the rows breaking
+-- its rule, and nothing when the data is sound. The tests run every check after every
+-- scenario and on the demo data; `./dev db check` runs them on the development database.
+--
+-- A check starts with a line "-- check: <name>", then lines of comment saying the rule, then
+-- its query, ending with ";". Where a program keeps an odd case on purpose, the check lets it
+-- through and says why in one line.
+--
+-- These are not part of the schema: db/load.sh loads only the numbered files.
+
+-- check: carton_on_one_pallet
+-- A carton linked to summaries lies on the pallet that holds them, in one summary only, and
+-- is on file.
+SELECT b.ItemBaseXID AS carton,
+       c.ParentItemXID AS lies_on,
+       si.ItemXID AS summary_on,
+       b.SummaryXID,
+       CASE WHEN c.ItemXID IS NULL THEN 'carton not on file'
+            WHEN si.ItemXID IS NULL THEN 'summary on no pallet'
+            WHEN c.ParentItemXID IS DISTINCT FROM si.ItemXID THEN 'carton on another pallet'
+            ELSE 'carton in more than one summary' END AS fault
+  FROM tblSummItemsBase b
+  LEFT JOIN tblItems c ON c.ItemXID = b.ItemBaseXID
+  LEFT JOIN tblSummItems si ON si.SummaryXID = b.SummaryXID
+ WHERE c.ItemXID IS NULL
+    OR si.ItemXID IS NULL
+    OR c.ParentItemXID IS DISTINCT FROM si.ItemXID
+    OR (SELECT count(*) FROM tblSummItemsBase o WHERE o.ItemBaseXID = b.ItemBaseXID) > 1
+ ORDER BY 1, 4;
+
+-- check: summary_counts_its_cartons
+-- A summary that names its cartons counts exactly those cartons. Summaries that name none are
+-- not counted here: some packers write no carton links, and a line may hold quantity without
+-- carton items.
+SELECT s.SummaryXID, s.Qty, count(*) AS cartons
+  FROM tblSummary s
+  JOIN tblSummItemsBase b ON b.SummaryXID = s.SummaryXID
+ GROUP BY s.SummaryXID, s.Qty
+HAVING s.Qty IS DISTINCT FROM count(*)::double precision
+ ORDER BY 1;
+
+-- check: pallet_cartons_all_linked
+-- On a pallet whose cartons are linked to its summaries, every carton is linked: a carton left
+-- out is counted by no summary.
+SELECT c.ItemXID AS carton, c.ParentItemXID AS pallet
+  FROM tblItems c
+ WHERE c.ParentItemXID IS NOT NULL
+   AND NOT EXISTS (SELECT 1 FROM tblSummItemsBase b WHERE b.ItemBaseXID = c.ItemXID)
+   AND EXISTS (SELECT 1
+                 FROM tblItems o
+                 JOIN tblSummItemsBase ob ON ob.ItemBaseXID = o.ItemXID
+                WHERE o.ParentItemXID = c.ParentItemXID)
+ ORDER BY 2, 1;
+
+-- check: produce_named_by_summary
+-- Every produce row is named by a summary: a row that none names is stock nobody can find.
+SELECT p.ProduceXID, p.ProductTypeStr, p.BatchXID, p.ReceivalXID
+  FROM tblProduce p
+ WHERE NOT EXISTS (SELECT 1 FROM tblSummProduce sp WHERE sp.ProduceXID = p.ProduceXID)
+ ORDER BY 1;
+
+-- check: raw_produce_on_its_receival
+-- The raw produce of a receival lies on that receival's own raw bins, through the receival's
+-- summaries, and a receival's raw-bin summaries name only that receival's produce. Raw produce
+-- of no receival is not judged here.
+SELECT p.ProduceXID, p.ReceivalXID, sp.SummaryXID, NULL::bigint AS summary_receival,
+       'raw produce outside its receival' AS fault
+  FROM tblProduce p
+  JOIN tblSummProduce sp ON sp.ProduceXID = p.ProduceXID
+ WHERE p.ProductTypeStr = 'RWU'
+   AND p.ReceivalXID IS NOT NULL
+   AND NOT EXISTS (SELECT 1 FROM tblSummReceivals sr
+                    WHERE sr.SummaryXID = sp.SummaryXID AND sr.ReceivalXID = p.ReceivalXID)
+UNION ALL
+SELECT p.ProduceXID, p.ReceivalXID, sr.SummaryXID, sr.ReceivalXID, 'raw bins holding another receival''s produce'
+  FROM tblSummReceivals sr
+  JOIN tblSummProduce sp ON sp.SummaryXID = sr.SummaryXID
+  JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
+ WHERE p.ReceivalXID <> sr.ReceivalXID
+   AND EXISTS (SELECT 1
+                 FROM tblSummItems si
+                 JOIN tblItems i ON i.ItemXID = si.ItemXID
+                WHERE si.SummaryXID = sr.SummaryXID AND i.ItemStatusStr = 'RWU')
+UNION ALL
+SELECT p.ProduceXID, p.ReceivalXID, NULL, NULL, 'raw produce on no raw bin of its receival'
+  FROM tblProduce p
+ WHERE p.ProductTypeStr = 'RWU'
+   AND p.ReceivalXID IS NOT NULL
+   AND EXISTS (SELECT 1 FROM tblSummProduce sp WHERE sp.ProduceXID = p.ProduceXID)
+   AND NOT EXISTS (SELECT 1
+                     FROM tblSummProduce sp
+                     JOIN tblSummReceivals sr ON sr.SummaryXID = sp.SummaryXID AND sr.ReceivalXID = p.ReceivalXID
+                     JOIN tblSummItems si ON si.SummaryXID = sp.SummaryXID
+                     JOIN tblItems i ON i.ItemXID = si.ItemXID AND i.ItemStatusStr = 'RWU'
+                    WHERE sp.ProduceXID = p.ProduceXID)
+ ORDER BY 1, 3;
+
+-- check: work_rows_of_ended_sessions
+-- A session's work rows go with it: none belongs to a session marked terminated.
+SELECT 'tblTempJAZPack' AS work_table, w.SessionID, count(*) AS row_count
+  FROM tblTempJAZPack w JOIN tblDBSessions s ON s.SessionXID = w.SessionID
+ WHERE s.Terminated <> 0 GROUP BY w.SessionID
+UNION ALL
+SELECT 'tblTempAssign', w.SessionID, count(*)
+  FROM tblTempAssign w JOIN tblDBSessions s ON s.SessionXID = w.SessionID
+ WHERE s.Terminated <> 0 GROUP BY w.SessionID
+UNION ALL
+SELECT 'tblTempSumm', w.SessionID, count(*)
+  FROM tblTempSumm w JOIN tblDBSessions s ON s.SessionXID = w.SessionID
+ WHERE s.Terminated <> 0 GROUP BY w.SessionID
+ ORDER BY 1, 2;
+
+-- check: number_names_one_record
+-- A number handed out by a number stream for a pallet, bin, receival, batch, consignment,
+-- transfer or trip names one record of its kind. Numbers are unique within their stream only:
+-- two streams may print the same number. Raw bins are left out: their numbers are the
+-- growers' own.
+SELECT 'item ' || ItemStatusStr AS kind, ItemRefStreamID AS stream, OtherCode::text AS number, count(*) AS records
+  FROM tblItems
+ WHERE ItemStatusStr IN ('PCP', 'PCB') AND ItemRefStreamID IS NOT NULL AND btrim(coalesce(OtherCode, '')) <> ''
+ GROUP BY ItemStatusStr, ItemRefStreamID, OtherCode HAVING count(*) > 1
+UNION ALL
+SELECT 'receival', ReceivalNumStreamID, ReceivalNum::text, count(*)
+  FROM tblReceivals WHERE ReceivalNumStreamID IS NOT NULL AND btrim(coalesce(ReceivalNum, '')) <> ''
+ GROUP BY ReceivalNumStreamID, ReceivalNum HAVING count(*) > 1
+UNION ALL
+SELECT 'batch', BatchRefStreamID, BatchRef::text, count(*)
+  FROM tblBatches WHERE BatchRefStreamID IS NOT NULL AND btrim(coalesce(BatchRef, '')) <> ''
+ GROUP BY BatchRefStreamID, BatchRef HAVING count(*) > 1
+UNION ALL
+SELECT 'consignment', SaleRefStreamID, SaleRef::text, count(*)
+  FROM tblSales WHERE SaleRefStreamID IS NOT NULL AND btrim(coalesce(SaleRef, '')) <> ''
+ GROUP BY SaleRefStreamID, SaleRef HAVING count(*) > 1
+UNION ALL
+SELECT 'transfer', TransferRefStreamID, TransferRef::text, count(*)
+  FROM tblStockTransfer WHERE TransferRefStreamID IS NOT NULL AND btrim(coalesce(TransferRef, '')) <> ''
+ GROUP BY TransferRefStreamID, TransferRef HAVING count(*) > 1
+UNION ALL
+SELECT 'trip', TripRefStreamID, TripRef::text, count(*)
+  FROM tblCarrierTrips WHERE TripRefStreamID IS NOT NULL AND btrim(coalesce(TripRef, '')) <> ''
+ GROUP BY TripRefStreamID, TripRef HAVING count(*) > 1
+ ORDER BY 1, 2, 3;
+
+-- check: carton_in_pair_batch
+-- A carton's batch is one its line and block lead to: the batch's produce type and variety are
+-- the line's, and where a work row or its logged copy names the carton's block, the batch is
+-- of that block's grower and block number. Cartons whose line has no produce type (the
+-- internal-label cartons) are not judged on the line, nor are the chosen-batch packer's
+-- cartons (items "BCP"): that packer puts every carton into the batch chosen first.
+SELECT d.ItemXID AS carton, d.BatchXID, ln.RefCode1::text AS line, NULL::text AS block,
+       'batch of another produce than its line' AS fault
+  FROM tblItemAddlPackData d
+  JOIN tblBatches b ON b.BatchXID = d.BatchXID
+  JOIN tblEntitiesRefCodes ln ON ln.RefCodeID = d.GradingLineBinID
+  JOIN tblItems c ON c.ItemXID = d.ItemXID
+ WHERE ln.ProduceTypeID IS NOT NULL
+   AND c.ItemStatusStr IS DISTINCT FROM 'BCP'
+   AND (b.ProduceTypeID IS DISTINCT FROM ln.ProduceTypeID OR b.VarietyID IS DISTINCT FROM ln.VarietyID)
+UNION ALL
+SELECT w.ItemXID, d.BatchXID, w.PackerShedRef::text, w.BlockCode::text, 'batch of another block than its pair'
+  FROM (SELECT SessionID, ItemXID, PackerShedRef, BlockCode FROM tblTempJAZPack
+        UNION
+        SELECT SessionID, ItemXID, PackerShedRef, BlockCode FROM tblLogTempJAZPack) w
+  JOIN tblItemAddlPackData d ON d.ItemXID = w.ItemXID
+  JOIN tblBatches b ON b.BatchXID = d.BatchXID
+  JOIN tblDBSessions s ON s.SessionXID = w.SessionID
+  JOIN tblOwnerEntityDefaults od ON od.OwnerEntityID = b.OwnerEntityID
+  JOIN tblEntitiesRefCodes blk ON blk.RefCode1 = w.BlockCode AND blk.RefCodeCatID = od.DefJAZBlockRefCodeCatID
+ WHERE w.BlockCode IS NOT NULL
+   AND (b.GrowerEntityID IS DISTINCT FROM blk.OwnerEntityID OR b.BlockNum IS DISTINCT FROM blk.RefCode1)
+ ORDER BY 1;
+
+-- check: no_transaction_left_open
+-- No connection to this database sits inside a transaction it is not using.
+SELECT pid, application_name::text, state::text, left(query, 80) AS last_statement
+  FROM pg_stat_activity
+ WHERE datname = current_database()
+   AND pid <> pg_backend_pid()
+   AND state LIKE 'idle in transaction%'
+ ORDER BY 1;

@@ -1,0 +1,119 @@
+// The data rules of db/checks.sql: the demo data obeys every one, and each rule sees the
+// fault it is there for (a rule that can never return a row would pass everything).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/data_rules.h"
+#include "tests/support/pg_connection.h"
+#include "tests/support/test_database.h"
+
+namespace {
+
+using ostrel::testsupport::BrokenDataRules;
+using ostrel::testsupport::BrokenRule;
+using ostrel::testsupport::Describe;
+using ostrel::testsupport::PgConnection;
+using ostrel::testsupport::TestDatabase;
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every demo file, in the order db/load.sh loads them.
+void LoadDemo(const PgConnection& conn) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ostrel::testsupport::SourceDir() + "/db/demo"))
+        if (entry.path().extension() == ".sql") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) conn.Run(FileText(file));
+}
+
+std::set<std::string> Names(const std::vector<BrokenRule>& broken) {
+    std::set<std::string> names;
+    for (const BrokenRule& rule : broken) names.insert(rule.name);
+    return names;
+}
+
+class DataRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override { LoadDemo(conn_); }
+    TestDatabase db_;
+    PgConnection conn_{db_};
+};
+
+TEST_F(DataRulesTest, TheDemoDataObeysEveryRule) {
+    const auto broken = BrokenDataRules(conn_);
+    EXPECT_TRUE(broken.empty()) << Describe(broken);
+}
+
+struct Breach {
+    const char* rule;
+    const char* sql;  // run on the demo data inside a transaction that is rolled back
+};
+
+TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
+    const Breach cases[] = {
+        // a linked carton of P000060 put onto P000061
+        {"carton_on_one_pallet",
+         "UPDATE tblItems SET ParentItemXID = 120602 WHERE ItemXID = "
+         "(SELECT min(ItemBaseXID) FROM tblSummItemsBase WHERE SummaryXID = 120801)"},
+        {"summary_counts_its_cartons", "UPDATE tblSummary SET Qty = Qty + 1 WHERE SummaryXID = 120803"},
+        // one of P000061's four cartons loses its link, its summary counting three
+        {"pallet_cartons_all_linked",
+         "DELETE FROM tblSummItemsBase WHERE SummaryXID = 120803 AND ItemBaseXID = "
+         "(SELECT min(ItemBaseXID) FROM tblSummItemsBase WHERE SummaryXID = 120803); "
+         "UPDATE tblSummary SET Qty = 3 WHERE SummaryXID = 120803"},
+        {"produce_named_by_summary", "INSERT INTO tblProduce (ProduceXID, ProductTypeStr) VALUES (990001, 'PMF')"},
+        // RCV00002's raw produce said to be another receival's
+        {"raw_produce_on_its_receival",
+         "UPDATE tblProduce SET ReceivalXID = ReceivalXID + 1 WHERE ProduceXID = 102201"},
+        {"work_rows_of_ended_sessions",
+         "INSERT INTO tblDBSessions (SessionXID, Terminated) VALUES (990001, 1); "
+         "INSERT INTO tblTempAssign (SessionID, AssignQty) VALUES (990001, 1)"},
+        // a second pallet of P000001's stream and number
+        {"number_names_one_record",
+         "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
+         "SELECT 990001, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr FROM tblItems "
+         "WHERE ItemXID = 100601"},
+        // a carton of line 01 (apples) put into a pear batch
+        {"carton_in_pair_batch", "UPDATE tblItemAddlPackData SET BatchXID = 120501 WHERE ItemXID = 150211"},
+        // a live session's carton of block 81's batch scanned with block 82
+        {"carton_in_pair_batch",
+         "INSERT INTO tblDBSessions (SessionXID, Terminated) VALUES (990002, 0); "
+         "INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, ItemXID) "
+         "VALUES (990002, '01', '82', 150211)"},
+    };
+    for (const Breach& c : cases) {
+        SCOPED_TRACE(c.sql);
+        conn_.Run("BEGIN");
+        conn_.Run(c.sql);
+        const auto broken = BrokenDataRules(conn_);
+        conn_.Run("ROLLBACK");
+        EXPECT_EQ(Names(broken), std::set<std::string>{c.rule}) << Describe(broken);
+    }
+}
+
+TEST_F(DataRulesTest, ATransactionLeftOpenIsSeen) {
+    const PgConnection idle(db_);
+    idle.Run("BEGIN; SELECT 1");
+    EXPECT_EQ(Names(BrokenDataRules(conn_)), std::set<std::string>{"no_transaction_left_open"});
+}
+
+TEST_F(DataRulesTest, AnAllowedRuleIsNotRunAndAnUnknownOneIsRefused) {
+    const PgConnection idle(db_);
+    idle.Run("BEGIN; SELECT 1");
+    EXPECT_TRUE(BrokenDataRules(conn_, {"no_transaction_left_open"}).empty());
+    EXPECT_THROW(BrokenDataRules(conn_, {"no_such_rule"}), std::invalid_argument);
+}
+
+}  // namespace
