@@ -74,7 +74,7 @@ public:
     bool FinaliseBatch();
     // Sets the pack state of the batch's receivals when AutoFinaliseRcvOnBatchFinalise is on;
     // false when that failed (posted to the event log).
-    bool ChangeReceivalPackStatus(bool FinaliseReceival);
+    virtual bool ChangeReceivalPackStatus(bool FinaliseReceival);
     bool UnfinaliseBatch();
     // True when the batch holds raw and packed product; otherwise tells the operator why not.
     virtual bool ValidateBatch();

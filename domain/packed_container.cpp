@@ -26,35 +26,40 @@ int32_t OrPlaceHolder(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 1 :
 
 }  // namespace
 
+std::string PackedContainer::StoredCode(const std::string& number) const {
+    int digits = 5;
+    std::string prefix;
+    std::string suffix;
+    RecordSet rs;
+    rs.Open("SELECT * FROM tblNumberStreams WHERE NumberStreamID = " + sql::Number(streamID_), ODBC_Connection());
+    if (rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        digits = nz(rs.Field("DigitCount"), Variant(0)).ToLong();
+        prefix = nz(rs.Field("PrefixText"), Variant("")).ToText();
+        suffix = nz(rs.Field("SuffixText"), Variant("")).ToText();
+    }
+    // 32 bits: numbers past 32,767 are container numbers like any other.
+    return prefix + FormatStreamNumber(Variant(number).ToLong(), digits) + suffix;
+}
+
 std::string PackedContainer::FormatItemRefCode(const std::string& number) const {
     try {
-        int digits = 5;
-        std::string prefix;
-        std::string suffix;
-        RecordSet rs;
-        rs.Open("SELECT * FROM tblNumberStreams WHERE NumberStreamID = " + sql::Number(streamID_), ODBC_Connection());
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            digits = nz(rs.Field("DigitCount"), Variant(0)).ToLong();
-            prefix = nz(rs.Field("PrefixText"), Variant("")).ToText();
-            suffix = nz(rs.Field("SuffixText"), Variant("")).ToText();
-        }
-        // 32 bits: numbers past 32,767 are container numbers like any other.
-        return prefix + FormatStreamNumber(Variant(number).ToLong(), digits) + suffix;
+        return StoredCode(number);
     } catch (...) {
         return number;
     }
 }
 
 double PackedContainer::CreateItem(const std::string& number) const {
+    // Before an id is drawn: a number that is no container number makes no container.
+    const std::string code = StoredCode(number);
     const double itemID = DrawFullAutoID("tblItems", "ItemXID");
     const std::string id = SqlID(itemID);
     WriteRecord(
         "INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, barcode, OtherCode, RecursionDepth, IsHidden, "
         "PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, itemWeight) VALUES (" +
-        id + ", " + id + ", " + sql::Number(itemTypeID_) + ", ' ', " + sql::Text(FormatItemRefCode(number)) +
-        ", 2, 0, 0, " + sql::Number(streamID_) + ", " + sql::Text(statusStr_) + ", " + sql::Number(GetOwnerEntityID()) +
-        ", 0)");
+        id + ", " + id + ", " + sql::Number(itemTypeID_) + ", ' ', " + sql::Text(code) + ", 2, 0, 0, " +
+        sql::Number(streamID_) + ", " + sql::Text(statusStr_) + ", " + sql::Number(GetOwnerEntityID()) + ", 0)");
     return itemID;
 }
 

@@ -35,8 +35,11 @@ protected:
     // digits (5 when the stream is not on file), suffix; the text unchanged when it is not a
     // whole number in 32 bits or the stream cannot be read. Reports nothing.
     std::string FormatItemRefCode(const std::string& number) const;
+    // The same code, but throws where FormatItemRefCode falls back.
+    std::string StoredCode(const std::string& number) const;
 
-    // Writes the container's item row under a new ItemXID, returned.
+    // Writes the container's item row under a new ItemXID, returned. Throws, writing nothing,
+    // when the number is not a whole number in 32 bits.
     double CreateItem(const std::string& number) const;
 
     // The container of the status (or also "PCB" when allowBin) whose stored code is the

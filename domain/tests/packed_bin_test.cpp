@@ -86,6 +86,23 @@ TEST_F(PackedBins, ABinIsNumberedByItsItemTypesStreamAndFoundByItsNumber) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
+TEST_F(PackedBins, ANumberThatIsNoWholeNumberMakesNoBin) {
+    for (const std::string number : {"12AB", "ABCDEF", "", "3000000000"}) {
+        SCOPED_TRACE(number);
+        ClearLog();
+        clsPackedBin bin;
+        bin.BinNumber = number;
+        EXPECT_FALSE(bin.CreateBin(Line(52)));
+        EXPECT_FALSE(bin.DoesExist);
+        EXPECT_EQ(bin.BinID, 0);
+        EXPECT_EQ(bin.BinNumber, number);
+        EXPECT_EQ(Column("SELECT count(*) FROM tblItems"), Texts{"0"});
+        const Texts logged = LoggedTexts();
+        ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+        EXPECT_EQ(logged[0].rfind("JAZ:T:'[clsPackedBin.CreateBin()] ", 0), 0u) << logged[0];
+    }
+}
+
 TEST_F(PackedBins, FullnessByPercentage) {
     clsPackedBin bin = NewBin("1");
     const clsPackedProduce forty = PackPercent(bin, 1, 40);

@@ -44,8 +44,9 @@ TEST_F(PackedPallets, APalletIsFoundAgainByTheNumberItWasCreatedWith) {
     EXPECT_EQ(CodeOf(small.PalletID), Texts{"P00123 50 40 PCP 2 [ ] 1"});
     const clsPackedPallet big = NewPallet("40000");  // past 32,767 like any other
     EXPECT_EQ(CodeOf(big.PalletID), Texts{"P40000 50 40 PCP 2 [ ] 1"});
-    const clsPackedPallet lettered = NewPallet("12AB");
-    EXPECT_EQ(CodeOf(lettered.PalletID), Texts{"12AB 50 40 PCP 2 [ ] 1"});
+    // A pallet stored under a code that is no number of the stream is still found by it.
+    const clsPackedPallet lettered = NewPallet("7");
+    Exec("UPDATE tblItems SET OtherCode = '12AB' WHERE ItemXID = " + Id(lettered.PalletID));
     clsPackedBin bin;
     bin.BinNumber = "555";
     ASSERT_TRUE(bin.CreateBin(Line(51)));
@@ -188,6 +189,23 @@ TEST_F(PackedPallets, FinalisingTakesAllOfThePalletsProduceOrNone) {
     one.FinaliseProduce(loaded.PackedProduce.At(0).second.ProduceID);
     loaded.LoadPallet("8");
     EXPECT_EQ(loaded.PalletStatusStr, "U");
+}
+
+TEST_F(PackedPallets, ANumberThatIsNoWholeNumberMakesNoPallet) {
+    for (const std::string number : {"12AB", "ABCDEF", "", "3000000000"}) {
+        SCOPED_TRACE(number);
+        ClearLog();
+        clsPackedPallet pallet;
+        pallet.PalletNumber = number;
+        EXPECT_FALSE(pallet.CreatePallet(clsLineNumber()));
+        EXPECT_FALSE(pallet.DoesExist);
+        EXPECT_EQ(pallet.PalletID, 0);
+        EXPECT_EQ(pallet.PalletNumber, number);
+        EXPECT_EQ(Column("SELECT count(*) FROM tblItems"), Texts{"0"});
+        const Texts logged = LoggedTexts();
+        ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+        EXPECT_EQ(logged[0].rfind("JAZ:T:'[clsPackedPallet.CreatePallet()] ", 0), 0u) << logged[0];
+    }
 }
 
 TEST_F(PackedPallets, FailuresAreReportedUnderThePalletsName) {

@@ -77,9 +77,12 @@ std::string DeliverySql(const std::string& buyerEntityID) {
            " AND LocationTypeID = 105 " + " ORDER BY LocationDesc";
 }
 
+// The buyer's places, the first of them shown: the one a Create writes until another is
+// picked, not the position picked in the list before.
 void FillDeliveryPlaces(const std::string& buyerEntityID) {
     NewConsDelivPopup.ResetAndFillMenuFromSQL(DeliverySql(buyerEntityID));
     NewConsDelivPopup.RefreshMenu();
+    NewConsDelivPopup.PopupObject.SetInitialValue("1");
 }
 
 void ReportDuplicateNumber(const std::string& oldRef, int32_t consNS, const std::string& newRef) {
@@ -145,7 +148,6 @@ void ShowFirstItems(const std::string& saleRef) {
     NewConsBuyerPopup.RefreshMenu();
     FillDeliveryPlaces(NewConsBuyerPopup.GetIDVal(1));
     NewConsBuyerPopup.PopupObject.SetInitialValue("1");
-    NewConsDelivPopup.PopupObject.SetInitialValue("1");
     NewConsCarrierPopup.PopupObject.SetInitialValue("1");
 }
 

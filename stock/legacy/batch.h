@@ -1,8 +1,8 @@
 #pragma once
 // Stock control's batch: created for a receival with its calculation row and its link to the
-// receival, loaded as an open batch whatever its stored status, finalised without checks, and
-// reconciled by the owner's mode exactly as set ("N" when none is, "R" recorded then), where
-// a figure with nothing to divide by stops the finalising.
+// receival, loaded as an open batch whatever its stored status, finalised without checks and
+// without touching its receivals, and reconciled by the owner's mode exactly as set ("N" when
+// none is, "R" recorded then), where a figure with nothing to divide by stops the finalising.
 
 #include "domain/batch.h"
 
@@ -19,6 +19,8 @@ public:
     // Reads the row but not its status: a loaded batch shows "P" and is not finalised.
     bool LoadBatchFromRecordset(const RecordSet& rsBatch) override;
     bool ValidateBatch() override { return true; }
+    // Finalising and reopening here change the batch row only; the receivals keep their state.
+    bool ChangeReceivalPackStatus(bool /*FinaliseReceival*/) override { return true; }
     bool FinaliseBatchCalculations() override;
 };
 

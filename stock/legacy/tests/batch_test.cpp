@@ -208,6 +208,37 @@ TEST_F(StockBatches, AFigureWithNothingToDivideByLeavesTheBatchOpenAndItsRows) {
     EXPECT_TRUE(b.FinaliseBatch());  // the same batch finalises once its figures can be made
 }
 
+TEST_F(StockBatches, FinalisingAndReopeningLeaveTheReceivalsAsTheyAre) {
+    clsBatch b = Packed();
+    // Even an owner who has receivals follow their batches elsewhere.
+    OwnerDefaultsList.AddRecordSet(false,
+                                   "SELECT 'RAWSALE' AS DefReceivalTransTypeStrRaw, 'R' AS DefRejectReconModeStr, 1 AS "
+                                   "AutoFinaliseRcvOnBatchFinalise");
+    Exec("UPDATE tblReceivals SET ReceivalPackStatusStr = 'P'");
+    const std::string receivals = "SELECT r::text FROM tblReceivals r ORDER BY ReceivalXID";
+    const Texts before = Column(receivals);
+    ASSERT_TRUE(b.FinaliseBatch()) << ::testing::PrintToString(LoggedTexts());
+    EXPECT_EQ(Status(b), Texts{"F true"});
+    EXPECT_EQ(Column(receivals), before);
+    ASSERT_TRUE(b.UnfinaliseBatch());
+    EXPECT_EQ(Status(b), Texts{"P true"});
+    EXPECT_EQ(Column(receivals), before);
+
+    // Receivals that refuse any change do not stand in the batch's way.
+    Exec(
+        "CREATE FUNCTION refuse_receival_change() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN RAISE EXCEPTION 'receivals are read-only here'; END$$");
+    Exec(
+        "CREATE TRIGGER receivals_read_only BEFORE UPDATE ON tblReceivals FOR EACH ROW EXECUTE FUNCTION "
+        "refuse_receival_change()");
+    EXPECT_TRUE(b.FinaliseBatch());
+    EXPECT_EQ(Status(b), Texts{"F true"});
+    EXPECT_TRUE(b.UnfinaliseBatch());
+    EXPECT_EQ(Status(b), Texts{"P true"});
+    EXPECT_EQ(Column(receivals), before);
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
 TEST_F(StockBatches, ChargesSpreadOverNoOutputAreRefusedByTheServerAndTheBatchIsFinalised) {
     clsBatch b = Packed();
     Mode("'W'");
