@@ -175,6 +175,24 @@ TEST_F(WorkTable, EachPairsRowsGetTheirOwnBatch) {
               (Texts{"102|K1"}));
 }
 
+// Block codes and batches are numbered apart: block K3's code is 100511, the number of K1's
+// batch. Whichever pair gets its batch first, each block's rows keep their own.
+TEST_F(WorkTable, ABlocksCodeEqualToAnotherPairsBatchTakesNoRowsOfIt) {
+    Exec(
+        "INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID) VALUES "
+        "(100511, 'K3', 2, 100012);"
+        "INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID, "
+        "PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, "
+        "GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList) VALUES (100512, 100001, 0, "
+        "'BAT', 'BT00012', 105, 100001, 100101, 101, 1101, 1, 100012, 100121, 'P', 'K3', '-')");
+    ASSERT_TRUE(AddListToTempJAZTable(
+        CartonList({{"01", "K1", "1", "W"}, {"01", "K3", "2", "W"}, {"01", "K1", "3", "W"}, {"01", "K3", "4", "W"}})));
+    EXPECT_EQ(Work("CartonSerial || '|' || BlockCode || '|' || MiscXID"),
+              (Texts{"1|K1|100511", "2|K3|100512", "3|K1|100511", "4|K3|100512"}));
+    EXPECT_EQ(Column("SELECT CartonRef || '|' || BatchXID FROM tblItemAddlPackData ORDER BY CartonRef"),
+              (Texts{"1|100511", "2|100512", "3|100511", "4|100512"}));
+}
+
 // A pair the farm link does not know has no batch: refused as one without a batch would be.
 TEST_F(WorkTable, APairTheFarmLinkDoesNotKnowIsRefused) {
     Exec(
