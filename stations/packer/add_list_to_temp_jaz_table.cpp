@@ -4,6 +4,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
 #include "foundation/session/error_box.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/session/startup.h"
@@ -286,17 +287,18 @@ bool MarkWorkRowsOnPallets() {
         OfSession());
 }
 
-// Stale label data only: never that of a carton on a pallet, nor that of a carton another
-// terminal is packing right now (its commit would lose the carton's label).
+// Stale label data only: never that of a carton on a pallet. The delete runs after the locks,
+// so it sees every commit that held one of the serials as ended.
 bool DropStaleLabelData() {
-    return ODBC_RunSQL(
-        "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
-        " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
-        " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
-        " AND tI.ParentItemXID IS NOT NULL) "
-        " AND tblItemAddlPackData.ItemXID NOT IN (SELECT tOther.ItemXID FROM tblTempJAZPack tOther "
-        " WHERE tOther.ItemXID IS NOT NULL AND tOther.SessionID<>" +
-        Session() + ")" + OfSession());
+    return RunInTransaction([] {
+        return LockNewCartonSerials() &&
+               ODBC_RunSQL(
+                   "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
+                   " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
+                   " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
+                   " AND tI.ParentItemXID IS NOT NULL) " +
+                   OfSession());
+    });
 }
 
 bool LinkWorkRowsToLines(const char* categorySetting) {

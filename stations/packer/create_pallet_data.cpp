@@ -41,12 +41,10 @@ bool EveryNewCartonMarked() {
 
 // Another terminal may have put one of these cartons on its pallet since they were loaded.
 // Each new carton's serial is locked until this transaction ends, so that of two terminals
-// committing one carton the second waits for the first and then finds the carton taken.
+// committing one carton the second waits for the first and then finds the carton taken, and
+// another terminal's loader keeps the label data of these cartons while they are written.
 bool NewCartonsStillFree() {
-    if (!ODBC_RunSQL("SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
-                     " FROM (SELECT DISTINCT CartonSerial FROM tblTempJAZPack WHERE IsNew<>0 AND SessionID=" +
-                     Session() + " ORDER BY CartonSerial) tS"))
-        throw AppError(kErrInternal, "The pallet's cartons could not be locked");
+    if (!LockNewCartonSerials()) throw AppError(kErrInternal, "The pallet's cartons could not be locked");
     return !Exists(
         "SELECT 1 FROM tblTempJAZPack tPP, tblItemAddlPackData tIAD, tblItems tI "
         " WHERE tIAD.CartonRef = tPP.CartonSerial  AND tI.ItemXID = tIAD.ItemXID "
