@@ -4,6 +4,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
 #include "foundation/session/error_box.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/session/startup.h"
@@ -208,6 +209,25 @@ std::string CreateBatch(const FarmLink& link) {
 
 enum class Linked { Yes, Refused, Failed };
 
+struct PairBatch {
+    std::string line, block, batch;
+};
+
+// Every pair's rows take their batch in one statement, matched by the block's reference code
+// as linking left it. The codes and the batches are numbered apart and may coincide, so a
+// pair updated on its own could take the rows of a pair that already holds its batch.
+bool PutBatchesOnRows(const std::vector<PairBatch>& batches) {
+    if (batches.empty()) return true;
+    std::string values;
+    for (const PairBatch& pair : batches)
+        values += (values.empty() ? "(" : ", (") + pair.line + ", " + pair.block + ", " + pair.batch + ")";
+    return ODBC_RunSQL("UPDATE tblTempJAZPack SET MiscXID=tPB.BatchXID  FROM (VALUES " + values +
+                       ") tPB (LineCodeRefCodeID, BatchRefCodeID, BatchXID) "
+                       " WHERE tblTempJAZPack.SummaryXID=tPB.LineCodeRefCodeID "
+                       " AND tblTempJAZPack.MiscXID=tPB.BatchRefCodeID " +
+                       OfSession());
+}
+
 // Points every pair's rows at its batch.
 Linked GiveBatches(RefusalStyle style) {
     RecordSet pairs;
@@ -216,6 +236,7 @@ Linked GiveBatches(RefusalStyle style) {
         " FROM tblTempJAZPack WHERE SessionID=" +
             Session() + " ORDER BY 1, 2",
         ODBC_Connection());
+    std::vector<PairBatch> batches;
     for (auto& pair : pairs.TakeRows()) {
         const std::string line = sql::Number(pair[0]);
         const std::string block = sql::Number(pair[1]);
@@ -232,12 +253,9 @@ Linked GiveBatches(RefusalStyle style) {
             batch = CreateBatch(link);
             if (batch.empty()) throw AppError(kErrInternal, "The batch of a line and block pair was not written");
         }
-        // The pair's own rows only: another line may carry the same block code.
-        if (!ODBC_RunSQL("UPDATE tblTempJAZPack SET MiscXID=" + batch + " WHERE MiscXID=" + block +
-                         " AND SummaryXID=" + line + " AND SessionID=" + Session()))
-            return Linked::Failed;
+        batches.push_back({line, block, batch});
     }
-    return Linked::Yes;
+    return PutBatchesOnRows(batches) ? Linked::Yes : Linked::Failed;
 }
 
 bool WriteCartonData() { return WriteWorkRowLabelData(Variant("MiscXID")); }
@@ -269,17 +287,18 @@ bool MarkWorkRowsOnPallets() {
         OfSession());
 }
 
-// Stale label data only: never that of a carton on a pallet, nor that of a carton another
-// terminal is packing right now (its commit would lose the carton's label).
+// Stale label data only: never that of a carton on a pallet. The delete runs after the locks,
+// so it sees every commit that held one of the serials as ended.
 bool DropStaleLabelData() {
-    return ODBC_RunSQL(
-        "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
-        " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
-        " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
-        " AND tI.ParentItemXID IS NOT NULL) "
-        " AND tblItemAddlPackData.ItemXID NOT IN (SELECT tOther.ItemXID FROM tblTempJAZPack tOther "
-        " WHERE tOther.ItemXID IS NOT NULL AND tOther.SessionID<>" +
-        Session() + ")" + OfSession());
+    return RunInTransaction([] {
+        return LockNewCartonSerials() &&
+               ODBC_RunSQL(
+                   "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
+                   " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
+                   " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
+                   " AND tI.ParentItemXID IS NOT NULL) " +
+                   OfSession());
+    });
 }
 
 bool LinkWorkRowsToLines(const char* categorySetting) {

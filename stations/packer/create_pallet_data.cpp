@@ -41,12 +41,10 @@ bool EveryNewCartonMarked() {
 
 // Another terminal may have put one of these cartons on its pallet since they were loaded.
 // Each new carton's serial is locked until this transaction ends, so that of two terminals
-// committing one carton the second waits for the first and then finds the carton taken.
+// committing one carton the second waits for the first and then finds the carton taken, and
+// another terminal's loader keeps the label data of these cartons while they are written.
 bool NewCartonsStillFree() {
-    if (!ODBC_RunSQL("SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
-                     " FROM (SELECT DISTINCT CartonSerial FROM tblTempJAZPack WHERE IsNew<>0 AND SessionID=" +
-                     Session() + " ORDER BY CartonSerial) tS"))
-        throw AppError(kErrInternal, "The pallet's cartons could not be locked");
+    if (!LockNewCartonSerials()) throw AppError(kErrInternal, "The pallet's cartons could not be locked");
     return !Exists(
         "SELECT 1 FROM tblTempJAZPack tPP, tblItemAddlPackData tIAD, tblItems tI "
         " WHERE tIAD.CartonRef = tPP.CartonSerial  AND tI.ItemXID = tIAD.ItemXID "
@@ -136,35 +134,48 @@ bool InsertSummaries(const std::string& pallet, const PalletWriteSteps& steps) {
                        " FROM tblTempSaleDetails " + ChangedLines());
 }
 
-// Cartons on file already are items: they move under the pallet with their padded serial.
+// The new cartons of the session's lines under the pallet, with their padded serial; more
+// names only some of them (a condition on tPP).
+std::string NewCartonsOfLines(const std::string& more = "") {
+    return "tblTempJAZPack tPP, tblTempSaleDetails tTSD  WHERE tTSD.TempSummaryXID = tPP.SummaryXID "
+           " AND tPP.ParentItemXID IS NULL  AND tTSD.SessionID = tPP.SessionID  AND tPP.SessionID=" +
+           Session() + more;
+}
+
+// A carton row for each new carton of the lines (of those that more names).
+bool InsertCartonRows(const std::string& pallet, const std::string& more = "") {
+    const std::string insert =
+        SQLInsertFromSQL("tblItemsBase", NewCartonsOfLines(more), false,
+                         {Variant("+ItemBaseXID"), Variant("tPP.ItemXID"), Variant("ParentItemXID"), Variant(pallet),
+                          Variant("+OtherCode"), Variant("dbo.f_zeropad(CartonSerial,7)")});
+    return !insert.empty() && ODBC_RunSQL(insert);
+}
+
+// Cartons on file already are items: they move under the pallet with their padded serial. A
+// carton whose item a rescan removed from its pallet has none left, and gets its row again.
 bool PutCartonsUnderPallet(const std::string& pallet) {
     return ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + pallet +
-                       ", OtherCode=dbo.f_zeropad(tPP.CartonSerial,7) "
-                       " FROM tblTempJAZPack tPP, tblTempSaleDetails tTSD "
-                       " WHERE tblItemsBase.ItemBaseXID = tPP.ItemXID  AND tTSD.TempSummaryXID = tPP.SummaryXID "
-                       " AND tPP.ParentItemXID IS NULL  AND tTSD.SessionID = tPP.SessionID  AND tPP.SessionID=" +
-                       Session());
+                       ", OtherCode=dbo.f_zeropad(tPP.CartonSerial,7)  FROM " +
+                       NewCartonsOfLines(" AND tblItemsBase.ItemBaseXID = tPP.ItemXID")) &&
+           InsertCartonRows(pallet,
+                            " AND NOT EXISTS (SELECT 1 FROM tblItemsBase tIB WHERE tIB.ItemBaseXID = tPP.ItemXID)");
 }
 
 // New cartons as items of their own under the pallet, of their line's item type, numbered in
 // the free-entry stream.
 bool InsertCartonItems(const std::string& pallet) {
-    const std::string insert =
-        SQLInsertFromSQL("tblItems",
-                         "tblTempJAZPack tPP, tblTempSaleDetails tTSD  WHERE tTSD.TempSummaryXID = tPP.SummaryXID "
-                         " AND tPP.ParentItemXID IS NULL  AND tTSD.SessionID = tPP.SessionID  AND tPP.SessionID=" +
-                             Session(),
-                         false, {Variant("OwnerEntityID"),    Variant(GetOwnerEntityID()),
-                                 Variant("+ItemXID"),         Variant("tPP.ItemXID"),
-                                 Variant("+PhysicalItemXID"), Variant("tPP.ItemXID"),
-                                 Variant("ParentItemXID"),    Variant(pallet),
-                                 Variant("+ItemTypeID"),      Variant("tTSD.ItemTypeID"),
-                                 Variant("+OtherCode"),       Variant("dbo.f_zeropad(CartonSerial,7)"),
-                                 Variant("ItemRefStreamID"),  Variant(10),
-                                 Variant("ItemStatusStr"),    Variant("BCP"),
-                                 Variant("RecursionDepth"),   Variant(1),
-                                 Variant("PartCount"),        Variant(0),
-                                 Variant("+Barcode"),         Variant("CartonSerial")});
+    const std::string insert = SQLInsertFromSQL("tblItems", NewCartonsOfLines(), false,
+                                                {Variant("OwnerEntityID"),    Variant(GetOwnerEntityID()),
+                                                 Variant("+ItemXID"),         Variant("tPP.ItemXID"),
+                                                 Variant("+PhysicalItemXID"), Variant("tPP.ItemXID"),
+                                                 Variant("ParentItemXID"),    Variant(pallet),
+                                                 Variant("+ItemTypeID"),      Variant("tTSD.ItemTypeID"),
+                                                 Variant("+OtherCode"),       Variant("dbo.f_zeropad(CartonSerial,7)"),
+                                                 Variant("ItemRefStreamID"),  Variant(10),
+                                                 Variant("ItemStatusStr"),    Variant("BCP"),
+                                                 Variant("RecursionDepth"),   Variant(1),
+                                                 Variant("PartCount"),        Variant(0),
+                                                 Variant("+Barcode"),         Variant("CartonSerial")});
     return !insert.empty() && ODBC_RunSQL(insert);
 }
 
@@ -173,15 +184,7 @@ bool InsertCartons(const std::string& pallet, const PalletWriteSteps& steps) {
     // Linked to their summaries as every packer's cartons are, so that a later move or rescan
     // finds the summary each carton counts in.
     if (steps.cartonItems) return InsertCartonItems(pallet) && LinkCartons();
-    const std::string insert =
-        SQLInsertFromSQL("tblItemsBase",
-                         "tblTempJAZPack tPP, tblTempSaleDetails tTSD  WHERE tTSD.TempSummaryXID = tPP.SummaryXID "
-                         " AND tPP.ParentItemXID IS NULL  AND tTSD.SessionID = tPP.SessionID  AND tPP.SessionID=" +
-                             Session(),
-                         false,
-                         {Variant("+ItemBaseXID"), Variant("tPP.ItemXID"), Variant("ParentItemXID"), Variant(pallet),
-                          Variant("+OtherCode"), Variant("dbo.f_zeropad(CartonSerial,7)")});
-    return !insert.empty() && ODBC_RunSQL(insert) && LinkCartons();
+    return InsertCartonRows(pallet) && LinkCartons();
 }
 
 // A batch's start date only moves earlier and its end date only later.

@@ -35,9 +35,15 @@ bool ReplaceWorkRows(const clList& cartons, const std::vector<std::string>& colu
 bool LinkWorkRowsToCartons();
 // The session's work rows of cartons already on a pallet: IsNew 0, the pallet and its number.
 bool MarkWorkRowsOnPallets();
-// Drops the label data of the session's new cartons that lie on no pallet and that no other
-// session is loading, so that it is written again from the scan.
+// Drops the label data of the session's new cartons that lie on no pallet, so that it is
+// written again from the scan. A commit of another session that is writing one of them is
+// waited for first: the carton is then on its pallet and keeps its data. Work rows that
+// other sessions merely hold (a declined commit, a session that died) keep nothing.
 bool DropStaleLabelData();
+// Locks the serials of the session's new cartons until the transaction ends, waiting while
+// another transaction holds one: a commit writing them and the drop of their stale label
+// data never overlap. Inside a transaction only; true when the locks were taken.
+bool LockNewCartonSerials();
 // Each of the session's work rows gets its line code's reference code (SummaryXID), of the
 // category that the owner setting names.
 bool LinkWorkRowsToLines(const char* categorySetting);

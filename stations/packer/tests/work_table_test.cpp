@@ -1,9 +1,13 @@
 // The session pack work table: loading a carton list in chunks, linking it to cartons,
 // pallets, reference codes and batches, and the refusals.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "stations/packer/packer_work.h"
 #include "stations/packer/tests/work_fixture.h"
+#include "tests/support/pg_connection.h"
 
 namespace ostrel::testing {
 namespace {
@@ -175,6 +179,24 @@ TEST_F(WorkTable, EachPairsRowsGetTheirOwnBatch) {
               (Texts{"102|K1"}));
 }
 
+// Block codes and batches are numbered apart: block K3's code is 100511, the number of K1's
+// batch. Whichever pair gets its batch first, each block's rows keep their own.
+TEST_F(WorkTable, ABlocksCodeEqualToAnotherPairsBatchTakesNoRowsOfIt) {
+    Exec(
+        "INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID) VALUES "
+        "(100511, 'K3', 2, 100012);"
+        "INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID, "
+        "PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, "
+        "GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList) VALUES (100512, 100001, 0, "
+        "'BAT', 'BT00012', 105, 100001, 100101, 101, 1101, 1, 100012, 100121, 'P', 'K3', '-')");
+    ASSERT_TRUE(AddListToTempJAZTable(
+        CartonList({{"01", "K1", "1", "W"}, {"01", "K3", "2", "W"}, {"01", "K1", "3", "W"}, {"01", "K3", "4", "W"}})));
+    EXPECT_EQ(Work("CartonSerial || '|' || BlockCode || '|' || MiscXID"),
+              (Texts{"1|K1|100511", "2|K3|100512", "3|K1|100511", "4|K3|100512"}));
+    EXPECT_EQ(Column("SELECT CartonRef || '|' || BatchXID FROM tblItemAddlPackData ORDER BY CartonRef"),
+              (Texts{"1|100511", "2|100512", "3|100511", "4|100512"}));
+}
+
 // A pair the farm link does not know has no batch: refused as one without a batch would be.
 TEST_F(WorkTable, APairTheFarmLinkDoesNotKnowIsRefused) {
     Exec(
@@ -184,6 +206,46 @@ TEST_F(WorkTable, APairTheFarmLinkDoesNotKnowIsRefused) {
     EXPECT_TRUE(BoxShown("matches Farm Code !"));
     EXPECT_EQ(Count("tblItemAddlPackData"), "0") << "the block's code is never written as a batch";
     EXPECT_EQ(Count("tblBatches WHERE BlockNum = 'K2'"), "0");
+}
+
+// Another session's work rows that nobody is committing (a declined commit, a session that
+// ended unmarked) keep no label data: the carton is labelled again from this scan.
+TEST_F(WorkTable, LeftoverWorkRowsOfOtherSessionsKeepNoStaleLabelData) {
+    Exec(
+        "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID, GradingLineBinID) VALUES "
+        "(390081, 81, '01', 100501, 100401);"
+        "INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, CartonSerial, ItemXID, IsNew, SummaryXID, "
+        "MiscXID) VALUES (99, '01', '-', 81, 390081, 1, 100401, 100501)");
+    ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "81", "W"}})));
+    EXPECT_EQ(Column("SELECT ItemXID || '|' || BatchXID FROM tblItemAddlPackData WHERE CartonRef = 81"),
+              (Texts{"390081|100511"}));
+    EXPECT_EQ(Column("SELECT SessionID || '|' || MiscXID FROM tblTempJAZPack WHERE SessionID = 99"),
+              (Texts{"99|100501"}));
+}
+
+// A commit that is writing the carton when the loader drops stale label data is waited for;
+// the carton is then on that commit's pallet and keeps its label.
+TEST_F(WorkTable, ACartonACommitIsWritingKeepsItsLabelData) {
+    Exec(
+        "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID, GradingLineBinID) VALUES "
+        "(390082, 82, '01', 100501, 100401);"
+        "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode) VALUES (200002, 100100, 'P200002')");
+    const testsupport::PgConnection commit(db);
+    commit.Run("BEGIN");
+    commit.Run("SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), 82)");
+    commit.Run("INSERT INTO tblItems (ItemXID, ParentItemXID) VALUES (390082, 200002)");
+    bool loaded = false;
+    std::thread loader([&] { loaded = AddListToTempJAZTable(CartonList({{"01", "K1", "82", "W"}})); });
+    const testsupport::PgConnection watch(db);
+    for (int wait = 0; wait < 600 && watch.Value("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                                 "NOT granted") != "1";
+         ++wait)
+        ::usleep(50000);
+    commit.Run("COMMIT");
+    loader.join();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(Column("SELECT ItemXID || '|' || BatchXID FROM tblItemAddlPackData WHERE CartonRef = 82"),
+              (Texts{"390082|100501"}));
 }
 
 TEST_F(WorkTable, EndedSessionsLeaveNoWorkRows) {

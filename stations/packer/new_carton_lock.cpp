@@ -1,0 +1,20 @@
+// The one lock per carton serial that a commit writing new cartons and a loader dropping
+// stale label data meet on: held to the end of the transaction that takes it.
+
+#include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
+#include "foundation/values/process_values.h"
+#include "stations/packer/packer_work.h"
+
+namespace ostrel::packer {
+
+// In serial order, so that two sessions locking overlapping sets never wait on each other
+// in a ring.
+bool LockNewCartonSerials() {
+    return ODBC_RunSQL(
+        "SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
+        " FROM (SELECT DISTINCT CartonSerial FROM tblTempJAZPack WHERE IsNew<>0 AND SessionID=" +
+        sql::Number(GetSessionXID()) + " ORDER BY CartonSerial) tS");
+}
+
+}  // namespace ostrel::packer
