@@ -51,11 +51,16 @@ SELECT DISTINCT t.SessionID,
    AND b.BatchPackStatusStr IN ('P', 'R', 'E');
 
 -- ---------------------------------------------------------------------------------------
--- Produce rows whose summaries lie on more than one item (pallet): a split left them shared.
+-- Produce rows whose summaries lie on more than one pallet: a split left them shared. A
+-- pallet here is what the packers pack cartons onto and move them between, an item of status
+-- PCP (pallet) or PCB (packed bin), as their pallet pick takes it. Other items are not
+-- counted: a raw receival's one summary lies on each of its raw bins (RWU) and its produce
+-- row is meant to be shared by them.
 CREATE VIEW v_ProduceXIDWithMultipleItemXID AS
 SELECT sp.ProduceXID, p.OwnerEntityID
   FROM tblSummProduce sp
   JOIN tblSummItems si ON si.SummaryXID = sp.SummaryXID
+  JOIN tblItems i ON i.ItemXID = si.ItemXID AND i.ItemStatusStr IN ('PCP', 'PCB')
   JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
  GROUP BY sp.ProduceXID, p.OwnerEntityID
 HAVING count(DISTINCT si.ItemXID) > 1;
@@ -66,6 +71,57 @@ SELECT sp.ProduceXID, sum(coalesce(s.Qty, 0)) AS Qty
   FROM tblSummProduce sp
   JOIN tblSummary s ON s.SummaryXID = sp.SummaryXID
  GROUP BY sp.ProduceXID;
+
+-- ---------------------------------------------------------------------------------------
+-- MovedCartonSummary(carton, pallet, line): the summary of the pallet that counts a carton
+-- with no summary link of its own (tblSummItemsBase), as some packers write cartons: the one a
+-- box move takes the carton's quantity from. The carton's produce is read from its cached
+-- internal label (tblLabelCache), else from its line code (the one its label data names,
+-- else the reference code given: the work row's line), with the batch of its label data
+-- and its own item type.
+-- Of the pallet's summaries with a quantity, the first of: the carton's batch, then the most
+-- of its produce attributes alike, then a quantity beyond the summary's linked cartons (the
+-- part that unlinked cartons make up), then the lowest SummaryXID. Null when the pallet
+-- holds no summary with a quantity.
+CREATE OR REPLACE FUNCTION MovedCartonSummary(cartonxid bigint, palletxid bigint, linerefcodeid bigint)
+RETURNS bigint
+LANGUAGE plpgsql
+STABLE
+AS $$
+DECLARE
+    chosen bigint;
+BEGIN
+    WITH carton AS (
+        SELECT coalesce(c.ProduceTypeID, ln.ProduceTypeID) AS ProduceTypeID,
+               coalesce(c.VarietyID, ln.VarietyID) AS VarietyID,
+               coalesce(c.GradeID, ln.GradeID) AS GradeID,
+               coalesce(c.ColourID, ln.ColourID) AS ColourID,
+               coalesce(c.BrandID, ln.BrandID) AS BrandID,
+               coalesce(c.ClassID, ln.ClassID) AS ClassID,
+               coalesce(c.ItemTypeID, ln.ItemTypeID, i.ItemTypeID) AS ItemTypeID,
+               d.BatchXID
+          FROM (SELECT cartonxid AS ItemXID) k
+          LEFT JOIN tblItems i ON i.ItemXID = k.ItemXID
+          LEFT JOIN tblItemAddlPackData d ON d.ItemXID = k.ItemXID
+          LEFT JOIN tblLabelCache c ON c.ItemXID = k.ItemXID
+          LEFT JOIN tblEntitiesRefCodes ln ON ln.RefCodeID = coalesce(d.GradingLineBinID, linerefcodeid))
+    SELECT si.SummaryXID INTO chosen
+      FROM carton k, tblSummItems si
+      JOIN tblSummary s ON s.SummaryXID = si.SummaryXID
+      LEFT JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID
+      LEFT JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
+     WHERE si.ItemXID = palletxid AND coalesce(s.Qty, 0) > 0
+     ORDER BY (p.BatchXID = k.BatchXID) IS TRUE DESC,
+              ((p.ProduceTypeID = k.ProduceTypeID) IS TRUE)::int + ((p.VarietyID = k.VarietyID) IS TRUE)::int +
+              ((p.GradeID = k.GradeID) IS TRUE)::int + ((p.ColourID = k.ColourID) IS TRUE)::int +
+              ((p.BrandID = k.BrandID) IS TRUE)::int + ((p.ClassID = k.ClassID) IS TRUE)::int +
+              ((p.ItemTypeID = k.ItemTypeID) IS TRUE)::int DESC,
+              s.Qty > (SELECT count(*) FROM tblSummItemsBase b WHERE b.SummaryXID = si.SummaryXID) DESC,
+              si.SummaryXID
+     LIMIT 1;
+    RETURN chosen;
+END
+$$;
 
 -- ---------------------------------------------------------------------------------------
 -- sp_qor_AddSummaryRecs(session, 16 values of the call): splits the summaries that lose

@@ -77,11 +77,20 @@ bool CheckCartonsUnique(const std::string& palletXID, bool showList, const Other
 // Moves the listed cartons, or with wholePallet everything, from the source pallet to the
 // destination; all of a move or nothing of it. Then repairs produce rows shared by pallets.
 // The list is loaded by loadList (nullptr: AddListToTempJAZTable with its refusals as
-// boxes). True only when the move was kept.
+// boxes); a load that fails moves nothing. True only when the move was kept. A carton
+// without a link to a summary of its own takes its quantity from the source pallet's
+// summary of its produce (MovedCartonSummary), and no other summary is touched.
 // repairSplitProduce false: the produce rows that the move leaves shared stay so.
 bool TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
                      bool wholePallet, bool (*loadList)(const clList& cartons) = nullptr,
                      bool repairSplitProduce = true);
+
+// Moves the cartons of the session's loaded work rows that lie on a pallet other than the
+// destination (and other than exceptPalletXID, when given) onto the destination, as a box
+// move does: their summaries split and follow them, so that each pallet's quantities count
+// its cartons; then the work rows name the destination. All of it or nothing; true when
+// kept. The produce rows the move leaves shared stay so.
+bool MoveWorkRowsOntoPallet(const std::string& destinationXID, const std::string& exceptPalletXID);
 
 // Calls the session's summary-split procedure with the 17 values of its call; true when the
 // statement ran.

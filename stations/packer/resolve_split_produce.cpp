@@ -22,14 +22,16 @@ std::vector<std::string> Column(const std::string& sql) {
 
 // Gives the second and later pallets of one produce row their own copies of it. One produce
 // row at a time and all of it or nothing: the row is locked first, so that two terminals
-// repairing at once do not both copy it.
+// repairing at once do not both copy it. Pallets are counted as the view that lists the row
+// counts them (items of status PCP or PCB): any other item holding the row keeps it.
 void SplitProduce(const std::string& produce, const SqlRunners& runners) {
     DbTransaction work;
     if (!work.IsOpen()) return;
     if (!runners.runSQL("SELECT ProduceXID FROM tblProduce WHERE ProduceXID=" + produce + " FOR UPDATE")) return;
     const std::vector<std::string> pallets = Column(
-        " SELECT DISTINCT tSI.ItemXID  FROM tblSummProduce tSP, tblSummItems tSI "
-        " WHERE tSI.SummaryXID = tSP.SummaryXID  AND tSP.ProduceXID=" +
+        " SELECT DISTINCT tSI.ItemXID  FROM tblSummProduce tSP, tblSummItems tSI, tblItems tI "
+        " WHERE tSI.SummaryXID = tSP.SummaryXID  AND tI.ItemXID = tSI.ItemXID "
+        " AND tI.ItemStatusStr IN ('PCP','PCB')  AND tSP.ProduceXID=" +
         produce + " ORDER BY tSI.ItemXID");
     std::string recount = produce;
     for (size_t k = 1; k < pallets.size(); ++k) {

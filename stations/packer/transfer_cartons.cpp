@@ -45,79 +45,109 @@ bool ListIsMovable(const std::string& s) {
     return !Exists("SELECT ItemXID  FROM tblTempJAZPack  WHERE IsNew<>0  AND tblTempJAZPack.SessionID=" + Session());
 }
 
-// The cartons are locked, then checked again: another terminal may have moved them since
-// the work rows were linked.
-bool StillOnSource(const std::string& s) {
-    const std::string session = Session();
+// The session's work rows that one move takes, as a condition on tblTempJAZPack: all of
+// them (a box move, whose checks found every one on the source), or those that `only`
+// selects (" AND ...").
+struct MovedRows {
+    std::string session;
+    std::string only;
+    std::string Where() const { return " tblTempJAZPack.SessionID=" + session + only; }
+};
+
+// The moved cartons are locked, then checked again: another terminal may have moved them
+// since the work rows were linked. Each must still lie where `loadedOn` (an expression over
+// its work row) says.
+bool StillWhereLoaded(const MovedRows& rows, const std::string& loadedOn) {
     if (!ODBC_RunSQL("SELECT tblItems.ItemXID FROM tblItems, tblTempJAZPack "
-                     " WHERE tblItems.ItemXID = tblTempJAZPack.ItemXID AND tblTempJAZPack.SessionID=" +
-                     session + " ORDER BY tblItems.ItemXID FOR UPDATE OF tblItems"))
+                     " WHERE tblItems.ItemXID = tblTempJAZPack.ItemXID AND " +
+                     rows.Where() + " ORDER BY tblItems.ItemXID FOR UPDATE OF tblItems"))
         return false;
     return !Exists(
         "SELECT 1 FROM tblTempJAZPack LEFT JOIN tblItems ON tblItems.ItemXID = tblTempJAZPack.ItemXID "
-        " WHERE tblTempJAZPack.SessionID=" +
-        session + " AND tblItems.ParentItemXID IS DISTINCT FROM " + s);
+        " WHERE " +
+        rows.Where() + " AND tblItems.ParentItemXID IS DISTINCT FROM " + loadedOn);
 }
 
-bool MoveStatements(const std::string& d) {
-    const std::string session = Session();
+// A work row whose carton has no link to a summary of its own.
+constexpr const char* kUnlinked =
+    " AND NOT EXISTS (SELECT 1 FROM tblSummItemsBase tSIB WHERE tSIB.ItemBaseXID = tblTempJAZPack.ItemXID) ";
+
+// Each moved carton's work row gets the summary it counts in: its linked summary, or for a
+// carton without a link the summary of its pallet that holds its produce (the row's line
+// reference code would otherwise stand for a summary, and split whichever has that ID).
+bool LinkRowsToSummaries(const MovedRows& rows) {
+    return ODBC_RunSQL(
+               "UPDATE tblTempJAZPack SET SummaryXID=tblSummItemsBase.SummaryXID  FROM tblSummItemsBase "
+               " WHERE tblSummItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID  AND " +
+               rows.Where()) &&
+           ODBC_RunSQL(
+               "UPDATE tblTempJAZPack "
+               " SET SummaryXID=MovedCartonSummary(tblTempJAZPack.ItemXID, tblTempJAZPack.ParentItemXID, "
+               "tblTempJAZPack.SummaryXID)  WHERE " +
+               rows.Where() + kUnlinked);
+}
+
+bool MoveStatements(const std::string& d, const MovedRows& rows) {
+    const std::string& session = rows.session;
     return ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + d +
-                       " FROM tblTempJAZPack  WHERE tblItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID "
-                       " AND tblTempJAZPack.SessionID=" +
-                       session) &&
+                       " FROM tblTempJAZPack  WHERE tblItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID  AND " +
+                       rows.Where()) &&
            ODBC_RunSQL("INSERT INTO tblTempAssign (SessionID, TempGrpID, ProcessA_XID, AssignQty)  SELECT DISTINCT " +
-                       session + ", SummaryXID, " + d +
-                       ", count(ItemXID)  FROM tblTempJAZPack  WHERE tblTempJAZPack.SessionID=" + session +
-                       " GROUP BY SummaryXID") &&
+                       session + ", SummaryXID, " + d + ", count(ItemXID)  FROM tblTempJAZPack  WHERE " + rows.Where() +
+                       " AND tblTempJAZPack.SummaryXID IS NOT NULL GROUP BY SummaryXID") &&
            ODBC_RunSQL("INSERT INTO tblTempSumm (SessionID, TempGrpID, SummaryXID, QtyCheck)  SELECT DISTINCT " +
                        session +
                        ", tblSummary.SummaryXID, tblSummary.SummaryXID, Qty  FROM tblTempJAZPack, tblSummary "
-                       " WHERE tblTempJAZPack.SummaryXID = tblSummary.SummaryXID  AND tblTempJAZPack.SessionID=" +
-                       session) &&
+                       " WHERE tblTempJAZPack.SummaryXID = tblSummary.SummaryXID  AND " +
+                       rows.Where()) &&
            EXEC_sp_add_summary_recs(session, "tblTempAssign", "BEUniqueID", "AssignQty", "tblTempSumm", "", "", "",
                                     "WHERE coalesce(AssignQty,0)>0  AND SessionID=" + session, "", true, "SPL", "DEL",
                                     "TempGrpID", "", "",
                                     "UPDATE tblSummItemsBase SET SummaryXID=%%NewSummaryXID%%  WHERE "
                                     "SummaryXID=%%OldSummaryXID%%  AND ItemBaseXID NOT IN (  SELECT "
-                                    "tblTempJAZPack.ItemXID  FROM tblTempJAZPack  WHERE tblTempJAZPack.SessionID=" +
-                                        session + " )") &&
+                                    "tblTempJAZPack.ItemXID  FROM tblTempJAZPack  WHERE" +
+                                        rows.Where() + " )") &&
            ODBC_RunSQL(
                "UPDATE tblSummItems  SET ItemXID=tblItemsBase.ParentItemXID "
                " FROM tblItemsBase, tblSummItemsBase, tblTempJAZPack "
                " WHERE tblSummItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID "
                " AND tblItemsBase.ItemBaseXID = tblSummItemsBase.ItemBaseXID "
-               " AND tblSummItems.SummaryXID = tblSummItemsBase.SummaryXID  AND tblTempJAZPack.SessionID=" +
-               session);
+               " AND tblSummItems.SummaryXID = tblSummItemsBase.SummaryXID  AND " +
+               rows.Where()) &&
+           // The summaries that cartons without links counted in, split down to the moving
+           // quantity, follow them from the pallet they lay on.
+           ODBC_RunSQL("UPDATE tblSummItems  SET ItemXID=" + d +
+                       " FROM tblTempJAZPack  WHERE tblSummItems.SummaryXID = tblTempJAZPack.SummaryXID "
+                       " AND tblSummItems.ItemXID = tblTempJAZPack.ParentItemXID  AND " +
+                       rows.Where() + kUnlinked) &&
+           ODBC_RunSQL("UPDATE tblTempJAZPack SET ParentItemXID=" + d + " WHERE " + rows.Where());
+}
+
+enum class Moved { Kept, Refused, Failed };
+
+// Moves the cartons of the selected work rows onto pallet d, each from the pallet `loadedOn`
+// says, with their quantities: in one transaction, all of it or nothing.
+Moved MoveRows(const std::string& d, const MovedRows& rows, const std::string& loadedOn) {
+    ODBC_RunSQL("DELETE FROM tblTempAssign WHERE SessionID=" + rows.session);
+    ODBC_RunSQL("DELETE FROM tblTempSumm WHERE SessionID=" + rows.session);
+    DbTransaction work;
+    if (!work.IsOpen()) return Moved::Failed;
+    if (!StillWhereLoaded(rows, loadedOn)) return Moved::Refused;
+    return LinkRowsToSummaries(rows) && MoveStatements(d, rows) && work.Commit() ? Moved::Kept : Moved::Failed;
 }
 
 bool MoveListed(const clList& cartons, const std::string& d, const std::string& s,
                 bool (*loadList)(const clList& cartons)) {
-    if (loadList)
-        loadList(cartons);
-    else
-        AddListToTempJAZTable(cartons);
-    if (!ListIsMovable(s)) {
+    // A list that was not loaded whole (a refusal, or a statement that failed) is no list to
+    // move: the loader has said why, and nothing moves.
+    const bool loaded = loadList ? loadList(cartons) : AddListToTempJAZTable(cartons);
+    if (!loaded || !ListIsMovable(s)) {
         ShowProblem();
         return false;
     }
-    const std::string session = Session();
-    ODBC_RunSQL("DELETE FROM tblTempAssign WHERE SessionID=" + session);
-    ODBC_RunSQL("DELETE FROM tblTempSumm WHERE SessionID=" + session);
-    bool refused = false;
-    bool moved = false;
-    {
-        DbTransaction work;
-        if (!work.IsOpen()) return false;
-        refused = !StillOnSource(s);
-        moved = !refused &&
-                ODBC_RunSQL(
-                    "UPDATE tblTempJAZPack SET SummaryXID=tblSummItemsBase.SummaryXID  FROM tblSummItemsBase "
-                    " WHERE tblSummItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID  AND tblTempJAZPack.SessionID=" +
-                    session) &&
-                MoveStatements(d) && work.Commit();
-    }
-    if (refused) ShowProblem();
-    return moved;
+    const Moved moved = MoveRows(d, MovedRows{Session(), ""}, s);
+    if (moved == Moved::Refused) ShowProblem();
+    return moved == Moved::Kept;
 }
 
 }  // namespace
@@ -133,6 +163,14 @@ bool TransferCartons(const clList& cartons, const std::string& destinationXID, c
         if (repairSplitProduce) ResolveSplitProduceXID();
         return moved;
     });
+}
+
+bool MoveWorkRowsOntoPallet(const std::string& destinationXID, const std::string& exceptPalletXID) {
+    const std::string d = sql::Number(Variant(destinationXID));
+    std::string only = " AND tblTempJAZPack.ParentItemXID IS NOT NULL  AND tblTempJAZPack.ParentItemXID <> " + d;
+    if (!exceptPalletXID.empty())
+        only += " AND tblTempJAZPack.ParentItemXID <> " + sql::Number(Variant(exceptPalletXID));
+    return MoveRows(d, MovedRows{Session(), only}, "tblTempJAZPack.ParentItemXID") == Moved::Kept;
 }
 
 bool EXEC_sp_add_summary_recs(const std::string& session, const std::string& assignTable, const std::string& keyColumn,

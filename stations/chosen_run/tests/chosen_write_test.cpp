@@ -71,7 +71,7 @@ TEST_F(ChosenRun, TheLoaderRefusesAnUnknownLineAndWritesTheActiveBatch) {
 
 // A carton of the list lies on another pallet: it is listed until "0", and with a destination
 // the operator may move it there. Either way the check answers false; only Enter moves the
-// carton's item and its work row, and its summary stays with the other pallet.
+// carton's item, its work row and its quantity: its summary, which holds only it, follows it.
 TEST_F(ChosenRun, TheMoveOfferMovesOnlyOnEnter) {
     struct Case {
         const char* name;
@@ -93,8 +93,74 @@ TEST_F(ChosenRun, TheMoveOfferMovesOnlyOnEnter) {
         EXPECT_EQ(PalletsOf({3001}), (Texts{c.pallet}));
         EXPECT_EQ(Column("SELECT ParentItemXID::text FROM tblTempJAZPack WHERE SessionID = " + Sid()),
                   (Texts{c.pallet}));
-        EXPECT_EQ(Column("SELECT ItemXID::text FROM tblSummItems WHERE SummaryXID = 500003"), (Texts{"200003"}));
+        EXPECT_EQ(Column("SELECT ItemXID::text FROM tblSummItems WHERE SummaryXID = 500003"), (Texts{c.pallet}));
+        EXPECT_EQ(Count("tblSummary WHERE SummaryXID >= 500000"), "1") << "nothing split";
     }
+}
+
+// The offer moves the cartons of the list that lie on other pallets as a box move does: a
+// summary that loses some of its cartons is split, the part that stays keeps the other
+// cartons, and each pallet's summaries count its cartons. Cartons of the list on this pallet
+// or on none stay as they are, and so do their summaries.
+TEST_F(ChosenRun, TheMoveOfferMovesQuantitiesWithTheCartons) {
+    Cartons(200001, 500001, 600001, {1001});
+    Cartons(200002, 500002, 600002, {2001, 2002, 2003});
+    Cartons(200003, 500003, 600003, {3001, 3002});
+    ASSERT_TRUE(chosen_run::AddListToTempJAZTable(
+        Boxes({{"01", "1001"}, {"01", "2001"}, {"01", "3001"}, {"01", "3002"}, {"01", "9001"}})));
+    auto& script = UseTerminal({Event::Key("0"), Event::Enter()});
+    EXPECT_FALSE(chosen_run::CheckCartonsUnique("200001", true, "200001"));
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_EQ(PalletsOf({1001, 2001, 2002, 2003, 3001, 3002}),
+              (Texts{"200001", "200001", "200002", "200002", "200001", "200001"}));
+    // Pallet, quantity and cartons of each summary; the part split off 500002 is new.
+    EXPECT_EQ(
+        Column("SELECT si.ItemXID || ':' || (CASE WHEN s.SummaryXID < 500000 THEN 'new' ELSE "
+               "s.SummaryXID::text END) || ':' || s.Qty || ':' || (SELECT string_agg((b.ItemBaseXID - "
+               "300000)::text, ',' ORDER BY b.ItemBaseXID) FROM tblSummItemsBase b WHERE b.SummaryXID = "
+               "s.SummaryXID) FROM tblSummItems si JOIN tblSummary s ON s.SummaryXID = si.SummaryXID WHERE "
+               "si.ItemXID >= 200000 ORDER BY 1"),
+        (Texts{"200001:500001:1:1001", "200001:500002:1:2001", "200001:500003:2:3001,3002", "200002:new:2:2002,2003"}));
+    EXPECT_EQ(Column("SELECT CartonSerial || ':' || coalesce(ParentItemXID::text, '-') FROM tblTempJAZPack WHERE "
+                     "SessionID = " +
+                     Sid() + " ORDER BY CartonSerial"),
+              (Texts{"1001:200001", "2001:200001", "3001:200001", "3002:200001", "9001:-"}))
+        << "the work rows name the pallet the cartons now lie on";
+    EXPECT_TRUE(NoTransactionOpen());
+}
+
+// A loader that fails stops the box move: whatever rows it loaded, nothing moves, and the
+// operator is told so. Here the work table refuses the line link of the loaded rows.
+TEST_F(ChosenRun, ABoxMoveWhoseLoaderFailedMovesNothing) {
+    Cartons(200001, 500001, 600001, {1001, 1002, 1003});
+    Exec(
+        "CREATE FUNCTION refuse_line_link() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF OLD.SummaryXID IS NULL AND NEW.SummaryXID IS NOT NULL THEN RAISE EXCEPTION 'line link refused'; END IF; "
+        "RETURN NEW; END $$;"
+        "CREATE TRIGGER refuse_line_link BEFORE UPDATE ON tblTempJAZPack FOR EACH ROW "
+        "EXECUTE FUNCTION refuse_line_link()");
+    auto& script = UseTerminal({Event::Key("x")});
+    EXPECT_FALSE(chosen_run::TransferCartons(Boxes({{"01", "1001"}}), "200002", "200001", false));
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_TRUE(Shown("could not be linked"));
+    EXPECT_TRUE(Shown("! Problem detected"));
+    EXPECT_EQ(PalletsOf({1001, 1002, 1003}), (Texts{"200001", "200001", "200001"}));
+    EXPECT_EQ(Column("SELECT SummaryXID || ':' || Qty FROM tblSummary WHERE SummaryXID >= 500000 ORDER BY 1"),
+              (Texts{"500001:3"}));
+    EXPECT_EQ(Column("SELECT ItemXID::text FROM tblSummItems WHERE SummaryXID = 500001"), (Texts{"200001"}));
+    EXPECT_TRUE(NoTransactionOpen());
+
+    // The work table refuses the cartons themselves: no rows at all is no move either.
+    Exec(
+        "DROP TRIGGER refuse_line_link ON tblTempJAZPack;"
+        "CREATE FUNCTION refuse_rows() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "RAISE EXCEPTION 'work rows refused'; END $$;"
+        "CREATE TRIGGER refuse_rows BEFORE INSERT ON tblTempJAZPack FOR EACH ROW EXECUTE FUNCTION refuse_rows()");
+    UseTerminal({Event::Key("x")});
+    EXPECT_FALSE(chosen_run::TransferCartons(Boxes({{"01", "1001"}}), "200002", "200001", false));
+    EXPECT_TRUE(Shown("! Problem detected"));
+    EXPECT_EQ(PalletsOf({1001, 1002, 1003}), (Texts{"200001", "200001", "200001"}));
+    EXPECT_TRUE(NoTransactionOpen());
 }
 
 // The report of a failed statement inside the transfer's transaction raises a run-time error

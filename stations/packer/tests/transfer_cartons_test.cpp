@@ -77,6 +77,68 @@ TEST_F(Transfer, CartonsNotOnTheSourceMoveNothing) {
     }
 }
 
+// Cartons written without links to their summaries, as some packers write them: each work row
+// holds its line's reference code ID, and a summary happens to bear line 01's (100401). Two
+// lines lie on the source, 1001 to 1003 of line 01 and 1004, 1005 of line 03 in another
+// batch; one carton of each moves. Each takes one of its own summary's quantity, each
+// pallet's summaries count its cartons, and the summary numbered 100401 stays as it was.
+TEST_F(Transfer, CartonsWithoutLinksTakeTheirOwnSummarysQuantity) {
+    Exec(
+        "DELETE FROM tblSummItemsBase;"
+        "INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, "
+        "ClassID, ItemTypeID, BatchXID, ProductTypeStr, PackCount, MeasureID) VALUES (600009, 100001, 101, 1102, "
+        "1501, 1, 1301, 1401, 100120, 100501, 'PMU', 2, 100);"
+        "INSERT INTO tblSummary (SummaryXID, Qty) VALUES (500009, 2), (100401, 7);"
+        "INSERT INTO tblSummProduce VALUES (500009, 600009), (100401, 600003);"
+        "INSERT INTO tblSummItems VALUES (500009, 200001), (100401, 200003);"
+        "INSERT INTO tblItems (ItemXID, ParentItemXID, ItemTypeID, OwnerEntityID) VALUES (301004, 200001, 100120, "
+        "100001), (301005, 200001, 100120, 100001);"
+        "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID) VALUES (301004, 1004, '03', "
+        "100501), (301005, 1005, '03', 100501)");
+    const clList list = CartonList({{"01", "K1", "1001", "W"}, {"03", "K1", "1004", "W"}});
+    EXPECT_TRUE(TransferCartons(list, kDestination, kSource, false));
+    EXPECT_FALSE(ProblemShown());
+    EXPECT_EQ(PalletsOf({1001, 1002, 1003, 1004, 1005}), (Texts{"200002", "200001", "200001", "200002", "200001"}));
+    // Pallet, quantity, batch and variety of each summary's produce, its pack count.
+    EXPECT_EQ(Column("SELECT si.ItemXID || ':' || s.Qty || ':' || p.BatchXID || ':' || p.VarietyID || ':' || "
+                     "p.PackCount FROM tblSummItems si JOIN tblSummary s ON s.SummaryXID = si.SummaryXID JOIN "
+                     "tblSummProduce sp ON sp.SummaryXID = s.SummaryXID JOIN tblProduce p ON p.ProduceXID = "
+                     "sp.ProduceXID WHERE si.ItemXID IN (200001, 200002) ORDER BY 1"),
+              (Texts{"200001:1:100501:1102:1", "200001:2:100511:1101:2", "200002:1:100501:1102:1",
+                     "200002:1:100511:1101:1"}));
+    // Each pallet's summaries count its cartons.
+    EXPECT_EQ(Column("SELECT pl.ItemXID || ':' || (SELECT sum(s.Qty) FROM tblSummItems si JOIN tblSummary s ON "
+                     "s.SummaryXID = si.SummaryXID WHERE si.ItemXID = pl.ItemXID) || ':' || (SELECT count(*) FROM "
+                     "tblItems c WHERE c.ParentItemXID = pl.ItemXID) FROM tblItems pl WHERE pl.ItemXID IN (200001, "
+                     "200002, 200003) ORDER BY 1"),
+              (Texts{"200001:3:3", "200002:2:2", "200003:8:1"}));
+    EXPECT_EQ(Column("SELECT s.Qty || ':' || si.ItemXID || ':' || sp.ProduceXID FROM tblSummary s JOIN tblSummItems "
+                     "si ON si.SummaryXID = s.SummaryXID JOIN tblSummProduce sp ON sp.SummaryXID = s.SummaryXID "
+                     "WHERE s.SummaryXID = 100401"),
+              (Texts{"7:200003:600003"}))
+        << "the summary numbered like the line's reference code is not touched";
+    EXPECT_EQ(Count("tblSummItemsBase"), "0") << "no link is made up";
+    EXPECT_EQ(Count("v_ProduceXIDWithMultipleItemXID"), "0");
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+// A list the loader could not load whole moves nothing: its refusal, then the problem.
+TEST_F(Transfer, AListThatFailsToLoadMovesNothing) {
+    Exec(
+        "CREATE FUNCTION refuse_line_link() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF OLD.SummaryXID IS NULL AND NEW.SummaryXID IS NOT NULL THEN RAISE EXCEPTION 'line link refused'; END IF; "
+        "RETURN NEW; END $$;"
+        "CREATE TRIGGER refuse_line_link BEFORE UPDATE ON tblTempJAZPack FOR EACH ROW "
+        "EXECUTE FUNCTION refuse_line_link()");
+    const Texts before = Contents();
+    UseTerminal({Event::Key("x")});
+    EXPECT_FALSE(TransferCartons(Serials({"1001"}), kDestination, kSource, false));
+    EXPECT_TRUE(ProblemShown());
+    EXPECT_EQ(PalletsOf({1001, 1002, 1003}), (Texts{"200001", "200001", "200001"}));
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(Count("tblSummary WHERE SummaryXID >= 500000"), "2") << "no split summary";
+}
+
 TEST_F(Transfer, AWholePalletMovesWithEverySummary) {
     TransferCartons(CartonList({}), kDestination, kSource, true);
     EXPECT_EQ(PalletsOf({1001, 1002, 1003}), (Texts{"200002", "200002", "200002"}));

@@ -226,6 +226,9 @@ TEST_F(WorkTable, LeftoverWorkRowsOfOtherSessionsKeepNoStaleLabelData) {
 // A commit that is writing the carton when the loader drops stale label data is waited for;
 // the carton is then on that commit's pallet and keeps its label.
 TEST_F(WorkTable, ACartonACommitIsWritingKeepsItsLabelData) {
+    // This session's work row still names the carton under its own block; its commit would
+    // find the carton taken.
+    allowedDataRules.insert("carton_in_pair_batch");
     Exec(
         "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID, GradingLineBinID) VALUES "
         "(390082, 82, '01', 100501, 100401);"

@@ -41,6 +41,38 @@ TEST_F(SplitRepair, EveryFurtherPalletGetsACopyRecounted) {
     EXPECT_EQ(Count("tblProduce WHERE BatchXID = 100511"), "3");
 }
 
+// Only pallets count. A raw receival's one summary lies on each of its raw bins, and a
+// produce row may also lie on a pallet and on a bin of another kind: neither is copied, and
+// every summary keeps its row.
+TEST_F(SplitRepair, ItemsThatAreNoPalletsKeepTheirProduce) {
+    Exec(
+        "DELETE FROM tblSummItems WHERE SummaryXID IN (500002, 500003);"
+        "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr, OwnerEntityID) VALUES "
+        "(200011, 10, '000011', 'RWU', 100001), (200012, 10, '000012', 'RWU', 100001);"
+        "INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, ItemTypeID, ProductTypeStr, PackCount) "
+        "VALUES (600011, 100001, 101, 10, 'RWU', 2);"
+        "INSERT INTO tblSummary (SummaryXID, Qty) VALUES (500011, 2);"
+        "INSERT INTO tblSummProduce VALUES (500011, 600011);"
+        "INSERT INTO tblSummItems VALUES (500011, 200011), (500011, 200012), (500002, 200011)");
+    EXPECT_EQ(Count("v_ProduceXIDWithMultipleItemXID"), "0");
+    precoded::ResolveSplitProduceXID();
+    EXPECT_EQ(Column("SELECT tSP.SummaryXID || ':' || tSP.ProduceXID FROM tblSummProduce tSP WHERE tSP.SummaryXID "
+                     "IN (500001, 500002, 500011) ORDER BY 1"),
+              (Texts{"500001:600001", "500002:600001", "500011:600011"}));
+    EXPECT_EQ(Count("tblProduce WHERE ProduceXID >= 600000"), "2") << "no copy made";
+
+    // A produce row on two pallets and a raw bin: the second pallet gets a copy, the bin
+    // keeps the row with the first pallet.
+    Exec("INSERT INTO tblSummItems VALUES (500003, 200003)");
+    precoded::ResolveSplitProduceXID();
+    EXPECT_EQ(Column("SELECT tSP.SummaryXID || ':' || (CASE WHEN tSP.ProduceXID = 600001 THEN 'first' ELSE 'copy' "
+                     "END) FROM tblSummProduce tSP WHERE tSP.SummaryXID IN (500001, 500002, 500003) ORDER BY 1"),
+              (Texts{"500001:first", "500002:first", "500003:copy"}));
+    EXPECT_EQ(Count("tblProduce p WHERE NOT EXISTS (SELECT 1 FROM tblSummProduce sp WHERE sp.ProduceXID = "
+                    "p.ProduceXID)"),
+              "0");
+}
+
 TEST_F(SplitRepair, AFailureMidwayLeavesNoHalfCopy) {
     // The second re-pointing fails, after one copy has been made and linked.
     Exec(
