@@ -120,6 +120,9 @@ TEST_F(Transfer, CartonsWithoutLinksTakeTheirOwnSummarysQuantity) {
     EXPECT_EQ(Count("tblSummItemsBase"), "0") << "no link is made up";
     EXPECT_EQ(Count("v_ProduceXIDWithMultipleItemXID"), "0");
     EXPECT_EQ(LoggedTexts(), Texts{});
+    // The move screen clears the list's work rows after the transfer; this list names 1004
+    // under block K1, whose batch it is not in.
+    Exec("DELETE FROM tblTempJAZPack");
 }
 
 // A list the loader could not load whole moves nothing: its refusal, then the problem.
