@@ -133,12 +133,7 @@ TEST_F(ChosenRun, TheMoveOfferMovesQuantitiesWithTheCartons) {
 // operator is told so. Here the work table refuses the line link of the loaded rows.
 TEST_F(ChosenRun, ABoxMoveWhoseLoaderFailedMovesNothing) {
     Cartons(200001, 500001, 600001, {1001, 1002, 1003});
-    Exec(
-        "CREATE FUNCTION refuse_line_link() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-        "IF OLD.SummaryXID IS NULL AND NEW.SummaryXID IS NOT NULL THEN RAISE EXCEPTION 'line link refused'; END IF; "
-        "RETURN NEW; END $$;"
-        "CREATE TRIGGER refuse_line_link BEFORE UPDATE ON tblTempJAZPack FOR EACH ROW "
-        "EXECUTE FUNCTION refuse_line_link()");
+    RefuseLineLinks();
     auto& script = UseTerminal({Event::Key("x")});
     EXPECT_FALSE(chosen_run::TransferCartons(Boxes({{"01", "1001"}}), "200002", "200001", false));
     EXPECT_EQ(script.Remaining(), 0u);

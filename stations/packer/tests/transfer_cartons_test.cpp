@@ -127,12 +127,7 @@ TEST_F(Transfer, CartonsWithoutLinksTakeTheirOwnSummarysQuantity) {
 
 // A list the loader could not load whole moves nothing: its refusal, then the problem.
 TEST_F(Transfer, AListThatFailsToLoadMovesNothing) {
-    Exec(
-        "CREATE FUNCTION refuse_line_link() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-        "IF OLD.SummaryXID IS NULL AND NEW.SummaryXID IS NOT NULL THEN RAISE EXCEPTION 'line link refused'; END IF; "
-        "RETURN NEW; END $$;"
-        "CREATE TRIGGER refuse_line_link BEFORE UPDATE ON tblTempJAZPack FOR EACH ROW "
-        "EXECUTE FUNCTION refuse_line_link()");
+    RefuseLineLinks();
     const Texts before = Contents();
     UseTerminal({Event::Key("x")});
     EXPECT_FALSE(TransferCartons(Serials({"1001"}), kDestination, kSource, false));

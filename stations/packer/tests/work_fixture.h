@@ -68,6 +68,16 @@ protected:
     std::string Sid() const { return std::to_string(GetSessionXID()); }
     std::string Count(const std::string& fromWhere) const { return Column("SELECT count(*) FROM " + fromWhere)[0]; }
 
+    // The work table refuses to link a loaded row to its line: the loader fails.
+    void RefuseLineLinks() const {
+        Exec(
+            "CREATE FUNCTION refuse_line_link() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF OLD.SummaryXID IS NULL AND NEW.SummaryXID IS NOT NULL THEN RAISE EXCEPTION 'line link refused'; "
+            "END IF; RETURN NEW; END $$;"
+            "CREATE TRIGGER refuse_line_link BEFORE UPDATE ON tblTempJAZPack FOR EACH ROW "
+            "EXECUTE FUNCTION refuse_line_link()");
+    }
+
     // A pallet item of the owner.
     void Pallet(long long id, const std::string& code) const {
         Exec("INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr, OwnerEntityID) VALUES (" +
