@@ -69,15 +69,19 @@ bool clsBatch::CreateBatch(const clsRawReceival* /*objReceival*/, clsRawBin* obj
             sql::Text(BatchDocketList) + ", NULL, 0, " + sql::Number(GradingLineProgramID) + ", " +
             sql::Number(TotalUnitCount) + ", " + sql::Text(BatchPackStatus) +
             ", NULL, 0, NULL, GETDATE(), GETDATE(), " + sql::Number(GrowerBillingLocationID) + ")");
-        if (!stream.commitNextStreamID())
-            throw AppError(kErrInternal, "The batch reference " + ref + " could not be kept");
-        if (!work.Commit()) throw AppError(kErrTransactionLost, "The new batch could not be kept");
+        // The calculation row and the bin's link are written under the new id; a batch
+        // without them is not kept.
+        const std::string formerID = BatchID;
         BatchID = id;
+        bool whole = CreateEmptyBatchCalcRec();
+        if (whole && objBin != nullptr) objBin->AddBinToBatch(BatchID);
+        whole = whole && work.NoneFailed() && stream.commitNextStreamID() && work.Commit();
+        if (!whole) {
+            BatchID = formerID;
+            throw AppError(kErrTransactionLost, "The new batch " + ref + " could not be kept");
+        }
         BatchRef = ref;
-
-        CreateEmptyBatchCalcRec();
         if (objBin != nullptr) {
-            objBin->AddBinToBatch(BatchID);
             ReceivalID = SqlID(objBin->ReceivalID);
             ReceivalNum = objBin->ReceivalNum;
         }

@@ -52,8 +52,8 @@ public:
     clsBatch();
     virtual ~clsBatch() = default;
 
-    // Writes the batch row (reference drawn and committed first), its empty calculation row
-    // and, with a bin, the bin's link. objReceival is not used.
+    // Writes the batch row, its empty calculation row and, with a bin, the bin's link, with
+    // the reference drawn for it, all or nothing. objReceival is not used.
     bool CreateBatch(const clsRawReceival* objReceival, clsRawBin* objBin);
     void FlagUpdateDenormalisedData();
     // Loads return true when the lookup ran, found or not: DoesExist tells.
@@ -102,8 +102,9 @@ public:
     // Waits for one terminal event; gives up when the terminal session is lost.
     void WaitForAnyKeyPress();
 
-    // The empty calculation row of the batch; nothing when the batch is not on file.
-    void CreateEmptyBatchCalcRec();
+    // The empty calculation row of the batch; nothing when the batch is not on file. False
+    // when the row could not be written (reported).
+    bool CreateEmptyBatchCalcRec();
 
 protected:
     int32_t SetStoreLocationID();

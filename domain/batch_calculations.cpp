@@ -112,8 +112,8 @@ ModeQuantities ApplyReconciliationMode(const std::string& mode, float enteredInp
 
 float clsBatch::GetConvFactor(int32_t ItemTypeID, float ConvFactor) { return ItemTypeID < 100 ? 1.0f : ConvFactor; }
 
-void clsBatch::CreateEmptyBatchCalcRec() {
-    Trapped("CreateEmptyBatchCalcRec()", [&] {
+bool clsBatch::CreateEmptyBatchCalcRec() {
+    return Trapped("CreateEmptyBatchCalcRec()", false, [&] {
         const Variant one(static_cast<short>(1));
         const Variant zero(static_cast<short>(0));
         const std::string insert = MakeUpdateOrInsertFromVals("tblBatchCalcs", true, "",
@@ -182,6 +182,7 @@ void clsBatch::CreateEmptyBatchCalcRec() {
         const Variant batch =
             ReturnRec("SELECT BatchXID FROM tblBatches WHERE BatchXID=" + sql::Number(Variant(BatchID)));
         if (!batch.IsNull() && !batch.IsEmpty()) WriteRecord(insert);
+        return true;
     });
 }
 

@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "domain/raw_produce.h"
 #include "domain/raw_receival.h"
 #include "domain/record_writes.h"
+#include "foundation/db/transaction.h"
 #include "foundation/session/error_box.h"
 #include "foundation/values/error.h"
 #include "foundation/values/report.h"
@@ -65,7 +67,7 @@ public:
         if (bin.DoesExist && bin.ReceivalID != receival_.ReceivalID) return RefuseBinOfAnotherReceival(bin);
         const std::optional<std::string> text = ReadWeight(bin);
         if (!text) return;
-        if (bin.DoesExist && *text == "\r") return SaveAll();
+        if (bin.DoesExist && *text == "\r") return KeepTogether([&] { return SaveAll(); });
         const std::optional<float> weight = *text == "\r" ? std::optional<float>(0.0f) : ParseBinWeight(*text);
         if (!weight) return ShowMessage(terminal_, 12, "Invalid entry! Try again.", 17);
         RecordBin(bin, *weight);
@@ -130,10 +132,23 @@ private:
         if (!bin.DoesExist && !receival_.ReceivalProduce.empty() &&
             receival_.ReceivalProduce.First().ProduceQuantity == INT16_MAX)
             throw AppError(kErrOverflow, "Overflow");
-        if (receival_.ReceivalProduce.empty() && !CreateFirstProduce()) return;
-        clsRawProduce& produce = receival_.ReceivalProduce.begin()->second;
-        const bool recorded = bin.DoesExist ? ReweighBin(bin, produce, weight) : AddBin(bin, produce, weight);
-        if (recorded) SaveAll();
+        KeepTogether([&] {
+            if (receival_.ReceivalProduce.empty() && !CreateFirstProduce()) return false;
+            clsRawProduce& produce = receival_.ReceivalProduce.begin()->second;
+            const bool recorded = bin.DoesExist ? ReweighBin(bin, produce, weight) : AddBin(bin, produce, weight);
+            return recorded && SaveAll();
+        });
+    }
+
+    // A scan's rows are kept together or not at all. After a failure (reported where it
+    // happened) the receival and the batch are read again, so that the next scan counts
+    // from what is on file.
+    void KeepTogether(const std::function<bool()>& write) {
+        DbTransaction work;
+        if (work.IsOpen() && write() && work.NoneFailed() && work.Commit()) return;
+        work.Rollback();
+        receival_.LoadReceival(receival_.ReceivalID);
+        if (batch_.DoesExist) batch_.LoadBatch(Variant(batch_.BatchID).ToDouble());
     }
 
     // The first bin names the receival's grower and produce.
@@ -184,19 +199,20 @@ private:
         return true;
     }
 
-    // The produce, the receival and the batch as they now stand.
-    void SaveAll() {
+    // The produce, the receival and the batch as they now stand; false when a save failed.
+    bool SaveAll() {
         clsRawProduce& produce = receival_.ReceivalProduce.begin()->second;
-        produce.SaveProduce();
+        if (!produce.SaveProduce()) return false;
         receival_.SetProduceInfo();
-        receival_.SaveReceival();
+        if (!receival_.SaveReceival()) return false;
         receival_.FlagUpdateDenormalisedData();
-        if (!batch_.DoesExist) return;
+        if (!batch_.DoesExist) return true;
         batch_.SetProduceInfo(receival_);
         batch_.SetReceivalInfo(receival_);
-        batch_.SaveBatch();
+        if (!batch_.SaveBatch()) return false;
         batch_.FlagUpdateDenormalisedData();
         batch_.UpdateBatchWeightFromBins();
+        return true;
     }
 
     rfterm::TerminalIO& terminal_;

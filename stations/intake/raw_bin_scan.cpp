@@ -4,14 +4,11 @@
 
 #include "domain/barcode.h"
 #include "domain/pack_number.h"
+#include "domain/scanned_code.h"
 
 namespace ostrel::intake {
 
 namespace {
-
-bool PrintableAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
-}
 
 bool Digits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -20,7 +17,7 @@ bool Digits(const std::string& text) {
 }  // namespace
 
 std::optional<std::string> RawBinNumberOf(const std::string& scanned) {
-    if (!PrintableAscii(scanned)) return std::nullopt;
+    if (!CanBeCode(scanned)) return std::nullopt;
     clsBarcode barcode;
     barcode.ParseBarcode(scanned);
     if (!barcode.IsValid || barcode.BarcodeCategory != kBcCatPreprintRawBin) return std::nullopt;

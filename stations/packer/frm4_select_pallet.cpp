@@ -1,5 +1,6 @@
 #include "domain/barcode.h"
 #include "domain/pack_number.h"
+#include "domain/scanned_code.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/session/startup.h"
@@ -128,6 +129,11 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
                 if (list.ListContents.GetTotalCount() > 0 && row >= 0) Select(list.ListContents, row);
                 taken = true;
             } else if (rfw.LastInputTypeStr == "BARCODE") {
+                // A scan that cannot be a code is looked up nowhere: it names no pallet.
+                if (!CanBeCode(rfw.LastInput)) {
+                    rfterm::TonePlayer().Play("ringout.wav");
+                    continue;
+                }
                 const std::string palletNumber = profile.scannedPalletNumber
                                                      ? profile.scannedPalletNumber(rfw.LastInput)
                                                      : ScannedPalletNumber(rfw.LastInput, profile.boxLabelCategory);

@@ -6,6 +6,7 @@
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
@@ -169,11 +170,18 @@ bool Create(NewConsState& s, clNextStreamID& stream) {
         widgets::ShowMessage(2, false, {Variant("Consignment"), Variant("Exists")});
         return false;
     }
-    if (!stream.commitNextStreamID()) return false;
+    // The number is kept with the consignment or not at all: a consignment that could not be
+    // written leaves it reserved to this screen, for another try or for Back to give back.
+    DbTransaction work;
+    if (!work.IsOpen()) return false;
     const std::string saleXID = AddCons(IdNumber(s.buyerEntityID), IdNumber(s.carrierEntityID),
                                         IdNumber(s.delivLocationID), s.saleRef, s.sentDate, s.consNS);
     // Nothing was written (reported by AddCons): the operator stays here and may try again.
     if (saleXID.empty()) return false;
+    if (!stream.commitNextStreamID()) return false;
+    // The number counts as committed now: the screen ends, and the reservation the server
+    // kept lapses with nothing written under it.
+    if (!work.Commit()) return true;
     CurrentSaleXID = saleXID;
     CurrentSaleDesc = GetSaleDescription(CurrentSaleXID);
     CurrentSalePalletCount = 0;

@@ -2,6 +2,7 @@
 // transfer: scan or type a pallet, see what it is, where it stands and which record holds
 // it, and act on it.
 
+#include "domain/scanned_code.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/lookup_values.h"
@@ -115,12 +116,19 @@ bool IsEntry(const widgets::clRFW_Global& rfw) {
 
 // Loads the entered pallet; false (after saying why) when it is not found or not allowed.
 bool LoadEntered(const ActionScreen& kind, const std::string& input, stockgen::clsPackedPallet& pallet) {
-    stockgen::clsBarcode barcode;
-    barcode.ParseBarcode(input);
-    pallet.LoadPallet(stockgen::FormatPackNum(barcode), true);
+    // A scan that cannot be a code is looked up nowhere, and shown as no code at all.
+    const bool code = CanBeCode(input);
+    if (code) {
+        stockgen::clsBarcode barcode;
+        barcode.ParseBarcode(input);
+        pallet.LoadPallet(stockgen::FormatPackNum(barcode), true);
+    } else {
+        pallet.DoesExist = false;
+    }
     if (!pallet.DoesExist) {
-        widgets::ShowMessage(2, false,
-                             {Variant("Pallet or Bin "), Variant(q(Variant(input))), Variant(" does not exist !")});
+        widgets::ShowMessage(
+            2, false,
+            {Variant("Pallet or Bin "), Variant(q(Variant(code ? input : ""))), Variant(" does not exist !")});
         return false;
     }
     if (kind.varietyRefusal && !CurrentSaleMode.empty() &&

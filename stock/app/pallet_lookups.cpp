@@ -1,6 +1,7 @@
 // Finding a pallet or bin from its label or typed number, and whether it holds one variety.
 
 #include "domain/gen2_barcode.h"
+#include "domain/scanned_code.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/values/helpers.h"
 #include "stock/app/lookup_values.h"
@@ -11,6 +12,8 @@ namespace ostrel::stock {
 namespace {
 
 std::string ItemByOtherCode(bool rawBins, const std::string& code) {
+    // A code that cannot be on file is looked up nowhere.
+    if (!CanBeCode(code)) return "";
     return TextOr(std::string("SELECT ItemXID ") + " FROM tblItems " + " WHERE ItemStatusStr IN " +
                       (rawBins ? "('RWU')" : "('PCP','PCB')") + " AND OtherCode = " + q(Variant(code)),
                   "");
@@ -24,7 +27,7 @@ bool Returns(const std::string& sql) {
 }  // namespace
 
 std::string ItemXIDFromBarcode(const std::string& label, bool packedOnly) {
-    if (label.empty()) return "";
+    if (label.empty() || !CanBeCode(label)) return "";
     stockgen::clsBarcode barcode;
     barcode.ParseBarcode(label);
     if (!barcode.IsValid) return "";
