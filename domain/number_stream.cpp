@@ -1,6 +1,7 @@
 #include "domain/number_stream.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
@@ -77,7 +78,10 @@ std::string FormatStreamNumber(int64_t n, int digits) {
 }
 
 clNextStreamID::~clNextStreamID() {
-    Trapped("clNextStreamID:Class_Terminate", [&] { MarkRefCodeAsFree(); });
+    Trapped("clNextStreamID:Class_Terminate", [&] {
+        SettleCommitsInTransaction();
+        MarkRefCodeAsFree();
+    });
 }
 
 void clNextStreamID::SetExternalSavedNumberStreamValsObject(const NumberStreamValsList* ExternalSavedNumberStreamVals) {
@@ -222,6 +226,7 @@ void clNextStreamID::ReportRangeWarnings(int64_t n) {
 void clNextStreamID::SetInitialVals(int32_t NumberStreamID, const Variant& RefCode, bool InRangeAllowMan,
                                     bool InRangeUserQuery) {
     try {
+        SettleCommitsInTransaction();
         std::string code = RefCode.ToText();
         cachedCode_ = code;
         currentCode_ = code;
@@ -249,6 +254,7 @@ void clNextStreamID::ProcessExistingCodes() {
 
 std::string clNextStreamID::UpdateRefAuto(int32_t NumberStreamID, const Variant& /*RefCode*/) {
     try {
+        SettleCommitsInTransaction();
         ProcessExistingCodes();
         external_ = false;
         if (cachedCode_.empty() || NumberStreamID != cachedStream_) return generateNextStreamID(NumberStreamID);
@@ -265,6 +271,7 @@ int32_t clNextStreamID::UpdateRefManual(int32_t NumberStreamID, const Variant& R
     int32_t result = 0;
     const bool previousExternal = external_;
     try {
+        SettleCommitsInTransaction();
         const int32_t s = NumberStreamID;
         const std::string code = RefCode.IsNull() ? "" : RefCode.ToText();
         external_ = false;
@@ -343,6 +350,9 @@ bool clNextStreamID::commitNextStreamID() {
         if (currentCode_ == cachedCode_ && currentStream_ == cachedStream_) return true;
         // The saved code goes back only once the record can take the working one.
         if (!currentStamp_.empty() && !CommitReservation()) return false;
+        DbConnection* connection = ODBC_Connection();
+        if (!currentStamp_.empty() && connection && connection->InTransaction())
+            commitsInTransaction_.push_back({currentCode_, currentStream_, currentStamp_, cachedCode_, cachedStream_});
         if (!cachedCode_.empty() && cachedStream_ != kFreeEntryStreamID && !external_) GiveBackSavedCode();
         cachedCode_ = currentCode_;
         cachedStream_ = currentStream_;
@@ -368,6 +378,31 @@ bool clNextStreamID::CommitReservation() {
     }
     commitUncertain_ = true;
     return false;
+}
+
+// Once the transaction that held a commit has ended: a reservation still dated as this
+// object's means the transaction did not commit (rolled back, or its COMMIT failed). The code
+// is given back, and the record keeps the code it had. A committed code is never matched.
+void clNextStreamID::SettleCommitsInTransaction() {
+    if (commitsInTransaction_.empty()) return;
+    DbConnection* connection = ODBC_Connection();
+    if (!connection || connection->InTransaction()) return;
+    std::vector<CommitInTransaction> unsettled;  // the question failed: asked again next time
+    for (const CommitInTransaction& commit : commitsInTransaction_) {
+        const Variant freed = ReturnRecVal("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
+                                           " WHERE NumberStreamID= " + sql::Number(commit.stream) +
+                                           " AND AllocRef= " + sql::Text(commit.code) +
+                                           " AND AllocDateTime=" + sql::Text(commit.stamp) + " RETURNING AllocRef");
+        if (freed.IsEmpty()) unsettled.push_back(commit);
+        if (freed.IsEmpty() || freed.IsNull() || cachedCode_ != commit.code || cachedStream_ != commit.stream) continue;
+        if (currentCode_ == cachedCode_ && currentStream_ == cachedStream_) {
+            currentCode_ = commit.formerCode;
+            currentStream_ = commit.formerStream;
+        }
+        cachedCode_ = commit.formerCode;
+        cachedStream_ = commit.formerStream;
+    }
+    commitsInTransaction_ = std::move(unsettled);
 }
 
 // ---------------------------------------------------------------- properties

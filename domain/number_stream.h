@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/tables/cl_list.h"
 #include "foundation/values/variant.h"
@@ -122,6 +123,18 @@ private:
     std::string currentStamp_;
     // A commit of that reservation was sent and never answered: it may have gone through.
     bool commitUncertain_ = false;
+
+    // A code committed inside the caller's transaction, which keeps it only if that
+    // transaction commits. Until it is known, the reservation and the code saved before stay.
+    struct CommitInTransaction {
+        std::string code;
+        int32_t stream = 0;
+        std::string stamp;
+        std::string formerCode;
+        int32_t formerStream = 0;
+    };
+    std::vector<CommitInTransaction> commitsInTransaction_;
+    void SettleCommitsInTransaction();
 };
 
 }  // namespace ostrel

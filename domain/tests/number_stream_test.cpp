@@ -445,6 +445,47 @@ TEST_F(NumberStreams, ACommitThatGotNoAnswerIsNeverCountedTwice) {
     EXPECT_EQ(StateOf(kLoose, "B-0100"), "committed");
 }
 
+// A code committed inside the caller's transaction is kept only when that transaction
+// commits: rolled back, or with a COMMIT the server refuses, the code is free again at once
+// (not reserved for a day), the record keeps its former code, and the next take offers it.
+TEST_F(NumberStreams, ACodeCommittedInATransactionThatDoesNotCommitIsGivenBack) {
+    Exec(
+        "CREATE TABLE t (k integer); "
+        "CREATE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$ BEGIN RAISE EXCEPTION 'refused at commit'; END $$; "
+        "CREATE CONSTRAINT TRIGGER refuses AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()");
+    enum class End { Rollback, CommitRefused, Commit };
+    struct Case {
+        int32_t stream;
+        End end;
+        std::string state;  // the code's row afterwards
+        std::string next;   // what the next take offers
+    };
+    const std::vector<Case> cases{
+        {kLoose, End::Rollback, "free", "B-0007"},       {kLoose, End::CommitRefused, "free", "B-0007"},
+        {kLoose, End::Commit, "committed", "B-0008"},    {kStrict, End::Rollback, "free", "S-0007"},
+        {kStrict, End::CommitRefused, "free", "S-0007"}, {kStrict, End::Commit, "none", "S-0008"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stream) + " " + std::to_string(static_cast<int>(c.end)));
+        Exec("DELETE FROM tblNumberStreamAlloc; UPDATE tblNumberStreams SET _NextNum = 7");
+        clNextStreamID ns;
+        ns.SetInitialVals(c.stream, Variant(""));
+        const std::string code = ns.UpdateRefAuto(c.stream);
+        ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
+        if (c.end == End::CommitRefused) {
+            ASSERT_TRUE(ODBC_RunSQL("INSERT INTO t VALUES (1)"));
+        }
+        ASSERT_TRUE(ns.commitNextStreamID());
+        EXPECT_EQ(ODBC_RunSQL(c.end == End::Rollback ? "ROLLBACK" : "COMMIT", true), c.end != End::CommitRefused);
+        ns.SetInitialVals(c.stream, Variant(""));
+        EXPECT_EQ(StateOf(c.stream, code), c.state);
+        EXPECT_EQ(ns.UpdateRefAuto(c.stream), c.next);
+        ns.abortNextStreamID();
+    }
+}
+
 TEST_F(NumberStreams, AnAbortedCodeIsGivenBackAndForgotten) {
     clNextStreamID first;
     first.SetInitialVals(kLoose, Variant(""));

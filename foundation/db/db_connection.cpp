@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "foundation/values/error.h"
 
@@ -16,9 +17,10 @@ void PgResultDeleter::operator()(pg_result* r) const { PQclear(r); }
 
 namespace {
 
-// A COMMIT is sent behind this question, in the same round trip, so that a COMMIT whose
-// connection is lost can be looked up afterwards (NULL: the transaction wrote nothing).
-const char* const kTransactionIdProbe = "SELECT pg_current_xact_id_if_assigned()::text;\n";
+// Asked behind the first statement of a transaction, in the same round trip (not with BEGIN,
+// where it would come before a SET TRANSACTION), so that the id is known before the COMMIT is
+// sent: a COMMIT whose answer is lost with the connection is then always looked up.
+const char* const kTransactionIdQuestion = "\n;SELECT pg_current_xact_id()::text";
 
 // Server states that mean the connection itself is gone (class 08 and an ended backend).
 const char* const kConnectionFailure = "08006";
@@ -128,11 +130,12 @@ PgResult DbConnection::ExecText(const std::string& sql) {
         throw DbError(kErrDatabase, "there is no transaction in progress", "25P01", sql);
     }
     if (before != PQTRANS_INTRANS) heldSavepoint_.clear();
+    if (!wasInTransaction) transactionId_.clear();
     const Plan plan = PlanText(before, kinds, sql);
     Exchange exchange = Send(plan.text);
     if (IsBroken() || exchange.sqlState.rfind("08", 0) == 0) {
         heldSavepoint_.clear();
-        if (plan.probe) return CommitLost(exchange, sql);
+        if (plan.commits) return CommitLost(exchange, sql);
         if (wasInTransaction && OnlyKind(kinds, StatementKind::Rollback)) {
             inTransaction_ = false;
             return CommandOk();  // the server rolls back what a lost connection held
@@ -151,6 +154,10 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     }
     inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
     heldSavepoint_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS ? plan.next : "";
+    if (plan.asksId) {
+        const PGresult* answer = exchange.results.back().get();
+        transactionId_ = PQntuples(answer) == 1 ? PQgetvalue(answer, 0, 0) : "";
+    }
 
     // The server answers COMMIT of a transaction that a failure had aborted with ROLLBACK.
     if (wasInTransaction && HoldsKind(kinds, StatementKind::Commit) && !HoldsKind(kinds, StatementKind::Rollback)) {
@@ -188,6 +195,11 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
         plan.next = NewSavepoint();
         plan.text = lead + sql + "\n;RELEASE SAVEPOINT " + plan.protect + "; SAVEPOINT " + plan.next;
         plan.trailing = 2;
+        if (transactionId_.empty()) {
+            plan.asksId = true;
+            plan.text += kTransactionIdQuestion;
+            plan.trailing = 3;
+        }
     } else if (inTransaction && !ends && HoldsKind(kinds, StatementKind::Savepoints)) {
         // The caller's own savepoint commands must not find ours above theirs: it is let go
         // before them and taken again after.
@@ -196,8 +208,8 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
         plan.text = lead + sql + "\n;SAVEPOINT " + plan.next;
         plan.trailing = 1;
     } else if (inTransaction && HoldsKind(kinds, StatementKind::Commit)) {
-        plan.probe = true;
-        plan.text = kTransactionIdProbe + sql;
+        plan.commits = true;
+        plan.text = sql;
     } else if (before == PQTRANS_IDLE && OnlyKind(kinds, StatementKind::Begin)) {
         plan.next = NewSavepoint();
         plan.text = sql + "\n;SAVEPOINT " + plan.next;
@@ -259,21 +271,17 @@ PgResult DbConnection::EndLostTransaction(const std::string& sql, const std::vec
                   kConnectionGone, sql);
 }
 
-// The connection went while the COMMIT was under way. The transaction id asked in the same
-// round trip tells the server's answer apart: no answer means the COMMIT never ran; no id means
-// the transaction wrote nothing; else the server is asked what became of it.
+// The connection went while the COMMIT was under way, and with it the server's answer: the
+// server is asked, by the id taken at BEGIN, what became of the transaction.
 PgResult DbConnection::CommitLost(const Exchange& exchange, const std::string& sql) {
     inTransaction_ = false;
+    const std::string transactionId = std::exchange(transactionId_, "");
     const std::string sqlState = exchange.sqlState.empty() ? kConnectionFailure : exchange.sqlState;
-    const PGresult* probe = exchange.results.empty() ? nullptr : exchange.results.front().get();
-    const bool answered = probe && !Failed(probe) && PQntuples(probe) == 1;
-    if (answered && !PQgetisnull(probe, 0, 0)) {
-        const std::string status = TransactionStatus(PQgetvalue(probe, 0, 0));
-        if (status == "committed") return CommandOk();
-        if (status != "aborted") {
-            throw DbError(kErrConnection, exchange.message + ": whether the transaction was committed is not known",
-                          sqlState, sql);
-        }
+    const std::string status = transactionId.empty() ? "" : TransactionStatus(transactionId);
+    if (status == "committed") return CommandOk();
+    if (status != "aborted") {
+        throw DbError(kErrConnection, exchange.message + ": whether the transaction was committed is not known",
+                      sqlState, sql);
     }
     throw DbError(kErrConnection, exchange.message + ": nothing of the transaction was committed", sqlState, sql);
 }

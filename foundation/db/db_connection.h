@@ -59,7 +59,8 @@ private:
         std::string protect;  // rolled back to when the caller's SQL fails
         std::string next;     // held after it succeeds
         size_t trailing = 0;  // results of ours after the caller's last one
-        bool probe = false;   // a COMMIT sent behind the question for the transaction id
+        bool commits = false;  // the caller's COMMIT of its transaction
+        bool asksId = false;   // the transaction's id asked last
     };
 
     Plan PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql);
@@ -80,6 +81,7 @@ private:
     uint64_t savepoints_ = 0;    // a fresh savepoint name each time
     std::string heldSavepoint_;  // ours, taken after the last statement of the open transaction
     uint64_t failed_ = 0;
+    std::string transactionId_;  // of the open transaction, asked with its first statement
 };
 
 }  // namespace ostrel

@@ -3,18 +3,15 @@
 // cluster's template; every check is reported, and the status is 0 when all passed, 1 when
 // one failed, 2 when the scenario itself could not be read or set up.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/runner/program_run.h"
 #include "tests/e2e/runner/scenario.h"
+#include "tests/e2e/runner/scenario_run.h"
 #include "tests/e2e/runner/side_by_side.h"
 #include "tests/e2e/runner/transcript_view.h"
 #include "tests/support/data_rules.h"
@@ -36,18 +33,6 @@ struct Report {
         std::cout << "FAIL " << scenario << ":" << line << ": " << what << "\n";
     }
 };
-
-fs::path MakeWorkFolder() {
-    std::string pattern = (fs::temp_directory_path() / "ostrel-scenario-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw ScenarioError("cannot make a work folder");
-    return pattern;
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path);
-    out << text;
-    if (!out) throw ScenarioError("cannot write " + path.string());
-}
 
 // Rows shown beyond those the scenario lists must be blank.
 std::vector<std::string> Expected(const ScreenCheck& check, const std::vector<std::string>& actual) {
@@ -139,23 +124,9 @@ int Run(const std::string& program, const std::string& scenario_path) {
     const TestDatabase database;
     for (const std::string& sql : scenario.sql) ostrel::testsupport::RunSuperuserSql(database.name(), sql);
 
-    const fs::path work = MakeWorkFolder();
-    const fs::path home = work / "home";
-    fs::create_directory(home);
-    for (const auto& [name, text] : scenario.files) WriteFile(home / name, text);
-    WriteFile(work / "script", scenario.script);
-
-    std::vector<std::pair<std::string, std::string>> env = {
-        {"RFTERM_BACKEND", "script"},
-        {"RFTERM_SCRIPT", (work / "script").string()},
-        {"RFTERM_TRANSCRIPT", (work / "transcript").string()},
-        {"OSTREL_CONNECTION", database.connection_string()},
-        {"OSTREL_HOME", home.string()},
-    };
-    env.insert(env.end(), scenario.env.begin(), scenario.env.end());
-    const int status = RunProgram(program, env);
-
-    const std::vector<std::string> transcript = ReadLines((work / "transcript").string());
+    const ScenarioRun run = RunScenarioProgram(program, scenario, database.connection_string(), true);
+    const std::vector<std::string>& transcript = run.transcript;
+    const int status = run.status;
     CheckScreens(scenario, transcript, report);
     CheckTranscript(scenario, transcript, report);
     CheckQueries(scenario, database, report);
@@ -165,11 +136,10 @@ int Run(const std::string& program, const std::string& scenario_path) {
                     "exit status " + std::to_string(status) + ", expected " + std::to_string(*scenario.exit_status));
 
     if (report.failures > 0) {
-        std::cout << report.failures << " check(s) failed; the transcript and files are kept in " << work.string()
-                  << "\n";
+        std::cout << report.failures << " check(s) failed; the transcript and files are kept in " << run.work << "\n";
         return 1;
     }
-    fs::remove_all(work);
+    fs::remove_all(run.work);
     std::cout << "PASS " << report.scenario << "\n";
     return 0;
 }

@@ -47,8 +47,10 @@ TestDatabase::~TestDatabase() {
 
 std::string TestDatabase::conninfo() const { return Conninfo(name_); }
 
-std::string TestDatabase::connection_string() const {
-    return "host=" + ClusterDir() + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kUser;
+std::string TestDatabase::connection_string() const { return connection_string(ClusterDir()); }
+
+std::string TestDatabase::connection_string(const std::string& host) const {
+    return "host=" + host + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kUser;
 }
 
 }  // namespace ostrel::testsupport

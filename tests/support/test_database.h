@@ -20,6 +20,8 @@ public:
     std::string conninfo() const;
     // The programs' own form: "host=...;port=...;dbname=...;uid=..."
     std::string connection_string() const;
+    // The same through another socket folder (a stand-in for the network, say).
+    std::string connection_string(const std::string& host) const;
 
 private:
     std::string name_;

@@ -9,6 +9,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/values/error.h"
 #include "foundation/values/report.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/db_fixture.h"
 
 namespace ostrel {
@@ -179,6 +180,42 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
             EXPECT_EQ(logged[i].rfind("JAZ:T:'" + expectedReports[i], 0), 0u) << logged[i];
         }
         EXPECT_EQ(IdleInTransaction(), "0");
+    }
+}
+
+// The server commits, and the answer is lost with the connection: the caller must hear
+// "committed", since a second try would write everything twice. The same for a transaction
+// that only read, and for one whose COMMIT never reached the server.
+TEST_F(TransactionFault, ACommitWhoseAnswerIsLostIsLookedUpOnTheServer) {
+    struct Case {
+        const char* name;
+        const char* work;  // inside BEGIN .. COMMIT
+        bool reachServer;  // the COMMIT went through; otherwise the connection ended before it
+        Texts rows;
+    };
+    const Case cases[] = {
+        {"wrote, committed", "INSERT INTO t VALUES (1)", true, {"1"}},
+        {"only read, committed", "SELECT count(*) FROM t", true, {}},
+        {"wrote, never committed", "INSERT INTO t VALUES (1)", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::CommitCutter cutter;
+        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
+        ASSERT_TRUE(ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY)"));
+        ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
+        ASSERT_TRUE(ODBC_RunSQL(c.work));
+        if (c.reachServer) {
+            cutter.LoseAnswerOfCommit(1);
+        } else {
+            Apply(Fault::EndBackend);
+        }
+        EXPECT_EQ(ODBC_RunSQL("COMMIT", true), c.reachServer);
+        EXPECT_EQ(cutter.Cut(), c.reachServer);
+        EXPECT_EQ(Column("SELECT k::text FROM t ORDER BY k"), c.rows);
+        EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1));  // the next statement connects again
+        EXPECT_EQ(IdleInTransaction(), "0");
+        ODBC_Disconnect();
     }
 }
 

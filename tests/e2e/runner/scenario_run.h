@@ -1,0 +1,23 @@
+#pragma once
+// One run of a program through a scenario's files and events, against a database already set
+// up: the work folder, the settings, the run, and the transcript it left.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/runner/scenario.h"
+
+namespace ostrel::e2e {
+
+struct ScenarioRun {
+    int status = -1;                      // the program's exit status (see RunProgram)
+    std::vector<std::string> transcript;  // the lines the script backend wrote
+    std::string work;                     // the work folder, when kept
+};
+
+// connection: the program's OSTREL_CONNECTION. The work folder is removed afterwards unless
+// keep is set.
+ScenarioRun RunScenarioProgram(const std::string& program, const Scenario& scenario, const std::string& connection,
+                               bool keep);
+
+}  // namespace ostrel::e2e

@@ -1,0 +1,58 @@
+#pragma once
+// A stand-in for the network between a program and the test cluster: it passes every byte on,
+// but can lose the answer to one COMMIT. The server has then committed, and the program's
+// connection ends before it hears so — the case a program must not take for "not committed".
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace ostrel::testsupport {
+
+class CommitCutter {
+public:
+    // Listens on a socket folder of its own and passes on to the cluster's socket.
+    CommitCutter();
+    ~CommitCutter();
+    CommitCutter(const CommitCutter&) = delete;
+    CommitCutter& operator=(const CommitCutter&) = delete;
+
+    // The folder to give as libpq's host (the port stays the cluster's).
+    const std::string& host() const { return dir_; }
+    // The nth COMMIT from now on (counted over every connection, from 1) goes through, and its
+    // answer is lost with the connection. 0: none.
+    void LoseAnswerOfCommit(int nth);
+    // COMMITs passed on so far.
+    int Commits() const { return commits_; }
+    // Whether the answer of a COMMIT was lost.
+    bool Cut() const { return cut_; }
+    // Clients that went while inside a transaction (a transaction left open to the end).
+    int EndedInTransaction() const { return endedInTransaction_; }
+    // Called each time the server tells a client it is outside any transaction, before the
+    // client hears it: everything that client committed is there to be looked at. Set it
+    // before any client connects.
+    void OnIdle(std::function<void()> call) { onIdle_ = std::move(call); }
+
+private:
+    void Accept();
+    void Relay(int client);
+    bool CutsThisCommit(const std::string& query);
+
+    std::string dir_;
+    int listener_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> commits_{0};
+    std::atomic<int> cutAt_{0};
+    std::atomic<bool> cut_{false};
+    std::atomic<int> endedInTransaction_{0};
+    std::function<void()> onIdle_;
+    std::mutex idleMutex_;
+    std::thread acceptor_;
+    std::mutex relaysMutex_;
+    std::vector<std::thread> relays_;
+};
+
+}  // namespace ostrel::testsupport
