@@ -158,9 +158,8 @@ bool InsertCartonRows(const std::string& pallet, const std::string& more = "") {
 // Cartons on file already are items: they move under the pallet with their padded serial. A
 // carton whose item a rescan removed from its pallet has none left, and gets its row again.
 bool PutCartonsUnderPallet(const std::string& pallet) {
-    return ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + pallet +
-                       ", OtherCode=" + std::string(kPaddedSerial) + "  FROM " +
-                       NewCartonsOfLines(" AND tblItemsBase.ItemBaseXID = tPP.ItemXID")) &&
+    return ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + pallet + ", OtherCode=" + std::string(kPaddedSerial) +
+                       "  FROM " + NewCartonsOfLines(" AND tblItemsBase.ItemBaseXID = tPP.ItemXID")) &&
            InsertCartonRows(pallet,
                             " AND NOT EXISTS (SELECT 1 FROM tblItemsBase tIB WHERE tIB.ItemBaseXID = tPP.ItemXID)");
 }

@@ -14,7 +14,8 @@ namespace ostrel::packer {
 bool LockNewCartonSerials() {
     return ODBC_RunSQL(
         "SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
-        " FROM (SELECT DISTINCT CAST(CartonSerial AS bigint) AS CartonSerial FROM tblTempJAZPack WHERE IsNew<>0 AND SessionID=" +
+        " FROM (SELECT DISTINCT CAST(CartonSerial AS bigint) AS CartonSerial FROM tblTempJAZPack "
+        " WHERE IsNew<>0 AND SessionID=" +
         sql::Number(GetSessionXID()) + " ORDER BY CartonSerial) tS");
 }
 
