@@ -39,3 +39,22 @@ AS $$
     SELECT CASE WHEN length(value::text) >= coalesce(width, 0) THEN value::text
                 ELSE lpad(value::text, width, '0') END
 $$;
+
+-- A carton serial is kept as scanned (text, leading zeros and all) while the label data keeps
+-- it as a number (CartonRef). The original server compared such a pair by turning the text
+-- into a number; these operators do the same, so "CartonSerial = CartonRef" stands as
+-- written. Serials are checked to be numbers before they are stored.
+CREATE OR REPLACE FUNCTION public.citext_eq_bigint(serial citext, number bigint)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$ SELECT serial::text::bigint = number $$;
+
+CREATE OR REPLACE FUNCTION public.bigint_eq_citext(number bigint, serial citext)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+AS $$ SELECT number = serial::text::bigint $$;
+
+CREATE OPERATOR public.= (LEFTARG = citext, RIGHTARG = bigint, FUNCTION = public.citext_eq_bigint,
+                          COMMUTATOR = OPERATOR(public.=));
+CREATE OPERATOR public.= (LEFTARG = bigint, RIGHTARG = citext, FUNCTION = public.bigint_eq_citext,
+                          COMMUTATOR = OPERATOR(public.=));

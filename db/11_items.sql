@@ -117,6 +117,13 @@ CREATE TABLE tblSummItems (
 );
 CREATE INDEX tblSummItems_ItemXID ON tblSummItems (ItemXID);
 
+-- The line label a summary's cartons were counted by, as scanned: the label's own codes,
+-- also those that name nothing on file.
+CREATE TABLE tblSummLineLabel (
+    SummaryXID bigint PRIMARY KEY REFERENCES tblSummary (SummaryXID) ON DELETE CASCADE,
+    Barcode citext NOT NULL
+);
+
 -- The cartons that make up a summary.
 CREATE TABLE tblSummItemsBase (
     SummaryXID bigint NOT NULL,

@@ -10,7 +10,8 @@ CREATE TABLE tblTempJAZPack (
     SessionID bigint,
     PackerShedRef citext,
     BlockCode citext,
-    CartonSerial bigint,
+    -- as scanned, leading zeros kept; always digits (checked before it is stored)
+    CartonSerial citext,
     WorkerCode citext,
     ItemXID bigint,
     -- non-zero until the carton is found on a pallet; the loading insert leaves it out
@@ -30,7 +31,7 @@ CREATE TABLE tblLogTempJAZPack (
     SessionID bigint,
     PackerShedRef citext,
     BlockCode citext,
-    CartonSerial bigint,
+    CartonSerial citext,
     WorkerCode citext,
     ItemXID bigint,
     IsNew smallint,

@@ -1,8 +1,9 @@
 -- Views that the packer programs read.
 
--- The pallets a packer may choose: one row per summary a pallet holds (its produce, the
--- produce's batch pack date and the summary's quantity), and one row without produce for a
--- pallet that holds nothing yet, so that a new pallet can be chosen too.
+-- The pallets a packer may choose: one row per pallet, a pallet without produce included so
+-- that a new pallet can be chosen too. Qty is every unit the pallet holds. Produce, pack date
+-- and state are those of one of its lines: an unsold one first, then an unfinalised one, then
+-- the first written.
 CREATE VIEW v_PackoutElec_SelectPallet AS
 SELECT tI.ItemXID AS ContainerItemXID,
        tI.OtherCode AS ContainerOtherCode,
@@ -10,15 +11,27 @@ SELECT tI.ItemXID AS ContainerItemXID,
        tI.ItemTypeID AS ContainerItemTypeID,
        tI.ItemStatusStr AS ContainerItemStatusStr,
        tI.OwnerEntityID,
-       tP.ProductTypeStr,
-       tP.BatchPackDate,
-       tPT.ProduceTypeRef,
-       tS.Qty,
-       tSP.IsSold
+       line.ProductTypeStr,
+       line.BatchPackDate,
+       line.ProduceTypeRef,
+       units.Qty,
+       line.IsSold
 FROM tblItems tI
 LEFT JOIN tblItemTypes tIT ON tIT.ItemTypeID = tI.ItemTypeID
-LEFT JOIN tblSummItems tSI ON tSI.ItemXID = tI.ItemXID
-LEFT JOIN tblSummary tS ON tS.SummaryXID = tSI.SummaryXID
-LEFT JOIN tblSummProduce tSP ON tSP.SummaryXID = tSI.SummaryXID
-LEFT JOIN tblProduce tP ON tP.ProduceXID = tSP.ProduceXID
-LEFT JOIN tblProduceTypes tPT ON tPT.ProduceTypeID = tP.ProduceTypeID;
+LEFT JOIN LATERAL (
+    SELECT tP.ProductTypeStr, tP.BatchPackDate, tPT.ProduceTypeRef, tSP.IsSold
+    FROM tblSummItems tSI
+    LEFT JOIN tblSummProduce tSP ON tSP.SummaryXID = tSI.SummaryXID
+    LEFT JOIN tblProduce tP ON tP.ProduceXID = tSP.ProduceXID
+    LEFT JOIN tblProduceTypes tPT ON tPT.ProduceTypeID = tP.ProduceTypeID
+    WHERE tSI.ItemXID = tI.ItemXID
+    ORDER BY isnull(tSP.IsSold, 0),
+             right(isnull(tP.ProductTypeStr, 'PMU'), 1) = 'U' DESC,
+             left(isnull(tP.ProductTypeStr, 'PMU'), 2) = 'PM' DESC,
+             tSI.SummaryXID
+    LIMIT 1) line ON true
+LEFT JOIN LATERAL (
+    SELECT sum(tS.Qty) AS Qty
+    FROM tblSummItems tSI
+    JOIN tblSummary tS ON tS.SummaryXID = tSI.SummaryXID
+    WHERE tSI.ItemXID = tI.ItemXID) units ON true;

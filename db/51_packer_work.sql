@@ -4,20 +4,23 @@
 
 -- ---------------------------------------------------------------------------------------
 -- v_BrackmereBarcodeList: per pallet item, one row per line-label barcode with the cartons
--- it already holds (ExistingQty) and none yet to write (NewQty). The barcode is built back
--- from the produce's attributes as the packing line prints it: the type letter "J", the
--- variety, brand, class, grade and pack codes, then the batch reference.
+-- it already holds (ExistingQty) and none yet to write (NewQty). The barcode is the label as
+-- counted; for produce written without one it is built back from the produce's attributes as
+-- the packing line prints it: the type letter "J", the variety, brand, class, grade and pack
+-- codes, then the batch reference.
 CREATE VIEW v_BrackmereBarcodeList AS
 SELECT si.ItemXID,
-       ('J' || coalesce(v.VarietyBarcode, '') || coalesce(br.BrandBarcode, '') || coalesce(c.ClassBarcode, '') ||
-        coalesce(g.GradeBarcode, '') || coalesce(it.ItemTypeBarcode, '') ||
-        coalesce(bt.BatchRef, p.BatchRef, ''))::citext AS Barcode,
+       coalesce(ll.Barcode,
+                ('J' || coalesce(v.VarietyBarcode, '') || coalesce(br.BrandBarcode, '') ||
+                 coalesce(c.ClassBarcode, '') || coalesce(g.GradeBarcode, '') || coalesce(it.ItemTypeBarcode, '') ||
+                 coalesce(bt.BatchRef, p.BatchRef, ''))::citext) AS Barcode,
        sum(coalesce(s.Qty, 0)) AS ExistingQty,
        0::double precision AS NewQty
   FROM tblSummItems si
   JOIN tblSummary s ON s.SummaryXID = si.SummaryXID
   JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID
   JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
+  LEFT JOIN tblSummLineLabel ll ON ll.SummaryXID = si.SummaryXID
   LEFT JOIN tblVarieties v ON v.VarietyID = p.VarietyID
   LEFT JOIN tblBrands br ON br.BrandID = p.BrandID
   LEFT JOIN tblClasses c ON c.ClassID = p.ClassID

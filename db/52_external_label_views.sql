@@ -6,8 +6,8 @@
 -- v_JAZExternal_FullData: one row per carton with label data, with the eight attributes that
 -- decide its produce line. The attributes come from the carton's line code (GradingLineBinID
 -- holds the line's reference code); a missing one reads 0, so that a carton and the line made
--- from it always compare equal. LabelDate is the pack date the carton's labels carry: its
--- batch's first pack day, or today for a batch not yet packed.
+-- from it always compare equal. LabelDate is the pack date the carton's labels carry: the
+-- day it is packed, today.
 CREATE VIEW v_JAZExternal_FullData AS
 SELECT d.ItemXID,
        coalesce(ln.ProduceTypeID, 0) AS ProduceTypeID,
@@ -18,18 +18,17 @@ SELECT d.ItemXID,
        coalesce(ln.ItemTypeID, 0) AS ItemTypeID,
        coalesce(ln.ColourID, 0) AS ColourID,
        coalesce(d.BatchXID, 0) AS BatchXID,
-       date_trunc('day', coalesce(b.BatchPackStartDate, now()::timestamp))::timestamp without time zone
-           AS LabelDate
+       date_trunc('day', getdate()) AS LabelDate
   FROM tblItemAddlPackData d
-  JOIN tblEntitiesRefCodes ln ON ln.RefCodeID = d.GradingLineBinID
-  LEFT JOIN tblBatches b ON b.BatchXID = d.BatchXID;
+  JOIN tblEntitiesRefCodes ln ON ln.RefCodeID = d.GradingLineBinID;
 
 -- ---------------------------------------------------------------------------------------
 -- v_JAZExternal_GroupedData: per session, one line per combination of the eight attributes
 -- among its new cartons (on no pallet yet), with their count. The batch gives the block,
 -- reference, kind and measure. A line packed by one worker carries that worker's code; a
--- line of several workers carries none, so that it stays one line. The label date follows
--- the batch, so it never splits a line; it is grouped on so that each line has one.
+-- line of several workers carries none, so that it stays one line. The label date is the
+-- same for all of a session's cartons, so it never splits a line; it is grouped on so that
+-- each line has one.
 CREATE VIEW v_JAZExternal_GroupedData AS
 SELECT t.SessionID,
        f.ProduceTypeID,

@@ -53,6 +53,13 @@ bool EveryBatchExists(const clList& boxes) {
     return true;
 }
 
+// The label as counted, so that the box list gives it back as its own row even when its
+// codes name nothing on file (such codes all become the same ids).
+bool KeepLineLabel(const clsPackedProduce& produce, const clList& boxes, int16_t row) {
+    return ODBC_RunSQL("INSERT INTO tblSummLineLabel (SummaryXID, Barcode) VALUES (" +
+                       sql::Number(Variant(produce.summaryID)) + "," + q(boxes.ReadVal(row, kBoxBarcode)) + ")");
+}
+
 bool WriteRow(const clList& boxes, int16_t row, clsPackedPallet& pallet) {
     clsLineNumber line;
     clsBarcode label;
@@ -64,7 +71,7 @@ bool WriteRow(const clList& boxes, int16_t row, clsPackedPallet& pallet) {
     produce.SetLineNumberInfo(line);
     produce.SetBatchInfo(batch);
     produce.ProduceQuantity = static_cast<float>(NewQty(boxes, row));
-    return produce.CreateProduce(pallet, batch, kContainerPallet);
+    return produce.CreateProduce(pallet, batch, kContainerPallet) && KeepLineLabel(produce, boxes, row);
 }
 
 // Every counted row and the pallet's state in one transaction: a failure anywhere leaves the

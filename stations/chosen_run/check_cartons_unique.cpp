@@ -1,20 +1,60 @@
+#include <algorithm>
+
+#include "foundation/db/gen2_sql_runners.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/chosen_run/chosen_packing.h"
 #include "stations/packer/packer_screens.h"
+#include "stations/packer/packer_state.h"
 #include "stations/packer/packer_work.h"
 
 namespace ostrel::chosen_run {
 
+namespace {
+
+// The session's cartons on a pallet other than palletXID (any pallet when it is empty), each
+// as "serial (pallet)", joined by ",".
+std::string OtherPalletEntries(const std::string& palletXID) {
+    std::string sql =
+        "SELECT dbo.f_zeropad(CartonSerial ,7) || ' (' || coalesce(Ref1,'') || ')'  FROM tblTempJAZPack "
+        " WHERE ParentItemXID IS NOT NULL ";
+    if (!palletXID.empty()) sql += " AND isnull(ParentItemXID,0) <> " + sql::Number(Variant(palletXID));
+    sql += " AND tblTempJAZPack.SessionID=" + sql::Number(GetSessionXID()) + " ORDER BY BEUniqueID";
+    return gen2::SQLRecsToDelimStr(sql, "", ",", false);
+}
+
+// One entry a row from row 10, held until "0". Entries that would push the prompt off the
+// screen are left out, so that the prompt can always be answered.
+void ShowOtherPallets(const std::string& entries) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 7, "!! Cartons on ", 9);
+    terminal.PrintAt(0, 8, "!! Other Pallet", 9);
+    terminal.PrintAt(0, 9, "Carton (Pallet) :    ", 10);
+    const int shown = std::min<int>(DelimStrCount(Variant(entries), ","), std::max(ScreenRowCount - 11, 0));
+    for (int i = 1; i <= shown; ++i)
+        terminal.PrintAt(0, 9 + i, ReturnNthStr(Variant(entries), static_cast<int16_t>(i), ",", true).ToText(), 9);
+    terminal.PrintAt(1, shown + 10, "<Press '0'>", 25);
+    while (terminal.PromptInput("", 1, 15, shown + 10, "", 0, 81) != "0") {
+        if (terminal.ReadLastError() != 0) {
+            packer::RFSessionOK = false;
+            return;
+        }
+    }
+    packer::ClearMessageArea();
+}
+
+}  // namespace
+
 bool CheckCartonsUnique(const std::string& palletXID, bool showList, const std::string& moveToPalletXID) {
-    if (packer::CheckCartonsUnique(palletXID, showList, packer::OtherPalletList{"dbo.f_zeropad(CartonSerial ,7)", 7}))
-        return true;
-    if (!showList || moveToPalletXID.empty()) return false;
-    Trapped("CheckCartonsUnique", [&] {
-        // The list is gone; so is what the message rows held before it.
-        packer::ClearMessageArea();
+    return Trapped("CheckCartonsUnique", false, [&] {
+        const std::string entries = OtherPalletEntries(palletXID);
+        if (entries.empty()) return true;
+        if (!showList) return false;
+        ShowOtherPallets(entries);
+        if (moveToPalletXID.empty() || !packer::RFSessionOK) return false;
         rfterm::TerminalIO terminal;
         terminal.PrintAt(1, 7, "Press <Enter> to move", 9);
         terminal.PrintAt(1, 8, "boxes to this pallet", 25);
@@ -22,9 +62,9 @@ bool CheckCartonsUnique(const std::string& palletXID, bool showList, const std::
         if (terminal.PromptInput("", 1, 15, 9, "", 0, 81) == "\r")
             packer::MoveWorkRowsOntoPallet(moveToPalletXID, palletXID);
         packer::ClearMessageArea();
+        // The caller checks again: the moved cartons now lie on the destination.
+        return false;
     });
-    // The caller checks again: the moved cartons now lie on the destination.
-    return false;
 }
 
 }  // namespace ostrel::chosen_run

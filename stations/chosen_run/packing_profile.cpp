@@ -67,8 +67,6 @@ bool CreateTempProduceTableData() {
     packer::ProduceLines lines;
     lines.locationID = packer::GetBatchLocationID(ActiveBatchXID);
     lines.columns = {Variant("PickingRef"), Variant(""), Variant("+BatchPackDate"), Variant("LabelDate")};
-    // A carton goes to the line of its own label date.
-    lines.markConditions = " AND vLCFD.LabelDate IS NOT DISTINCT FROM tTSD.BatchPackDate ";
     return packer::CreateTempProduceTableData(lines);
 }
 

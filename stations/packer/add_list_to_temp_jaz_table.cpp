@@ -27,11 +27,12 @@ constexpr int kChunkRows = 50;
 std::string Session() { return sql::Number(GetSessionXID()); }
 std::string OfSession() { return " AND tblTempJAZPack.SessionID=" + Session(); }
 
-// A serial goes into the work table as a number; one that is none stops the load.
+// A serial goes into the work table as scanned, zeros in front kept; one that is no number
+// stops the load.
 std::string SerialValue(const Variant& serial) {
-    const auto literal = CartonSerialLiteral(serial.IsNull() ? std::string() : serial.ToText());
-    if (!literal) throw AppError(kErrTypeMismatch, "Carton serial is not a number: " + serial.ToText());
-    return *literal;
+    const std::string text = serial.IsNull() ? std::string() : serial.ToText();
+    if (!CartonSerialLiteral(text)) throw AppError(kErrTypeMismatch, "Carton serial is not a number: " + text);
+    return q(Variant(text));
 }
 
 std::string ChunkInsert(const clList& cartons, const std::vector<std::string>& columns, int first, int last) {
@@ -316,7 +317,7 @@ bool WriteWorkRowLabelData(const Variant& batch) {
         "tblTempJAZPack  WHERE ItemXID NOT IN (SELECT ItemXID FROM tblItemAddlPackData)  AND SessionID=" + Session(),
         false,
         {Variant("+ItemXID"), Variant(""), Variant("+PackerShedRef"), Variant(""), Variant("+CartonRef"),
-         Variant("CartonSerial"), Variant("+BatchXID"), batch, Variant("BatchRevNum"), Variant(0),
+         Variant("CAST(CartonSerial AS bigint)"), Variant("+BatchXID"), batch, Variant("BatchRevNum"), Variant(0),
          Variant("+GradingLineBinID"), Variant("SummaryXID"), Variant("EmployeeID"), Variant(1)});
     return !insert.empty() && ODBC_RunSQL(insert);
 }

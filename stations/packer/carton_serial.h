@@ -1,6 +1,7 @@
 #pragma once
-// Carton serials are numbers (CartonRef is bigint): a serial from a label reaches SQL only as
-// a checked number, leading zeros dropped, and a serial that is no number never does.
+// Carton serials are numbers (CartonRef is bigint): a serial from a label reaches SQL only
+// once checked to be one, as a number (leading zeros dropped) where it meets CartonRef, or
+// as the text scanned where it is kept as scanned; a serial that is no number never does.
 
 #include <optional>
 #include <string>

@@ -86,7 +86,7 @@ bool NoneMissing(const std::string& pallet, const RescanProfile& profile, bool& 
 // when there were some. A box found on no pallet reads its pallet number as empty.
 bool NoneUnassigned(const std::string& pallet, const RescanProfile& profile) {
     const std::string unassigned = SQLRecsToDelimStr(
-        "SELECT dbo.f_zeropad(CartonSerial ,7) || ' (' || coalesce(Ref1,'') || ')'  FROM tblTempJAZPack "
+        "SELECT dbo.f_zeropad(CAST(CartonSerial AS bigint) ,7) || ' (' || coalesce(Ref1,'') || ')'  FROM tblTempJAZPack "
         " WHERE IsNew<>0  AND ParentItemXID IS NULL  AND tblTempJAZPack.SessionID=" +
             Session() + " ORDER BY CartonSerial",
         "", ",", false);

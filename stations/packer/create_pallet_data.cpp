@@ -142,21 +142,24 @@ std::string NewCartonsOfLines(const std::string& more = "") {
            Session() + more;
 }
 
+// A carton's number: its serial's number zero-padded to 7 digits, however many zeros the
+// label printed in front.
+constexpr const char* kPaddedSerial = "dbo.f_zeropad(CAST(tPP.CartonSerial AS bigint),7)";
+
 // A carton row for each new carton of the lines (of those that more names).
 bool InsertCartonRows(const std::string& pallet, const std::string& more = "") {
     const std::string insert =
         SQLInsertFromSQL("tblItemsBase", NewCartonsOfLines(more), false,
                          {Variant("+ItemBaseXID"), Variant("tPP.ItemXID"), Variant("ParentItemXID"), Variant(pallet),
-                          Variant("+OtherCode"), Variant("dbo.f_zeropad(CartonSerial,7)")});
+                          Variant("+OtherCode"), Variant(kPaddedSerial)});
     return !insert.empty() && ODBC_RunSQL(insert);
 }
 
 // Cartons on file already are items: they move under the pallet with their padded serial. A
 // carton whose item a rescan removed from its pallet has none left, and gets its row again.
 bool PutCartonsUnderPallet(const std::string& pallet) {
-    return ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + pallet +
-                       ", OtherCode=dbo.f_zeropad(tPP.CartonSerial,7)  FROM " +
-                       NewCartonsOfLines(" AND tblItemsBase.ItemBaseXID = tPP.ItemXID")) &&
+    return ODBC_RunSQL("UPDATE tblItemsBase SET ParentItemXID=" + pallet + ", OtherCode=" + std::string(kPaddedSerial) +
+                       "  FROM " + NewCartonsOfLines(" AND tblItemsBase.ItemBaseXID = tPP.ItemXID")) &&
            InsertCartonRows(pallet,
                             " AND NOT EXISTS (SELECT 1 FROM tblItemsBase tIB WHERE tIB.ItemBaseXID = tPP.ItemXID)");
 }
@@ -170,7 +173,7 @@ bool InsertCartonItems(const std::string& pallet) {
                                                  Variant("+PhysicalItemXID"), Variant("tPP.ItemXID"),
                                                  Variant("ParentItemXID"),    Variant(pallet),
                                                  Variant("+ItemTypeID"),      Variant("tTSD.ItemTypeID"),
-                                                 Variant("+OtherCode"),       Variant("dbo.f_zeropad(CartonSerial,7)"),
+                                                 Variant("+OtherCode"),       Variant(kPaddedSerial),
                                                  Variant("ItemRefStreamID"),  Variant(10),
                                                  Variant("ItemStatusStr"),    Variant("BCP"),
                                                  Variant("RecursionDepth"),   Variant(1),

@@ -8,12 +8,14 @@
 
 namespace ostrel::packer {
 
-// In serial order, so that two sessions locking overlapping sets never wait on each other
-// in a ring.
+// By the serial's number (a carton's serial may be scanned with more or fewer zeros in
+// front), in that order, so that two sessions locking overlapping sets never wait on each
+// other in a ring.
 bool LockNewCartonSerials() {
     return ODBC_RunSQL(
         "SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
-        " FROM (SELECT DISTINCT CartonSerial FROM tblTempJAZPack WHERE IsNew<>0 AND SessionID=" +
+        " FROM (SELECT DISTINCT CAST(CartonSerial AS bigint) AS CartonSerial FROM tblTempJAZPack "
+        " WHERE IsNew<>0 AND SessionID=" +
         sql::Number(GetSessionXID()) + " ORDER BY CartonSerial) tS");
 }
 

@@ -98,9 +98,7 @@ bool CreateTempProduceTableDataByLabelDate() {
     Trace("CREATE tblTempSaleDetails");
     Trace("Pre Finalise SQL");
     Trace("LabelDate");
-    ProduceLines lines = LineLabelLines(Variant("LabelDate"));
-    lines.markConditions = " AND vLCFD.LabelDate IS NOT DISTINCT FROM tTSD.BatchPackDate ";
-    return CreateTempProduceTableData(lines);
+    return CreateTempProduceTableData(LineLabelLines(Variant("LabelDate")));
 }
 
 bool CreateTempProduceTableData(const ProduceLines& lines) {

@@ -91,7 +91,7 @@ bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, con
 // (reported).
 bool CreateTempProduceTableData(const DateValue& packDate);
 // The same lines packed on the date their cartons' labels carry (the grouped view's
-// LabelDate); a carton is marked only with a line of its own label date.
+// LabelDate); cartons are marked on the eight attributes alone.
 bool CreateTempProduceTableDataByLabelDate();
 
 // Where one packer's produce lines come from and what each carries. The defaults are the
