@@ -139,8 +139,12 @@ bool BarcodeParser::ParseBarcode(const std::string& barcode) {
         layout_ = std::move(*layout);
 
         for (const clsBarcodePart& part : layout_) {
+            // A part shorter than nothing moves every later part back: their values would be cut
+            // from the wrong places and pass for a good scan. (A rest part still at -1 is one
+            // whose layout could not be calculated: it has no start and is skipped below.)
+            if (part.PartLength < kRest) RaiseInvalidCall();
             const bool good = !part.PartName.empty() && part.PartLength >= 1 && part.PartStartPosition >= 1;
-            // A part that is skipped traces as empty: a bad layout never fails the parse itself.
+            // A part that is skipped (no name, or no length) traces as empty.
             std::string text = good ? MidChars(barcode, part.PartStartPosition, part.PartLength) : "";
             if (trace)
                 LogString("BarcodeVals: " + q(Variant(part.PartName)) + ": " + std::to_string(part.PartStartPosition) +

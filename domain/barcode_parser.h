@@ -63,8 +63,9 @@ public:
     bool IsValid = false;
     bool HasPrefixChar = false;
 
-    // Recognises and cuts the barcode; returns IsValid. Traps its errors (false). A parse that
-    // fails leaves the object as for a barcode not recognised: invalid and without parts.
+    // Recognises and cuts the barcode; returns IsValid. Traps its errors (false): a layout that
+    // names a part twice, or holds a part of negative length, is one. A parse that fails leaves
+    // the object as for a barcode not recognised: invalid and without parts.
     bool ParseBarcode(const std::string& barcode);
 
     // The named part of the last parse (names compared without regard to case), or the

@@ -199,17 +199,25 @@ TEST_F(DefinitionFiles, TheUnknownTypeHasAFileToo) {
 }
 
 TEST_F(DefinitionFiles, BadPartsAreReportedAndSkipped) {
-    home.Write("Pk_Carton-BarcodeDefinition.txt", "Empty,0\nNegative,-3\nRest,-1\n");
-    // Fixed length 1 + 0 - 3 = -2, so the rest part takes 8 + 2 = 10 and starts at 2 - 3 = -1.
-    EXPECT_EQ(Parse("W1234567"), (Texts{"Empty=<none>", "Negative=<none>", "Rest=<none>"}));
+    home.Write("Pk_Carton-BarcodeDefinition.txt", "Empty,0\nRest,-1\n");
+    // A part without a length takes nothing; the parts after it stay in place.
+    EXPECT_EQ(Parse("W1234567"), (Texts{"Empty=<none>", "Rest=1234567"}));
     EXPECT_EQ(LoggedTexts(), (Texts{
                                  "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Empty'' "
                                  "PartStartPosition=2 PartLength=0'",
-                                 "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Negative'' "
-                                 "PartStartPosition=2 PartLength=-3'",
-                                 "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Rest'' "
-                                 "PartStartPosition=-1 PartLength=10'",
                              }));
+}
+
+// A part of negative length would move the parts after it back: a serial cut from the wrong
+// place must not pass for a good scan.
+TEST_F(DefinitionFiles, APartOfNegativeLengthFailsTheParse) {
+    home.Write("Pk_Carton-BarcodeDefinition.txt", "ShedCode,4\nGap,-2\nSerialNumber,7\n");
+    clsBarcode bc;
+    EXPECT_FALSE(bc.ParseBarcode("W00020009501"));
+    EXPECT_FALSE(bc.IsValid);
+    for (const char* part : {"ShedCode", "Gap", "SerialNumber"})
+        EXPECT_EQ(bc.GetPartValue(part, "none"), "none") << part;
+    EXPECT_EQ(LoggedTexts(), Texts{"JAZ:T:'[ParseBarcode()] 5 - Invalid procedure call or argument'"});
 }
 
 // A failed parse must not pass for a good scan, nor keep what an earlier parse found.

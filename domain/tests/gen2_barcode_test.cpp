@@ -172,10 +172,11 @@ TEST_F(Gen2BarcodeFiles, ScannedTextReachesTheLogOnlyQuoted) {
 }
 
 TEST_F(Gen2BarcodeFiles, BadPartsAreTracedEmptyReportedAndSkipped) {
-    home.Write("Pk_LineCode-BarcodeDefinition.txt", "Line,2\nSkip,0\nWrong,-3\nRest,-1\n");
+    home.Write("Pk_LineCode-BarcodeDefinition.txt", "Line,2\nSkip,0\nRest,-1\n");
     gen2::clsBarcode bc;
     ASSERT_TRUE(bc.ParseBarcode("L1234"));
     EXPECT_EQ(bc.GetPartValue("Line"), "12");
+    EXPECT_EQ(bc.GetPartValue("Rest"), "34");
     EXPECT_EQ(LoggedTexts(), (Texts{
                                  "JAZ:T:Log String:'ParseBarcode(L1234): BC_Type: Pk_LineCode ,BC_Cat: Packed_LineCode "
                                  ",IsValid: True ,HasPrefixChar: True'",
@@ -183,11 +184,21 @@ TEST_F(Gen2BarcodeFiles, BadPartsAreTracedEmptyReportedAndSkipped) {
                                  "JAZ:T:Log String:'BarcodeVals: ''Skip'': 4(0) :'",
                                  "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Skip'' "
                                  "PartStartPosition=4 PartLength=0'",
-                                 "JAZ:T:Log String:'BarcodeVals: ''Wrong'': 4(-3) :'",
-                                 "JAZ:T:Log String:'Bad Barcode Part Name or Start/End:  PartName=''Wrong'' "
-                                 "PartStartPosition=4 PartLength=-3'",
-                                 "JAZ:T:Log String:'BarcodeVals: ''Rest'': 1(5) :L1234'",
+                                 "JAZ:T:Log String:'BarcodeVals: ''Rest'': 4(2) :34'",
                              }));
+}
+
+// The parts before a part of negative length are traced; the parse then fails, reported.
+TEST_F(Gen2BarcodeFiles, APartOfNegativeLengthFailsTheParseAfterTheRowsBeforeIt) {
+    home.Write("Pk_Carton-BarcodeDefinition.txt", "ShedCode,4\nGap,-2\nSerialNumber,7\n");
+    gen2::clsBarcode bc;
+    EXPECT_FALSE(bc.ParseBarcode("W00020009501"));
+    EXPECT_FALSE(bc.IsValid);
+    EXPECT_EQ(bc.GetPartValue("SerialNumber", "none"), "none");
+    const Texts logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[1], "JAZ:T:Log String:'BarcodeVals: ''ShedCode'': 2(4) :0002'");
+    EXPECT_EQ(logged[2], "JAZ:T:'[ParseBarcode()] 5 - Invalid procedure call or argument'");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace ostrel::chosen_run {
 
 void Login_Screen() {
-    stations::Login_Screen(packer::RFSessionOK, {"Pallet Packing", "(Ext label single batch)", "202"});
+    stations::Login_Screen(packer::RFSessionOK, {"Pallet Packing", "(Ext label single batch)", "202", nullptr, true});
 }
 
 }  // namespace ostrel::chosen_run

@@ -9,10 +9,11 @@
 
 namespace ostrel::intake {
 
-void RunBinEntry(const char* source, const std::function<bool()>& pass) {
+void RunBinEntry(const char* source, const std::function<bool(BinRefusal& refusal)>& pass) {
     Trapped(source, [&] {
         clRFW_Global::Instance().ClearScreen();
-        while (pass()) {}
+        BinRefusal refusal = nullptr;
+        while (pass(refusal)) {}
     });
 }
 
@@ -49,7 +50,8 @@ std::optional<std::string> ReadBinValue(int col, int row) {
     return typed;
 }
 
-void RefuseBinEntry(const char* reason) {
+void PrintBinRefusal(BinRefusal reason) {
+    if (!reason) return;
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 7, "Invalid entry! Try again.", 1);
     terminal.PrintAt(0, 8, reason, 17);

@@ -15,9 +15,13 @@ namespace ostrel::intake {
 // A bin's weight and its percent full are held in 16 bits: a larger figure cannot be stored.
 inline constexpr double kLargestBinFigure = 32767;
 
+// Why the value typed in the pass before was refused; none when it was taken.
+using BinRefusal = const char*;
+
 // Clears the screen and runs passes of an entry screen while a pass asks to go again; an
-// error ends the screen, reported under its name.
-void RunBinEntry(const char* source, const std::function<bool()>& pass);
+// error ends the screen, reported under its name. A pass that refuses the typed value sets
+// the refusal, which the next pass shows.
+void RunBinEntry(const char* source, const std::function<bool(BinRefusal& refusal)>& pass);
 
 // After the bin's validation: the screen is cleared; true when the entry is to be made again.
 bool AgainAfterValidation(bool doneWithBin);
@@ -40,7 +44,8 @@ bool LoadBinEntry(clsPackedBin& objBin, const clsBatch& objBatch, clsPackedProdu
 // was lost meanwhile.
 std::optional<std::string> ReadBinValue(int col, int row);
 
-// "Invalid entry! Try again." and the reason below it; the screen then asks again.
-void RefuseBinEntry(const char* reason);
+// "Invalid entry! Try again." and the reason below it, under the heading of the pass that
+// asks again (its title clears the screen). Nothing when there was no refusal.
+void PrintBinRefusal(BinRefusal reason);
 
 }  // namespace ostrel::intake

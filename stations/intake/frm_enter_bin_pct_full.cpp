@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "foundation/values/error.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
@@ -25,9 +27,10 @@ bool SaveEntry(clsPackedBin& objBin, const clsBatch& objBatch, clsPackedProduce&
 }
 
 // One pass: true when the screen is to ask again.
-bool EnterPercentage(clsPackedBin& objBin, clsBatch& objBatch) {
+bool EnterPercentage(clsPackedBin& objBin, clsBatch& objBatch, BinRefusal& refusal) {
     rfterm::TerminalIO terminal;
     PrintBinEntryHeading("[Enter % Full]", objBin, objBatch);
+    PrintBinRefusal(std::exchange(refusal, nullptr));
     clsPackedProduce entry;
     if (!LoadBinEntry(objBin, objBatch, entry)) return false;
     const int16_t current = objBin.GetLineProduceCount(objBin.LineNumberDetails);
@@ -43,7 +46,7 @@ bool EnterPercentage(clsPackedBin& objBin, clsBatch& objBatch) {
         percentage ? WholePercent(*percentage - current + (entry.DoesExist ? entry.PercentageFull() : 0))
                    : std::nullopt;
     if (!entryPercentage || *entryPercentage <= 0) {
-        RefuseBinEntry("Batch % must be > 0.");
+        refusal = "Batch % must be > 0.";
         return true;
     }
     entry.PercentageFull(*entryPercentage);
@@ -56,7 +59,7 @@ bool EnterPercentage(clsPackedBin& objBin, clsBatch& objBatch) {
 }  // namespace
 
 void frmEnterBinPctFull(clsPackedBin& objBin, clsBatch& objBatch) {
-    RunBinEntry("frmEnterBinPctFull", [&] { return EnterPercentage(objBin, objBatch); });
+    RunBinEntry("frmEnterBinPctFull", [&](BinRefusal& refusal) { return EnterPercentage(objBin, objBatch, refusal); });
 }
 
 }  // namespace ostrel::intake

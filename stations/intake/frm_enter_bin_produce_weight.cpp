@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "domain/record_writes.h"
 #include "foundation/db/transaction.h"
 #include "foundation/values/variant.h"
@@ -30,9 +32,10 @@ bool SaveBinWeight(clsPackedBin& objBin, const clsBatch& objBatch, clsPackedProd
 }
 
 // One pass: true when the screen is to ask again.
-bool EnterWeight(clsPackedBin& objBin, clsBatch& objBatch) {
+bool EnterWeight(clsPackedBin& objBin, clsBatch& objBatch, BinRefusal& refusal) {
     rfterm::TerminalIO terminal;
     PrintBinEntryHeading("[Enter Bin Weight]", objBin, objBatch);
+    PrintBinRefusal(std::exchange(refusal, nullptr));
     clsPackedProduce entry;
     if (!LoadBinEntry(objBin, objBatch, entry)) return false;
     const float lineWeight = entry.DoesExist ? entry.ProduceWeight : 0;
@@ -47,7 +50,7 @@ bool EnterWeight(clsPackedBin& objBin, clsBatch& objBatch) {
     const std::optional<double> total = TypedNumber(*typed, 0, kLargestBinFigure);
     const float entryWeight = total ? static_cast<float>(*total - otherWeight) : 0;
     if (entryWeight <= 0) {
-        RefuseBinEntry("Batch weight must be > 0.");
+        refusal = "Batch weight must be > 0.";
         return true;
     }
     entry.ProduceWeight = entryWeight;
@@ -61,7 +64,8 @@ bool EnterWeight(clsPackedBin& objBin, clsBatch& objBatch) {
 }  // namespace
 
 void frmEnterBinProduceWeight(clsPackedBin& objBin, clsBatch& objBatch) {
-    RunBinEntry("frmEnterBinProduceWeight", [&] { return EnterWeight(objBin, objBatch); });
+    RunBinEntry("frmEnterBinProduceWeight",
+                [&](BinRefusal& refusal) { return EnterWeight(objBin, objBatch, refusal); });
 }
 
 }  // namespace ostrel::intake

@@ -57,9 +57,10 @@ void ShowMessage(rfterm::TerminalIO& terminal, int row, const char* text, int wa
 
 // "1": the typed label stands for a scan of the same text, unless it is Enter alone.
 void ManualEntry(rfterm::TerminalIO& terminal, BinScan& scan) {
+    terminal.PrintAt(0, 4, "->", 9);
     terminal.PrintAt(0, 5, "", 9);
-    terminal.PrintAt(0, 6, "", 9);
-    if (!ReadTypedScan(4)) scan.terminalOk = false;
+    terminal.PrintAt(0, 6, "", 25);
+    if (!TakeTypedScan(4)) scan.terminalOk = false;
 }
 
 // "2": anything but Enter alone finalises the batch; the text itself is not kept.

@@ -42,7 +42,7 @@ void PrintOptions(rfterm::TerminalIO& terminal) {
     terminal.PrintAt(0, 9, "1 - Finalise pallet now", kPrintText);
     terminal.PrintAt(0, 10, "2 - Re-enter carton count...", kPrintText);
     terminal.PrintAt(0, 11, "3 - Enter another line number", kPrintText);
-    terminal.PrintAt(0, 12, ". - Continue scanning...", rfterm::kPrintTextEndUpdate);
+    terminal.PrintAt(0, 12, ". - Continue scanning...", kPrintText);
 }
 
 }  // namespace

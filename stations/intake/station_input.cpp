@@ -18,9 +18,13 @@ bool BarcodeWasRead() { return TextEquals(clRFW_Global::Instance().LastInputType
 bool ListTookEvent() { return TextEquals(clRFW_Global::Instance().LastInputTypeStr, kMarkerMultiList); }
 
 bool ReadTypedScan(int16_t row) {
+    rfterm::TerminalIO().PrintAt(0, row, "->", rfterm::kPrintRowEndUpdate);
+    return TakeTypedScan(row);
+}
+
+bool TakeTypedScan(int16_t row) {
     rfterm::TerminalIO terminal;
     clRFW_Global& rfw = clRFW_Global::Instance();
-    terminal.PrintAt(0, row, "->", rfterm::kPrintRowEndUpdate);
     rfw.LastInput = terminal.PromptInput("", 18, 3, row, "", 0, 17);
     // A lost session answers the prompt with empty text: that is no scan.
     if (terminal.ReadLastError() != 0) return false;

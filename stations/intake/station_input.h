@@ -20,6 +20,9 @@ bool ListTookEvent();
 // screen handles it exactly as a scan. False when the terminal session was lost meanwhile.
 bool ReadTypedScan(int16_t row);
 
+// The read of ReadTypedScan alone, for a screen that prints its own "->".
+bool TakeTypedScan(int16_t row);
+
 // "Press any key to continue..." at column 0 of the row, then the wait for a key.
 void PressAnyKey(int16_t row, int attribute);
 

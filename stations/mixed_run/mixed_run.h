@@ -26,11 +26,12 @@ inline constexpr const char* kMixedRunMenuRows =
     "KEY,   6,       PRINT,        Print Card,"
     "KEY,   .,       EXIT,         Exit";
 
-// The program as the packer skeleton runs it; it never switches the trace log on.
+// The program as the packer skeleton runs it; it never switches the trace log on, and its
+// login goes on at any event.
 inline const packer::PackerProgram kOstrelMixedRun{"OstrelMixedRun",
                                                    {frm5_AddToPallet, frm6_RescanPallet, frm7_MergePallet},
                                                    {"[QOR Ostrel Unit]", kMixedRunMenuRows, 2},
-                                                   {},
+                                                   {.anyEventGoesOn = true},
                                                    false};
 
 }  // namespace ostrel::mixed_run

@@ -5,7 +5,10 @@
 namespace ostrel::packer {
 
 void Login_Screen(const LoginBanner& banner) {
-    stations::Login_Screen(RFSessionOK, {.line3 = banner.line3, .line4 = banner.line4, .line15 = banner.diagnostics});
+    stations::Login_Screen(RFSessionOK, {.line3 = banner.line3,
+                                         .line4 = banner.line4,
+                                         .line15 = banner.diagnostics,
+                                         .anyEventGoesOn = banner.anyEventGoesOn});
 }
 
 }  // namespace ostrel::packer

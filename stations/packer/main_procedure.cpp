@@ -18,9 +18,9 @@ void Main(const PackerProgram& program) {
         RFSessionOK = true;
         clRFW_Global::Instance().ClearScreen();
         Initialise_Device();
-        Trace("POST Initialise_Device");
+        if (program.startUpTraced) Trace("POST Initialise_Device");
         if (!App_Startup(stations::StationConnectionString(), program.applicationName)) return;
-        Trace("POST App_Startup");
+        if (program.startUpTraced) Trace("POST App_Startup");
         Login_Screen(program.login);
         LoadAppDefaults();
         fm2__MainMenu(program);

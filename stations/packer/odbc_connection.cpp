@@ -10,8 +10,9 @@ namespace {
 // The packers tell the operator and the trace log, not the database they could not reach.
 void ReportConnectFailure() {
     Trace(CaughtErrorText("ODBC_Connection: ERROR - "));
-    ShowErrorBox(2, {Variant("Error connecting to"), Variant("SQL Server"), Variant("Check ODBC config"),
-                     Variant("& in SQL Auth mode")});
+    // The leading False is the same first line that the error logger's box carries.
+    ShowErrorBox(2, {Variant(false), Variant("Error connecting to"), Variant("SQL Server"),
+                     Variant("Check ODBC config"), Variant("& in SQL Auth mode")});
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ struct LoginBanner {
     const char* line3 = "Pallet Packing";
     const char* line4 = "(Ext label multi batch)";
     const char* diagnostics = nullptr;
+    // Sign-in off: any terminal event, a scan too, goes on; otherwise a key.
+    bool anyEventGoesOn = false;
 };
 
 struct PackerProgram {
@@ -55,6 +57,8 @@ struct PackerProgram {
     LoginBanner login{};
     // "applog.txt" beside the program switches the trace log on; false: never.
     bool traceSwitch = true;
+    // The trace lines "POST Initialise_Device" and "POST App_Startup" around the start-up.
+    bool startUpTraced = true;
 };
 
 // The program's entry: trace switch, device, start-up, login, defaults, menu, exit.

@@ -4,6 +4,8 @@
 
 namespace ostrel::precoded {
 
-void Login_Screen() { stations::Login_Screen(packer::RFSessionOK, {"Pallet Packing", "(QOR carton labels)", "202"}); }
+void Login_Screen() {
+    stations::Login_Screen(packer::RFSessionOK, {"Pallet Packing", "(QOR carton labels)", "202", nullptr, true});
+}
 
 }  // namespace ostrel::precoded

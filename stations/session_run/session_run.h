@@ -43,7 +43,8 @@ inline constexpr const char* kSessionRunMenuRows =
     "KEY,   .,       EXIT,         Exit";
 
 // The program as the packer skeleton runs it. It logs under the mixed-batch packer's tag, so
-// that the error rows of both packers read as one application.
+// that the error rows of both packers read as one application. Its start-up traces only the
+// connection's steps, and its login goes on at any event.
 inline const packer::PackerProgram kOstrelSessionRun{
     "OstrelMixedRun",
     {frm5_AddToPallet,
@@ -53,6 +54,8 @@ inline const packer::PackerProgram kOstrelSessionRun{
      {nullptr, true, false, false, kEmployeeBoxLabel},
      {true, false, nullptr, kEmployeeBoxLabel, 9, 10, 10}},
     {"[Pallet Pack By Worker]", kSessionRunMenuRows, 2, PrintPackDate, PackDateAction},
-    {"Pallet Packing", "(Employee box Label)", " Create applog.txt for diagnostics"}};
+    {"Pallet Packing", "(Employee box Label)", " Create applog.txt for diagnostics", true},
+    true,
+    false};
 
 }  // namespace ostrel::session_run

@@ -21,10 +21,12 @@ struct LoginTitles {
     const char* line4;
     const char* revision = "245a";
     const char* line15 = nullptr;  // how to switch the trace log on; none when not told
+    // Sign-in off: any terminal event, a scan too, goes on; otherwise a key.
+    bool anyEventGoesOn = false;
 };
 
 // The welcome screen and the login of the default user: with sign-in on the password is
-// read, otherwise a key. Leaves the login's success in sessionOK.
+// read, otherwise a key (or any event). Leaves the login's success in sessionOK.
 void Login_Screen(bool& sessionOK, const LoginTitles& titles);
 
 // After the terminal session was lost: the box with the terminal's error code and its name

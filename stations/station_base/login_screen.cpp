@@ -6,6 +6,7 @@
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/station_base/device_setup.h"
+#include "terminal/text/rfw_global.h"
 #include "terminal/text/wait_for_any_key_press.h"
 
 namespace ostrel::stations {
@@ -48,7 +49,11 @@ void Login_Screen(bool& sessionOK, const LoginTitles& titles) {
             password = terminal.PromptInput("", 12, 8, 13, "", 0, 89);
         } else {
             terminal.PrintAt(0, 12, "<Press a key>", 1);
-            WaitForAnyKeyPress();
+            if (titles.anyEventGoesOn) {
+                clRFW_Global::Instance().GetEventDetails();
+            } else {
+                WaitForAnyKeyPress();
+            }
             password = "frond";  // not checked: sign-in is off
         }
 
