@@ -6,6 +6,10 @@
 
 UPDATE tblProduce SET BatchPackDate = '2026-03-05' WHERE ProduceXID = 100701;
 
+-- Line labels read the grade in three characters: apples counted 100 to the carton.
+INSERT INTO tblGrades (GradeID, ProduceTypeID, GradeRef, GradeBarcode, GradeSortLevel) VALUES
+    (1504, 101, 'COUNT 100', '100', 3);
+
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
         IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
     (100604, 100604, NULL,   100100, ' ', 'P000002', 2, 0, 0, 101, 'PCP', 100001, 0),
@@ -29,9 +33,20 @@ INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (100804, 100704);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (100804, 100604);
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (100804, 100102, 100302);
 
+-- The labelled cartons are linked to lines of their own, so that a box move takes its
+-- quantity along: P000001's 20 cartons are 18 counted and the 2 labelled ones, P000002's 10
+-- are 9 counted and carton 2001.
+UPDATE tblSummary SET Qty = 18 WHERE SummaryXID = 100801;
+UPDATE tblSummary SET Qty = 9 WHERE SummaryXID = 100804;
+INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs) VALUES (100805, 2, 1), (100806, 1, 1);
+INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (100805, 100701), (100806, 100704);
+INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (100805, 100601), (100806, 100604);
+INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (100805, 100101, NULL), (100806, 100102, 100302);
+INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) VALUES (100805, 100611), (100805, 100612), (100806, 100613);
+
 INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, SaleTypeStr, TransportStatusStr)
 VALUES (101001, 100001, 'C00001', 106, 'SAL', 'D');
-INSERT INTO tblSummSales (SummaryXID, SaleXID) VALUES (100804, 101001);
+INSERT INTO tblSummSales (SummaryXID, SaleXID) VALUES (100804, 101001), (100806, 101001);
 
 -- The pallet numbers on file are taken in their stream.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES

@@ -29,10 +29,11 @@ INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, Gra
         PackWeightModeStr, BatchPackDate) VALUES
     (110101, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 100501, NULL, 'PMU', 1, 2, 0, 100, 'E', '2026-03-09'),
     (110103, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 100501, NULL, 'PMF', 1, 1, 0, 100, 'E', '2026-03-10');
-INSERT INTO tblSummary (SummaryXID, Qty) VALUES (110201, 2), (110203, 1);
+INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs) VALUES (110201, 2, 1), (110203, 1, 1);
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (110201, 110101), (110203, 110103);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (110201, 110001), (110203, 110003);
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (110201, 100101, NULL), (110203, 100101, NULL);
+INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) VALUES (110201, 110011), (110201, 110012), (110203, 110013);
 
 -- The pallet numbers on file are taken in their stream.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES

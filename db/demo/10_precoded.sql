@@ -71,6 +71,22 @@ INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID, Ba
     (120645, 6105, '0002', 120501, 0, 1),
     (120646, 6106, '0002', 120501, 0, 1);
 
+-- Each carton's cached label: Gala extra large of BT00001 or Packham large of BT00060, in
+-- cartons, dated as its pallet line (the free cartons 11 March).
+INSERT INTO tblLabelCache (ItemXID, ProduceTypeID, VarietyID, BrandID, ClassID, GradeID, ItemTypeID, ColourID, LabelDate)
+SELECT d.ItemXID,
+       CASE WHEN d.BatchXID = 100501 THEN 101 ELSE 102 END,
+       CASE WHEN d.BatchXID = 100501 THEN 1101 ELSE 1201 END,
+       CASE WHEN d.BatchXID = 100501 THEN 1301 ELSE 1302 END,
+       CASE WHEN d.BatchXID = 100501 THEN 1401 ELSE 1402 END,
+       CASE WHEN d.BatchXID = 100501 THEN 1501 ELSE 1503 END,
+       100120, 1,
+       CASE WHEN d.ItemXID BETWEEN 120611 AND 120615 THEN '2026-03-09'::timestamp
+            WHEN d.ItemXID BETWEEN 120621 AND 120632 THEN '2026-03-10'::timestamp
+            ELSE '2026-03-11'::timestamp END
+  FROM tblItemAddlPackData d
+ WHERE d.ItemXID BETWEEN 120611 AND 120646;
+
 -- One produce row per line of a pallet; open pallets stand on the packing floor, finalised
 -- ones in cool-room bay A2.
 INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
