@@ -98,16 +98,12 @@ INSERT INTO tblContainerRelationships (ContainerItemTypeID, ContainsItemTypeID, 
     (100100, 100120, 60),
     (100100, 100121, 80);
 
--- Nominal kilograms in a full bin, carton or tray: a batch is finalised on them.
+-- Nominal kilograms in a full bin.
 INSERT INTO tblContainerEstWeight (ItemTypeID, ProduceTypeID, NominalUnitsContained) VALUES
     (10,     101, 380),
     (10,     102, 400),
     (100110, 101, 380),
-    (100110, 102, 400),
-    (100120, 101, 18),
-    (100120, 102, 18),
-    (100121, 101, 10),
-    (100121, 102, 10);
+    (100110, 102, 400);
 
 -- Line numbers (category 1) and block codes (category 2) of the owner.
 INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID, ProduceTypeID, VarietyID,

@@ -40,6 +40,8 @@ INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES
     (100801, 100101, NULL), (100802, 100101, NULL), (100803, 100102, 100301);
 INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (100803, 100901);
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (100803, 100501);
+-- The batch counts its one raw bin: a batch with no raw produce cannot be finalised.
+UPDATE tblBatches SET _TotalUnitCount = 1 WHERE BatchXID = 100501;
 
 -- The auto numbers start above the rows written here.
 SELECT CatchUpAutoIDs();
