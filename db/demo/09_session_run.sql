@@ -10,6 +10,16 @@
 --   box labels E07005101 to E07005120: boxes not on file yet, to be packed.
 -- An employee box label is "E", the worker's code and the box's six-digit serial.
 
+-- Block 91 of Tamsin Orchards (label K91) with its open Gala batch BT00091: new boxes of line
+-- 01 or 02 packed under it go into that batch.
+INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID) VALUES (110021, '91', 2, 100011);
+INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID, PackerEntityID,
+        PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, GrowerBillingLocationID,
+        BatchPackStatusStr, BlockNum, _BatchDocketList, CommonMeasureID, BatchPackStartDate, BatchPackEndDate)
+VALUES (110501, 100001, 0, 'BAT', 'BT00091', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '91', '-', 100,
+        '2026-03-09', '2026-03-09');
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES (105, 'BT00091', '9999-12-31');
+
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
         IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
     (110001, 110001, NULL,   100100, 'P000050', 'P000050', 2, 0, 0, 101, 'PCP', 100001, 0),
