@@ -14,6 +14,8 @@
 -- BT03002 (Orrin, Packham, state R) is fully packed: picking it warns "Batch fully packed!".
 -- BT03003 is finalised and started today: menu 8 lists it; BT03004 was finalised days ago
 -- and is not listed.
+-- Scenarios of tests/e2e/OstrelIntake that walk these: batch_new_batch, batch_edit_batch,
+-- batch_edit_by_scan and batch_unfinalise.
 
 -- Nominal kilograms in a carton or tray: a batch is finalised on them (bins are in 01_demo.sql).
 INSERT INTO tblContainerEstWeight (ItemTypeID, ProduceTypeID, NominalUnitsContained) VALUES

@@ -3,6 +3,16 @@
 -- 1002 (labels C01B100001001, C01B100001002); pallet P000002 (finished, 10 cartons of line
 -- 03) on the delivered consignment C00001, with carton 2001 (C03B200002001); and carton
 -- 3001 (C01B100003001), which lies on no pallet. A new pallet takes number P000003.
+--
+-- The line-label packer (OstrelCarton) counts line labels, not carton labels (those it
+-- answers with "BAD FORMAT"). A line label is J, the variety (GA Gala, FU Fuji), the brand
+-- (Q), the class (1), the grade in three characters (100: COUNT 100, below), the pack (C18
+-- cartons, T10 trays) and the batch: JGAQ1100C18BT00001 is a Gala carton of BT00001,
+-- JFUQ1100C18BT00001 a Fuji one. Scan them, or key 3 and type them.
+-- Its walk (tests/e2e/OstrelCarton/demo_walk.scenario): 1 NEW, 1 (create P000003), scan
+-- JGAQ1100C18BT00001 twice and JFUQ1100C18BT00001 once, 1 Finalise, Enter, 2 (no card);
+-- 2 ADD, scan P000001 (020 Boxes), scan JGAQ1100C18BT00001 (021), 2 Finish Later, Enter, 2;
+-- 4 PRINT, scan P000003 to queue its card.
 
 UPDATE tblProduce SET BatchPackDate = '2026-03-05' WHERE ProduceXID = 100701;
 
