@@ -72,8 +72,7 @@ OnFile Read(const PgConnection& conn) {
 
 Numbers Added(const Numbers& before, const Numbers& after) {
     Numbers added;
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                        std::inserter(added, added.begin()));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(added, added.begin()));
     return added;
 }
 
