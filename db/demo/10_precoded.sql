@@ -1,5 +1,5 @@
 -- Cartons already on file for the internal-label packer, OstrelPrecoded (needs 01_demo.sql,
--- 02_containers.sql and 20_users.sql). Every carton has its item and label data; its internal
+-- 02_containers.sql and 20_users.sql). Every carton has its item, label data and cached label; its internal
 -- label is W, the shed code 0002 and the serial in seven digits (W00020006001 is carton 6001).
 -- A pre-printed label of the same carton, C01B1 and the serial in eight digits
 -- (C01B100006001), finds its pallet in the pallet lists; a pallet's own label is V and its
@@ -16,6 +16,10 @@
 -- To key in after signing in: 5 and a scan of W00020006001 (P000060 (U)), W00020006011
 -- (P000061 (F)) or W00020006101 (None); 6 and VP000060, C01B100006011 or the list;
 -- 7 and a pallet of the list to queue its card.
+-- Its walk (tests/e2e/OstrelPrecoded/demo_walk_cartons.scenario): 5, scan W00020006001
+-- ("Pallet : P000060 (U)"), a key, "."; 2 ADD, scan VP000060 (005 Existing), scan
+-- W00020006101 and W00020006102, 2 Finish Later, Enter, Enter at "Pallet underfull !", 2 (no
+-- card): a new Packham line of 11 March; 6, scan VP000060 to see its lines; ".", ".".
 
 -- A second batch, of pears from Vellory Farms, so that the pallets carry two lines.
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
