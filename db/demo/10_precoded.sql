@@ -1,6 +1,7 @@
 -- Cartons already on file for the internal-label packer, OstrelPrecoded (needs 01_demo.sql,
--- 02_containers.sql and 20_users.sql). Every carton has its item, label data and cached label; its internal
--- label is W, the shed code 0002 and the serial in seven digits (W00020006001 is carton 6001).
+-- 02_containers.sql and 20_users.sql). Every carton has its item, label data and cached
+-- label; its internal label is W, the shed code 0002 and the serial in seven digits
+-- (W00020006001 is carton 6001).
 -- A pre-printed label of the same carton, C01B1 and the serial in eight digits
 -- (C01B100006001), finds its pallet in the pallet lists; a pallet's own label is V and its
 -- number (VP000060).
