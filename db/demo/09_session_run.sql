@@ -7,8 +7,14 @@
 --   P000051, open, nothing on it yet;
 --   P000052, finished, 1 carton of line 03, box label E08005011: offered by RESCAN and PRINT,
 --   not by ADD;
---   box labels E07005101 to E07005120: boxes not on file yet, to be packed.
+--   box labels E07005101 to E07005120: boxes not on file yet, to be packed under line 01 and
+--   block 91 (label K91, Tamsin Orchards' block with the open Gala batch BT00091).
 -- An employee box label is "E", the worker's code and the box's six-digit serial.
+-- Its walk (tests/e2e/OstrelSessionRun/demo_walk.scenario): 2 ADD, scan VP000051, L01, K91,
+-- "."; scan E07005101 and E07005102, 2 Finish Later, Enter, Enter, 2 (no card); 3 RESCAN,
+-- scan VP000050, ".", scan E07005001 and E07005002, 1 Check, Enter ("Pallet Check OK"),
+-- Enter, ".", Enter; 4 MOVE, scan VP000050 and VP000051, ".", scan E07005001, 1 Transfer,
+-- Enter.
 
 -- Block 91 of Tamsin Orchards (label K91) with its open Gala batch BT00091: new boxes of line
 -- 01 or 02 packed under it go into that batch.

@@ -27,9 +27,8 @@
 --   offers "Show Buyer Order" only when the owner's sales manager differs from its packer
 --   (tblOwnerEntitySysDefaults.SalesManagerRegEntityID), which this demo leaves equal.
 --
--- Ids 135000 to 139999, pallets P000075 to P000089 (db/demo/README.md); the pallets' items,
--- produce and summaries take numbers of this file's serial range 7500 to 7999 instead, below
--- the identifier counters, so that the rows the programs add are always the newest.
+-- The pallets' items, produce and summaries take numbers below the identifier counters
+-- (7575 and up), so that the rows the programs add are always the newest.
 
 INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden, EntityTypeID, EntityRef, EntityListName, EntityAnonRef) VALUES
     (135001, 100001, 0, 109,  'BRACKEN', 'Brackenfold Markets', NULL),
