@@ -103,6 +103,8 @@ TEST_F(PalletPackingScreen, ShowsTheActiveBatchAtTheFootOfTheScreen) {
 // "2 - Finalise Batch Now": Enter alone at "enter reject" leaves the batch alone; any text
 // asks the batch to finalise, and a batch that cannot be finalised keeps the screen open.
 TEST_F(PalletPackingScreen, FinaliseBatchNowTakesAnyTextButEnterAlone) {
+    // A batch that counts no raw bin is refused, so the screen goes on after the answer.
+    Exec("UPDATE tblBatches SET _TotalUnitCount = 0 WHERE BatchXID = " + std::string(kBatchA));
     std::optional<clsBatch> batch = Batch(kBatchA);
 
     EXPECT_FALSE(Pack(batch, {Event::Key("2"), Event::Enter(), Event::Key("2"), Event::Text("3"), Event::Key("x"),
