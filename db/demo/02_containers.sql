@@ -2,6 +2,8 @@
 -- a batch of Tamsin Orchards with a packed pallet P000001 (20 cartons of line 01), a packed
 -- bin B000001 (half full by weight) and a raw bin 000001 of receival RCV00001 standing in
 -- cool-room bay A1. Barcodes to key in: Z000001 (pallet), Y000001 (bin), X101101000001 (raw bin, grower 011, line 01).
+-- Its walk (tests/e2e/OstrelIntake/pallet_summary.scenario): 7, scan Z000001: 20 cartons of
+-- BT00001 from grower 011 on line 01; "." three times back to the menu.
 
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
         PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,
@@ -40,6 +42,8 @@ INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES
     (100801, 100101, NULL), (100802, 100101, NULL), (100803, 100102, 100301);
 INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (100803, 100901);
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (100803, 100501);
+-- The batch counts its one raw bin: a batch with no raw produce cannot be finalised.
+UPDATE tblBatches SET _TotalUnitCount = 1 WHERE BatchXID = 100501;
 
 -- The auto numbers start above the rows written here.
 SELECT CatchUpAutoIDs();

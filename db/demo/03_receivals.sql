@@ -1,10 +1,15 @@
 -- Receiving (menu 1 and 2): the pack-house's own entity is a pack-house (entity type 102), so
--- its two sites, Packhouse floor and Coolroom 1, can take new receivals. Line 06 is Gala as it
+-- its sites (locations of type 102) can take new receivals: Packhouse floor and Coolroom 1
+-- here, and the packing floors and rooms that later demo files add. Line 06 is Gala as it
 -- comes in raw bins. Receival RCV00002 of Vellory Farms (block 2) is open with two bins,
 -- 000101 (380) and 000102 (not weighed yet), and no batch.
 -- Raw-bin barcodes to key in: X + block + grower + line + bin number:
 --   X201206000101, X201206000102 (RCV00002's bins), X201206000103 (another bin of Vellory),
 --   X101106000201, X101106000202 (Tamsin Orchards, block 1: for a new receival).
+-- Its walks (tests/e2e/OstrelIntake/): receival_new_receival.scenario (1, a new receival at
+-- Coolroom 1 batched later, the two Tamsin bins, 350 kg and unweighed, then the validation)
+-- and receival_add_to_receival.scenario (2, RCV00002: 000101 re-weighed to 420, a third bin
+-- 000103 of 400 kg); a batch for them is made by menu 3 (04_batches.sql).
 
 UPDATE tblEntities SET EntityTypeID = 102 WHERE EntityID = 100001;
 -- A new receival's sender is the place-holder entity until its first bin names the grower;

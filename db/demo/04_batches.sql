@@ -14,6 +14,15 @@
 -- BT03002 (Orrin, Packham, state R) is fully packed: picking it warns "Batch fully packed!".
 -- BT03003 is finalised and started today: menu 8 lists it; BT03004 was finalised days ago
 -- and is not listed.
+-- Scenarios of tests/e2e/OstrelIntake that walk these: batch_new_batch, batch_edit_batch,
+-- batch_edit_by_scan and batch_unfinalise.
+
+-- Nominal kilograms in a carton or tray: a batch is finalised on them (bins are in 01_demo.sql).
+INSERT INTO tblContainerEstWeight (ItemTypeID, ProduceTypeID, NominalUnitsContained) VALUES
+    (100120, 101, 18),
+    (100120, 102, 18),
+    (100121, 101, 10),
+    (100121, 102, 10);
 
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
         PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,
@@ -86,6 +95,8 @@ INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID, ReceivalSplitXID) VALUES
     (3401, 3101, 3101), (3402, 3102, 3102), (3403, 3103, 3103), (3404, 3104, 3104), (3405, 3105, 3105),
     (3407, 3101, 3101), (3408, 3105, 3105);
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (3401, 3001), (3404, 3003), (3405, 3002);
+-- Each batch counts its raw bins.
+UPDATE tblBatches SET _TotalUnitCount = CASE BatchXID WHEN 3001 THEN 2 ELSE 1 END WHERE BatchXID IN (3001, 3002, 3003);
 
 -- BT03002's output: a finalised bulk bin B003501 of 0.99 of a bin, 396 kg of its 400 kg of raw bins.
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,

@@ -9,6 +9,12 @@
 --              and the line 01 or 02 (type the digits alone, or scan L01)
 --   Z01000001  the demo's pallet P000001 (20 cartons)
 -- Menu 9 takes any of these pallets once it is on file and queues its card.
+-- BT00001 holds more packed output than its one raw bin: picking it warns "Batch fully
+-- packed!" and any key goes on with it.
+-- Its walk (tests/e2e/OstrelIntake/demo_walk_pallets.scenario, with 04_batches.sql for the
+-- cartons' nominal weights): 5, scan X101101000001, a key past the warning, scan Z01000040,
+-- Enter, type 60 (the pallet is full: the alarm), Enter to finalise it; then "2 - Finalise
+-- Batch Now", a reject of 0: BT00001 is finalised and the main menu comes back.
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
         PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)

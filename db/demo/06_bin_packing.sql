@@ -8,6 +8,10 @@
 --   Y05005003  bin B005003, finalised: refused
 --   Y05005010  a bin not on file yet: made when scanned
 --   Y99005010  a line not on file: refused
+-- Its walk (tests/e2e/OstrelIntake/bin_by_weight.scenario): 6, scan X101101000001 for BT00001
+-- ("Batch fully packed!": its bins outweigh its one raw bin; a key goes on),
+-- a new bin on line 05 packed to its nominal 380 kg and finalised, then a second line added
+-- to bin B005002 and overpacked.
 
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
         PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,

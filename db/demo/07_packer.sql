@@ -1,10 +1,24 @@
 -- Something for the packers to choose, scan and query (needs 01_demo.sql and 02_containers.sql):
--- pallet P000001 (open, 20 cartons of line 01) with two labelled cartons, serials 1001 and
--- 1002 (labels C01B100001001, C01B100001002); pallet P000002 (finished, 10 cartons of line
--- 03) on the delivered consignment C00001, with carton 2001 (C03B200002001); and carton
+-- pallet P000001 (open, 20 cartons of line 01), serials 1001 to 1020 (labels C01B100001001
+-- to C01B100001020); pallet P000002 (finished, 10 cartons of line 03) on the delivered
+-- consignment C00001, serials 2001 to 2010 (C03B200002001 to C03B200002010); and carton
 -- 3001 (C01B100003001), which lies on no pallet. A new pallet takes number P000003.
+--
+-- The line-label packer (OstrelCarton) counts line labels, not carton labels (those it
+-- answers with "BAD FORMAT"). A line label is J, the variety (GA Gala, FU Fuji), the brand
+-- (Q), the class (1), the grade in three characters (100: COUNT 100, below), the pack (C18
+-- cartons, T10 trays) and the batch: JGAQ1100C18BT00001 is a Gala carton of BT00001,
+-- JFUQ1100C18BT00001 a Fuji one. Scan them, or key 3 and type them.
+-- Its walk (tests/e2e/OstrelCarton/demo_walk.scenario): 1 NEW, 1 (create P000003), scan
+-- JGAQ1100C18BT00001 twice and JFUQ1100C18BT00001 once, 1 Finalise, Enter, 2 (no card);
+-- 2 ADD, scan P000001 (020 Boxes), scan JGAQ1100C18BT00001 (021), 2 Finish Later, Enter, 2;
+-- 4 PRINT, scan P000003 to queue its card.
 
 UPDATE tblProduce SET BatchPackDate = '2026-03-05' WHERE ProduceXID = 100701;
+
+-- Line labels read the grade in three characters: apples counted 100 to the carton.
+INSERT INTO tblGrades (GradeID, ProduceTypeID, GradeRef, GradeBarcode, GradeSortLevel) VALUES
+    (1504, 101, 'COUNT 100', '100', 3);
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
         IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
@@ -28,6 +42,23 @@ INSERT INTO tblSummary (SummaryXID, Qty) VALUES (100804, 10);
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (100804, 100704);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (100804, 100604);
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (100804, 100102, 100302);
+
+-- Every carton of P000001 and P000002 has its item, label data and link to its pallet's
+-- line, so that a box move takes its quantity along: P000001's other cartons are serials
+-- 1003 to 1020, P000002's 2002 to 2010.
+INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
+        IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)
+SELECT n, n, CASE WHEN n < 100639 THEN 100601 ELSE 100604 END, 100120, ' ', NULL, 1, 0, 0, NULL, 'PCC', 100001, 0
+  FROM generate_series(100621, 100647) AS n;
+INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID)
+SELECT n, CASE WHEN n < 100639 THEN n - 100621 + 1003 ELSE n - 100639 + 2002 END,
+       CASE WHEN n < 100639 THEN '01' ELSE '03' END, 100501
+  FROM generate_series(100621, 100647) AS n;
+UPDATE tblSummary SET HasBaseRecs = 1 WHERE SummaryXID IN (100801, 100804);
+INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID)
+SELECT 100801, ItemXID FROM tblItems WHERE ParentItemXID = 100601 AND ItemTypeID = 100120
+UNION ALL
+SELECT 100804, ItemXID FROM tblItems WHERE ParentItemXID = 100604 AND ItemTypeID = 100120;
 
 INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, SaleTypeStr, TransportStatusStr)
 VALUES (101001, 100001, 'C00001', 106, 'SAL', 'D');

@@ -7,8 +7,24 @@
 --   P000051, open, nothing on it yet;
 --   P000052, finished, 1 carton of line 03, box label E08005011: offered by RESCAN and PRINT,
 --   not by ADD;
---   box labels E07005101 to E07005120: boxes not on file yet, to be packed.
+--   box labels E07005101 to E07005120: boxes not on file yet, to be packed under line 01 and
+--   block 91 (label K91, Tamsin Orchards' block with the open Gala batch BT00091).
 -- An employee box label is "E", the worker's code and the box's six-digit serial.
+-- Its walk (tests/e2e/OstrelSessionRun/demo_walk.scenario): 2 ADD, scan VP000051, L01, K91,
+-- "."; scan E07005101 and E07005102, 2 Finish Later, Enter, Enter, 2 (no card); 3 RESCAN,
+-- scan VP000050, ".", scan E07005001 and E07005002, 1 Check, Enter ("Pallet Check OK"),
+-- Enter, ".", Enter; 4 MOVE, scan VP000050 and VP000051, ".", scan E07005001, 1 Transfer,
+-- Enter.
+
+-- Block 91 of Tamsin Orchards (label K91) with its open Gala batch BT00091: new boxes of line
+-- 01 or 02 packed under it go into that batch.
+INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID) VALUES (110021, '91', 2, 100011);
+INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID, PackerEntityID,
+        PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, GrowerBillingLocationID,
+        BatchPackStatusStr, BlockNum, _BatchDocketList, CommonMeasureID, BatchPackStartDate, BatchPackEndDate)
+VALUES (110501, 100001, 0, 'BAT', 'BT00091', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '91', '-', 100,
+        '2026-03-09', '2026-03-09');
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES (105, 'BT00091', '9999-12-31');
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
         IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
@@ -29,10 +45,11 @@ INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, Gra
         PackWeightModeStr, BatchPackDate) VALUES
     (110101, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 100501, NULL, 'PMU', 1, 2, 0, 100, 'E', '2026-03-09'),
     (110103, 100001, 101, 1102, 1501, 1, 1301, 1401, 100120, 100501, NULL, 'PMF', 1, 1, 0, 100, 'E', '2026-03-10');
-INSERT INTO tblSummary (SummaryXID, Qty) VALUES (110201, 2), (110203, 1);
+INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs) VALUES (110201, 2, 1), (110203, 1, 1);
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (110201, 110101), (110203, 110103);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (110201, 110001), (110203, 110003);
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (110201, 100101, NULL), (110203, 100101, NULL);
+INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) VALUES (110201, 110011), (110201, 110012), (110203, 110013);
 
 -- The pallet numbers on file are taken in their stream.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES

@@ -1,6 +1,7 @@
 -- Cartons already on file for the internal-label packer, OstrelPrecoded (needs 01_demo.sql,
--- 02_containers.sql and 20_users.sql). Every carton has its item and label data; its internal
--- label is W, the shed code 0002 and the serial in seven digits (W00020006001 is carton 6001).
+-- 02_containers.sql and 20_users.sql). Every carton has its item, label data and cached
+-- label; its internal label is W, the shed code 0002 and the serial in seven digits
+-- (W00020006001 is carton 6001).
 -- A pre-printed label of the same carton, C01B1 and the serial in eight digits
 -- (C01B100006001), finds its pallet in the pallet lists; a pallet's own label is V and its
 -- number (VP000060).
@@ -16,6 +17,10 @@
 -- To key in after signing in: 5 and a scan of W00020006001 (P000060 (U)), W00020006011
 -- (P000061 (F)) or W00020006101 (None); 6 and VP000060, C01B100006011 or the list;
 -- 7 and a pallet of the list to queue its card.
+-- Its walk (tests/e2e/OstrelPrecoded/demo_walk_cartons.scenario): 5, scan W00020006001
+-- ("Pallet : P000060 (U)"), a key, "."; 2 ADD, scan VP000060 (005 Existing), scan
+-- W00020006101 and W00020006102, 2 Finish Later, Enter, Enter at "Pallet underfull !", 2 (no
+-- card): a new Packham line of 11 March; 6, scan VP000060 to see its lines; ".", ".".
 
 -- A second batch, of pears from Vellory Farms, so that the pallets carry two lines.
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
@@ -70,6 +75,22 @@ INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID, Ba
     (120644, 6104, '0002', 120501, 0, 1),
     (120645, 6105, '0002', 120501, 0, 1),
     (120646, 6106, '0002', 120501, 0, 1);
+
+-- Each carton's cached label: Gala extra large of BT00001 or Packham large of BT00060, in
+-- cartons, dated as its pallet line (the free cartons 11 March).
+INSERT INTO tblLabelCache (ItemXID, ProduceTypeID, VarietyID, BrandID, ClassID, GradeID, ItemTypeID, ColourID, LabelDate)
+SELECT d.ItemXID,
+       CASE WHEN d.BatchXID = 100501 THEN 101 ELSE 102 END,
+       CASE WHEN d.BatchXID = 100501 THEN 1101 ELSE 1201 END,
+       CASE WHEN d.BatchXID = 100501 THEN 1301 ELSE 1302 END,
+       CASE WHEN d.BatchXID = 100501 THEN 1401 ELSE 1402 END,
+       CASE WHEN d.BatchXID = 100501 THEN 1501 ELSE 1503 END,
+       100120, 1,
+       CASE WHEN d.ItemXID BETWEEN 120611 AND 120615 THEN '2026-03-09'::timestamp
+            WHEN d.ItemXID BETWEEN 120621 AND 120632 THEN '2026-03-10'::timestamp
+            ELSE '2026-03-11'::timestamp END
+  FROM tblItemAddlPackData d
+ WHERE d.ItemXID BETWEEN 120611 AND 120646;
 
 -- One produce row per line of a pallet; open pallets stand on the packing floor, finalised
 -- ones in cool-room bay A2.

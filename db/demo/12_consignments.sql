@@ -17,13 +17,18 @@
 --   SELTRF (5): T00075, or its pallet P01000078.
 --   REPORT (6) and RPTTRF (7): the consignments and the transfer above, highest number first; F1 to F3
 --              queue their documents (rows in tblJobsReports).
+--   Send (9 in a consignment's menu) takes only a consignment whose pallets are all
+--   confirmed as loaded (3 Confirm, or their scan there): C00075's P000076 is not yet.
+--   Its walk (tests/e2e/Yardkeep/demo_walk.scenario): 3 NEWCON, type the sent date 201226,
+--   F1 creates C00001 for BRACKEN; 0 Add, scan P01000075, F1, "."; 3 Confirm, scan
+--   P01000075, F1, "."; 9 Send, 1 - Send; 6 REPORT, pick C00001 (the fourth), F1 queues its
+--   consignment advice.
 --   The buyer order BO0075 is tied to C00075 through the supplier order SO0075; the menu
 --   offers "Show Buyer Order" only when the owner's sales manager differs from its packer
 --   (tblOwnerEntitySysDefaults.SalesManagerRegEntityID), which this demo leaves equal.
 --
--- Ids 135000 to 139999, pallets P000075 to P000089 (db/demo/README.md); the pallets' items,
--- produce and summaries take numbers of this file's serial range 7500 to 7999 instead, below
--- the identifier counters, so that the rows the programs add are always the newest.
+-- The pallets' items, produce and summaries take numbers below the identifier counters
+-- (7575 and up), so that the rows the programs add are always the newest.
 
 INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden, EntityTypeID, EntityRef, EntityListName, EntityAnonRef) VALUES
     (135001, 100001, 0, 109,  'BRACKEN', 'Brackenfold Markets', NULL),

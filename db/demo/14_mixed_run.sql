@@ -10,7 +10,10 @@
 --   P000108, open, cartons 9001 to 9003 of block 81 (C018100009001 to C018100009003);
 --   P000109, open, carton 9011 of block 82 (C018200009011).
 -- So one pallet packed from both blocks holds two batches, each line on its own label date.
--- P000101 to P000107 stay free: the receiving station's tests number their pallets from there.
+-- Its walks (tests/e2e/OstrelMixedRun/): pack_two_batches.scenario (1 NEW, create P000003,
+-- scan C018100009101, C018200009201 and U0181W0700009111, an E label refused, 3 and type
+-- c018200009202, 2 Finish Later, Enter, Enter, 2), rescan_missing_and_unassigned.scenario
+-- (3, P000108) and move_part_and_problem.scenario (4, P000108 to P000109).
 
 INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID) VALUES
     (150001, '81', 2, 100011),

@@ -19,7 +19,10 @@
 -- Packing by employee is off in 01_demo.sql (DefRemoteUseEmployeeStr 'N'); set it to 'Y'
 -- to split the lines by employee.
 --
--- To key in after signing in: 2, pick P000110, scan W00020009531 ... W00020009538, 1.
+-- Its walk (tests/e2e/OstrelPrecoded/demo_walk_packing.scenario): 2 ADD, scan VP000110,
+-- scan W00020009531 to W00020009538 (008 New), 1 Finalise, Enter, Enter at "Pallet
+-- underfull !", 2 (no card): three lines, 12 March, 13 March and the red carton. Carton 9599
+-- is refused with "could not be linked to label data !" (pack_carton_without_cached_label).
 
 INSERT INTO tblEmployees (EmployeeID, EmployeeInternalRef) VALUES
     (155001, 'EMP-ANNA'),

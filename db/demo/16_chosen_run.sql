@@ -12,6 +12,10 @@
 --     line-code data.
 -- An external box label is "C", the line number, a two-character block code (not used by
 -- this packer) and the eight-digit serial.
+-- Its walks (tests/e2e/OstrelChosenRun/): pack_into_active_batch.scenario (1, choose
+-- BT00120, then NEW: C01B100010101, C01B100010102, C04B100010201, finalised with a card),
+-- rescan_with_move_offer.scenario (RESCAN P000120 in BT00120) and moves.scenario (5, carton
+-- 10001 from P000120 to P000121, then the whole of P000122).
 
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
         PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,

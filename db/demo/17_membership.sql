@@ -13,8 +13,9 @@
 --   Buyer orders: with rows/linked_sales_manager.sql of the scenarios, adding to C00075 asks
 --                 for the line of BO0075; the pears bin P01000135 is "PEARS" "not in" "buyer order !".
 --
--- Ids 165000 to 169999, pallets P000130 to P000139; items, produce and summaries take this
--- file's serial range 11000 to 11499 (db/demo/README.md).
+-- Its walks (tests/e2e/Yardkeep/): find_pallet.scenario (FIND), cons_actions.scenario
+-- (C00130: Add, Remove, Confirm, Unconfirm), transfer_actions.scenario (T00130),
+-- repack_refusal.scenario (C00077 and the mixed pallet).
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
         PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES

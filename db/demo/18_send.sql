@@ -13,8 +13,9 @@
 --   T00140  Northstore, sent date 21/12, trip SW0141 (1 day): pallet P000148;
 --   T00141  Northstore, empty: Send is refused.
 --
--- Ids 170000 to 174999, pallets P000140 to P000149 (db/demo/README.md); items, produce and
--- summaries take numbers of the serial range 11500 to 11999.
+-- Its walks (tests/e2e/Yardkeep/): send_stored_date.scenario (C00140), send_today.scenario
+-- (C00141), send_container_types.scenario (C00142), send_refusals.scenario (C00143, T00141)
+-- and send_transfer.scenario (T00140).
 
 -- ---------------------------------------------------------------------------------------
 -- Containers: pallets (PALLET), a bulk bin (BULK BIN), a carton-type and a tray-type

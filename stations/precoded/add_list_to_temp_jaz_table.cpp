@@ -11,6 +11,19 @@
 
 namespace ostrel::precoded {
 
+namespace {
+
+// A carton on no pallet is grouped into its line from its cached label: without one it
+// cannot be written, so it is refused here as a serial without label data is.
+Variant FreeCartonWithoutCachedLabel() {
+    return ReturnRec(
+        "SELECT 1 FROM tblTempJAZPack t, tblItems i  WHERE i.ItemXID = t.ItemXID AND i.ParentItemXID IS NULL "
+        " AND NOT EXISTS (SELECT 1 FROM tblLabelCache c WHERE c.ItemXID = t.ItemXID)  AND t.SessionID=" +
+        sql::Number(GetSessionXID()));
+}
+
+}  // namespace
+
 bool AddListToTempJAZTable(const clList& boxes) {
     return Trapped("AddListToTempJAZTable", false, [&] {
         if (boxes.GetTotalCount() == 0) {
@@ -22,7 +35,9 @@ bool AddListToTempJAZTable(const clList& boxes) {
         const Variant unlinked = ReturnRec("SELECT 1 FROM tblTempJAZPack  WHERE isnull(ItemXID,0)=0  AND SessionID=" +
                                            sql::Number(GetSessionXID()));
         if (unlinked.IsEmpty()) return false;  // the read failed (reported)
-        if (!unlinked.IsNull()) {
+        const Variant refused = unlinked.IsNull() ? FreeCartonWithoutCachedLabel() : unlinked;
+        if (refused.IsEmpty()) return false;  // the read failed (reported)
+        if (!refused.IsNull()) {
             ShowErrorBox(5, {Variant("Carton Serial #"), Variant("could not be linked"), Variant(" to label data !")});
             return false;
         }

@@ -48,7 +48,8 @@ bool TransferCartons(const clList& boxes, const std::string& destinationXID, con
 
 // The scanned cartons (shed code, serial) into the session's work rows, each linked to its
 // item on file and marked when it lies on a pallet; nothing is created. False for an empty
-// list, a serial not on file (both shown in a timed box) or a statement that failed.
+// list, a serial not on file or a carton on no pallet without a cached label (each shown in
+// a timed box) or a statement that failed.
 bool AddListToTempJAZTable(const clList& boxes);
 // The skeleton's check, listing serials zero-padded to seven digits.
 bool CheckCartonsUnique(const std::string& palletXID, bool showList);

@@ -123,15 +123,14 @@ TEST_F(BinScan, ABinThatCouldNotBeCreatedIsNotHandedOver) {
 
 // Anything but Enter alone after "2" finalises the batch, when the batch lets itself be.
 TEST_F(BinScan, FinalisesTheBatchOnAnyRejectEntry) {
+    // Without its raw bin counted the batch is refused.
+    Exec("UPDATE tblBatches SET _TotalUnitCount = 0 WHERE BatchXID = 100501");
     EXPECT_EQ(ScanWith({Event::Key("2"), Event::Text("12"), Event::Key("x"), Event::Key(".")}), "none");
     EXPECT_TRUE(Printed("Cannot finalise batch:"));
     EXPECT_EQ(BatchState(), "P");
 
-    // Raw product on file, and the carton's nominal weight that the batch's figures need.
+    // Raw product on file, with the demo's nominal carton weight that the batch's figures need.
     Exec("UPDATE tblBatches SET _TotalUnitCount = 1 WHERE BatchXID = 100501");
-    Exec(
-        "INSERT INTO tblContainerEstWeight (ItemTypeID, ProduceTypeID, NominalUnitsContained) VALUES (100120, 101, "
-        "18)");
     EXPECT_EQ(ScanWith({Event::Key("2"), Event::Text("12")}), "none");
     EXPECT_EQ(BatchState(), "F");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Pallet packing on the demo rows: the demo's open batch BT00001 (A) and a second open batch
 // of the same grower and variety (B), line 01 (60 cartons to a pallet) and a line 09 whose
-// crates have no maximum on file. Pallets are made by the domain, each with a number of its own.
+// crates have no maximum on file. Pallets are made by the domain, each with a number of its own
+// from the tests' pallet numbers (P000801 up), which no demo file takes.
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "foundation/session/login.h"
 #include "platform/rfterm/testing.h"
 #include "stations/intake/tests/intake_fixture.h"
+#include "tests/support/fixture_numbers.h"
 
 namespace ostrel::testing {
 
@@ -108,7 +110,7 @@ VALUES (104409, '09', 1, 100001, 101, 1101, 104120, 100100, 1301, 1401, 1501, 1)
         return Traced("print 0 " + std::to_string(row) + " " + std::to_string(attribute) + " \"" + text + "\"").size();
     }
 
-    int lastPallet_ = 100;
+    int lastPallet_ = testsupport::kFirstFixturePallet;
 };
 
 }  // namespace ostrel::testing

@@ -17,10 +17,10 @@ protected:
 
 // Line 01 and 02 are Gala like both batches; line 03 is Fuji.
 TEST_F(PalletPackingScreen, APalletLabelWithABatch) {
-    const clsPackedPallet finalised = Pallet({{kBatchA, "01", 60}}, true);  // 101
-    Pallet({});                                                             // 102
-    Pallet({});                                                             // 103
-    Pallet({});                                                             // 104
+    const clsPackedPallet finalised = Pallet({{kBatchA, "01", 60}}, true);  // 801
+    Pallet({});                                                             // 802
+    Pallet({});                                                             // 803
+    Pallet({});                                                             // 804
     struct Case {
         const char* what;
         int pallet;
@@ -31,27 +31,27 @@ TEST_F(PalletPackingScreen, APalletLabelWithABatch) {
         size_t refusedFinalised;
     };
     const Case cases[] = {
-        {"new, matching, Enter", 201, {Event::Scan(Label("01", 201)), Event::Enter()}, "01", 0, 1, 0},
-        {"new, matching, any key but 1 and 2", 202, {Event::Scan(Label("02", 202)), Event::Key("x")}, "02", 0, 1, 0},
+        {"new, matching, Enter", 851, {Event::Scan(Label("01", 851)), Event::Enter()}, "01", 0, 1, 0},
+        {"new, matching, any key but 1 and 2", 852, {Event::Scan(Label("02", 852)), Event::Key("x")}, "02", 0, 1, 0},
         {"new, not matching",
-         203,
-         {Event::Scan(Label("03", 203)), Event::Key("x"), Event::Enter(), Event::Key("x"), Event::Key("2"),
+         853,
+         {Event::Scan(Label("03", 853)), Event::Key("x"), Event::Enter(), Event::Key("x"), Event::Key("2"),
           Event::Key(".")},
          nullptr,
          2,
          2,
          0},
-        {"new, 2", 204, {Event::Scan(Label("01", 204)), Event::Key("2"), Event::Key(".")}, nullptr, 0, 1, 0},
-        {"finalised", 101, {Event::Scan(Label("01", 101)), Event::Key("x"), Event::Key(".")}, nullptr, 0, 0, 1},
-        {"open, matching, typed", 102, {Event::Key("1"), Event::Text(Label("01", 102)), Event::Enter()}, "01", 0, 0, 0},
+        {"new, 2", 854, {Event::Scan(Label("01", 854)), Event::Key("2"), Event::Key(".")}, nullptr, 0, 1, 0},
+        {"finalised", 801, {Event::Scan(Label("01", 801)), Event::Key("x"), Event::Key(".")}, nullptr, 0, 0, 1},
+        {"open, matching, typed", 802, {Event::Key("1"), Event::Text(Label("01", 802)), Event::Enter()}, "01", 0, 0, 0},
         {"open, another line",
-         103,
-         {Event::Scan(Label("03", 103)), Event::Key("x"), Event::Key("1"), Event::Scan("L02"), Event::Enter()},
+         803,
+         {Event::Scan(Label("03", 803)), Event::Key("x"), Event::Key("1"), Event::Scan("L02"), Event::Enter()},
          "02",
          1,
          0,
          0},
-        {"open, 2", 104, {Event::Scan(Label("01", 104)), Event::Key("2"), Event::Key(".")}, nullptr, 0, 0, 0},
+        {"open, 2", 804, {Event::Scan(Label("01", 804)), Event::Key("2"), Event::Key(".")}, nullptr, 0, 0, 0},
     };
     for (const Case& c : cases) {
         std::optional<clsBatch> batch = Batch(kBatchB);
@@ -103,6 +103,8 @@ TEST_F(PalletPackingScreen, ShowsTheActiveBatchAtTheFootOfTheScreen) {
 // "2 - Finalise Batch Now": Enter alone at "enter reject" leaves the batch alone; any text
 // asks the batch to finalise, and a batch that cannot be finalised keeps the screen open.
 TEST_F(PalletPackingScreen, FinaliseBatchNowTakesAnyTextButEnterAlone) {
+    // A batch that counts no raw bin is refused, so the screen goes on after the answer.
+    Exec("UPDATE tblBatches SET _TotalUnitCount = 0 WHERE BatchXID = " + std::string(kBatchA));
     std::optional<clsBatch> batch = Batch(kBatchA);
 
     EXPECT_FALSE(Pack(batch, {Event::Key("2"), Event::Enter(), Event::Key("2"), Event::Text("3"), Event::Key("x"),
@@ -121,15 +123,15 @@ TEST_F(PalletPackingScreen, FinaliseBatchNowTakesAnyTextButEnterAlone) {
 
 // Menu 9: no batch, no header; any pallet on file comes back as it is, finalised or not.
 TEST_F(PalletPackingScreen, WithoutABatchAPalletOnFileIsReturnedForItsCard) {
-    Pallet({{kBatchA, "01", 60}}, true);  // 101
+    Pallet({{kBatchA, "01", 60}}, true);  // 801
     std::optional<clsBatch> none;
 
     const std::optional<clsPackedPallet> pallet =
         Pack(none, {Event::Scan(Label("01", 999)), Event::Key("x"), Event::Key("2"), Event::Scan("C0112345678"),
-                    Event::Key("x"), Event::Scan(Label("03", 101))});
+                    Event::Key("x"), Event::Scan(Label("03", 801))});
 
     ASSERT_TRUE(pallet.has_value());
-    EXPECT_EQ(pallet->PalletNumber, PalletNumber(101));
+    EXPECT_EQ(pallet->PalletNumber, PalletNumber(801));
     EXPECT_EQ(pallet->LineNumberDetails.LineNumber, "03");
     EXPECT_TRUE(pallet->IsFinalised);
     EXPECT_EQ(TimesPrinted(9, 9, "Pallet details not found!"), 1u);
@@ -149,10 +151,10 @@ CREATE TRIGGER refuse_item BEFORE INSERT ON tblItems FOR EACH ROW EXECUTE FUNCTI
 )");
     std::optional<clsBatch> batch = Batch(kBatchA);
 
-    const std::optional<clsPackedPallet> pallet = Pack(batch, {Event::Scan(Label("01", 301)), Event::Key(".")});
+    const std::optional<clsPackedPallet> pallet = Pack(batch, {Event::Scan(Label("01", 861)), Event::Key(".")});
 
     EXPECT_FALSE(pallet.has_value());
-    EXPECT_EQ(Items(301), "0");
+    EXPECT_EQ(Items(861), "0");
     EXPECT_EQ(TimesPrinted(6, 9, "Pallet has been created."), 0u);
     EXPECT_EQ(Traced("print 0 9 25 \"ENTER - Continue\"").size(), 0u);
     EXPECT_EQ(Count("tblCodeErrorLog WHERE ErrorText LIKE '%clsPackedPallet.CreatePallet()%'"), "1");
@@ -161,14 +163,14 @@ CREATE TRIGGER refuse_item BEFORE INSERT ON tblItems FOR EACH ROW EXECUTE FUNCTI
 
 // Each wait of the screen ends on a lost terminal without a pallet.
 TEST_F(PalletPackingScreen, ALostTerminalEndsTheScreenWherever) {
-    Pallet({});  // 101
+    Pallet({});  // 801
     const std::vector<std::vector<Event>> waits = {
         {Event::Lost(1)},
         {Event::Key("1"), Event::Lost(1)},
         {Event::Key("2"), Event::Lost(1)},
-        {Event::Scan(Label("01", 101)), Event::Lost(1)},
-        {Event::Scan(Label("03", 101)), Event::Lost(1)},
-        {Event::Scan(Label("01", 101)), Event::Key("1"), Event::Lost(1)},
+        {Event::Scan(Label("01", 801)), Event::Lost(1)},
+        {Event::Scan(Label("03", 801)), Event::Lost(1)},
+        {Event::Scan(Label("01", 801)), Event::Key("1"), Event::Lost(1)},
         {Event::Scan("X101101009999"), Event::Lost(1)},
     };
     for (const std::vector<Event>& events : waits) {

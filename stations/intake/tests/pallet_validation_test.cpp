@@ -9,7 +9,7 @@ namespace {
 using PalletValidation = PalletTest;
 
 TEST_F(PalletValidation, EachKeyFinalisesOnlyWhereItShould) {
-    // A pallet per case: numbered clear of the demo's pallets (P000100 and up).
+    // A pallet per case, from P000901 up.
     lastPallet_ = 900;
     struct Case {
         const char* what;
