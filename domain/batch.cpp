@@ -1,5 +1,7 @@
 #include "domain/batch.h"
 
+#include <utility>
+
 #include "terminal/text/wait_for_any_key_press.h"
 
 #include "domain/grower.h"
@@ -37,8 +39,10 @@ float SingleOrZero(const Variant& v) { return (v.IsNull() || v.IsEmpty()) ? 0.0f
 
 }  // namespace
 
-clsBatch::clsBatch()
-    : PackerEntityID(GetOwnerEntityID()), BatchRefStreamID(nz(QORSysDefault("DefProcLotNS"), Variant(0)).ToLong()) {}
+clsBatch::clsBatch(RecordGeneration generation)
+    : PackerEntityID(GetOwnerEntityID()),
+      BatchRefStreamID(nz(QORSysDefault("DefProcLotNS"), Variant(0)).ToLong()),
+      generation_(generation) {}
 
 bool clsBatch::CreateBatch(const clsRawReceival* /*objReceival*/, clsRawBin* objBin) {
     return Trapped("CreateBatch()", false, [&] {
@@ -51,6 +55,10 @@ bool clsBatch::CreateBatch(const clsRawReceival* /*objReceival*/, clsRawBin* obj
         if (ref.empty())
             throw AppError(kErrInternal, "No batch reference from number stream " + sql::Number(BatchRefStreamID));
         const std::string id = SqlID(batchID);
+        // Stock control's batches take part in reconciliation and are dated by the day, with
+        // no end until packing is over.
+        const std::string excludedRecon = StockControl() ? "0" : "1";
+        const std::string packDates = StockControl() ? SqlToday() + ", NULL" : "GETDATE(), GETDATE()";
 
         DbTransaction work;
         if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
@@ -65,10 +73,10 @@ bool clsBatch::CreateBatch(const clsRawReceival* /*objReceival*/, clsRawBin* obj
             sql::Number(BatchRefStreamID) + ", " + sql::Number(PackerEntityID) + ", " + sql::Number(PackerLocationID) +
             ", " + sql::Number(ProduceTypeID) + ", " + sql::Number(VarietyID) + ", " + sql::Number(BlockLocationID) +
             ", " + sql::Text(BlockNumber) + ", " + sql::Number(GrowerEntityID) + ", " + sql::Number(ReconciliationXID) +
-            ", 1, 0, 100, 10, " + sql::Number(RawBatchWeight) + ", 10, " + sql::Number(RejectQty) + ", " +
-            sql::Text(BatchDocketList) + ", NULL, 0, " + sql::Number(GradingLineProgramID) + ", " +
-            sql::Number(TotalUnitCount) + ", " + sql::Text(BatchPackStatus) +
-            ", NULL, 0, NULL, GETDATE(), GETDATE(), " + sql::Number(GrowerBillingLocationID) + ")");
+            ", " + excludedRecon + ", 0, 100, 10, " + sql::Number(RawBatchWeight) + ", 10, " + sql::Number(RejectQty) +
+            ", " + sql::Text(BatchDocketList) + ", NULL, 0, " + sql::Number(GradingLineProgramID) + ", " +
+            sql::Number(TotalUnitCount) + ", " + sql::Text(BatchPackStatus) + ", NULL, 0, NULL, " + packDates + ", " +
+            sql::Number(GrowerBillingLocationID) + ")");
         // The calculation row and the bin's link are written under the new id; a batch
         // without them is not kept.
         const std::string formerID = BatchID;
@@ -148,8 +156,11 @@ bool clsBatch::LoadBatchFromRecordset(const RecordSet& rsBatch) {
         BatchDocketList = rsBatch.Field("_BatchDocketList").ToText();
         RawBatchWeight = SingleOrZero(rsBatch.Field("RawBatchWeight"));
         TotalUnitCount = nz(rsBatch.Field("_TotalUnitCount"), Variant(0)).ToLong();
-        BatchPackStatus = rsBatch.Field("BatchPackStatusStr").ToText();
-        IsFinalised = BatchPackStatus == "F";
+        // Stock control does not read the status: its batch shows open whatever is stored.
+        if (!StockControl()) {
+            BatchPackStatus = rsBatch.Field("BatchPackStatusStr").ToText();
+            IsFinalised = BatchPackStatus == "F";
+        }
         StoreLocationID = SetStoreLocationID();
         const Variant receival = rsBatch.Field("ReceivalXID");
         ReceivalID = receival.IsNull() ? "0" : sql::Number(receival);
@@ -202,9 +213,18 @@ void clsBatch::UpdateDenormalisedColumnValues() {
     });
 }
 
+// Stock control traps nothing here: an error reaches the caller.
+template <class Body>
+void clsBatch::TrappedUnlessStockControl(const char* method, Body&& body) {
+    if (StockControl())
+        body();
+    else
+        Trapped(method, std::forward<Body>(body));
+}
+
 void clsBatch::SetGrowerInfo(const clsRawReceival& objReceival) {
-    Trapped("SetGrowerInfo", [&] {
-        clsGrower grower;
+    TrappedUnlessStockControl("SetGrowerInfo", [&] {
+        clsGrower grower(generation_);
         grower.LoadGrower(objReceival.FromEntityID);
         grower.LoadDefaults();
         GrowerEntityID = grower.GrowerEntityID;
@@ -213,7 +233,7 @@ void clsBatch::SetGrowerInfo(const clsRawReceival& objReceival) {
 }
 
 void clsBatch::SetProduceInfo(const clsRawReceival& objReceival) {
-    Trapped("SetProduceInfo", [&] {
+    TrappedUnlessStockControl("SetProduceInfo", [&] {
         if (objReceival.ReceivalProduce.Count() == 0) return;
         const clsRawProduce& produce = objReceival.ReceivalProduce.First();
         ProduceTypeID = produce.ProduceTypeID;
@@ -251,6 +271,7 @@ bool clsBatch::FinaliseBatch() {
 }
 
 bool clsBatch::ChangeReceivalPackStatus(bool FinaliseReceival) {
+    if (StockControl()) return true;
     try {
         if (!nz(QORDefault("AutoFinaliseRcvOnBatchFinalise"), Variant(false)).ToBool()) return true;
         const std::string state = FinaliseReceival ? "F" : "P";
@@ -281,6 +302,7 @@ bool clsBatch::UnfinaliseBatch() {
 }
 
 bool clsBatch::ValidateBatch() {
+    if (StockControl()) return true;
     bool valid = true;
     const std::string id = sql::Number(Variant(BatchID));
     rfterm::TerminalIO terminal;
@@ -369,7 +391,7 @@ bool clsBatch::MatchesLineNumber(const clsLineNumber& objLineNumber) const {
 
 clsGrower& clsBatch::Grower() {
     if (!m_grower) {
-        m_grower = std::make_shared<clsGrower>();
+        m_grower = std::make_shared<clsGrower>(generation_);
         m_grower->LoadGrower(GrowerEntityID);
     }
     return *m_grower;

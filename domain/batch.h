@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "domain/record_generation.h"
+
 namespace ostrel {
 
 class clsGrower;
@@ -48,8 +50,10 @@ public:
     std::shared_ptr<clsGrower> m_grower;
     bool DoesExist = false;
 
-    // The packer is the logged-in owner; references come from the owner's DefProcLotNS.
-    clsBatch();
+    // The packer is the logged-in owner; references come from the owner's DefProcLotNS. Stock
+    // control's batch is dated by the day, loads as open, checks nothing before finalising
+    // and leaves its receivals alone; what it makes for itself follows its rules.
+    explicit clsBatch(RecordGeneration generation = RecordGeneration::Current);
     virtual ~clsBatch() = default;
 
     // Writes the batch row, its empty calculation row and, with a bin, the bin's link, with
@@ -61,7 +65,7 @@ public:
     bool LoadBatchFromRef(const std::string& batchRef);
     // The first batch linked to the receival; false when there is none or it cannot be read.
     bool LoadBatchFromRelatedReceival(clsRawReceival& objReceival);
-    virtual bool LoadBatchFromRecordset(const RecordSet& rsBatch);
+    bool LoadBatchFromRecordset(const RecordSet& rsBatch);
     // Refreshes the derived fields and writes the columns the screens change.
     bool SaveBatch();
 
@@ -72,12 +76,13 @@ public:
     // Validates, calculates and marks the batch "F" (with its receivals when the owner asks
     // for it), all or nothing. Failures go to the event log only.
     bool FinaliseBatch();
-    // Sets the pack state of the batch's receivals when AutoFinaliseRcvOnBatchFinalise is on;
-    // false when that failed (posted to the event log).
-    virtual bool ChangeReceivalPackStatus(bool FinaliseReceival);
+    // Sets the pack state of the batch's receivals when AutoFinaliseRcvOnBatchFinalise is on
+    // (never for stock control); false when that failed (posted to the event log).
+    bool ChangeReceivalPackStatus(bool FinaliseReceival);
     bool UnfinaliseBatch();
     // True when the batch holds raw and packed product; otherwise tells the operator why not.
-    virtual bool ValidateBatch();
+    // Stock control checks nothing.
+    bool ValidateBatch();
     void UpdateDenormalisedColumnValues();
 
     std::string RelatedFirstReceivalXID();
@@ -108,8 +113,13 @@ public:
 
 protected:
     int32_t SetStoreLocationID();
+    bool StockControl() const { return generation_ == RecordGeneration::StockControl; }
+
+    RecordGeneration generation_;
 
 private:
+    template <class Body>
+    void TrappedUnlessStockControl(const char* method, Body&& body);
     std::string LoadQuery() const;
     bool LoadWhere(const std::string& condition);
 };

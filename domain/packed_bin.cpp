@@ -32,7 +32,8 @@ std::string FirstLineWeightQuery(const std::string& bin) {
 
 }  // namespace
 
-clsPackedBin::clsPackedBin(RecordGeneration generation) : PackedContainer("PCB", "clsPackedBin", generation) {
+clsPackedBin::clsPackedBin(RecordGeneration generation)
+    : PackedContainer("PCB", "clsPackedBin", generation), LineNumberDetails(generation) {
     itemTypeID_ = nz(QORPkDefault("DefBinPackItemTypeID"), Variant(0)).ToLong();
     streamID_ = nz(QORSysDefault("DefBinPackedNS"), Variant(0)).ToLong();
 }

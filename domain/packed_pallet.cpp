@@ -10,7 +10,8 @@
 
 namespace ostrel {
 
-clsPackedPallet::clsPackedPallet(RecordGeneration generation) : PackedContainer("PCP", "clsPackedPallet", generation) {
+clsPackedPallet::clsPackedPallet(RecordGeneration generation)
+    : PackedContainer("PCP", "clsPackedPallet", generation), LineNumberDetails(generation) {
     itemTypeID_ = nz(QORPkDefault("DefPackoutItemTypeID"), Variant(0)).ToLong();
     streamID_ = nz(QORSysDefault("DefContainerNS"), Variant(0)).ToLong();
 }

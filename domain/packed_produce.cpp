@@ -262,7 +262,7 @@ bool clsPackedProduce::UnfinaliseProduce(double produceID) {
 
 clsBatch& clsPackedProduce::SourceBatch() {
     if (!batch_) {
-        batch_ = std::make_shared<clsBatch>();
+        batch_ = std::make_shared<clsBatch>(generation_);
         batch_->LoadBatch(BatchID);
     }
     return *batch_;
@@ -270,7 +270,7 @@ clsBatch& clsPackedProduce::SourceBatch() {
 
 clsLineNumber& clsPackedProduce::LineNumberDetails() {
     if (!lineNumber_) {
-        lineNumber_ = std::make_shared<clsLineNumber>();
+        lineNumber_ = std::make_shared<clsLineNumber>(generation_);
         lineNumber_->FindLoadMatchingDetails(ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID, ItemTypeID);
     }
     return *lineNumber_;

@@ -26,10 +26,11 @@ DateValue Today() { return DateValue::FromSerial(std::floor(DateValue::Now().ser
 
 }  // namespace
 
-clsRawReceival::clsRawReceival()
+clsRawReceival::clsRawReceival(RecordGeneration generation)
     : ReceivalNumStreamID(QORSysDefault("DefRecvLotNS").ToLong()),
       TransactionTypeCode(nz(QORDefault("DefReceivalTransTypeStrRaw"), Variant("")).ToText()),
-      ToEntityID(GetOwnerEntityID()) {}
+      ToEntityID(GetOwnerEntityID()),
+      generation_(generation) {}
 
 bool clsRawReceival::CreateReceival() {
     return Trapped("CreateReceival()", false, [&] {
@@ -45,6 +46,7 @@ bool clsRawReceival::CreateReceival() {
         const double priceGroupID = DrawFullAutoID("tblReceivalPriceGroup", "ReceivalPriceGroupXID");
         const std::string id = SqlID(receivalID);
         const std::string date = sql::Date(today);
+        const bool creditTo = generation_ != RecordGeneration::StockControl;
 
         DbTransaction work;
         if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
@@ -54,8 +56,10 @@ bool clsRawReceival::CreateReceival() {
             "ToEntityID, ToBillingLocationID, ToStoreLocationID, ToStoreOnSiteLocationID, ToDeliveryLocationID, "
             "CarrierEntityID, CarrierBillingLocationID, UnloaderEntityID, UnloaderBillingLocationID, "
             "UnloadWhoPaysStr, ETADate, ReceivalDateTime, SaleStatusStr, _DocketBatchList, NoPaperwork, "
-            "FreightWhoPaysStr, QualityComments, CreditToReceivalXID, SupplierDelDocketNum, SupplierConNoteNum, "
-            "SupplierConsNum, CarrierRefNum, RecType, PayMethodStr, TransportStatusStr, ReceivalInvStr, "
+            "FreightWhoPaysStr, QualityComments, " +
+            std::string(creditTo ? "CreditToReceivalXID, " : "") +
+            "SupplierDelDocketNum, SupplierConNoteNum, SupplierConsNum, CarrierRefNum, RecType, PayMethodStr, "
+            "TransportStatusStr, ReceivalInvStr, "
             "ReceivalPayStr, ReceivalReleaseStr, ReceivalPriceStr, ContainedProduceList, ContainedProduceNumList, "
             "WeightEntryOutstanding, DivisionID, RejectTypeStr, ReceivalPackStatusStr, RcvCostStorageID) VALUES (" +
             sql::Number(GetOwnerEntityID()) + ", 0, " + id + ", " + sql::Text(number) + ", " +
@@ -66,10 +70,9 @@ bool clsRawReceival::CreateReceival() {
             ", " + sql::Number(ToStoreOnSiteLocationID) + ", " + sql::Number(ToDeliveryLocationID) + ", " +
             sql::Number(CarrierEntityID) + ", " + sql::Number(CarrierBillingLocationID) + ", " +
             sql::Number(UnloaderEntityID) + ", " + sql::Number(UnloaderBillingLocationID) + ", 'S', " + date + ", " +
-            date + ", 'U', " + sql::Text(DocketBatchList) +
-            ", 0, 'O', '0', 1, '', '', '', '', 0, 'ACC', 'R', 'N', 'N', " + "'N', 'U', " +
-            sql::Text(ContainedProduceList) + ", " + sql::Text(ContainedProduceNumList) + ", 0, 0, 'X', 'P', " +
-            sql::Number(CostStorageID) + ")");
+            date + ", 'U', " + sql::Text(DocketBatchList) + ", 0, 'O', '0', " + (creditTo ? "1, " : "") +
+            "'', '', '', '', 0, 'ACC', 'R', 'N', 'N', " + "'N', 'U', " + sql::Text(ContainedProduceList) + ", " +
+            sql::Text(ContainedProduceNumList) + ", 0, 0, 'X', 'P', " + sql::Number(CostStorageID) + ")");
         // The receival's one split carries the receival's own number.
         WriteRecord("INSERT INTO tblReceivalSplit (ReceivalXID, ReceivalSplitXID, ReceivalSplitRef) " +
                     std::string(" VALUES (") + id + ", " + id + ", '1') ");

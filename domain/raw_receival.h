@@ -11,6 +11,7 @@
 
 #include "domain/keyed_records.h"
 #include "domain/raw_produce.h"
+#include "domain/record_generation.h"
 #include "foundation/values/variant.h"
 
 namespace ostrel {
@@ -47,8 +48,9 @@ public:
     bool DoesExist = false;
 
     // Takes the receival number stream (DefRecvLotNS: throws when it is not a number), the
-    // transaction type of raw receivals and the logged-in owner as receiver.
-    clsRawReceival();
+    // transaction type of raw receivals and the logged-in owner as receiver. Stock control's
+    // receival leaves the credit-to receival unwritten.
+    explicit clsRawReceival(RecordGeneration generation = RecordGeneration::Current);
 
     // Draws a number and writes the receival row, its split and its price group: all three
     // with the number committed, or nothing and the number given back. A stream that gives
@@ -89,6 +91,7 @@ public:
     void LinkToBatch(const std::string& batchID);
 
 private:
+    RecordGeneration generation_;
     bool LoadReceivalProduce();
     std::string SummaryBatchXIDList();
 };

@@ -3,7 +3,10 @@
 // what its packed-record classes trap to the application event log only ("An error occurred
 // in ..."), keys a container's produce by ProduceXID, counts a produce's quantity from its
 // PackCount, loads a container's produce without ordering it by batch and finds a pallet by
-// its code as given.
+// its code as given; its batch is dated by the day and loads as open, and its receival names
+// no credit-to receival. A record hands its generation to every record it makes for itself
+// (a produce's batch and line number, a batch's grower), so that the rules never change
+// half-way down.
 
 #include <string>
 #include <string_view>

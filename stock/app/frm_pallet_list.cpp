@@ -184,7 +184,11 @@ bool AddToConsignment(const std::string& item, const std::string& otherCode) {
         widgets::ShowMessage(2, false, {Variant("Pallet"), Variant(" not allowed in "), Variant("this repack cons")});
         return false;
     }
-    if (!frmSelectBuyerOrderLine(CurrentSaleXID, item, otherCode, "ADD")) return false;
+    if (!frmSelectBuyerOrderLine(CurrentSaleXID, item, otherCode, "ADD")) {
+        // The line selection may have drawn over the list, which is never saved to restore.
+        ConsListScreen.list.DisplayVals(*CurrentWidgets, false);
+        return false;
+    }
     widgets::ShowMessage(4, true, {Variant("Pallet added to"), Variant("consignment !")});
     if (!CurrentSaleMode.empty() && CurrentSaleVarietyID.empty()) ScreenActive = false;
     return true;

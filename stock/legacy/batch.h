@@ -14,13 +14,9 @@ namespace ostrel::stockgen {
 
 class clsBatch : public ostrel::clsBatch {
 public:
+    clsBatch() : ostrel::clsBatch(RecordGeneration::StockControl) {}
     // The batch row, its calculation row and its link to the receival: all of them or none.
     bool CreateBatch(clsRawReceival& objReceival);
-    // Reads the row but not its status: a loaded batch shows "P" and is not finalised.
-    bool LoadBatchFromRecordset(const RecordSet& rsBatch) override;
-    bool ValidateBatch() override { return true; }
-    // Finalising and reopening here change the batch row only; the receivals keep their state.
-    bool ChangeReceivalPackStatus(bool /*FinaliseReceival*/) override { return true; }
     bool FinaliseBatchCalculations() override;
 };
 

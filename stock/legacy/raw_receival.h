@@ -9,6 +9,7 @@ namespace ostrel::stockgen {
 
 class clsRawReceival : public ostrel::clsRawReceival {
 public:
+    clsRawReceival() : ostrel::clsRawReceival(RecordGeneration::StockControl) {}
     // True unless the receival row could not be read; DoesExist tells whether it was found.
     bool LoadReceival(double loadReceivalID);
     // The three descriptive texts, and the receival's bin count as text in QualityComments

@@ -12,21 +12,13 @@
 namespace ostrel::stockgen {
 namespace {
 
-// The version as a 16-bit integer: Null reads as 0; a failed read or a text that is no
-// number counts as no version at all.
-bool VersionMatches(const Variant& version) {
+// The version as a 16-bit integer: Null, a failed read and a text that is no number all read
+// as 0, the version of a database that cannot be reached.
+int16_t VersionNumber(const Variant& version) {
     try {
-        return !version.IsEmpty() && version.ToInteger() == kExpectedDatabaseVersion;
+        return version.IsEmpty() ? int16_t{0} : version.ToInteger();
     } catch (...) {
-        return false;
-    }
-}
-
-std::string Shown(const Variant& version) {
-    try {
-        return version.ToText();
-    } catch (...) {
-        return "";
+        return 0;
     }
 }
 
@@ -40,15 +32,17 @@ void App_Startup(const std::string& connectionString, const std::string& appName
     ODBC_Connection(connectionString);
     Sync_Recs();
 
-    Variant version = nz(ReturnRecVal("SELECT ThisDbJazMatchVer FROM tblThisDatabase"), Variant(0));
-    if (!VersionMatches(version)) {
+    const int16_t version =
+        VersionNumber(nz(ReturnRecVal("SELECT ThisDbJazMatchVer FROM tblThisDatabase"), Variant(0)));
+    if (version != kExpectedDatabaseVersion) {
         // Stock control goes on without a session: the login then runs without the cipher.
-        LogError(VersionMismatchText(Shown(version)));
+        LogError(VersionMismatchText(std::to_string(version)));
         return;
     }
     InitArray();
-    if (!CreateSession(kSessionName)) return;  // reported; no objects without a session number
-    CreateSessionObjects();
+    // A failed session is reported and start-up goes on, but makes no objects: without a
+    // session number their names would be shared with every other such process.
+    if (CreateSession(kSessionName)) CreateSessionObjects();
     ReadDisplaySettings();
 }
 

@@ -1,6 +1,7 @@
 #include "terminal/text/button_menu.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
@@ -14,15 +15,31 @@ namespace ostrel {
 
 namespace {
 constexpr int16_t kFieldsPerOption = 4;
+
+// The text cut after its last row that holds anything, rounded up to whole rows: the empty
+// fields a trailing delimiter leaves beyond that would make a phantom row, while an empty
+// label of the last row belongs to it.
+std::string WithoutPhantomFields(const std::string& text, const std::string& delim) {
+    if (delim.empty()) return text;
+    std::vector<size_t> starts{0};
+    for (size_t found = FindNoCase(text, delim); found != std::string::npos;
+         found = FindNoCase(text, delim, found + delim.size()))
+        starts.push_back(found + delim.size());
+    auto field = [&](size_t i) {
+        const size_t end = i + 1 < starts.size() ? starts[i + 1] - delim.size() : text.size();
+        return std::string_view(text).substr(starts[i], end - starts[i]);
+    };
+    size_t filled = starts.size();
+    while (filled > 0 && os::Trim(field(filled - 1)).empty()) --filled;
+    const size_t kept = (filled + kFieldsPerOption - 1) / kFieldsPerOption * kFieldsPerOption;
+    if (kept >= starts.size()) return text;
+    return kept == 0 ? std::string() : text.substr(0, starts[kept] - delim.size());
+}
+
 }  // namespace
 
 int16_t ReadMenuDefinition(clList& rows, const std::string& DelimStr, const std::string& DelimChar) {
-    std::string text = DelimStr;
-    for (;;) {
-        const std::string_view trimmed = os::Trim(text);
-        if (DelimChar.empty() || !trimmed.ends_with(DelimChar)) break;
-        text = std::string(trimmed.substr(0, trimmed.size() - DelimChar.size()));
-    }
+    const std::string text = WithoutPhantomFields(DelimStr, DelimChar);
     rows.AddDelimList(text, kFieldsPerOption, true, DelimChar);
     const int16_t fields = DelimStrCount(Variant(text), DelimChar);
     if (fields % kFieldsPerOption != 0) LogError("Incorrect menu formatting string - check commas");

@@ -51,8 +51,10 @@ private:
 
 // Fills `rows` from a menu text of four fields a row (input type, key, code, label), split at
 // DelimChar with the spaces around fields trimmed, and returns the index of the last row.
-// Delimiters at the end of the text (a row left out after its comma) are dropped, so they
-// make no empty row; a field count that is still not a multiple of four is reported as
+// Empty fields after the last row that has anything in it are dropped when they would only
+// make a row of their own (a comma after the last row), so they make no phantom button; a
+// last row whose label is empty keeps it. A field count that is still not a multiple of
+// four is reported as
 // "Incorrect menu formatting string - check commas" and the rows are kept as parsed. The
 // reader of every generation of the button menus.
 int16_t ReadMenuDefinition(clList& rows, const std::string& DelimStr, const std::string& DelimChar);

@@ -44,7 +44,7 @@ void clRFW_PopupMenu::FillMenu(bool ShowNumericIndex, int16_t limit) {
 }
 
 void clRFW_PopupMenu::ConfigureAndStoreMenu(const std::string& MenuName) {
-    if (!AcceptTerminalName(MenuName, "Design Error: Please use a unique Menu Name of 8 characters or less !")) return;
+    ReportLongTerminalName(MenuName, "Design Error: Please use a unique Menu Name of 8 characters or less !");
     MenuUniqueName = MenuName;
     MenuObject.StoreMenu(MenuUniqueName);
 }

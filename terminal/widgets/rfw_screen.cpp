@@ -5,14 +5,13 @@
 
 namespace ostrel::widgets {
 
-bool AcceptTerminalName(const std::string& name, const std::string& designError) {
-    if (CharCount(name) <= kMaxTerminalNameLength) return true;
-    os::ShowDesktopMessage(designError + " (" + name + ")");
-    return false;
+void ReportLongTerminalName(const std::string& name, const std::string& designError) {
+    if (CharCount(name) > kMaxTerminalNameLength) os::ShowDesktopMessage(designError + " (" + name + ")");
 }
 
 void clRFW_Screen::SetScrUniqueName(const std::string& name) {
-    if (AcceptTerminalName(name, "Design Error: Please use a unique name of 8 characters or less !")) name_ = name;
+    ReportLongTerminalName(name, "Design Error: Please use a unique name of 8 characters or less !");
+    name_ = name;
 }
 
 }  // namespace ostrel::widgets

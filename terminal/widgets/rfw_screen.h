@@ -19,8 +19,8 @@ public:
     // The screen was drawn and saved in the current pass (no restore needed).
     bool ScrJustSaved = false;
 
-    // A name over eight characters is a design error: it is reported to the event log (the
-    // program carries on) and refused, so the screen keeps the name it had.
+    // A name over eight characters is a design error: it is reported to the event log and
+    // kept whole all the same (the terminal keeps any name).
     void SetScrUniqueName(const std::string& name);
     const std::string& ScrUniqueName() const { return name_; }
 
@@ -32,8 +32,8 @@ private:
 // sets it.
 inline clRFW_Screen* CurrentScreen = nullptr;
 
-// True for a name the terminal can keep; otherwise reports `designError` (the event log and
-// standard error, nothing that waits for someone) and gives false.
-bool AcceptTerminalName(const std::string& name, const std::string& designError);
+// Reports `designError` (the event log and standard error, nothing that waits for someone)
+// for a name over the length the terminal is meant to keep; the caller keeps the name.
+void ReportLongTerminalName(const std::string& name, const std::string& designError);
 
 }  // namespace ostrel::widgets

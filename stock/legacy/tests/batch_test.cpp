@@ -12,6 +12,7 @@
 #include "domain/raw_receival.h"
 #include "domain/tests/batch_fixture.h"
 #include "foundation/session/owner_defaults.h"
+#include "stock/legacy/tests/posted_events.h"
 
 namespace ostrel::stockgen {
 namespace {
@@ -78,6 +79,28 @@ TEST_F(StockBatches, ANewBatchIsWrittenWithItsCalculationRowAndPlaceHolderLink) 
     EXPECT_EQ(
         Column("SELECT ReceivalXID || ' ' || IsPlaceHolder FROM tblBatchesReceivals WHERE BatchXID = " + b.BatchID),
         Texts{"900 1"});
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+TEST_F(StockBatches, ANewBatchIsDatedByTheDayWithNoEnd) {
+    clsBatch b = Created();
+    EXPECT_EQ(Column("SELECT (BatchPackStartDate = date_trunc('day', BatchPackStartDate)) || ' ' || "
+                     "(BatchPackStartDate > now() - interval '2 days') || ' ' || (BatchPackEndDate IS NULL) "
+                     "FROM tblBatches WHERE BatchXID = " +
+                     b.BatchID),
+              Texts{"true true true"});
+}
+
+// The pack-house (entity 50) has no anonymous reference, so it cannot be loaded as a grower.
+TEST_F(StockBatches, ItsGrowerPostsAFailedLoadToTheEventLogOnly) {
+    PostedEvents posted;
+    clsRawReceival r = Receival();
+    r.FromEntityID = 50;
+    clsBatch b;
+    b.SetGrowerInfo(r);
+    b.GrowerEntityID = 50;
+    b.Grower();
+    EXPECT_EQ(posted.Starting("An error occurred in LoadGrower: ").size(), 2u);
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 

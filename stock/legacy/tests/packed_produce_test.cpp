@@ -108,6 +108,22 @@ TEST_F(StockProduce, ALineThatCannotBeWrittenWholeLeavesNothing) {
     EXPECT_TRUE(Column("SELECT ErrorText FROM tblCodeErrorLog").empty());
 }
 
+TEST_F(StockProduce, ItsSourceBatchLoadsAsOpenWhateverItsStatus) {
+    posted.Clear();
+    for (const char* status : {"'F'", "NULL"}) {
+        SCOPED_TRACE(status);
+        Exec("UPDATE tblBatches SET BatchPackStatusStr = " + std::string(status) + " WHERE BatchXID = 500");
+        clsPackedProduce produce;
+        produce.BatchID = 500;
+        const ostrel::clsBatch& batch = produce.SourceBatch();
+        EXPECT_TRUE(batch.DoesExist);
+        EXPECT_EQ(batch.BatchPackStatus, "P");
+        EXPECT_FALSE(batch.IsFinalised);
+    }
+    EXPECT_EQ(LoggedTexts(), Texts{});
+    EXPECT_EQ(posted.Texts(), Texts{});
+}
+
 TEST_F(StockProduce, LoadingTakesTheQuantityFromPackCount) {
     clsPackedProduce written;
     written.SetLineNumberInfo(Line(60));

@@ -27,6 +27,8 @@ TEST_F(StockReceivals, AReceivalIsWrittenWithItsSplitAndPriceGroupOrNotAtAll) {
     clsRawReceival created;
     ASSERT_TRUE(created.CreateReceival());
     EXPECT_EQ(Rows(), (Texts{"receivals 1", "splits 1", "price groups 1"}));
+    // Stock control names no receival to credit.
+    EXPECT_EQ(Column("SELECT count(*) FROM tblReceivals WHERE CreditToReceivalXID IS NULL"), (Texts{"1"}));
 
     Exec(
         "CREATE FUNCTION refuse_group() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'group "

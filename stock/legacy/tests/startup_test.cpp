@@ -85,6 +85,36 @@ TEST_F(StockStartup, NoVersionRowReadsAsZero) {
     EXPECT_TRUE(Sessions().empty());
 }
 
+TEST_F(StockStartup, AVersionThatCannotBeReadShowsZero) {
+    Exec("ALTER TABLE tblThisDatabase RENAME COLUMN ThisDbJazMatchVer TO OtherVer");
+    Start();
+    const Texts logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 2u);  // the failed read, then the mismatch
+    EXPECT_NE(logged[0].find("ReturnRec - Err:"), std::string::npos);
+    EXPECT_NE(logged[1].find("QOR SQL Server database version is: 0\r"), std::string::npos);
+    EXPECT_TRUE(Sessions().empty());
+}
+
+TEST_F(StockStartup, AFailedSessionIsReportedAndTheDisplaySettingsAreStillRead) {
+    Exec(
+        "CREATE FUNCTION refuse_session() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN RAISE EXCEPTION 'no sessions today'; END$$;"
+        "CREATE TRIGGER refuse_session BEFORE INSERT ON tblDBSessions "
+        "FOR EACH ROW EXECUTE FUNCTION refuse_session();"
+        "INSERT INTO tblSharedGlobal (SharedGlobalID, JAZ_SetFontSize, JAZ_ClearWidgetCollectionMode) VALUES (1, 14, "
+        "'A')");
+    Start();
+    EXPECT_EQ(GetSessionXID(), 0);
+    EXPECT_TRUE(Sessions().empty());
+    ASSERT_EQ(LoggedTexts().size(), 1u);
+    EXPECT_NE(LoggedTexts()[0].find("no sessions today"), std::string::npos);
+    EXPECT_NE(CipherTableValues()[0][1], 0);  // prepared before the session
+    // No session number, so no objects named after one.
+    EXPECT_EQ(Column("SELECT count(*) FROM tblDBTempObjects"), (Texts{"0"}));
+    EXPECT_EQ(widgets::Display.JAZ_SetFontSize, 14);
+    EXPECT_EQ(widgets::Display.JAZ_ClearWidgetCollectionMode, "A");
+}
+
 TEST_F(StockStartup, EachSessionScriptCreatesItsObjectsAndTheSessionStaysOpen) {
     // SPSess_ChgCalc1 has no row and creates nothing; SPSess_ChgCalc2 fails.
     Exec(

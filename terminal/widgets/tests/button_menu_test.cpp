@@ -74,6 +74,28 @@ TEST_F(ButtonMenu, ATrailingDelimiterMakesNoPhantomButton) {
     EXPECT_TRUE(Reported().empty());
 }
 
+TEST_F(ButtonMenu, ALastRowWithAnEmptyLabelKeepsItsLabel) {
+    struct Case {
+        std::string text;
+        int16_t lastRow;
+        std::string lastCaption;
+    };
+    const Case cases[] = {
+        {"FKEY,ENTER,OK,", 0, "ENTER - "},
+        {"KEY,1,FIND,Find Pallet,FKEY,ENTER,OK,", 1, "ENTER - "},
+        {"KEY,1,FIND,Find Pallet,FKEY,ENTER,OK, ,", 1, "ENTER - "},
+        {"KEY,1,FIND,Find Pallet,FKEY,ENTER,OK,,,,,", 1, "ENTER - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Setup(c.text);
+        EXPECT_EQ(menu.ListRows, c.lastRow);
+        ASSERT_EQ(menu.Buttons().size(), static_cast<size_t>(c.lastRow + 1));
+        EXPECT_EQ(menu.Buttons().back().Caption(), c.lastCaption);
+    }
+    EXPECT_TRUE(Reported().empty());
+}
+
 TEST_F(ButtonMenu, AFieldMissingIsReportedAndTheRowsKept) {
     Setup("KEY,1,FIND,Find Pallet,KEY,2,MOVE");
     EXPECT_EQ(Reported(), (Texts{"Incorrect menu formatting string - check commas"}));

@@ -152,14 +152,16 @@ TEST_F(EventState, ErrorNames) {
     EXPECT_EQ(G().RFErrorDesc(-1), "UNKNOWN ERROR");
 }
 
-TEST_F(EventState, ScreenNamesOverEightCharactersAreRefused) {
+TEST_F(EventState, ScreenNamesOverEightCharactersAreReportedAndKept) {
     clRFW_Screen s;
+    ::testing::internal::CaptureStderr();
     s.SetScrUniqueName("Scr2");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(s.ScrUniqueName(), "Scr2");
     ::testing::internal::CaptureStderr();
     s.SetScrUniqueName("Scr2LongX");
     const std::string reported = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(s.ScrUniqueName(), "Scr2");
+    EXPECT_EQ(s.ScrUniqueName(), "Scr2LongX");
     EXPECT_NE(reported.find("Design Error: Please use a unique name of 8 characters or less !"), std::string::npos);
 }
 

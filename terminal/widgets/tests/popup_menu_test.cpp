@@ -80,15 +80,19 @@ TEST_F(PopupMenu, NumbersThatNameNoItemReadEmpty) {
     EXPECT_EQ(popup.GetIDVal(1), "");
 }
 
-TEST_F(PopupMenu, AMenuNameOverEightCharactersIsReportedAndRefused) {
+TEST_F(PopupMenu, AMenuNameOverEightCharactersIsReportedAndStoredWhole) {
     popup.ResetAndFillMenuFromSQL(Bays(2), false);
     ::testing::internal::CaptureStderr();
     popup.ConfigureAndStoreMenu("MenuTooLong");
     const std::string reported = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(reported.find("Design Error: Please use a unique Menu Name of 8 characters or less !"),
               std::string::npos);
-    EXPECT_EQ(Stored("MenuTooLong"), nullptr);
-    EXPECT_EQ(popup.MenuUniqueName, "");
+    ASSERT_NE(Stored("MenuTooLong"), nullptr);
+    EXPECT_EQ(Stored("MenuTooLong")->items.size(), 2u);
+    EXPECT_EQ(popup.MenuUniqueName, "MenuTooLong");
+    popup.ResetAndFillMenuFromSQL(Bays(3), false);
+    popup.RefreshMenu();
+    EXPECT_EQ(Stored("MenuTooLong")->items.size(), 3u);
 }
 
 TEST_F(PopupMenu, ARefillIsStoredAgainUnderItsName) {
