@@ -45,4 +45,14 @@ std::optional<std::vector<std::string>> ScreenAfter(const std::vector<std::strin
     return rows;
 }
 
+std::vector<std::string> WithoutWidgetNumbers(std::vector<std::string> transcript) {
+    for (std::string& line : transcript) {
+        if (!line.starts_with("draw ")) continue;
+        std::size_t end = 5;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+        if (end > 5 && end < line.size() && line[end] == ' ') line.erase(5, end - 4);
+    }
+    return transcript;
+}
+
 }  // namespace ostrel::e2e
