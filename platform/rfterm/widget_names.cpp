@@ -41,6 +41,15 @@ const WidgetState* LabelOf(const WidgetState& widget, const WidgetList& shown) {
     return above;
 }
 
+// Whether the label names another widget (a disabled one too): then it is that widget's name,
+// not its own.
+bool LabelsAWidget(const WidgetState& label, const WidgetList& shown) {
+    for (const auto& widget : shown) {
+        if (widget->visible && RaisesEvents(*widget) && LabelOf(*widget, shown) == &label) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string WidgetName(const WidgetState& widget, const WidgetList& shown) {
@@ -58,6 +67,7 @@ WidgetList WidgetsNamed(std::string_view name, const WidgetList& shown) {
     for (const bool labels : {false, true}) {
         for (const auto& widget : shown) {
             if (!Showing(*widget) || RaisesEvents(*widget) == labels) continue;
+            if (labels && LabelsAWidget(*widget, shown)) continue;
             if (EqualsNoCase(WidgetName(*widget, shown), wanted)) found.push_back(widget);
         }
         if (!found.empty()) break;

@@ -6,8 +6,8 @@
 // A button or repeater is named by what it shows (a repeater "^" or "v"); a field, a popup
 // or a blank button by its label: the nearest label to its left on its row, with no other
 // widget between them, or else the nearest label on the row above that reaches over its
-// first column. A label answers to its own caption, but only where no other widget has the
-// name. Names are compared without blanks at their ends and without regard to letter case.
+// first column. A label that is no widget's label answers to its own caption, but only where
+// no other widget has the name. Names are compared without blanks at their ends and without regard to letter case.
 
 #include <memory>
 #include <string>

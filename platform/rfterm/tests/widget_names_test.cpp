@@ -124,7 +124,7 @@ TEST(WidgetFocus, AScreenOfWidgetsOpensOnItsFirstField) {
     WidgetCollection w;
     factory.NewButton(0, 0, 10, 1, "Continue", w);
     const Widget lower = factory.NewField(2, 5, 10, 1, "", w);
-    const Widget right = factory.NewField(12, 3, 5, 1, "", w);
+    Widget right = factory.NewField(12, 3, 5, 1, "", w);
     const Widget first = factory.NewField(1, 3, 5, 1, "", w);  // made last, first on the screen
     w.Draw();
     EXPECT_EQ(Device::Instance().Focus(), first.WidgetID());

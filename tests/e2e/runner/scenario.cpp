@@ -37,8 +37,9 @@ bool CountedWidget(const std::string& event) {
     return FirstWord(event) == "widget" && StartsWithDigit(AfterFirstWord(event));
 }
 
-// A transcript line a scenario expects: its widget, if any, must be named too. `draw` lines
-// are written without the widget's number and compared so (WithoutWidgetNumbers).
+// A transcript line a scenario expects: its widget, if any, must be named too. `draw`, `font`
+// and `colour` lines are written without the widget's number and compared so
+// (WithoutWidgetNumbers).
 bool NamesCountedWidget(const std::string& line) {
     const std::string word = FirstWord(line);
     const std::string rest = AfterFirstWord(line);

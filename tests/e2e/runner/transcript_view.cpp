@@ -47,10 +47,13 @@ std::optional<std::vector<std::string>> ScreenAfter(const std::vector<std::strin
 
 std::vector<std::string> WithoutWidgetNumbers(std::vector<std::string> transcript) {
     for (std::string& line : transcript) {
-        if (!line.starts_with("draw ")) continue;
-        std::size_t end = 5;
-        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
-        if (end > 5 && end < line.size() && line[end] == ' ') line.erase(5, end - 4);
+        for (const std::string word : {"draw ", "font ", "colour "}) {
+            if (!line.starts_with(word)) continue;
+            std::size_t end = word.size();
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+            if (end > word.size() && end < line.size() && line[end] == ' ')
+                line.erase(word.size(), end + 1 - word.size());
+        }
     }
     return transcript;
 }
