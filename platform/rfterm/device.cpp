@@ -12,6 +12,7 @@
 #include "platform/rfterm/script_backend.h"
 #include "platform/rfterm/text.h"
 #include "platform/rfterm/tty_backend.h"
+#include "platform/rfterm/widget_names.h"
 
 namespace ostrel::rfterm {
 namespace {
@@ -202,7 +203,7 @@ Event Device::Take(Event event) {
 
 template <typename Ask>
 Event Device::Await(Ask ask) {
-    if (!Lost()) return ask();
+    if (!Lost()) return FindNamedWidget(ask());
     // Once lost, a session stays lost: every wait ends at once with the same error.
     if (++reads_after_loss_ > kReadsAfterLossLimit) {
         std::fprintf(stderr, "rfterm: the program keeps reading after its session was lost\n");
@@ -211,11 +212,45 @@ Event Device::Await(Ask ask) {
     return Event::Lost(lost_code_);
 }
 
+// A script names a widget the way a person finds it on the screen; a name that fits no
+// widget, or more than one, is a fault of the script, not an input to skip.
+Event Device::FindNamedWidget(Event event) {
+    if (event.kind != EventKind::Touch || event.widget_name.empty()) return event;
+    const WidgetList found = WidgetsNamed(event.widget_name, shown_);
+    if (found.size() == 1) {
+        event.widget = found.front()->id;
+        return event;
+    }
+    std::string names;
+    for (const std::string& name : WidgetNames(shown_)) names += (names.empty() ? "" : ", ") + Quote(name);
+    StopWith(std::string("script: ") + (found.empty() ? "no widget" : "more than one widget") + " named " +
+                 Quote(event.widget_name) + " on the screen (its widgets: " + (names.empty() ? "none" : names) + ")",
+             2);
+}
+
+std::shared_ptr<WidgetState> Device::FocusedField() const {
+    for (const auto& widget : shown_) {
+        if (widget->id == focus_ && widget->type == kWidgetField && widget->state != 1) return widget;
+    }
+    return nullptr;
+}
+
+// Text typed while a field has the focus fills that field and Enter sends it, as the tty
+// does with a person's keys: the program sees the field's event.
+Event Device::IntoFocusedField(Event event) {
+    if (event.kind != EventKind::Text) return event;
+    const std::shared_ptr<WidgetState> field = FocusedField();
+    if (!field) return event;
+    Event touch = Event::Touch(field->id, event.text);
+    touch.widget_name = WidgetName(*field, shown_);
+    return touch;
+}
+
 std::string Device::ReadInput() {
     backend_->Show(*this);
     TraceScreen();
     Trace("read");
-    Event event = Take(Await([&] { return backend_->NextEvent(*this); }));
+    Event event = Take(IntoFocusedField(Await([&] { return backend_->NextEvent(*this); })));
     Trace("-> " + Describe(event));
     return event.text;
 }
@@ -283,6 +318,7 @@ void Device::RestoreScreen(const std::string& name) {
     for (const auto& widget : shown_) widget->visible = false;
     shown_ = found->second.shown;
     for (const auto& widget : shown_) widget->visible = true;
+    FocusFirstField();
     backend_->Show(*this);
 }
 
@@ -492,6 +528,7 @@ void Device::DrawWidgets(const CollectionState& collection) {
             shown_.push_back(widget);
         }
     }
+    FocusFirstField();
     backend_->Show(*this);
 }
 
@@ -517,6 +554,20 @@ void Device::WidgetChanged(WidgetState& widget) {
 void Device::SetFocus(int id) {
     focus_ = id;
     Trace("focus " + std::to_string(id));
+}
+
+// Where the focus stands on no shown widget, the first field (top row first, then the
+// leftmost) takes it, so that what an operator types goes into it.
+void Device::FocusFirstField() {
+    for (const auto& widget : shown_) {
+        if (widget->id == focus_ && widget->state != 1 && widget->width > 0) return;
+    }
+    std::shared_ptr<WidgetState> first;
+    for (const auto& widget : shown_) {
+        if (widget->type != kWidgetField || widget->state == 1 || widget->width <= 0) continue;
+        if (!first || widget->y < first->y || (widget->y == first->y && widget->x < first->x)) first = widget;
+    }
+    if (first) SetFocus(first->id);
 }
 
 void Device::SetDefaultFontName(std::string name) {

@@ -115,8 +115,12 @@ public:
 
 private:
     template <typename Ask>
-    Event Await(Ask ask);     // the backend's answer, or the loss once the session is lost
-    Event Take(Event event);  // applies an input to the last-input state
+    Event Await(Ask ask);                 // the backend's answer, or the loss once the session is lost
+    Event Take(Event event);              // applies an input to the last-input state
+    Event FindNamedWidget(Event event);   // a touch by name gets the number of that widget
+    Event IntoFocusedField(Event event);  // typed text at a read goes to the focused field
+    std::shared_ptr<WidgetState> FocusedField() const;
+    void FocusFirstField();  // a screen of widgets opens on its first field
     void TraceScreen();
     void PaintWidget(const WidgetState& widget);
     void TraceDraw(const WidgetState& widget);

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rfterm/text.h"
+
 namespace ostrel::rfterm {
 
 Event Event::Key(std::string text) { return Event{EventKind::Key, std::move(text)}; }
@@ -21,6 +23,11 @@ Event Event::Text(std::string text) { return Event{EventKind::Text, std::move(te
 Event Event::Touch(int widget, std::string text) {
     Event event{EventKind::Touch, std::move(text)};
     event.widget = widget;
+    return event;
+}
+Event Event::TouchNamed(std::string name, std::string text) {
+    Event event{EventKind::Touch, std::move(text)};
+    event.widget_name = std::move(name);
     return event;
 }
 Event Event::Lost(int code) {
@@ -67,7 +74,11 @@ std::string Describe(const Event& event) {
             return "scan " + name + " " + Quote(event.text);
         }
         case EventKind::Text: return "text " + Quote(event.text);
-        case EventKind::Touch: return "widget " + std::to_string(event.widget) + " " + Quote(event.text);
+        case EventKind::Touch: {
+            const std::string widget =
+                event.widget_name.empty() ? std::to_string(event.widget) : Quote(event.widget_name);
+            return "widget " + widget + " " + Quote(event.text);
+        }
         case EventKind::Lost: return "lost " + std::to_string(event.error);
     }
     return {};
@@ -193,9 +204,16 @@ void ParseLine(std::string_view line, const std::string& where, Script& script) 
     } else if (word == "text") {
         script.events.push_back(Event::Text(ParseData(rest, where)));
     } else if (word == "widget") {
+        if (TrimLeft(rest).starts_with('"')) {
+            rest = TrimLeft(rest);
+            std::string name = ParseQuoted(rest, where);
+            if (TrimBlanks(name).empty()) throw ScriptError(where + ": widget needs a name, not a blank one");
+            script.events.push_back(Event::TouchNamed(std::move(name), ParseData(rest, where)));
+            return;
+        }
         const std::string id(NextWord(rest));
         const std::optional<int> number = ParseNumber(id);
-        if (!number) throw ScriptError(where + ": widget needs a widget number, not " + Shown(id));
+        if (!number) throw ScriptError(where + ": widget needs a name in quotes or a number, not " + Shown(id));
         script.events.push_back(Event::Touch(*number, ParseData(rest, where)));
     } else if (word == "lost") {
         const std::string code = ParseData(rest, where);

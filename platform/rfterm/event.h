@@ -25,6 +25,7 @@ struct Event {
     std::string text;
     int symbology = kNoSymbology;  // Scan
     int widget = -1;               // Touch
+    std::string widget_name{};     // Touch: the widget as a script names it (widget_names.h)
     int error = kNoError;          // Lost
 
     static Event Key(std::string text);
@@ -36,6 +37,8 @@ struct Event {
     static Event Scan(std::string data);  // CODE_128
     static Event Text(std::string text);
     static Event Touch(int widget, std::string text = {});
+    // A touch of the widget a script names; the device finds its number when it takes it.
+    static Event TouchNamed(std::string name, std::string text = {});
     static Event Lost(int code);
 
     friend bool operator==(const Event&, const Event&) = default;
@@ -69,7 +72,7 @@ std::string EscapeText(std::string_view text);
 std::string Quote(std::string_view text);
 
 // The transcript form of an event: key "a", fkey "21", scan CODE_128 "123", text "abc",
-// widget 3 "2", lost 18.
+// widget 3 "2" (widget "Copies:" "2" when named), lost 18.
 std::string Describe(const Event& event);
 
 }  // namespace ostrel::rfterm

@@ -16,6 +16,13 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The text without blanks at its ends.
+inline std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
 // A small whole number written in digits (an item's number), blanks around allowed.
 inline std::optional<int> ItemNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

@@ -137,11 +137,12 @@ while read -r -a words; do
 done <"$menu_rules"
 [ "$case_number" -ge 10 ] || fail "only $case_number menu rule cases in $menu_rules"
 
-# Widgets: the focused field takes typed text; Tab reaches the button, Enter touches it.
+# Widgets: the screen opens on its field, which nobody focused: typing goes into it, as a
+# login's password does, and Enter sends it. Tab reaches the button, Enter touches it.
 tmux_ send-keys -t probe w
 expect_screen "|Label here          |"
-tmux_ send-keys -t probe k g Enter
-expect_screen "|IN  : kg            |"
+tmux_ send-keys -t probe p a c k 4 2 Enter
+expect_screen "|IN  : pack42        |"
 expect_screen "|TYPE: 8             |"
 expect_screen "|WID : 2             |"
 tmux_ send-keys -t probe Tab Enter
@@ -153,6 +154,15 @@ tmux_ send-keys -t probe Down Enter
 expect_screen "|IN  : 2             |"
 expect_screen "|TYPE: 7             |"
 expect_screen "|    OK     Pears    |"
+# Drawn anew, the screen opens on its field again; Esc leaves it and a key is a key.
+tmux_ send-keys -t probe w
+expect_screen "|Label here          |"
+tmux_ send-keys -t probe Escape
+sleep 0.1
+tmux_ send-keys -t probe x
+expect_screen "|IN  : x             |"
+expect_screen "|TYPE: 4             |"
+expect_screen "|WID : -1            |"
 
 tmux_ send-keys -t probe .
 expect_screen "PROBE-EXIT=0"

@@ -128,7 +128,7 @@ int Run(const std::string& program, const std::string& scenario_path) {
     const std::vector<std::string>& transcript = run.transcript;
     const int status = run.status;
     CheckScreens(scenario, transcript, report);
-    CheckTranscript(scenario, transcript, report);
+    CheckTranscript(scenario, WithoutWidgetNumbers(transcript), report);
     CheckQueries(scenario, database, report);
     CheckDataRules(scenario, database, report);
     if (scenario.exit_status && *scenario.exit_status != status)

@@ -31,6 +31,17 @@ TEST(ScriptFormat, ReadsEveryEventKind) {
     EXPECT_EQ(script.events, expected);
 }
 
+TEST(ScriptFormat, AWidgetIsNamedInQuotes) {
+    const Script script = ParseScript(
+        "widget \"Copies:\" 2\n"
+        "widget \". - Back\"\n"
+        "widget \"Sent Date:\" \" 05 \"  # quoted data keeps its blanks\n");
+    const std::vector<Event> expected = {Event::TouchNamed("Copies:", "2"), Event::TouchNamed(". - Back"),
+                                         Event::TouchNamed("Sent Date:", " 05 ")};
+    EXPECT_EQ(script.events, expected);
+    EXPECT_EQ(Describe(script.events[0]), R"(widget "Copies:" "2")");
+}
+
 TEST(ScriptFormat, QuotedDataKeepsBlanksHashesAndControlCharacters) {
     const Script script = ParseScript(
         "text \"  two blanks\"\n"
@@ -59,7 +70,9 @@ TEST(ScriptFormat, FaultsNameTheirLine) {
         {"key 1\nkeys 2\n", "script line 2: unknown line 'keys'"},
         {"scan CODE_999 1\n", "script line 1: unknown symbology 'CODE_999'"},
         {"\n\nlost RFBOGUS\n", "script line 3: unknown error code 'RFBOGUS'"},
-        {"widget x 1\n", "script line 1: widget needs a widget number, not 'x'"},
+        {"widget x 1\n", "script line 1: widget needs a name in quotes or a number, not 'x'"},
+        {"widget \"  \" 1\n", "script line 1: widget needs a name, not a blank one"},
+        {"widget \"Copies: 2\n", "script line 1: unterminated quoted text"},
         {"key\n", "script line 1: 'key' needs a text"},
         {"text \"open\n", "script line 1: unterminated quoted text"},
         // Numbers only within the codes the terminal has: symbologies 0..12, errors 0..18.

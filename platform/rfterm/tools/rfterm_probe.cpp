@@ -110,7 +110,7 @@ int main() {
             widgets.RemoveAll();
             widgets.ClearAll();
             factory.NewLabel(0, 10, 20, 0, "Label here", widgets);
-            factory.NewField(0, 11, 10, 1, "", widgets).SetFocus();
+            factory.NewField(0, 11, 10, 1, "", widgets);  // takes the focus as the screen opens
             factory.NewButton(0, 12, 10, 1, "OK", widgets);
             factory.NewPopup(11, 12, 8, 0, "Fruit", 1, widgets);
             widgets.Draw();

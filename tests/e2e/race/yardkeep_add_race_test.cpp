@@ -43,8 +43,9 @@ struct Terminal {
         std::string pattern = (fs::temp_directory_path() / "ostrel-race-XXXXXX").string();
         work = ::mkdtemp(pattern.data());
         fs::create_directory(work / "home");
-        std::ofstream(work / "script") << "text PACK42\nkey x\nkey 4\nwidget 66 " << ref << "\nkey 0\nscan CODE_128 "
-                                       << palletLabel << "\nfkey 1\nkey .\nkey .\nkey .\nkey .\n";
+        std::ofstream(work / "script") << "text PACK42\nkey x\nkey 4\nwidget \"OR Enter Cons#\" " << ref
+                                       << "\nkey 0\nscan CODE_128 " << palletLabel
+                                       << "\nfkey 1\nkey .\nkey .\nkey .\nkey .\n";
     }
     ~Terminal() { fs::remove_all(work); }
 

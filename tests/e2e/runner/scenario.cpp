@@ -29,6 +29,27 @@ bool IsEvent(const std::string& line) {
     return !line.empty() && line[0] != '#' && word != "sound" && word != "notready" && word != "nobarcodes";
 }
 
+bool StartsWithDigit(const std::string& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
+
+// A widget's number counts the widgets made since the session began, so one widget more on
+// the way moves it: a scenario names widgets (the script format's `widget "NAME"`) instead.
+bool CountedWidget(const std::string& event) {
+    return FirstWord(event) == "widget" && StartsWithDigit(AfterFirstWord(event));
+}
+
+// A transcript line a scenario expects: its widget, if any, must be named too. `draw`, `font`
+// and `colour` lines are written without the widget's number and compared so
+// (WithoutWidgetNumbers).
+bool NamesCountedWidget(const std::string& line) {
+    const std::string word = FirstWord(line);
+    const std::string rest = AfterFirstWord(line);
+    if (word == "->" || word == "refused" || word == "typed") return CountedWidget(rest);
+    static const char* const kById[] = {"draw", "erase", "focus", "font", "colour"};
+    for (const char* by : kById)
+        if (word == by) return StartsWithDigit(rest);
+    return false;
+}
+
 class Reader {
 public:
     explicit Reader(const std::string& text) {
@@ -89,6 +110,8 @@ void ReadEvents(Reader& in, Scenario& scenario) {
             scenario.screens.push_back(std::move(check));
             continue;
         }
+        if (CountedWidget(line))
+            in.Fail("name the widget in quotes (widget \"Copies:\" 2), not by its number: " + line);
         if (IsEvent(line)) ++events;
         scenario.script += line + "\n";
     }
@@ -129,10 +152,18 @@ Scenario ParseScenario(const std::string& text, const std::string& folder) {
         } else if (line == "transcript") {
             const int start = in.Line();
             int offset = 0;
-            for (const std::string& t : in.Block("transcript"))
-                scenario.transcript.push_back({start + ++offset, LeftTrimmed(t)});
+            for (const std::string& t : in.Block("transcript")) {
+                ++offset;
+                if (NamesCountedWidget(LeftTrimmed(t)))
+                    throw ScenarioError("line " + std::to_string(start + offset) +
+                                        ": a transcript line names its widget by name, or a drawing without "
+                                        "its number (draw label 0 3 ...): " +
+                                        LeftTrimmed(t));
+                scenario.transcript.push_back({start + offset, LeftTrimmed(t)});
+            }
         } else if (word == "absent") {
             if (rest.empty()) in.Fail("'absent' needs the start of a transcript line");
+            if (NamesCountedWidget(rest)) in.Fail("'absent' names a widget by its number: " + rest);
             scenario.absent.push_back({in.Line(), rest});
         } else if (word == "query") {
             if (rest.empty()) in.Fail("'query' needs a statement on its line");

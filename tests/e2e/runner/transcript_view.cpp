@@ -45,4 +45,17 @@ std::optional<std::vector<std::string>> ScreenAfter(const std::vector<std::strin
     return rows;
 }
 
+std::vector<std::string> WithoutWidgetNumbers(std::vector<std::string> transcript) {
+    for (std::string& line : transcript) {
+        for (const std::string word : {"draw ", "font ", "colour "}) {
+            if (!line.starts_with(word)) continue;
+            std::size_t end = word.size();
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+            if (end > word.size() && end < line.size() && line[end] == ' ')
+                line.erase(word.size(), end + 1 - word.size());
+        }
+    }
+    return transcript;
+}
+
 }  // namespace ostrel::e2e

@@ -13,4 +13,8 @@ std::vector<std::string> ReadLines(const std::string& path);
 // never waited again.
 std::optional<std::vector<std::string>> ScreenAfter(const std::vector<std::string>& transcript, int events_before);
 
+// The transcript with the widget numbers left out of its `draw`, `font` and `colour` lines
+// ("draw 12 label ..." becomes "draw label ..."), as scenarios write them.
+std::vector<std::string> WithoutWidgetNumbers(std::vector<std::string> transcript);
+
 }  // namespace ostrel::e2e

@@ -98,6 +98,11 @@ TEST(ScenarioFormat, FaultsNameTheirLine) {
         {"events\nend\nevents\nend\n", "line 3: a second 'events' block"},
         {"events\nend\nallow\n", "line 3: 'allow' needs one rule name"},
         {"events\nend\nallow a b\n", "line 3: 'allow' needs one rule name"},
+        // Widgets are named: a number counted from the login moves with every new widget.
+        {"events\nkey 1\nwidget 31 2\nend\n", "line 3: name the widget in quotes"},
+        {"events\nend\ntranscript\nprint 0 0 1 \"x\"\n-> widget 35 \"2\"\nend\n", "line 5: a transcript line names"},
+        {"events\nend\ntranscript\ndraw 96 label 0 3 30 0 \"x\"\nend\n", "line 4: a transcript line names"},
+        {"events\nend\nabsent focus 3\n", "line 3: 'absent' names a widget by its number"},
     };
     for (const auto& c : cases) {
         try {
@@ -131,6 +136,21 @@ const std::vector<std::string> kTranscript = {
     "-> key \".\"",
     "print 0 2 17 \"Code 0\"",
 };
+
+TEST(ScenarioFormat, NamedWidgetsAndUnnumberedDrawingsAreTaken) {
+    const Scenario scenario = ParseScenario(
+        "events\nwidget \"Copies:\" 2\nend\ntranscript\ndraw label 0 3 30 0 \"x\"\n-> widget \"Copies:\" \"2\"\nend\n");
+    EXPECT_EQ(scenario.script, "widget \"Copies:\" 2\n");
+    ASSERT_EQ(scenario.transcript.size(), 2u);
+    EXPECT_EQ(scenario.transcript[0].text, "draw label 0 3 30 0 \"x\"");
+}
+
+TEST(TranscriptView, DrawingsAreComparedWithoutTheirWidgetNumbers) {
+    EXPECT_EQ(
+        WithoutWidgetNumbers({"draw 96 label 0 3 30 0 \"Sent 1 !\"", "print 0 3 1 \"draw 9 x\"", "draw x", "focus 3"}),
+        (std::vector<std::string>{"draw label 0 3 30 0 \"Sent 1 !\"", "print 0 3 1 \"draw 9 x\"", "draw x",
+                                  "focus 3"}));
+}
 
 TEST(TranscriptView, TheScreenWaitedOnForTheNextEvent) {
     const struct {
