@@ -14,7 +14,7 @@ struct BenchSettings {
     int runs = 7;                 // interleaved runs of each figure
     int scans = 200;              // scans of the scan scenario
     int cartons = 50;             // cartons of the finalised pallet
-    std::vector<int> processes = {8, 32, 100};
+    std::vector<int> processes = {8, 32, 100, 200};
     std::string intake;  // the programs' executables
     std::string carton;
     std::string bareClient;
