@@ -1,5 +1,6 @@
 #pragma once
 // The station benchmarks: each adds its rows to the one table.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct BenchSettings {
     std::string intake;  // the programs' executables
     std::string carton;
     std::string bareClient;
+    std::map<std::string, std::string> programs;  // every station program's executable by its name
 };
 
 // With showStatements: the statements of a figure, one a line, under a heading.
