@@ -26,12 +26,12 @@ std::vector<std::string> CountedLabels(int cartons) {
     return Scans(codes);
 }
 
-// Employee box labels of line 01, each a carton of its own.
-std::vector<std::string> EmployeeLabels(int cartons) {
+// Box labels of one layout, each a carton of its own: lead then a serial of `digits` from first on.
+std::vector<std::string> NumberedLabels(const char* lead, int digits, int first, int cartons) {
     std::vector<std::string> codes;
     for (int i = 0; i < cartons; ++i) {
-        char code[16];
-        std::snprintf(code, sizeof code, "E12%06d", 5501 + i);
+        char code[32];
+        std::snprintf(code, sizeof code, "%s%0*d", lead, digits, first + i);
         codes.push_back(code);
     }
     return Scans(codes);
@@ -47,7 +47,8 @@ std::vector<MemoryWalk> MemoryWalks(const BenchSettings& settings) {
          settings.programs.at("OstrelIntake"),
          {"RFTERM_COLS=30"},
          signIn,
-         {"key 5", "scan CODE_128 X101101000001", "scan CODE_128 Z01000011", "key ENTER"},
+         // The raw bin's batch is fully packed on these rows: a key passes its notice.
+         {"key 5", "scan CODE_128 X101101000001", "key x", "scan CODE_128 Z01000011", "key ENTER"},
          "a new pallet of a batch"},
         {"OstrelCarton",
          settings.programs.at("OstrelCarton"),
@@ -59,14 +60,15 @@ std::vector<MemoryWalk> MemoryWalks(const BenchSettings& settings) {
          settings.programs.at("OstrelSessionRun"),
          {},
          signIn,
-         Then({"key 1", "key 1", "scan CODE_128 L01", "scan CODE_128 K71", "key ."}, EmployeeLabels(cartons)),
+         Then({"key 1", "key 1", "scan CODE_128 L01", "scan CODE_128 K71", "key ."},
+              NumberedLabels("E12", 6, 5501, cartons)),
          std::to_string(cartons) + " boxes on the add list"},
         {"OstrelMixedRun",
          settings.programs.at("OstrelMixedRun"),
          {},
          signIn,
-         Then({"key 1", "key 1"}, Scans({"C018100009101", "C018200009201", "U0181W0700009111", "E12009102"})),
-         "the demo's boxes of two batches on the add list"},
+         Then({"key 1", "key 1"}, NumberedLabels("C0181", 8, 9101, cartons)),
+         std::to_string(cartons) + " boxes on the add list"},
         {"OstrelPrecoded",
          settings.programs.at("OstrelPrecoded"),
          {},
@@ -78,13 +80,12 @@ std::vector<MemoryWalk> MemoryWalks(const BenchSettings& settings) {
          settings.programs.at("OstrelChosenRun"),
          {},
          signIn,
-         Then({"key 1", "fkey 24", "key ENTER", "key 2", "key 1"},
-              Scans({"C01B100010101", "C01B100010102", "C04B100010201", "W00020006001"})),
-         "the demo's boxes on the add list"},
+         Then({"key 1", "fkey 24", "key ENTER", "key 2", "key 1"}, NumberedLabels("C01B1", 8, 10101, cartons)),
+         std::to_string(cartons) + " boxes on the add list"},
         {"Yardkeep",
          settings.programs.at("Yardkeep"),
          {"RFTERM_COLS=30"},
-         {"text PACK42", "key x"},
+         {"key TAB", "text PACK42", "key x"},  // the password field takes the focus from Tab
          {"key 4", "scan CODE_128 P01000143", "key 9"},
          "the send screen of a consignment"},
     };
@@ -94,6 +95,7 @@ std::string TtyKeys(const std::string& event) {
     const auto after = [&](const std::string& lead) { return event.substr(lead.size()); };
     if (event.starts_with("text ")) return after("text ") + "\r";
     if (event == "key ENTER") return "\r";
+    if (event == "key TAB") return "\t";
     if (event.starts_with("key ")) return after("key ");
     if (event.starts_with("scan CODE_128 ")) return "\x02" + after("scan CODE_128 ") + "\r";  // prefix ^B, suffix Enter
     if (event == "fkey 24") return "\x1b[B";                                                  // Down
