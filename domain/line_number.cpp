@@ -9,14 +9,6 @@
 #include "foundation/values/report.h"
 
 namespace ostrel {
-namespace {
-
-// A looked-up identifier, notFoundID when there is no row.
-int32_t LookupID(const std::string& sql, int32_t notFoundID) {
-    return nz(ReturnRecVal(sql), Variant(notFoundID)).ToLong();
-}
-
-}  // namespace
 
 bool clsLineNumber::LoadLineNumber(const std::string& code) {
     return Trap()("LoadLineNumber", "LoadLineNumber", false, [&] {
@@ -60,29 +52,41 @@ bool clsLineNumber::FindLoadMatchingDetails(int32_t produceTypeID, int32_t varie
     });
 }
 
+// One round trip for the label's six codes: every label counted on a pallet is read at its
+// commit. Each part still reads as its own look-up would: notFoundID without a row, and the
+// produce type found through the variety id as it stands (notFoundID included).
 bool clsLineNumber::SetLineCodeFromBrackmereBarcode(const clsBarcode& objBarcode, int32_t notFoundID) {
+    const std::string notFound = sql::Number(notFoundID);
+    const auto found = [&](const std::string& column, const std::string& table, const std::string& where) {
+        return "COALESCE((SELECT " + column + " FROM " + table + " WHERE " + where + " LIMIT 1), " + notFound +
+               ") AS " + column;
+    };
+    const auto part = [&](const char* name) { return q(Variant(objBarcode.GetPartValue(name))); };
+    const std::string ofType = "ProduceTypeID=t.ProduceTypeID AND ";
+    const std::string sql = "SELECT v.VarietyID, t.ProduceTypeID, " +
+                            found("BrandID", "tblBrands", ofType + "BrandBarcode=" + part("BrandCode")) + ", " +
+                            found("ClassID", "tblClasses", ofType + "ClassBarcode=" + part("ClassCode")) + ", " +
+                            found("GradeID", "tblGrades", ofType + "GradeBarcode=" + part("GradeCode")) + ", " +
+                            found("ItemTypeID", "tblItemTypes", "ItemTypeBarcode=" + part("PackCode")) +
+                            " FROM (SELECT " +
+                            found("VarietyID", "tblVarieties", "VarietyBarcode=" + part("VarietyCode")) +
+                            ") AS v CROSS JOIN LATERAL (SELECT " +
+                            found("ProduceTypeID", "tblVarieties tV", "tV.VarietyID=v.VarietyID") + ") AS t";
+    Variant varietyID, produceTypeID, brandID, classID, gradeID, itemTypeID;
+    ODBC_ReturnRecs(sql, {{Variant("VarietyID"), &varietyID},
+                          {Variant("ProduceTypeID"), &produceTypeID},
+                          {Variant("BrandID"), &brandID},
+                          {Variant("ClassID"), &classID},
+                          {Variant("GradeID"), &gradeID},
+                          {Variant("ItemTypeID"), &itemTypeID}});
+    const Variant none(notFoundID);
     DoesExist = true;
-    VarietyID = LookupID("SELECT VarietyID FROM tblVarieties " + std::string(" WHERE VarietyBarcode=") +
-                             q(Variant(objBarcode.GetPartValue("VarietyCode"))),
-                         notFoundID);
-    ProduceTypeID =
-        LookupID("SELECT ProduceTypeID FROM tblVarieties " + std::string(" WHERE VarietyID=") + sql::Number(VarietyID),
-                 notFoundID);
-    BrandID =
-        LookupID("SELECT BrandID FROM tblBrands " + std::string(" WHERE ProduceTypeID=") + sql::Number(ProduceTypeID) +
-                     " AND BrandBarcode=" + q(Variant(objBarcode.GetPartValue("BrandCode"))),
-                 notFoundID);
-    ClassID =
-        LookupID("SELECT ClassID FROM tblClasses " + std::string(" WHERE ProduceTypeID=") + sql::Number(ProduceTypeID) +
-                     " AND ClassBarcode=" + q(Variant(objBarcode.GetPartValue("ClassCode"))),
-                 notFoundID);
-    GradeID =
-        LookupID("SELECT GradeID FROM tblGrades " + std::string(" WHERE ProduceTypeID=") + sql::Number(ProduceTypeID) +
-                     " AND GradeBarcode=" + q(Variant(objBarcode.GetPartValue("GradeCode"))),
-                 notFoundID);
-    ItemTypeID = LookupID("SELECT ItemTypeID FROM tblItemTypes " + std::string(" WHERE ItemTypeBarcode=") +
-                              q(Variant(objBarcode.GetPartValue("PackCode"))),
-                          notFoundID);
+    VarietyID = nz(varietyID, none).ToLong();
+    ProduceTypeID = nz(produceTypeID, none).ToLong();
+    BrandID = nz(brandID, none).ToLong();
+    ClassID = nz(classID, none).ToLong();
+    GradeID = nz(gradeID, none).ToLong();
+    ItemTypeID = nz(itemTypeID, none).ToLong();
     ColourID = 2;
     return true;
 }

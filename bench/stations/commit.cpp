@@ -44,7 +44,7 @@ void Commit(const BenchSettings& settings, ResultTable& table) {
         failed += replayed.failed;
     }
     table.Add({"commit, " + std::to_string(settings.cartons) + " cartons finalised", "ms", SpreadOf(program),
-               SpreadOf(bare), "ratio <= 1.5"});
+               SpreadOf(bare), "ratio <= 1.0"});
     table.Note("A commit of " + std::to_string(settings.cartons) + " cartons (two labels) sends " +
                std::to_string(commit.part.size()) +
                " statements; refused in the bare replay: " + std::to_string(failed) + ".");

@@ -30,6 +30,13 @@ BenchSettings Settings(bool quick) {
     s.intake = OSTREL_INTAKE;
     s.carton = OSTREL_CARTON;
     s.bareClient = OSTREL_BARE_CLIENT;
+    s.programs = {{"OstrelIntake", OSTREL_INTAKE},
+                  {"OstrelCarton", OSTREL_CARTON},
+                  {"OstrelSessionRun", OSTREL_SESSION_RUN},
+                  {"OstrelMixedRun", OSTREL_MIXED_RUN},
+                  {"OstrelPrecoded", OSTREL_PRECODED},
+                  {"OstrelChosenRun", OSTREL_CHOSEN_RUN},
+                  {"Yardkeep", OSTREL_YARDKEEP}};
     if (quick) {
         s.quick = true;
         s.runs = 1;

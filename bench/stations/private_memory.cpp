@@ -55,8 +55,9 @@ double PrivateDirtyWhenWaiting(const std::vector<std::string>& command, const st
     DrainUntilQuiet(master, 700);
     for (const std::string& text : typed) {
         if (::write(master, text.data(), text.size()) < 0) break;
-        DrainUntilQuiet(master, 700);
+        DrainUntilQuiet(master, 150);
     }
+    DrainUntilQuiet(master, 700);
     const double kb = PrivateDirtyKb(pid);
     ::kill(pid, SIGKILL);
     ::close(master);

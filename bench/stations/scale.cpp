@@ -62,7 +62,7 @@ void Scale(const BenchSettings& settings, ResultTable& table) {
         }
         const std::string n = std::to_string(processes) + " packers";
         table.Add({"scan p50, " + n, "ms", SpreadOf(p50), std::nullopt, ""});
-        table.Add({"scan p99, " + n, "ms", SpreadOf(p99), std::nullopt, processes >= 100 ? "< 20 ms" : ""});
+        table.Add({"scan p99, " + n, "ms", SpreadOf(p99), std::nullopt, processes == 100 ? "< 20 ms" : ""});
         table.Add({"server CPU share, " + n, "% of machine", SpreadOf(share), std::nullopt, ""});
         if (failed > 0) table.Note(n + ": " + std::to_string(failed) + " process(es) did not finish their scans.");
     }

@@ -65,7 +65,7 @@ void Scan(const BenchSettings& settings, ResultTable& table) {
                             1e6);
     }
     table.Add({"scan, label to screen (" + std::to_string(settings.scans) + " scans, two labels in turn)", "us",
-               SpreadOf(program), SpreadOf(bare), "ratio <= 1.2"});
+               SpreadOf(program), SpreadOf(bare), "ratio <= 1.1"});
     table.Add({"scan of the same label again, CPU", "us", SpreadOf(repeatCpu), std::nullopt, "< 50 us"});
     const double perScan = static_cast<double>(scans.part.size()) / settings.scans;
     char text[200];

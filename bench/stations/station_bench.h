@@ -1,5 +1,6 @@
 #pragma once
 // The station benchmarks: each adds its rows to the one table.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@ struct BenchSettings {
     int runs = 7;                 // interleaved runs of each figure
     int scans = 200;              // scans of the scan scenario
     int cartons = 50;             // cartons of the finalised pallet
-    std::vector<int> processes = {8, 32, 100};
+    std::vector<int> processes = {8, 32, 100, 200};
     std::string intake;  // the programs' executables
     std::string carton;
     std::string bareClient;
+    std::map<std::string, std::string> programs;  // every station program's executable by its name
 };
 
 // With showStatements: the statements of a figure, one a line, under a heading.

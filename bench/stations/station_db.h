@@ -7,16 +7,20 @@
 
 namespace ostrel::bench {
 
+// The packers' demo rows, or those of every station (the receiving station's pallets, the
+// packers' own demo pallets and batches, stock control's consignments to send).
+enum class DemoRows { Packers, AllStations };
+
 class StationDatabase {
 public:
     // logStatements: every session logs its statements (to capture them, never while timing).
-    explicit StationDatabase(bool logStatements = false);
+    explicit StationDatabase(bool logStatements = false, DemoRows rows = DemoRows::Packers);
 
     std::string conninfo() const { return db_.conninfo(); }
     std::string connection_string() const { return db_.connection_string(); }
 
 private:
-    static const std::string& RowsTemplate();
+    static const std::string& RowsTemplate(DemoRows rows);
 
     ostrel::testsupport::TestDatabase db_;
 };

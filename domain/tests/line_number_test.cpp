@@ -134,5 +134,19 @@ TEST_F(LineCodeLabels, AttributesComeFromTheLabelsParts) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
+// A program's id for codes not on file may be a variety's own id: the produce type, and with it
+// the brand, class and grade, are then that variety's, as when each code was looked up in turn.
+TEST_F(LineCodeLabels, TheNotFoundIdIsLookedUpAsAVariety) {
+    clsBarcode bc;
+    ASSERT_TRUE(bc.ParseBarcode("J99123456789"));
+    clsLineNumber ln;
+    EXPECT_TRUE(ln.SetLineCodeFromBrackmereBarcode(bc, 5));
+    EXPECT_EQ(Attributes(ln), (std::vector<int32_t>{3, 5, 90, 0, 60, 70, 80, 2}));
+    ASSERT_TRUE(bc.ParseBarcode("J99999999999"));
+    EXPECT_TRUE(ln.SetLineCodeFromBrackmereBarcode(bc, 8));
+    EXPECT_EQ(Attributes(ln), (std::vector<int32_t>{8, 8, 8, 0, 8, 8, 8, 2}));
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
 }  // namespace
 }  // namespace ostrel

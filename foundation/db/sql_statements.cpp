@@ -60,7 +60,8 @@ public:
             } else if (c == '"') {
                 SkipQuoted('"', false);
             } else if (c == '$' && SkipDollarQuoted()) {
-            } else if (s_.compare(i_, 2, "--") == 0 || s_.compare(i_, 2, "/*") == 0) {
+            } else if ((c == '-' || c == '/') && (s_.compare(i_, 2, "--") == 0 || s_.compare(i_, 2, "/*") == 0)) {
+                // The character first: every character of every statement sent passes here.
                 SkipBlanksAndComments();
             } else {
                 ++i_;

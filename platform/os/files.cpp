@@ -35,7 +35,10 @@ std::string ProgramFolder() {
 std::string BesideProgram(std::string_view name) {
     const std::size_t cut = name.find_last_of("/\\");
     if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
-    return (std::filesystem::path(ProgramFolder()) / std::string(name)).string();
+    // Joined as text: a scan's barcode parse asks for its definition file's path every time.
+    std::string path = ProgramFolder();
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path.append(name);
 }
 
 bool FileExists(const std::string& path) {

@@ -1,5 +1,8 @@
 #include "stations/carton/add_to_pallet.h"
 
+#include <map>
+#include <optional>
+
 #include "domain/barcode.h"
 #include "domain/packed_pallet.h"
 #include "domain/packed_produce.h"
@@ -39,18 +42,25 @@ bool Confirmed(bool finalise) {
     return terminal.PromptInput("", 1, 20, 8, "", 0, 17) == "\r";
 }
 
+// The counted rows' batches by number, each loaded once: the load reads the batch's totals,
+// which cost the server more than anything else the write sends.
+using CountedBatches = std::map<std::string, clsBatch>;
+
 // The first counted row whose batch is not on file stops the write; its number is shown.
-bool EveryBatchExists(const clList& boxes) {
+std::optional<CountedBatches> LoadCountedBatches(const clList& boxes) {
+    CountedBatches batches;
     for (int16_t row = 0; row < boxes.GetTotalCount(); ++row) {
         if (NewQty(boxes, row) == 0) continue;
         const std::string batchNum = BatchNumOf(boxes, row);
+        if (batches.contains(batchNum)) continue;
         clsBatch batch;
         if (!LoadBatchFromRef(batch, batchNum)) {
             ShowErrorBox(8, {Variant("No Batch '" + batchNum + "' !")});
-            return false;
+            return std::nullopt;
         }
+        batches.emplace(batchNum, batch);
     }
-    return true;
+    return batches;
 }
 
 // The label as counted, so that the box list gives it back as its own row even when its
@@ -60,27 +70,27 @@ bool KeepLineLabel(const clsPackedProduce& produce, const clList& boxes, int16_t
                        sql::Number(Variant(produce.summaryID)) + "," + q(boxes.ReadVal(row, kBoxBarcode)) + ")");
 }
 
-bool WriteRow(const clList& boxes, int16_t row, clsPackedPallet& pallet) {
+bool WriteRow(const clList& boxes, int16_t row, const CountedBatches& batches, clsPackedPallet& pallet) {
     clsLineNumber line;
     clsBarcode label;
-    clsBatch batch;
     label.ParseBarcode(boxes.ReadVal(row, kBoxBarcode).ToText());
     line.SetLineCodeFromBrackmereBarcode(label);
-    if (!LoadBatchFromRef(batch, label.GetPartValue("BatchNum"))) return false;
+    const auto batch = batches.find(label.GetPartValue("BatchNum"));
+    if (batch == batches.end()) return false;
     clsPackedProduce produce;
     produce.SetLineNumberInfo(line);
-    produce.SetBatchInfo(batch);
+    produce.SetBatchInfo(batch->second);
     produce.ProduceQuantity = static_cast<float>(NewQty(boxes, row));
-    return produce.CreateProduce(pallet, batch, kContainerPallet) && KeepLineLabel(produce, boxes, row);
+    return produce.CreateProduce(pallet, batch->second, kContainerPallet) && KeepLineLabel(produce, boxes, row);
 }
 
 // Every counted row and the pallet's state in one transaction: a failure anywhere leaves the
 // pallet as it was, so that confirming again writes each row once.
-bool WriteAll(const clList& boxes, clsPackedPallet& pallet, bool finalise) {
+bool WriteAll(const clList& boxes, const CountedBatches& batches, clsPackedPallet& pallet, bool finalise) {
     DbTransaction work;
     if (!work.IsOpen()) return false;
     for (int16_t row = 0; row < boxes.GetTotalCount(); ++row)
-        if (NewQty(boxes, row) != 0 && !WriteRow(boxes, row, pallet)) return false;
+        if (NewQty(boxes, row) != 0 && !WriteRow(boxes, row, batches, pallet)) return false;
     if (!(finalise ? pallet.FinalisePallet() : pallet.UnfinalisePallet())) return false;
     return work.Commit();
 }
@@ -115,8 +125,8 @@ void AddToPallet(clList& boxes, const std::string& palletXID, bool finalise, boo
         // does not tell).
         pallet.LoadPalletByID(palletXID, false);
         if (!pallet.DoesExist) return;
-        if (!EveryBatchExists(boxes)) return;
-        if (!WriteAll(boxes, pallet, finalise)) return;
+        const std::optional<CountedBatches> batches = LoadCountedBatches(boxes);
+        if (!batches || !WriteAll(boxes, *batches, pallet, finalise)) return;
         MarkWritten(boxes);
         OfferPalletCard(palletXID);
         stay = false;

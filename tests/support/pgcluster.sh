@@ -33,9 +33,10 @@ cluster_init() {
 }
 
 # cluster_start DATA SOCKETDIR LOGFILE
+# Room for the scale benchmark's 200 packers beside the connections of the runner itself.
 cluster_start() {
   as_owner "$(pg_bindir)/pg_ctl" -D "$1" -l "$3" -w -t 60 \
-    -o "-k $2 -c listen_addresses='' -p 5432 -c fsync=off -c full_page_writes=off -c max_connections=200" \
+    -o "-k $2 -c listen_addresses='' -p 5432 -c fsync=off -c full_page_writes=off -c max_connections=300" \
     start >/dev/null
 }
 
