@@ -41,7 +41,9 @@ TEST_F(QueryCarton, ASaleWithoutReferenceShowsAQuestionMark) {
 }
 
 TEST_F(QueryCarton, ABoxOnNoPalletHasNoConsignment) {
-    // The place-holder item on a consignment must not lend it to a box on no pallet.
+    // The place-holder item on a consignment must not lend it to a box on no pallet. Put on
+    // the line of P000002, it makes that line name a second container for its cartons.
+    allowedDataRules.insert("carton_on_one_pallet");
     Exec("INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (100804, 1)");
     RunCode("QC", {Event::Scan("C01B100003001"), Event::Key("x"), Event::Key(".")});
     EXPECT_TRUE(Printed("Pallet : None"));

@@ -70,7 +70,8 @@ TEST_F(WorkTable, CartonsAreLinkedToTheirItemsAndPallets) {
     EXPECT_EQ(
         Work("CartonSerial || '|' || IsNew || '|' || coalesce(ParentItemXID::text, '-') || '|' || "
              "coalesce(Ref1, '-') || '|' || (ItemXID > 400000) || '|' || MiscXID || '|' || WorkerCode"),
-        (Texts{"1001|0|200001|P200001|false|100511|W1", "1002|1|-|-|false|100511|W2", "1003|1|-|-|true|100511|W3"}));
+        (Texts{"001002|1|-|-|false|100511|W2", "1001|0|200001|P200001|false|100511|W1", "1003|1|-|-|true|100511|W3"}))
+        << "each serial as scanned, leading zeros kept";
     EXPECT_EQ(Column("SELECT ItemXID FROM tblTempJAZPack WHERE CartonSerial = 1002"), (Texts{"301002"}));
     EXPECT_EQ(Column("SELECT CartonRef || '|' || PackerShedRef || '|' || BatchXID FROM tblItemAddlPackData "
                      "ORDER BY CartonRef"),
