@@ -16,7 +16,6 @@ const std::vector<std::string> kPackerRows = {
     "db/demo/02_containers.sql",
     "db/demo/07_packer.sql",
     "db/demo/20_users.sql",
-    "tests/e2e/OstrelCarton/line_labels.sql",
 };
 // Each demo file keeps to ids of its own, so that they load together.
 const std::vector<std::string> kAllStationRows = {
@@ -30,7 +29,6 @@ const std::vector<std::string> kAllStationRows = {
     "db/demo/16_chosen_run.sql",
     "db/demo/18_send.sql",
     "db/demo/20_users.sql",
-    "tests/e2e/OstrelCarton/line_labels.sql",
 };
 
 std::string Read(const std::string& path) {

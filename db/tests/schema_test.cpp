@@ -47,7 +47,7 @@ TEST_F(SchemaTest, ColumnsHaveTheTypesTheProgramsRelyOn) {
         {"tblitems", "othercode", "citext"},
         {"tbldbsessions", "terminated", "smallint"},
         {"tblitemaddlpackdata", "cartonref", "bigint"},
-        {"tbltempjazpack", "cartonserial", "bigint"},
+        {"tbltempjazpack", "cartonserial", "citext"},  // as scanned, leading zeros kept
         {"tblnumberstreamalloc", "allocref", "text"},
         {"tblnumberstreamalloc", "allocdatetime", "timestamp without time zone"},
         {"tblcodeerrorlog", "errortext", "text"},
@@ -113,7 +113,7 @@ TEST_F(SchemaTest, NewCartonRowsAreMarkedNew) {
     auto rows = conn_.Rows("SELECT IsNew, CartonSerial, BEUniqueID IS NOT NULL FROM tblTempJAZPack");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0][0], "0");
-    EXPECT_EQ(rows[0][1], "1234");
+    EXPECT_EQ(rows[0][1], "0001234");  // the serial as scanned
     EXPECT_EQ(rows[0][2], "t");
 }
 
