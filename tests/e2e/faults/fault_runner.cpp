@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -92,7 +93,7 @@ public:
         DatabaseSnapshot state = TakeSnapshot(db_);
         if (states_.empty() || states_.back() != state) states_.push_back(std::move(state));
     }
-    std::vector<DatabaseSnapshot> States() const { return states_; }
+    const std::vector<DatabaseSnapshot>& States() const { return states_; }
 
 private:
     PgConnection db_;
@@ -107,16 +108,22 @@ Outcome RunWith(const std::string& program, const Scenario& scenario, const std:
     if (fault.kind != "lost" && fault.at > 0)
         ostrel::testsupport::RunSuperuserSql(database.name(), "INSERT INTO ostrel_fault VALUES ('" + fault.kind +
                                                                   "', " + std::to_string(fault.at) + ")");
-    CommittedStates states(database);
+    // Only the clean run's states are compared with; a fault's run needs none of its own.
+    std::optional<CommittedStates> states;
     CommitCutter cutter;
     if (fault.kind == "lost") cutter.LoseAnswerOfCommit(static_cast<int>(fault.at));
-    if (fault.at == 0) cutter.OnIdle([&states] { states.Take(); });
+    if (fault.at == 0) {
+        states.emplace(database);
+        cutter.OnIdle([&states] { states->Take(); });
+    }
     const ScenarioRun run = RunScenarioProgram(program, scenario, database.connection_string(cutter.host()), false);
-    states.Take();
 
     const PgConnection db(database);
     Outcome outcome;
-    outcome.committed = states.States();
+    if (states) {
+        states->Take();
+        outcome.committed = states->States();
+    }
     outcome.snapshot = TakeSnapshot(db);
     outcome.reserved = ReservedCodes(db);
     outcome.saidSaved = Shows(run.transcript, saved);
