@@ -1,5 +1,6 @@
 -- Something for the mixed-batch packer (OstrelMixedRun) to pack, rescan and move (needs
--- 01_demo.sql, 02_containers.sql and 20_users.sql). To key in:
+-- 01_demo.sql, 02_containers.sql, 07_packer.sql, which takes P000001 and P000002, and
+-- 20_users.sql). To key in:
 --   carton labels "C", line, block and an eight-digit serial; "U" labels add a three-letter
 --   worker code after the block:
 --   block 81 (Tamsin Orchards, Gala batch BT00081 packed 2026-03-02):
@@ -10,10 +11,13 @@
 --   P000108, open, cartons 9001 to 9003 of block 81 (C018100009001 to C018100009003);
 --   P000109, open, carton 9011 of block 82 (C018200009011).
 -- So one pallet packed from both blocks holds two batches, each line on its own label date.
--- Its walks (tests/e2e/OstrelMixedRun/): pack_two_batches.scenario (1 NEW, create P000003,
--- scan C018100009101, C018200009201 and U0181W0700009111, an E label refused, 3 and type
--- c018200009202, 2 Finish Later, Enter, Enter, 2), rescan_missing_and_unassigned.scenario
--- (3, P000108) and move_part_and_problem.scenario (4, P000108 to P000109).
+-- Its walk (tests/e2e/OstrelMixedRun/demo_walk.scenario): 1 NEW, 1 (create P000003), scan
+-- C018100009101, C018200009201 and U0181W0700009111 (003 Boxes), 2 Finish Later, Enter,
+-- Enter at "Pallet underfull !", 2 (no card); 3 RESCAN, scan VP000108, scan C018100009001 to
+-- C018100009003, 1 Check, Enter ("Pallet Check OK"), Enter, ".", Enter; 4 MOVE, scan
+-- VP000108 and VP000109, scan C018100009001, 1 Transfer, Enter; "." leaves.
+-- Other walks: pack_two_batches.scenario (refused and typed labels),
+-- rescan_missing_and_unassigned.scenario and move_part_and_problem.scenario.
 
 INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID) VALUES
     (150001, '81', 2, 100011),

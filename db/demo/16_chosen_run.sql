@@ -12,10 +12,16 @@
 --     line-code data.
 -- An external box label is "C", the line number, a two-character block code (not used by
 -- this packer) and the eight-digit serial.
--- Its walks (tests/e2e/OstrelChosenRun/): pack_into_active_batch.scenario (1, choose
--- BT00120, then NEW: C01B100010101, C01B100010102, C04B100010201, finalised with a card),
--- rescan_with_move_offer.scenario (RESCAN P000120 in BT00120) and moves.scenario (5, carton
--- 10001 from P000120 to P000121, then the whole of P000122).
+-- The batch list shows the first five characters of a batch and its grower: under ./dev run,
+-- BT00120 is the sixth row, "BT001 TAMSIN GALA".
+-- Its walk (tests/e2e/OstrelChosenRun/demo_walk.scenario, on every demo file): 1, Down five
+-- times, Enter (" Active Batch: BT00120"); 2 NEW, 1 (create P000003), scan C01B100010101,
+-- C01B100010102 and C04B100010201 (003 Boxes), 1 Finalise, Enter, Enter at "Pallet underfull
+-- !", 2 (no card); 4 RESCAN, scan VP000120, scan C01B100010001 and C01B100010002, 1 Check,
+-- Enter ("Pallet Check OK"), Enter, ".", Enter; 5 MOVE, scan VP000120 and VP000121, scan
+-- C01B100010001, 1 Transfer, Enter; "." leaves.
+-- Other walks: pack_into_active_batch.scenario, rescan_with_move_offer.scenario and
+-- moves.scenario.
 
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
         PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,
