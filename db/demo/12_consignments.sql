@@ -19,9 +19,15 @@
 --              queue their documents (rows in tblJobsReports).
 --   Send (9 in a consignment's menu) takes only a consignment whose pallets are all
 --   confirmed as loaded (3 Confirm, or their scan there): C00075's P000076 is not yet.
---   Its walk (tests/e2e/Yardkeep/demo_walk.scenario): 3 NEWCON, type the sent date 201226,
---   F1 creates C00001 for BRACKEN; 0 Add, scan P01000075, F1, "."; 3 Confirm, scan
---   P01000075, F1, "."; 9 Send, 1 - Send; 6 REPORT, pick C00001 (the fourth), F1 queues its
+--   Its walk (tests/e2e/Yardkeep/demo_walk.scenario, on 01, 02, 12 and 20 only): after the
+--   password, any key at "Bay Notation"; 3 NEWCON: the focus stands in "CONS NO:", so Tab to
+--   "SENT DATE:", Backspace away today's date, type 201226, Enter; F1 creates the proposed
+--   number for BRACKEN (C00001; under ./dev run C00002, as 07_packer.sql holds C00001); 0
+--   Add, scan P01000075, F1, "."; 3 Confirm, scan P01000075, F1, "."; 9 Send: the focus
+--   stands in "Freight Spaces", so Esc, then 1 - Send; 6 REPORT: the focus stands in
+--   "Copies:", so Shift-Tab to the popup, Enter, Down to the new consignment (three times to
+--   the fourth row; under ./dev run eight times to C00002, the ninth and last row shown: the
+--   tenth, C00001, is chosen by one more Down though not shown), Enter, F1 queues its
 --   consignment advice.
 --   The buyer order BO0075 is tied to C00075 through the supplier order SO0075; the menu
 --   offers "Show Buyer Order" only when the owner's sales manager differs from its packer

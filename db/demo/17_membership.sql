@@ -13,9 +13,17 @@
 --   Buyer orders: with rows/linked_sales_manager.sql of the scenarios, adding to C00075 asks
 --                 for the line of BO0075; the pears bin P01000135 is "PEARS" "not in" "buyer order !".
 --
--- Its walks (tests/e2e/Yardkeep/): find_pallet.scenario (FIND), cons_actions.scenario
--- (C00130: Add, Remove, Confirm, Unconfirm), transfer_actions.scenario (T00130),
--- repack_refusal.scenario (C00077 and the mixed pallet).
+-- On the tty the selection screens open with the focus in "OR Scan/Enter P" (a pallet):
+-- scan a pallet of the record, or Tab to "OR Enter Cons#" (or "OR Enter Tfr#"), type the
+-- number and Enter.
+-- Its walk (tests/e2e/Yardkeep/demo_walk_membership.scenario): after the password, any key
+-- at "Bay Notation"; 1 FIND, scan P01000130 (40 EXTRA, 20 LARGE), "."; 4 SELCON, scan
+-- P01000132 (C00130 opens), 0 Add, scan P01000131, F1 ("Cons: C00130 - HARLOW"), "."; 3
+-- Confirm, scan P01000131, F1 ("Pallet confirmed !"), "."; "." back to the main menu; 5
+-- SELTRF, scan P01000136 (T00130 opens), 3 Confirm, scan P01000136, F1, "."; ".", "." leaves.
+-- Other walks: find_pallet.scenario, cons_actions.scenario (C00130: Add, Remove, Confirm,
+-- Unconfirm), transfer_actions.scenario (T00130), repack_refusal.scenario (C00077 and the
+-- mixed pallet).
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
         PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES

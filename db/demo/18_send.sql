@@ -13,9 +13,18 @@
 --   T00140  Northstore, sent date 21/12, trip SW0141 (1 day): pallet P000148;
 --   T00141  Northstore, empty: Send is refused.
 --
--- Its walks (tests/e2e/Yardkeep/): send_stored_date.scenario (C00140), send_today.scenario
--- (C00141), send_container_types.scenario (C00142), send_refusals.scenario (C00143, T00141)
--- and send_transfer.scenario (T00140).
+-- The send screen opens with the focus in "Freight Spaces": on the tty press Esc before 1
+-- - Send (a 1 typed there goes into the field).
+-- Its walk (tests/e2e/Yardkeep/demo_walk_send.scenario): after the password, any key at "Bay
+-- Notation"; 4 SELCON, scan P01000140 (C00140 opens), 9 Send (Send 20/12, 3 freight spaces,
+-- PALLET 2, BULK BIN 1), Esc, 1 - Send ("Consignment Sent !", back at the main menu); 5
+-- SELTRF, scan P01000148 (T00140 opens), 9 Send (Send 21/12), Esc, 1; 6 REPORT: the focus
+-- stands in "Copies:", Shift-Tab to the consignment popup, Enter, Down three times to
+-- C00140-BRACKEN (the fourth, highest number first), Enter, F1 ("Consignment Advice" /
+-- "Queued"); ".", "." leaves.
+-- Other walks: send_stored_date.scenario, send_today.scenario (C00141),
+-- send_container_types.scenario (C00142), send_refusals.scenario (C00143, T00141) and
+-- send_transfer.scenario (T00140).
 
 -- ---------------------------------------------------------------------------------------
 -- Containers: pallets (PALLET), a bulk bin (BULK BIN), a carton-type and a tray-type
