@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "platform/os/clock.h"
@@ -545,10 +546,28 @@ void Device::ClearAllWidgets() {
     shown_.clear();
 }
 
+namespace {
+
+bool Overlap(const WidgetState& a, const WidgetState& b) {
+    const int aBottom = a.y + std::max(a.height, 1);
+    const int bBottom = b.y + std::max(b.height, 1);
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < bBottom && b.y < aBottom;
+}
+
+}  // namespace
+
+// A widget drawn over part of the changed one (a field standing in a popup's rows, say)
+// stays on top, as it was drawn.
 void Device::WidgetChanged(WidgetState& widget) {
     if (!widget.visible) return;
     PaintWidget(widget);
     TraceDraw(widget);
+    const auto here =
+        std::find_if(shown_.begin(), shown_.end(), [&](const auto& shown) { return shown.get() == &widget; });
+    if (here == shown_.end()) return;
+    for (auto above = std::next(here); above != shown_.end(); ++above) {
+        if ((*above)->width > 0 && Overlap(widget, **above)) PaintWidget(**above);
+    }
 }
 
 void Device::SetFocus(int id) {

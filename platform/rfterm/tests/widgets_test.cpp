@@ -99,6 +99,24 @@ TEST(Widgets, ChangedPropertiesShowAtOnceOnDrawnWidgets) {
     EXPECT_EQ(ScreenRow(3), "          P-77      ");
 }
 
+TEST(Widgets, AChangedWidgetStaysUnderTheWidgetsDrawnOverIt) {
+    UseScript();
+    MenuObject menu;
+    for (const char* item : {"first", "second"}) menu.AddMenuItem(item);
+    menu.StoreMenu("testmenu");
+    WidgetFactory factory;
+    WidgetCollection collection;
+    Widget popup = factory.NewPopup(1, 2, 12, 4, "testmenu", 1, collection);  // rows 2 to 5
+    factory.NewLabel(3, 4, 7, 0, "Copies:", collection);
+    factory.NewField(10, 4, 2, 1, "1", collection);
+    factory.NewLabel(0, 7, 10, 0, "below", collection);
+    collection.Draw();
+    popup.SetInitialValue("2");
+    EXPECT_EQ(ScreenRow(2), " second             ");
+    EXPECT_EQ(ScreenRow(4), "   Copies:1         ");
+    EXPECT_EQ(ScreenRow(7), "below               ");
+}
+
 TEST(Widgets, ClearRemoveAllAndClearAllTakeWidgetsOffTheScreen) {
     UseScript();
     WidgetFactory factory;
