@@ -13,8 +13,8 @@
 --   T00140  Northstore, sent date 21/12, trip SW0141 (1 day): pallet P000148;
 --   T00141  Northstore, empty: Send is refused.
 --
--- The send screen opens with the focus in "Freight Spaces": on the tty press Esc before 1
--- - Send (a 1 typed there goes into the field).
+-- The send screen opens with the focus in "Freight Spaces": on the tty press Esc before
+-- "1 - Send" (a 1 typed there goes into the field).
 -- Its walk (tests/e2e/Yardkeep/demo_walk_send.scenario): after the password, any key at "Bay
 -- Notation"; 4 SELCON, scan P01000140 (C00140 opens), 9 Send (Send 20/12, 3 freight spaces,
 -- PALLET 2, BULK BIN 1), Esc, 1 - Send ("Consignment Sent !", back at the main menu); 5
