@@ -1,7 +1,7 @@
-// bench_stations [--quick] [FIGURE...]: the station figures (start-up, scan, commit, memory,
-// scale) against the throw-away cluster, printed as one table. --quick takes small counts and
-// one or two runs: a check that every figure can be taken, not a measurement. --statements
-// writes the statements each figure measures to standard error.
+// bench_stations [--quick] [FIGURE...]: the station figures (start-up, scan, statement, commit,
+// memory, scale) against the throw-away cluster, printed as one table. --quick takes small
+// counts and one or two runs: a check that every figure can be taken, not a measurement.
+// --statements writes the statements each figure measures to standard error.
 #include <unistd.h>
 
 #include <cstdio>
@@ -61,8 +61,9 @@ void ShowStatements(const BenchSettings& settings, const std::string& heading, c
 
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<void(const BenchSettings&, ResultTable&)>> figures = {
-        {"start-up", StartUp}, {"scan", Scan}, {"commit", Commit}, {"memory", Memory}, {"scale", Scale}};
-    const char* order[] = {"start-up", "scan", "commit", "memory", "scale"};
+        {"start-up", StartUp}, {"scan", Scan},     {"statement", Statement},
+        {"commit", Commit},    {"memory", Memory}, {"scale", Scale}};
+    const char* order[] = {"start-up", "scan", "statement", "commit", "memory", "scale"};
     bool quick = false;
     bool statements = false;
     std::vector<std::string> chosen;
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
         } else if (figures.contains(arg)) {
             chosen.push_back(arg);
         } else {
-            std::cerr << "usage: bench_stations [--quick] [--statements] [start-up|scan|commit|memory|scale ...]\n";
+            std::cerr
+                << "usage: bench_stations [--quick] [--statements] [start-up|scan|statement|commit|memory|scale ...]\n";
             return 2;
         }
     }

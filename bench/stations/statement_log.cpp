@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "tests/support/test_database.h"
 
@@ -21,6 +22,16 @@ std::string Shape(const std::string& statement) {
     for (char c : statement)
         if (!std::isdigit(static_cast<unsigned char>(c))) shape += c;
     return shape;
+}
+
+// What the database layer adds to a statement inside a transaction (see DbConnection).
+std::string CallersText(const std::string& sent) {
+    static const std::regex bookkeeping(
+        "^(RELEASE )?SAVEPOINT ostrel_s[0-9]+;\n|\n;RELEASE SAVEPOINT ostrel_s[0-9]+; SAVEPOINT ostrel_s[0-9]+$|"
+        "\n;SAVEPOINT ostrel_s[0-9]+$|\n;SELECT pg_current_xact_id[(][)]::text$");
+    std::string text = sent;
+    for (std::string shorter; (shorter = std::regex_replace(text, bookkeeping, "")) != text;) text = shorter;
+    return text;
 }
 
 }  // namespace
@@ -46,6 +57,7 @@ Statements StatementLog::Since() const {
         inStatement = at != std::string::npos;
         if (inStatement) out.push_back(line.substr(at + kStatement.size()));
     }
+    for (std::string& statement : out) statement = CallersText(statement);
     return out;
 }
 

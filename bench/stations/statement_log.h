@@ -16,7 +16,9 @@ public:
     static void LogEverySession(const std::string& dbname);
 
     StatementLog();  // marks the end of the server's log as it is now
-    // The statements logged since the mark, in order.
+    // The statements logged since the mark, in order, as the program's code wrote them: the
+    // savepoints that the database layer puts around a statement and the transaction id it
+    // asks are its own bookkeeping, not the program's work, and are left out.
     Statements Since() const;
 
 private:

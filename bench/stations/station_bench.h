@@ -27,6 +27,7 @@ void ShowStatements(const BenchSettings& settings, const std::string& heading, c
 
 void StartUp(const BenchSettings& settings, ResultTable& table);
 void Scan(const BenchSettings& settings, ResultTable& table);
+void Statement(const BenchSettings& settings, ResultTable& table);
 void Commit(const BenchSettings& settings, ResultTable& table);
 void Memory(const BenchSettings& settings, ResultTable& table);
 void Scale(const BenchSettings& settings, ResultTable& table);

@@ -6,10 +6,25 @@
 -- Raw-bin barcodes to key in: X + block + grower + line + bin number:
 --   X201206000101, X201206000102 (RCV00002's bins), X201206000103 (another bin of Vellory),
 --   X101106000201, X101106000202 (Tamsin Orchards, block 1: for a new receival).
--- Its walks (tests/e2e/OstrelIntake/): receival_new_receival.scenario (1, a new receival at
--- Coolroom 1 batched later, the two Tamsin bins, 350 kg and unweighed, then the validation)
--- and receival_add_to_receival.scenario (2, RCV00002: 000101 re-weighed to 420, a third bin
--- 000103 of 400 kg); a batch for them is made by menu 3 (04_batches.sql).
+--
+-- Its walk, receiving two bins (tests/e2e/OstrelIntake/demo_walk_receive_and_batch.scenario,
+-- which goes on with the batch of 04_batches.sql). On fresh demo rows (the first `./dev run`,
+-- or after `./dev db reset`) and 30 columns wide, so that the receival number and the weight
+-- field show: `RFTERM_COLS=30 ./dev run OstrelIntake`, password pack42 and Enter. To scan
+-- without a scanner, press F2, type the barcode and Enter.
+--   1                   [Select Site]: every site, the first highlighted
+--   Down, Down, Enter   Coolroom 1: "New Receival Created!", "Receival number is: RCV00003"
+--   3                   batch later: [Scan Bins - RCV00003]
+--   scan X101106000201  "Bin Number: 000201", "Bin not found - adding.", "New Bin Weight:"
+--   350, Enter          the bin weighs 350; the screen waits for the next bin
+--   scan X101106000202  the second bin; Enter alone leaves it unweighed
+--   Enter
+--   .                   "1 - Validate Receival" and ". - Main Menu" at the foot
+--   1                   [Validate Receival - RCV00003]: "Total Bin Count:  2", "Total Bin
+--                       Weight: 350", "Bins without weights:" 000202
+--   any key             the main menu; the batch of these bins is the walk of 04_batches.sql
+-- Menu 2 adds bins to an open receival the same way (receival_add_to_receival.scenario, on
+-- this file's rows alone: RCV00002, 000101 re-weighed to 420, a third bin 000103 of 400 kg).
 
 UPDATE tblEntities SET EntityTypeID = 102 WHERE EntityID = 100001;
 -- A new receival's sender is the place-holder entity until its first bin names the grower;

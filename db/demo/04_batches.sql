@@ -1,4 +1,16 @@
--- Batches to walk menu entries 3 (New Batch), 4 (Edit Batch) and 8 (Unfinalise Batch) with.
+-- Batches: menu entries 3 (New Batch), 4 (Edit Batch) and 8 (Unfinalise Batch).
+--
+-- Its walk, a batch of the two bins received by the walk of 03_receivals.sql, right after it
+-- (tests/e2e/OstrelIntake/demo_walk_receive_and_batch.scenario, 30 columns wide):
+--   3                   [New Batch]: "Scan raw bin"
+--   scan X101106000201  "New Batch Created!", "Receival:RCV00003", "New Batch: BT00002"
+--   any key             [Scan Bins - Batch BT00002]: the receival's other bins go in here
+--   scan X101106000202  the bin joins the batch; the screen stays as it was
+--   .                   "1 - Validate Batch" and ". - Main Menu" at the foot
+--   1                   [Validate Batch - BT00002]: "000201 (350), 000202 (0)"
+--   any key             the main menu
+--
+-- The rows below, to try the three menus with:
 -- Dates are relative to the day the demo is loaded. Raw-bin barcodes to key in (type X:
 -- block, grower, line 01, bin number):
 --   XA01101003301  bin 003301, Tamsin receival RCV03101, in open batch BT03001 (Gala, block A)

@@ -12,9 +12,20 @@
 -- BT00001 holds more packed output than its one raw bin: picking it warns "Batch fully
 -- packed!" and any key goes on with it.
 -- Its walk (tests/e2e/OstrelIntake/demo_walk_pallets.scenario, with 04_batches.sql for the
--- cartons' nominal weights): 5, scan X101101000001, a key past the warning, scan Z01000040,
--- Enter, type 60 (the pallet is full: the alarm), Enter to finalise it; then "2 - Finalise
--- Batch Now", a reject of 0: BT00001 is finalised and the main menu comes back.
+-- cartons' nominal weights), on fresh demo rows (the first `./dev run`, or after `./dev db
+-- reset`): it finalises BT00001, which the walk of 06_bin_packing.sql packs. On 20 columns
+-- the carton quantity is typed blind (its field lies right of the screen); run
+-- `RFTERM_COLS=30 ./dev run OstrelIntake` to see it. To scan without a scanner, press F2,
+-- type the barcode and Enter.
+--   5                   [Select or Scan Batch]: the open batches
+--   scan X101101000001  BT00001: "Batch fully packed!"
+--   any key             [Scan Pallet], the active batch BT00001 at the foot
+--   scan Z01000040      "Pallet Number: 000040", "Line Number:   01"
+--   Enter               [Enter Carton Quantity]: "Updating existing entry...", 50 on file
+--   60, Enter           [Validate Pallet]: "The pallet is full!" and the alarm
+--   Enter               the pallet is finalised; back to [Scan Pallet]
+--   2                   "2 - Finalise Batch Now": "enter reject"
+--   0, Enter            BT00001 is finalised and the main menu comes back
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
         PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)

@@ -8,10 +8,24 @@
 --   Y05005003  bin B005003, finalised: refused
 --   Y05005010  a bin not on file yet: made when scanned
 --   Y99005010  a line not on file: refused
--- Its walk (tests/e2e/OstrelIntake/bin_by_weight.scenario): 6, scan X101101000001 for BT00001
--- ("Batch fully packed!": its bins outweigh its one raw bin; a key goes on),
--- a new bin on line 05 packed to its nominal 380 kg and finalised, then a second line added
--- to bin B005002 and overpacked.
+-- Its walk (tests/e2e/OstrelIntake/bin_by_weight.scenario), on fresh demo rows (the first
+-- `./dev run`, or after `./dev db reset`: the walk of 05_pallet_packing.sql finalises
+-- BT00001) and 30 columns wide, so that the weights show: `RFTERM_COLS=30 ./dev run
+-- OstrelIntake`. To scan without a scanner, press F2, type the barcode and Enter.
+--   6                   [Select or Scan Batch]: the open batches
+--   scan X101101000001  BT00001: "Batch fully packed!" (its bins outweigh its one raw bin)
+--   any key             [Scan Bin], the active batch BT00001 at the foot
+--   scan Y05005010      "Bin Number:  005010", "Line Number: 05", "Bin has been created."
+--   Enter               [Enter Bin Weight]: "Adding new entry..."
+--   200, Enter          [Validate Bin]: "Max. Weight:          380", "Bin not yet full."
+--   2                   the weight again: "Updating existing entry...", this line 200
+--   380, Enter          "The bin is full!" and the alarm
+--   Enter               the bin is finalised; back to [Scan Bin]
+--   scan Y51005002      bin 005002, "Line Number: 51" (120 kg of line 51 on file)
+--   1, scan L52         another line: "Adding new entry...", "Total Other Weight: 120"
+--   500, Enter          "The bin is overpacked!": its two lines share the 500 kg
+--   .                   back to [Scan Bin]
+--   .                   the main menu
 
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
         PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,

@@ -130,7 +130,14 @@ PgResult DbConnection::ExecText(const std::string& sql) {
         throw DbError(kErrDatabase, "there is no transaction in progress", "25P01", sql);
     }
     if (before != PQTRANS_INTRANS) heldSavepoint_.clear();
-    if (!wasInTransaction) transactionId_.clear();
+    if (!wasInTransaction) {
+        transactionId_.clear();
+        guarded_ = true;
+        if (OnlyKind(kinds, StatementKind::Begin))
+            guarded_ =
+                std::exchange(nextFailure_, StatementFailure::TakesBackItself) == StatementFailure::TakesBackItself;
+    }
+    if (before == PQTRANS_INERROR && !guarded_ && !ControlsTheTransaction(kinds)) WorkAlreadyFailed(sql);
     const Plan plan = PlanText(before, kinds, sql);
     Exchange exchange = Send(plan.text);
     if (IsBroken() || exchange.sqlState.rfind("08", 0) == 0) {
@@ -178,14 +185,22 @@ std::string DbConnection::NewSavepoint() { return "ostrel_s" + std::to_string(++
 // Inside a transaction a savepoint of ours is held between statements, taken at the end of the
 // round trip before, so that even a text the server cannot read (which runs nothing of the
 // round trip) can be taken back alone. It is released once the statement has run, and a new
-// one taken, in the statement's own round trip.
+// one taken, in the statement's own round trip. A transaction begun for work that ends at its
+// first failure takes none.
 DbConnection::Plan DbConnection::PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql) {
     Plan plan;
     const bool inTransaction = before == PQTRANS_INTRANS;
     const bool ends = HoldsKind(kinds, StatementKind::Commit) || HoldsKind(kinds, StatementKind::Rollback) ||
                       HoldsKind(kinds, StatementKind::Begin);
     // The line breaks end a trailing comment of the caller's text.
-    if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds)) {
+    if (inTransaction && !guarded_ && !ends) {
+        plan.text = sql;
+        if (transactionId_.empty() && !kinds.empty() && !ControlsTheTransaction(kinds)) {
+            plan.asksId = true;
+            plan.text += kTransactionIdQuestion;
+            plan.trailing = 1;
+        }
+    } else if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds)) {
         std::string lead;
         plan.protect = heldSavepoint_;
         if (plan.protect.empty()) {
@@ -210,7 +225,7 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
     } else if (inTransaction && HoldsKind(kinds, StatementKind::Commit)) {
         plan.commits = true;
         plan.text = sql;
-    } else if (before == PQTRANS_IDLE && OnlyKind(kinds, StatementKind::Begin)) {
+    } else if (before == PQTRANS_IDLE && OnlyKind(kinds, StatementKind::Begin) && guarded_) {
         plan.next = NewSavepoint();
         plan.text = sql + "\n;SAVEPOINT " + plan.next;
         plan.trailing = 1;
@@ -237,6 +252,13 @@ void DbConnection::TakeBackStatement(const std::string& savepoint, const std::st
     }
     inTransaction_ = true;
     throw DbError(kErrTransactionLost, failed.message, failed.sqlState, sql);
+}
+
+// In a transaction without savepoints of ours a failed statement has aborted the work: what
+// follows is not sent, since the server would refuse it, and only a rollback ends the work.
+void DbConnection::WorkAlreadyFailed(const std::string& sql) {
+    throw DbError(kErrTransactionLost, "An earlier statement of this work failed: it can only be rolled back", "25P02",
+                  sql);
 }
 
 void DbConnection::ConnectionLost(const Exchange& exchange, bool wasInTransaction,

@@ -22,6 +22,8 @@ using PgResult = std::unique_ptr<pg_result, PgResultDeleter>;
 // end of the round trip before and released in the statement's own, so a failing statement
 // takes back only itself (the caller still decides between commit and rollback) and the
 // caller's own savepoints keep working. Each costs one round trip, as a bare statement does.
+// Work that ends at its first failure anyway needs none of that: its transaction can be
+// begun without them, and a failing statement then takes back the whole work.
 //
 // A transaction is committed wholly or not at all, and the caller is told which. The
 // connection keeps the transaction's state itself, because a dropped connection forgets it:
@@ -29,6 +31,12 @@ using PgResult = std::unique_ptr<pg_result, PgResultDeleter>;
 // fail, and only the caller's COMMIT or ROLLBACK ends that state.
 class DbConnection {
 public:
+    // What a failing statement inside a transaction takes back.
+    enum class StatementFailure {
+        TakesBackItself,  // a savepoint of ours around every statement: the caller may go on
+        EndsTheWork,      // no savepoints: the transaction can only be rolled back
+    };
+
     // Opens a connection from libpq keywords; throws DbError(kErrConnection) when it fails.
     explicit DbConnection(const std::string& conninfo);
     ~DbConnection();
@@ -50,15 +58,19 @@ public:
     // work whose steps report and go on can tell afterwards whether any step failed.
     uint64_t FailedCount() const { return failed_; }
 
+    // For the transaction that the next BEGIN opens (and all work nested in it); a BEGIN
+    // sent while a transaction is open changes nothing. The default is TakesBackItself.
+    void SetNextTransaction(StatementFailure failure) { nextFailure_ = failure; }
+
 private:
     PgResult ExecText(const std::string& sql);
     struct Exchange;
     // The text sent for the caller's SQL, and the savepoints of ours around it.
     struct Plan {
         std::string text;
-        std::string protect;  // rolled back to when the caller's SQL fails
-        std::string next;     // held after it succeeds
-        size_t trailing = 0;  // results of ours after the caller's last one
+        std::string protect;   // rolled back to when the caller's SQL fails
+        std::string next;      // held after it succeeds
+        size_t trailing = 0;   // results of ours after the caller's last one
         bool commits = false;  // the caller's COMMIT of its transaction
         bool asksId = false;   // the transaction's id asked last
     };
@@ -67,6 +79,7 @@ private:
     std::string NewSavepoint();
 
     Exchange Send(const std::string& text) const;
+    [[noreturn]] void WorkAlreadyFailed(const std::string& sql);
     PgResult EndLostTransaction(const std::string& sql, const std::vector<StatementKind>& kinds);
     [[noreturn]] void ConnectionLost(const Exchange& exchange, bool wasInTransaction,
                                      const std::vector<StatementKind>& kinds, const std::string& sql);
@@ -81,6 +94,8 @@ private:
     uint64_t savepoints_ = 0;    // a fresh savepoint name each time
     std::string heldSavepoint_;  // ours, taken after the last statement of the open transaction
     uint64_t failed_ = 0;
+    StatementFailure nextFailure_ = StatementFailure::TakesBackItself;
+    bool guarded_ = true;        // the open transaction's statements run under savepoints of ours
     std::string transactionId_;  // of the open transaction, asked with its first statement
 };
 

@@ -11,10 +11,14 @@ uint64_t g_savepoints = 0;  // a fresh name for each nested piece of work
 
 }  // namespace
 
-DbTransaction::DbTransaction() {
+DbTransaction::DbTransaction(StatementFailure failure) {
     DbConnection* connection = ODBC_Connection();
     if (!connection) return;
-    if (connection->InTransaction()) savepoint_ = "ostrel_work_" + std::to_string(++g_savepoints);
+    if (connection->InTransaction()) {
+        savepoint_ = "ostrel_work_" + std::to_string(++g_savepoints);
+    } else {
+        connection->SetNextTransaction(failure);
+    }
     open_ = ODBC_RunSQL(savepoint_.empty() ? "BEGIN" : "SAVEPOINT " + savepoint_, false, false, true);
     connection_ = connection;
     failedBefore_ = connection->FailedCount();
@@ -46,8 +50,8 @@ void DbTransaction::Rollback() {
     }
 }
 
-bool RunInTransaction(const std::function<bool()>& work) {
-    DbTransaction tx;
+bool RunInTransaction(const std::function<bool()>& work, DbTransaction::StatementFailure failure) {
+    DbTransaction tx(failure);
     if (!tx.IsOpen()) return false;
     if (!work()) return false;
     return tx.Commit();

@@ -3,19 +3,25 @@
 // all of them are kept, or none. Inside a transaction the caller already holds, it becomes
 // a savepoint of that transaction, so a routine that writes several rows can be called on
 // its own or as part of a larger piece of work alike.
+//
+// By default a failing statement takes back only itself, for work whose routines report a
+// failure and go on. Work that stops at its first failed step and rolls back can say so: its
+// statements then run without a savepoint each (nested work follows the transaction's way).
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-namespace ostrel {
+#include "foundation/db/db_connection.h"
 
-class DbConnection;
+namespace ostrel {
 
 class DbTransaction {
 public:
+    using StatementFailure = DbConnection::StatementFailure;
+
     // Begins the transaction (or the savepoint); IsOpen() is false when that failed (reported).
-    DbTransaction();
+    explicit DbTransaction(StatementFailure failure = StatementFailure::TakesBackItself);
     // Takes the work back unless Commit succeeded.
     ~DbTransaction();
     DbTransaction(const DbTransaction&) = delete;
@@ -40,6 +46,7 @@ private:
 
 // Runs work in one DbTransaction: kept when work returns true and the commit succeeds, taken
 // back otherwise. True only when the work was kept.
-bool RunInTransaction(const std::function<bool()>& work);
+bool RunInTransaction(const std::function<bool()>& work,
+                      DbTransaction::StatementFailure failure = DbTransaction::StatementFailure::TakesBackItself);
 
 }  // namespace ostrel

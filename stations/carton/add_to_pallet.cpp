@@ -87,7 +87,7 @@ bool WriteRow(const clList& boxes, int16_t row, const CountedBatches& batches, c
 // Every counted row and the pallet's state in one transaction: a failure anywhere leaves the
 // pallet as it was, so that confirming again writes each row once.
 bool WriteAll(const clList& boxes, const CountedBatches& batches, clsPackedPallet& pallet, bool finalise) {
-    DbTransaction work;
+    DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
     if (!work.IsOpen()) return false;
     for (int16_t row = 0; row < boxes.GetTotalCount(); ++row)
         if (NewQty(boxes, row) != 0 && !WriteRow(boxes, row, batches, pallet)) return false;

@@ -212,7 +212,7 @@ void WidenPackDates() {
 enum class Written { Kept, Failed, CartonTaken };
 
 Written WriteInTransaction(const std::string& pallet, bool finalise, const PalletWriteSteps& steps) {
-    DbTransaction work;
+    DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
     if (!work.IsOpen()) return Written::Failed;
     if (!NewCartonsStillFree()) return Written::CartonTaken;
     const bool written = (!steps.beforeProduce || steps.beforeProduce()) && InsertProduce() && SetOwners() &&

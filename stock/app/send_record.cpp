@@ -132,10 +132,10 @@ std::string FreightSql(const std::string& freightText) {
 
 bool SendRecord(const SendKind& kind, const std::string& id, const DateValue& sentDate, const std::string& freightSql,
                 const std::vector<SentContainer>& containers) {
-    DbTransaction tx;
+    // The cost routines report a refused statement and go on, but the send is kept only when
+    // no statement of it failed: the first failure ends it.
+    DbTransaction tx(DbTransaction::StatementFailure::EndsTheWork);
     if (!tx.IsOpen()) return false;
-    // The cost routines report a refused statement and go on: the work is whole only when no
-    // statement of it failed.
     if (!WriteSend(kind, id, sentDate, freightSql, containers) || !tx.NoneFailed()) return false;
     return tx.Commit();
 }

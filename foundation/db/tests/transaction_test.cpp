@@ -106,5 +106,49 @@ TEST_F(Transaction, ALostConnectionIsNeverReportedAsKept) {
     EXPECT_EQ(Rows(), (Texts{"3"}));
 }
 
+// The rows of the open transaction that were written under a savepoint: they carry the
+// savepoint's own transaction id, taken after the top one. Read on the work's own connection.
+std::string RowsWrittenUnderASavepoint() {
+    return ReturnRec(
+               "SELECT coalesce(string_agg(n::text, ',' ORDER BY n), '') FROM work_rows "
+               "WHERE xmin::text::bigint > pg_current_xact_id()::text::bigint % 4294967296")
+        .ToText();
+}
+
+TEST_F(Transaction, WorkThatEndsAtItsFirstFailureTakesNoSavepoints) {
+    {
+        DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
+        ASSERT_TRUE(Insert(1) && Insert(2));
+        EXPECT_EQ(RowsWrittenUnderASavepoint(), "");
+        {
+            DbTransaction nested;  // follows the transaction's way, and still stands apart
+            ASSERT_TRUE(Insert(3));
+            EXPECT_FALSE(Insert(3));
+            EXPECT_FALSE(Insert(4)) << "after a failure nothing of the nested work runs";
+        }
+        ASSERT_TRUE(Insert(5)) << "the nested work's rollback leaves the transaction usable";
+        EXPECT_EQ(RowsWrittenUnderASavepoint(), "");
+        EXPECT_TRUE(work.Commit());
+    }
+    EXPECT_EQ(Rows(), (Texts{"1", "2", "5"}));
+    {
+        DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
+        ASSERT_TRUE(Insert(6));
+        EXPECT_FALSE(Insert(1));
+        EXPECT_FALSE(Insert(7)) << "the first failure ends the work";
+        EXPECT_FALSE(ReturnRec("SELECT count(*) FROM work_rows", false, true).IsNumber());
+        EXPECT_FALSE(work.NoneFailed());
+        EXPECT_FALSE(work.Commit()) << "failed work is never reported as kept";
+    }
+    {
+        DbTransaction work;  // the next transaction takes its savepoints again
+        ASSERT_TRUE(Insert(8));
+        EXPECT_FALSE(Insert(1));
+        EXPECT_EQ(RowsWrittenUnderASavepoint(), "8");
+        EXPECT_TRUE(work.Commit());
+    }
+    EXPECT_EQ(Rows(), (Texts{"1", "2", "5", "8"}));
+}
+
 }  // namespace
 }  // namespace ostrel
