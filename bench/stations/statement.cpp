@@ -56,14 +56,16 @@ double Layer(const std::string& conninfo, int count, Failure failure) {
 }  // namespace
 
 void Statement(const BenchSettings& settings, ResultTable& table) {
-    const int count = settings.quick ? 20 : 500;
+    const int count = settings.quick ? 20 : 1000;
     const StationDatabase db;
+    // A run is short: three times the runs of the other figures, each in its turn first.
     std::vector<double> bare, endsTheWork, takesBackItself;
-    for (int run = 0; run < settings.runs; ++run) {
-        bare.push_back(Bare(db.conninfo(), count));
-        endsTheWork.push_back(Layer(db.conninfo(), count, Failure::EndsTheWork));
-        takesBackItself.push_back(Layer(db.conninfo(), count, Failure::TakesBackItself));
-    }
+    const std::vector<std::function<void()>> takes = {
+        [&] { bare.push_back(Bare(db.conninfo(), count)); },
+        [&] { endsTheWork.push_back(Layer(db.conninfo(), count, Failure::EndsTheWork)); },
+        [&] { takesBackItself.push_back(Layer(db.conninfo(), count, Failure::TakesBackItself)); }};
+    for (int run = 0; run < 3 * settings.runs; ++run)
+        for (std::size_t i = 0; i < takes.size(); ++i) takes[(i + static_cast<std::size_t>(run)) % takes.size()]();
     table.Add({"statement inside a transaction, work that ends at its first failure (INSERT)", "us",
                SpreadOf(endsTheWork), SpreadOf(bare), "ratio <= 1.05"});
     table.Add({"statement inside a transaction, a savepoint each, for work that goes on after a failure (INSERT)", "us",
