@@ -7,6 +7,9 @@ namespace {
 
 const std::set<std::string> kBookkeeping = {
     "tbldbsessions", "tbldbtempobjects", "tblcodeerrorlog", "tblautoidmeta", "tblnumberstreams", "tblnumberstreamalloc",
+    // A packing session's scratch rows, emptied by the session before each use: a failed
+    // commit may leave them half filled, and the next use starts them afresh.
+    "tbltempassign", "tbltempjazpack", "tbltempsaledetails", "tbltempsumm",
 };
 
 // A column as text, a clock time masked unless it is the far-future date that marks a
