@@ -170,6 +170,22 @@ SELECT w.ItemXID, d.BatchXID, w.PackerShedRef::text, w.BlockCode::text, 'batch o
    AND (b.GrowerEntityID IS DISTINCT FROM blk.OwnerEntityID OR b.BlockNum IS DISTINCT FROM blk.RefCode1)
  ORDER BY 1;
 
+-- check: carton_serial_names_one_carton
+-- A carton serial names one carton: no two cartons on file (items) carry label data with the
+-- same CartonRef. The scope is every carton of every line, packer and owner, for the packers
+-- find a carton by its serial alone (the loaders linking scanned cartons, the pallet pick by a
+-- box label, the carton query, the typed box on file). A serial is a number: zeros printed in
+-- front of it on a label make no other carton. Label data of no item names no carton and is
+-- left out: a loader writes it before the commit, which may then be declined or lose the
+-- carton to another terminal.
+SELECT d.CartonRef, count(*) AS cartons, string_agg(d.ItemXID::text, ',' ORDER BY d.ItemXID) AS items
+  FROM tblItemAddlPackData d
+  JOIN tblItems c ON c.ItemXID = d.ItemXID
+ WHERE d.CartonRef IS NOT NULL
+ GROUP BY d.CartonRef
+HAVING count(*) > 1
+ ORDER BY 1;
+
 -- check: no_transaction_left_open
 -- No connection to this database sits inside a transaction it is not using.
 SELECT pid, application_name::text, state::text, left(query, 80) AS last_statement

@@ -104,6 +104,10 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
          "WHERE ItemXID = 100601"},
         // a carton of line 01 (apples) put into a pear batch
         {"carton_in_pair_batch", "UPDATE tblItemAddlPackData SET BatchXID = 120501 WHERE ItemXID = 150211"},
+        // carton 9001 of P000108 on file a second time, on no pallet and another line
+        {"carton_serial_names_one_carton",
+         "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode) VALUES (990001, 100120, '0009001'); "
+         "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef) VALUES (990001, 9001, '03')"},
         // a live session's carton of block 81's batch scanned with block 82
         {"carton_in_pair_batch",
          "INSERT INTO tblDBSessions (SessionXID, Terminated) VALUES (990002, 0); "

@@ -28,7 +28,8 @@ bool LoadWithRefusalBoxes(const clList& cartons);
 
 // The session's work rows replaced by one row per list row, in statements of at most 50 rows:
 // list column i goes into the work column columns[i]; CartonSerial takes the serial as a
-// checked number (a serial that is none stops the load with an error). True when every
+// checked number (a serial that is none stops the load with an error). A row whose serial has
+// the number of an earlier row's is left out: it names the same carton. True when every
 // statement ran.
 bool ReplaceWorkRows(const clList& cartons, const std::vector<std::string>& columns);
 // Each of the session's work rows gets its carton's item from the label data.

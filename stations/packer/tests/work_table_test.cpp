@@ -29,22 +29,29 @@ protected:
     }
 };
 
-// n rows of line 01, block K1, serials 1..n; two of them made identical.
-clList Rows(int n, int first, int second) {
+// n rows of line 01, block K1, serials 1..n; the second row given repeats the first's
+// serial, with the zeros given in front.
+clList Rows(int n, int first, int second, const std::string& zeros) {
     std::vector<Texts> rows;
-    for (int i = 0; i < n; ++i) rows.push_back({"01", "K1", std::to_string(i == second ? first + 1 : i + 1), "W1"});
+    for (int i = 0; i < n; ++i)
+        rows.push_back({"01", "K1", i == second ? zeros + std::to_string(first + 1) : std::to_string(i + 1), "W1"});
     return PackerWorkTest::CartonList(rows);
 }
 
-TEST_F(WorkTable, ChunksOfFiftyRowsDropIdenticalRowsOnlyWithinAChunk) {
+// A carton listed twice is one work row and one carton, in the same chunk of fifty rows or
+// in another, however many zeros were scanned in front of its serial.
+TEST_F(WorkTable, ChunksOfFiftyRowsHoldEachCartonOnce) {
     struct Case {
         int rows, first, second;
+        const char* zeros;
         const char* expected;
     };
-    for (const Case& c : {Case{1, 0, 0, "1"}, Case{50, 0, 49, "49"}, Case{51, 0, 49, "50"}, Case{51, 0, 50, "51"},
-                          Case{100, 49, 50, "100"}, Case{100, 50, 99, "99"}}) {
-        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.first) + " = " + std::to_string(c.second));
-        ASSERT_TRUE(AddListToTempJAZTable(Rows(c.rows, c.first, c.second)));
+    for (const Case& c : {Case{1, 0, 0, "", "1"}, Case{50, 0, 49, "", "49"}, Case{51, 0, 49, "", "50"},
+                          Case{51, 0, 50, "", "50"}, Case{100, 49, 50, "", "99"}, Case{100, 50, 99, "", "99"},
+                          Case{50, 0, 49, "0", "49"}, Case{51, 0, 50, "000", "50"}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.first) + " = " + std::to_string(c.second) +
+                     " with zeros '" + c.zeros + "'");
+        ASSERT_TRUE(AddListToTempJAZTable(Rows(c.rows, c.first, c.second, c.zeros)));
         EXPECT_EQ(Count("tblTempJAZPack WHERE SessionID = " + Sid()), c.expected);
         // Every row has its own new carton with label data of line 01 in batch BT00011.
         EXPECT_EQ(Count("(SELECT DISTINCT ItemXID FROM tblTempJAZPack WHERE ItemXID IS NOT NULL) d"), c.expected);
@@ -52,6 +59,10 @@ TEST_F(WorkTable, ChunksOfFiftyRowsDropIdenticalRowsOnlyWithinAChunk) {
                         "d.CartonRef WHERE d.BatchXID = 100511 AND d.GradingLineBinID = 100401 AND d.BatchRevNum = 0 "
                         "AND d.EmployeeID = 1 AND d.PackerShedRef = '01'"),
                   c.expected);
+        EXPECT_EQ(Count("tblItemAddlPackData"), c.expected);
+        const std::string repeated = std::to_string(c.first + 1);
+        EXPECT_EQ(Column("SELECT CartonSerial FROM tblTempJAZPack WHERE CartonSerial = " + repeated), Texts{repeated})
+            << "the row scanned first stays";
         Exec("DELETE FROM tblItemAddlPackData");
         EXPECT_EQ(LoggedTexts(), Texts{});
     }
