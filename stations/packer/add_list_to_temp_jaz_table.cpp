@@ -95,9 +95,7 @@ std::string Category(const char* setting) {
 // Each statement runs even after one failed, as the runner carries on; the result tells
 // whether all of them ran.
 bool LinkRows() {
-    bool ok = LinkWorkRowsToCartons();
-    ok = MarkWorkRowsOnPallets() && ok;
-    ok = DropStaleLabelData() && ok;
+    bool ok = ClaimWorkRowCartons();
     ok = LinkWorkRowsToLines("DefJAZProductRefCodeCatID") && ok;
     ok = ODBC_RunSQL(
              "UPDATE tblTempJAZPack  SET MiscXID = tblEntitiesRefCodes.RefCodeID  FROM tblEntitiesRefCodes "
@@ -311,17 +309,39 @@ bool MarkWorkRowsOnPallets() {
         OfSession());
 }
 
-// Stale label data only: never that of a carton on a pallet. The delete runs after the locks,
-// so it sees every commit that held one of the serials as ended.
+namespace {
+
+// Stale label data only: never that of a carton on a pallet, nor that of a carton another
+// live session holds. What is left of the serial's label data is written again from the scan.
 bool DropStaleLabelData() {
+    return ODBC_RunSQL(
+        "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
+        " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
+        " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
+        " AND tI.ParentItemXID IS NOT NULL) "
+        " AND tblItemAddlPackData.ItemXID NOT IN (SELECT tH.ItemXID FROM v_HeldLabelData tH WHERE tH.SessionID<>" +
+        Session() + ")" + OfSession());
+}
+
+}  // namespace
+
+bool LeaveCartonsHeldElsewhere() {
+    return ODBC_RunSQL(
+        "UPDATE tblTempJAZPack  SET ItemXID = NULL "
+        " WHERE IsNew<>0  AND ItemXID IN (SELECT tH.ItemXID FROM v_HeldLabelData tH WHERE tH.SessionID<>" +
+        Session() + ")" + OfSession());
+}
+
+// Under the serials' locks, so that a commit writing one of them is waited for (the carton is
+// then on its pallet) and two loaders of one serial take turns: the second sees the first's
+// claim. Each step runs even after one failed; a failure takes the whole claim back.
+bool ClaimWorkRowCartons() {
     return RunInTransaction([] {
-        return LockNewCartonSerials() &&
-               ODBC_RunSQL(
-                   "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
-                   " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
-                   " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
-                   " AND tI.ParentItemXID IS NOT NULL) " +
-                   OfSession());
+        if (!LockNewCartonSerials()) return false;
+        bool ok = LinkWorkRowsToCartons();
+        ok = MarkWorkRowsOnPallets() && ok;
+        ok = LeaveCartonsHeldElsewhere() && ok;
+        return DropStaleLabelData() && ok;
     });
 }
 

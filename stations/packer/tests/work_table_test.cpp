@@ -235,6 +235,35 @@ TEST_F(WorkTable, LeftoverWorkRowsOfOtherSessionsKeepNoStaleLabelData) {
               (Texts{"99|100501"}));
 }
 
+// Another session that loaded the carton and has not written it yet holds its label data
+// while its connection lasts: this session's row gets an item and label data of its own. Once
+// that connection is gone, the other session's rows keep nothing.
+TEST_F(WorkTable, ALiveSessionsLoadedCartonKeepsItsLabelData) {
+    Exec(
+        "INSERT INTO tblDBSessions (SessionXID, LocalHumanIDCode, Terminated) VALUES (99, 'OTHER', 0);"
+        "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID, GradingLineBinID) VALUES "
+        "(390083, 83, '01', 100501, 100401);"
+        "INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, CartonSerial, ItemXID, IsNew, SummaryXID, "
+        "MiscXID) VALUES (99, '01', '-', 83, 390083, 1, 100401, 100501)");
+    {
+        const testsupport::PgConnection other(db);
+        other.Run("SELECT TakePackSessionLock(99)");
+        ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "83", "W"}})));
+        const Texts own = Column("SELECT ItemXID::text FROM tblTempJAZPack WHERE SessionID = " + Sid());
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_NE(own[0], "390083");
+        EXPECT_EQ(Column("SELECT (ItemXID = 390083) || '|' || BatchXID FROM tblItemAddlPackData WHERE CartonRef = 83 "
+                         "ORDER BY 1"),
+                  (Texts{"false|100511", "true|100501"}));
+    }
+    // The other program is gone (the server ends its connection a moment later): its label
+    // data is stale, and this session's reload leaves the carton one label, the one it scans.
+    for (int wait = 0; wait < 600 && Column("SELECT PackSessionLive(99)::text") != Texts{"false"}; ++wait)
+        ::usleep(10000);
+    ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "83", "W"}})));
+    EXPECT_EQ(Column("SELECT BatchXID::text FROM tblItemAddlPackData WHERE CartonRef = 83"), (Texts{"100511"}));
+}
+
 // A commit that is writing the carton when the loader drops stale label data is waited for;
 // the carton is then on that commit's pallet and keeps its label.
 TEST_F(WorkTable, ACartonACommitIsWritingKeepsItsLabelData) {
