@@ -227,8 +227,8 @@ TEST_P(CartonRace, WhileOneWaitsAtItsQuestionTheOtherPacksTheCarton) {
     other.Start(db);
     EXPECT_EQ(other.Finish(), 0) << other.Tail();
     const PgConnection watcher(db);
-    EXPECT_EQ(LabelData(watcher), (std::vector<std::string>{"- " + race.firstLabel,
-                                                            race.secondPallet + " " + race.secondLabel}))
+    EXPECT_EQ(LabelData(watcher),
+              (std::vector<std::string>{"- " + race.firstLabel, race.secondPallet + " " + race.secondLabel}))
         << "the waiting terminal's carton keeps the label it scanned";
     waiting.Release();
     EXPECT_EQ(waiting.Finish(), 0) << waiting.Tail();
