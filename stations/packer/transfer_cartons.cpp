@@ -126,14 +126,18 @@ bool MoveStatements(const std::string& d, const MovedRows& rows) {
 enum class Moved { Kept, Refused, Failed };
 
 // Moves the cartons of the selected work rows onto pallet d, each from the pallet `loadedOn`
-// says, with their quantities: in one transaction, all of it or nothing.
+// says, with their quantities: in one transaction, all of it or nothing. A split summary
+// leaves its produce row named on both pallets: the pallets get a row each before the move
+// is kept.
 Moved MoveRows(const std::string& d, const MovedRows& rows, const std::string& loadedOn) {
     ODBC_RunSQL("DELETE FROM tblTempAssign WHERE SessionID=" + rows.session);
     ODBC_RunSQL("DELETE FROM tblTempSumm WHERE SessionID=" + rows.session);
     DbTransaction work;
     if (!work.IsOpen()) return Moved::Failed;
     if (!StillWhereLoaded(rows, loadedOn)) return Moved::Refused;
-    return LinkRowsToSummaries(rows) && MoveStatements(d, rows) && work.Commit() ? Moved::Kept : Moved::Failed;
+    return LinkRowsToSummaries(rows) && MoveStatements(d, rows) && SplitProduceSharedWith(d) && work.Commit()
+               ? Moved::Kept
+               : Moved::Failed;
 }
 
 bool MoveListed(const clList& cartons, const std::string& d, const std::string& s,

@@ -204,38 +204,44 @@ TEST_F(Transfer, AWholePalletMovesWithEverySummary) {
 }
 
 // A transfer that fails part-way, after the cartons were re-parented and the summaries split:
-// a statement that fails, and the connection ended by the server.
+// a statement that fails, the connection ended by the server, and the copy of the produce row
+// the split leaves on both pallets refused.
 TEST_F(Transfer, AFailurePartWayWritesNothingAndLeavesNoTransactionOpen) {
     struct Case {
         const char* name;
+        const char* table;  // the step that fails: the first write of the table
+        const char* write;
         const char* action;
-        bool logged;
+        const char* logged;  // a text of the error report, or none
     };
-    for (const Case& c : {Case{"failing statement", "RAISE EXCEPTION 'summary move refused'", true},
-                          Case{"connection ended", "PERFORM pg_terminate_backend(pg_backend_pid())", false}}) {
+    for (const Case& c :
+         {Case{"failing statement", "tblSummItems", "UPDATE", "RAISE EXCEPTION 'summary move refused'",
+               "summary move refused"},
+          Case{"connection ended", "tblSummItems", "UPDATE", "PERFORM pg_terminate_backend(pg_backend_pid())", nullptr},
+          Case{"produce copy refused", "tblProduce", "INSERT", "RAISE EXCEPTION 'produce copy refused'",
+               "produce copy refused"}}) {
         SCOPED_TRACE(c.name);
-        Exec(std::string("CREATE OR REPLACE FUNCTION fail_summ_items() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN ") +
-             c.action +
-             "; RETURN NEW; END $$;"
-             "CREATE OR REPLACE TRIGGER fail_summ_items BEFORE UPDATE ON tblSummItems FOR EACH ROW "
-             "EXECUTE FUNCTION fail_summ_items()");
+        Exec(std::string("CREATE OR REPLACE FUNCTION fail_step() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN ") +
+             c.action + "; RETURN NEW; END $$;CREATE OR REPLACE TRIGGER fail_step BEFORE " + c.write + " ON " +
+             c.table + " FOR EACH ROW EXECUTE FUNCTION fail_step()");
         const Texts before = Contents();
+        const std::string produceRows = Count("tblProduce");
         Exec("DELETE FROM tblCodeErrorLog");
         TransferCartons(Serials({"1001"}), kDestination, kSource, false);
         EXPECT_EQ(PalletsOf({1001, 1002, 1003}), (Texts{"200001", "200001", "200001"}));
         EXPECT_EQ(Contents(), before);
         EXPECT_EQ(Count("tblSummary WHERE SummaryXID >= 500000"), "2") << "no split summary stays";
+        EXPECT_EQ(Count("tblProduce"), produceRows) << "no produce copy stays";
         DbConnection* connection = ODBC_Connection();
         EXPECT_TRUE(connection == nullptr || !connection->InTransaction());
         EXPECT_EQ(Count("pg_stat_activity WHERE datname = current_database() AND state LIKE 'idle in transaction%'"),
                   "0");
         if (c.logged) {
             bool found = false;
-            for (const std::string& text : LoggedTexts())
-                found = found || text.find("summary move refused") != std::string::npos;
+            for (const std::string& text : LoggedTexts()) found = found || text.find(c.logged) != std::string::npos;
             EXPECT_TRUE(found) << "the error log row survives the rollback";
         }
-        Exec("DROP TRIGGER fail_summ_items ON tblSummItems");
+        Exec(std::string("DROP TRIGGER fail_step ON ") + c.table);
         ODBC_Connection(db.connection_string(), true);
         Sync_Recs();
     }
