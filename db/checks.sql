@@ -59,6 +59,22 @@ SELECT p.ProduceXID, p.ProductTypeStr, p.BatchXID, p.ReceivalXID
  WHERE NOT EXISTS (SELECT 1 FROM tblSummProduce sp WHERE sp.ProduceXID = p.ProduceXID)
  ORDER BY 1;
 
+-- check: produce_on_one_pallet
+-- A produce row of packed produce belongs to one pallet: the summaries that name it all lie on
+-- the same pallet or packed bin (items of status PCP or PCB, what the packers pack onto and
+-- move cartons between), so that its pack count is that pallet's. Raw produce (RWU) is not
+-- judged here: it is named by the summary that lies on each of its raw bins.
+SELECT sp.ProduceXID, count(DISTINCT si.ItemXID) AS pallets,
+       string_agg(DISTINCT coalesce(i.OtherCode::text, i.ItemXID::text), ', ') AS on_pallets
+  FROM tblSummProduce sp
+  JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
+  JOIN tblSummItems si ON si.SummaryXID = sp.SummaryXID
+  JOIN tblItems i ON i.ItemXID = si.ItemXID AND i.ItemStatusStr IN ('PCP', 'PCB')
+ WHERE p.ProductTypeStr IS DISTINCT FROM 'RWU'
+ GROUP BY sp.ProduceXID
+HAVING count(DISTINCT si.ItemXID) > 1
+ ORDER BY 1;
+
 -- check: raw_produce_on_its_receival
 -- The raw produce of a receival lies on that receival's own raw bins, through the receival's
 -- summaries, and a receival's raw-bin summaries name only that receival's produce. Raw produce

@@ -91,6 +91,8 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
          "(SELECT min(ItemBaseXID) FROM tblSummItemsBase WHERE SummaryXID = 120803); "
          "UPDATE tblSummary SET Qty = 3 WHERE SummaryXID = 120803"},
         {"produce_named_by_summary", "INSERT INTO tblProduce (ProduceXID, ProductTypeStr) VALUES (990001, 'PMF')"},
+        // a summary of P000061 naming a produce row of P000060 as well
+        {"produce_on_one_pallet", "INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (120803, 120701)"},
         // RCV00002's raw produce said to be another receival's
         {"raw_produce_on_its_receival",
          "UPDATE tblProduce SET ReceivalXID = ReceivalXID + 1 WHERE ProduceXID = 102201"},

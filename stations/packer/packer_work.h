@@ -84,12 +84,14 @@ struct OtherPalletList {
 bool CheckCartonsUnique(const std::string& palletXID, bool showList, const OtherPalletList& list);
 
 // Moves the listed cartons, or with wholePallet everything, from the source pallet to the
-// destination; all of a move or nothing of it. Then repairs produce rows shared by pallets.
+// destination; all of a move or nothing of it, each produce row it leaves on both pallets
+// copied for one of them (a produce row belongs to one pallet). Then, with
+// repairSplitProduce, repairs the owner's produce rows shared by pallets.
 // The list is loaded by loadList (nullptr: AddListToTempJAZTable with its refusals as
-// boxes); a load that fails moves nothing. True only when the move was kept. A carton
-// without a link to a summary of its own takes its quantity from the source pallet's
-// summary of its produce (MovedCartonSummary), and no other summary is touched.
-// repairSplitProduce false: the produce rows that the move leaves shared stay so.
+// boxes); a load that fails moves nothing. True only when the move was kept. Cartons
+// without a link to a summary of their own take their quantity from the source pallet's
+// summaries of their produce, as one set, each summary up to its quantity
+// (MovedCartonSummaries); no other summary is touched.
 bool TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
                      bool wholePallet, bool (*loadList)(const clList& cartons) = nullptr,
                      bool repairSplitProduce = true);
@@ -97,8 +99,8 @@ bool TransferCartons(const clList& cartons, const std::string& destinationXID, c
 // Moves the cartons of the session's loaded work rows that lie on a pallet other than the
 // destination (and other than exceptPalletXID, when given) onto the destination, as a box
 // move does: their summaries split and follow them, so that each pallet's quantities count
-// its cartons; then the work rows name the destination. All of it or nothing; true when
-// kept. The produce rows the move leaves shared stay so.
+// its cartons, and each pallet has produce rows of its own; then the work rows name the
+// destination. All of it or nothing; true when kept.
 bool MoveWorkRowsOntoPallet(const std::string& destinationXID, const std::string& exceptPalletXID);
 
 // Calls the session's summary-split procedure with the 17 values of its call; true when the
@@ -123,5 +125,8 @@ extern const SqlRunners kFoundationRunners;
 // recounts the rows from their summaries; one transaction per produce row, so that a failure
 // leaves that row as it was.
 void ResolveSplitProduceXID(const SqlRunners& runners = kFoundationRunners);
+// The same for the produce rows of one pallet, whatever their owner, inside the caller's
+// transaction (a move's); false when one was not done, so the caller takes its work back.
+bool SplitProduceSharedWith(const std::string& palletXID, const SqlRunners& runners = kFoundationRunners);
 
 }  // namespace ostrel::packer
