@@ -114,30 +114,31 @@ SELECT 'tblTempSumm', w.SessionID, count(*)
 -- A number handed out by a number stream for a pallet, bin, receival, batch, consignment,
 -- transfer or trip names one record of its kind. Numbers are unique within their stream only:
 -- two streams may print the same number. Raw bins are left out: their numbers are the
--- growers' own.
+-- growers' own. So is the free-entry stream, which hands out nothing: its codes are typed, or
+-- stand for no number at all (the trip "-" of a carrier without a trip stream).
 SELECT 'item ' || ItemStatusStr AS kind, ItemRefStreamID AS stream, OtherCode::text AS number, count(*) AS records
   FROM tblItems
- WHERE ItemStatusStr IN ('PCP', 'PCB') AND ItemRefStreamID IS NOT NULL AND btrim(coalesce(OtherCode, '')) <> ''
+ WHERE ItemStatusStr IN ('PCP', 'PCB') AND ItemRefStreamID <> 10 AND btrim(coalesce(OtherCode, '')) <> ''
  GROUP BY ItemStatusStr, ItemRefStreamID, OtherCode HAVING count(*) > 1
 UNION ALL
 SELECT 'receival', ReceivalNumStreamID, ReceivalNum::text, count(*)
-  FROM tblReceivals WHERE ReceivalNumStreamID IS NOT NULL AND btrim(coalesce(ReceivalNum, '')) <> ''
+  FROM tblReceivals WHERE ReceivalNumStreamID <> 10 AND btrim(coalesce(ReceivalNum, '')) <> ''
  GROUP BY ReceivalNumStreamID, ReceivalNum HAVING count(*) > 1
 UNION ALL
 SELECT 'batch', BatchRefStreamID, BatchRef::text, count(*)
-  FROM tblBatches WHERE BatchRefStreamID IS NOT NULL AND btrim(coalesce(BatchRef, '')) <> ''
+  FROM tblBatches WHERE BatchRefStreamID <> 10 AND btrim(coalesce(BatchRef, '')) <> ''
  GROUP BY BatchRefStreamID, BatchRef HAVING count(*) > 1
 UNION ALL
 SELECT 'consignment', SaleRefStreamID, SaleRef::text, count(*)
-  FROM tblSales WHERE SaleRefStreamID IS NOT NULL AND btrim(coalesce(SaleRef, '')) <> ''
+  FROM tblSales WHERE SaleRefStreamID <> 10 AND btrim(coalesce(SaleRef, '')) <> ''
  GROUP BY SaleRefStreamID, SaleRef HAVING count(*) > 1
 UNION ALL
 SELECT 'transfer', TransferRefStreamID, TransferRef::text, count(*)
-  FROM tblStockTransfer WHERE TransferRefStreamID IS NOT NULL AND btrim(coalesce(TransferRef, '')) <> ''
+  FROM tblStockTransfer WHERE TransferRefStreamID <> 10 AND btrim(coalesce(TransferRef, '')) <> ''
  GROUP BY TransferRefStreamID, TransferRef HAVING count(*) > 1
 UNION ALL
 SELECT 'trip', TripRefStreamID, TripRef::text, count(*)
-  FROM tblCarrierTrips WHERE TripRefStreamID IS NOT NULL AND btrim(coalesce(TripRef, '')) <> ''
+  FROM tblCarrierTrips WHERE TripRefStreamID <> 10 AND btrim(coalesce(TripRef, '')) <> ''
  GROUP BY TripRefStreamID, TripRef HAVING count(*) > 1
  ORDER BY 1, 2, 3;
 
