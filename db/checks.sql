@@ -142,6 +142,41 @@ SELECT 'trip', TripRefStreamID, TripRef::text, count(*)
  GROUP BY TripRefStreamID, TripRef HAVING count(*) > 1
  ORDER BY 1, 2, 3;
 
+-- check: number_taken_in_its_stream
+-- A record's number is taken in its stream, so that the stream never hands it out again:
+-- committed (dated 31 Dec 9999), or, in a strict stream, without a row and below the stream's
+-- next number (a strict stream forgets the codes it has committed). A number given back (no
+-- date) or only reserved is free to the next record. Raw bins (the growers' own numbers), the
+-- free-entry stream and streams not on file hand out nothing, and are left out.
+WITH numbered (kind, stream, number) AS (
+    SELECT 'item ' || ItemStatusStr, ItemRefStreamID, OtherCode::text
+      FROM tblItems WHERE ItemStatusStr IS DISTINCT FROM 'RWU'
+    UNION ALL
+    SELECT 'receival', ReceivalNumStreamID, ReceivalNum::text FROM tblReceivals
+    UNION ALL
+    SELECT 'batch', BatchRefStreamID, BatchRef::text FROM tblBatches
+    UNION ALL
+    SELECT 'consignment', SaleRefStreamID, SaleRef::text FROM tblSales
+    UNION ALL
+    SELECT 'transfer', TransferRefStreamID, TransferRef::text FROM tblStockTransfer
+    UNION ALL
+    SELECT 'trip', TripRefStreamID, TripRef::text FROM tblCarrierTrips
+)
+SELECT r.kind, r.stream, r.number,
+       CASE WHEN a.NumberStreamID IS NULL THEN 'never handed out'
+            WHEN a.AllocDateTime IS NULL THEN 'given back'
+            ELSE 'reserved, not committed' END AS fault
+  FROM numbered r
+  JOIN tblNumberStreams s ON s.NumberStreamID = r.stream
+  LEFT JOIN tblNumberStreamAlloc a ON a.NumberStreamID = r.stream AND a.AllocRef = r.number
+ WHERE r.stream <> 10
+   AND btrim(coalesce(r.number, '')) <> ''
+   AND a.AllocDateTime IS DISTINCT FROM '9999-12-31'
+   AND NOT (a.NumberStreamID IS NULL AND coalesce(s.StrictIncrease, 1) <> 0
+            AND r.number COLLATE "C" < sp_lib_StreamCode(s.PrefixText, s.DigitCount, s.SuffixText,
+                    greatest(coalesce(s._NextNum, 0), coalesce(s.StartNumber, 0))) COLLATE "C")
+ ORDER BY 1, 2, 3;
+
 -- check: carton_in_pair_batch
 -- A carton's batch is one its line and block lead to: the batch's produce type and variety are
 -- the line's, and where a work row or its logged copy names the carton's block, the batch is
