@@ -146,11 +146,14 @@ TEST_F(DemoNumbersTest, EachFileMarksItsNumbersTakenInTheirStreams) {
         return rule.name == "number_taken_in_its_stream";
     });
     ASSERT_NE(taken, rules.end());
+    Numbers reported;  // each number once, against the file that left it untaken first
     for (const auto& file : DemoFiles()) {
         conn_.Run(FileText(file));
-        for (const auto& row : conn_.Rows(taken->sql))
-            ADD_FAILURE() << file.filename() << " leaves " << row[0].value_or("") << " " << row[2].value_or("")
-                          << " of stream " << row[1].value_or("") << " untaken";
+        for (const auto& row : conn_.Rows(taken->sql)) {
+            const std::string number =
+                row[0].value_or("") + " " + row[2].value_or("") + " of stream " + row[1].value_or("");
+            if (reported.insert(number).second) ADD_FAILURE() << file.filename() << " leaves " << number << " untaken";
+        }
     }
 }
 
