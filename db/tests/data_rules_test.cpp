@@ -104,6 +104,19 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
          "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
          "SELECT 990001, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr FROM tblItems "
          "WHERE ItemXID = 100601"},
+        // a pallet put on file under a number its stream never handed out
+        {"number_taken_in_its_stream",
+         "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
+         "VALUES (990001, 100100, ' ', 'P000700', 101, 'PCP')"},
+        // P000040's number given back to its stream while the pallet still holds it
+        {"number_taken_in_its_stream",
+         "UPDATE tblNumberStreamAlloc SET AllocDateTime = NULL WHERE NumberStreamID = 101 AND AllocRef = 'P000040'"},
+        // C00075's number only reserved, as if the consignment were still being made
+        {"number_taken_in_its_stream",
+         "UPDATE tblNumberStreamAlloc SET AllocDateTime = getdate() WHERE NumberStreamID = 106 AND AllocRef = "
+         "'C00075'"},
+        // a trip numbered ahead of the carrier's stream without the stream knowing
+        {"number_taken_in_its_stream", "UPDATE tblCarrierTrips SET TripRef = 'SW0901' WHERE CarrierTripXID = 135821"},
         // a carton of line 01 (apples) put into a pear batch
         {"carton_in_pair_batch", "UPDATE tblItemAddlPackData SET BatchXID = 120501 WHERE ItemXID = 150211"},
         // carton 9001 of P000108 on file a second time, on no pallet and another line
@@ -123,6 +136,32 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         const auto broken = BrokenDataRules(conn_);
         conn_.Run("ROLLBACK");
         EXPECT_EQ(Names(broken), std::set<std::string>{c.rule}) << Describe(broken);
+    }
+}
+
+// Numbers that no stream handed out, or that a stream has forgotten, break no rule.
+TEST_F(DataRulesTest, NumbersNoStreamHandsOutAreLetThrough) {
+    const char* cases[] = {
+        // two consignments of a carrier without a trip stream: each trip "-" of the free-entry stream
+        "INSERT INTO tblCarrierTrips (CarrierTripXID, TripRef, TripRefStreamID) VALUES (990001, '-', 10), "
+        "(990002, '-', 10)",
+        // two transfers typed with one reference, in the free-entry stream
+        "UPDATE tblStockTransfer SET TransferRef = 'T00075' WHERE StockTransferXID = 165051",
+        // a raw bin under its grower's number
+        "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
+        "VALUES (990001, 10, ' ', 'R000700', 103, 'RWU')",
+        // a pallet whose number a strict stream has passed and forgotten on commit
+        "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
+        "VALUES (990001, 100100, ' ', 'P000700', 101, 'PCP'); "
+        "UPDATE tblNumberStreams SET _NextNum = 701 WHERE NumberStreamID = 101",
+    };
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        conn_.Run("BEGIN");
+        conn_.Run(sql);
+        const auto broken = BrokenDataRules(conn_);
+        conn_.Run("ROLLBACK");
+        EXPECT_TRUE(broken.empty()) << Describe(broken);
     }
 }
 
