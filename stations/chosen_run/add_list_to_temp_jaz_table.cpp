@@ -43,7 +43,7 @@ bool AddListToTempJAZTable(const clList& boxes) {
         ok = packer::LinkWorkRowsToLines("CoreRefCodeCatID") && ok;
         // A failed step (reported) may leave a carton on file unlinked from its work row:
         // writing label data now would give that carton a second item.
-        if (!ok || !EveryLineLinked()) return false;
+        if (!EveryLineLinked() || !ok) return false;
         return packer::WriteWorkRowLabelData(LabelBatch());
     });
 }

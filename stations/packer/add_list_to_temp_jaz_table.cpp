@@ -374,9 +374,6 @@ bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style) {
         bool ok = ReplaceWorkRows(cartons, {"PackerShedRef", "BlockCode", "CartonSerial", "WorkerCode"});
         TraceList(cartons);
         ok = LinkRows() && ok;
-        // A failed step (reported) may leave a carton on file unlinked from its work row:
-        // writing label data now would give that carton a second item.
-        if (!ok) return false;
         const Variant unlinked = ReturnRec(
             "SELECT 1 FROM tblTempJAZPack  WHERE (isnull(SummaryXID,0)=0 OR isnull(MiscXID,0)=0)  AND SessionID=" +
             Session());
@@ -385,6 +382,9 @@ bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style) {
             RefuseUnlinked(style);
             return false;
         }
+        // A failed step (reported) may leave a carton on file unlinked from its work row:
+        // writing label data now would give that carton a second item.
+        if (!ok) return false;
         const Linked linked = GiveBatches(style);
         if (linked != Linked::Yes) return false;
         return WriteCartonData();
