@@ -1,6 +1,8 @@
 #include "domain/number_stream.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "foundation/db/gendb.h"
@@ -41,6 +43,31 @@ bool RunRepeatable(const std::string& sql) {
     return false;
 }
 
+// Frees a reservation by its date, and only that reservation: once it has aged out and another
+// record has taken the code, the row is no longer the caller's. After a commit without an
+// answer (uncertain) the code is first made the reservation again (never after a free has
+// been sent: by then another record may hold the code).
+void FreeReservation(int32_t streamID, const std::string& refCode, const std::string& stampText, bool uncertain) {
+    const std::string stream = sql::Number(streamID);
+    const std::string code = sql::Text(refCode);
+    const std::string stamp = sql::Text(stampText);
+    const bool reclaimed =
+        !uncertain || RunRepeatable("SELECT sp_lib_ReclaimStreamCode(" + stream + "," + code + "," + stamp + ")");
+    if (reclaimed)
+        RunRepeatable("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
+                      " WHERE NumberStreamID= " + stream + " AND AllocRef= " + code + " AND AllocDateTime=" + stamp);
+}
+
+// A commit made inside a transaction that has ended: its reservation, when still dated so,
+// was not kept, and is freed. The code freed; Null when the commit was kept; Empty when the
+// statement failed.
+Variant FreeUnkeptCommit(int32_t stream, const std::string& code, const std::string& stamp, bool noReport = false) {
+    return ReturnRecVal("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
+                            " WHERE NumberStreamID= " + sql::Number(stream) + " AND AllocRef= " + sql::Text(code) +
+                            " AND AllocDateTime=" + sql::Text(stamp) + " RETURNING AllocRef",
+                        false, noReport);
+}
+
 // What the server's take answers: "stamp|first|last|kind|code" (see sp_lib_NextStreamCode).
 struct Take {
     std::string stamp;  // empty: every number tried was held
@@ -79,6 +106,11 @@ std::string FormatStreamNumber(int64_t n, int digits) {
 
 clNextStreamID::~clNextStreamID() {
     Trapped("clNextStreamID:Class_Terminate", [&] {
+        DbConnection* connection = ODBC_Connection();
+        if (connection && connection->InTransaction()) {
+            SettleAfterTransaction();
+            return;
+        }
         SettleCommitsInTransaction();
         MarkRefCodeAsFree();
     });
@@ -347,12 +379,17 @@ void clNextStreamID::abortNextStreamID() {
 
 bool clNextStreamID::commitNextStreamID() {
     return Trapped("clNextStreamID:commitNextStreamID", false, [&] {
-        if (currentCode_ == cachedCode_ && currentStream_ == cachedStream_) return true;
+        if (currentCode_ == cachedCode_ && currentStream_ == cachedStream_) {
+            const Reopened reopened = ReopenUnkeptCommit();
+            if (reopened == Reopened::Unknown) return false;
+            if (reopened == Reopened::No) return true;
+        }
         // The saved code goes back only once the record can take the working one.
         if (!currentStamp_.empty() && !CommitReservation()) return false;
         DbConnection* connection = ODBC_Connection();
         if (!currentStamp_.empty() && connection && connection->InTransaction())
-            commitsInTransaction_.push_back({currentCode_, currentStream_, currentStamp_, cachedCode_, cachedStream_});
+            commitsInTransaction_.push_back({currentCode_, currentStream_, currentStamp_, cachedCode_, cachedStream_,
+                                             connection->TransactionNumber()});
         if (!cachedCode_.empty() && cachedStream_ != kFreeEntryStreamID && !external_) GiveBackSavedCode();
         cachedCode_ = currentCode_;
         cachedStream_ = currentStream_;
@@ -380,6 +417,32 @@ bool clNextStreamID::CommitReservation() {
     return false;
 }
 
+// The working code was committed in a transaction that has ended since (a try again after a
+// failure): when that transaction did not keep the commit, its reservation, still dated as
+// this object's, is the object's working code again, to be committed anew with the code saved
+// before it given back anew. Within the same transaction there is nothing to do again.
+clNextStreamID::Reopened clNextStreamID::ReopenUnkeptCommit() {
+    DbConnection* connection = ODBC_Connection();
+    const uint64_t transaction = connection ? connection->TransactionNumber() : 0;
+    const auto commit =
+        std::find_if(commitsInTransaction_.begin(), commitsInTransaction_.end(), [&](const CommitInTransaction& c) {
+            return c.code == currentCode_ && c.stream == currentStream_ && c.transaction != transaction;
+        });
+    if (commit == commitsInTransaction_.end()) return Reopened::No;
+    const Variant held =
+        ReturnRecVal("SELECT AllocRef FROM tblNumberStreamAlloc WHERE NumberStreamID= " + sql::Number(commit->stream) +
+                     " AND AllocRef= " + sql::Text(commit->code) + " AND AllocDateTime=" + sql::Text(commit->stamp));
+    if (held.IsEmpty()) return Reopened::Unknown;
+    const CommitInTransaction unkept = *commit;
+    commitsInTransaction_.erase(commit);
+    if (held.IsNull()) return Reopened::No;  // kept
+    currentStamp_ = unkept.stamp;
+    commitUncertain_ = false;
+    cachedCode_ = unkept.formerCode;
+    cachedStream_ = unkept.formerStream;
+    return Reopened::Yes;
+}
+
 // Once the transaction that held a commit has ended: a reservation still dated as this
 // object's means the transaction did not commit (rolled back, or its COMMIT failed). The code
 // is given back, and the record keeps the code it had. A committed code is never matched.
@@ -389,10 +452,7 @@ void clNextStreamID::SettleCommitsInTransaction() {
     if (!connection || connection->InTransaction()) return;
     std::vector<CommitInTransaction> unsettled;  // the question failed: asked again next time
     for (const CommitInTransaction& commit : commitsInTransaction_) {
-        const Variant freed = ReturnRecVal("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
-                                           " WHERE NumberStreamID= " + sql::Number(commit.stream) +
-                                           " AND AllocRef= " + sql::Text(commit.code) +
-                                           " AND AllocDateTime=" + sql::Text(commit.stamp) + " RETURNING AllocRef");
+        const Variant freed = FreeUnkeptCommit(commit.stream, commit.code, commit.stamp);
         if (freed.IsEmpty()) unsettled.push_back(commit);
         if (freed.IsEmpty() || freed.IsNull() || cachedCode_ != commit.code || cachedStream_ != commit.stream) continue;
         if (currentCode_ == cachedCode_ && currentStream_ == cachedStream_) {
@@ -439,28 +499,51 @@ void clNextStreamID::GiveBackSavedCode() {
     }
 }
 
-// Frees this object's reservation of the working code, and only that reservation: once it has
-// aged out and another record has taken the code, the row is no longer this object's. After a
-// commit without an answer the code is first made this object's reservation again (never
-// after a free has been sent: by then another record may hold the code).
+// Frees this object's reservation of the working code (see FreeReservation).
 void clNextStreamID::MarkRefCodeAsFree() {
     if (currentStamp_.empty()) return;
     try {
-        const std::string stream = sql::Number(currentStream_);
-        const std::string code = sql::Text(currentCode_);
-        const std::string stamp = sql::Text(currentStamp_);
-        const bool reclaimed = !commitUncertain_ || RunRepeatable("SELECT sp_lib_ReclaimStreamCode(" + stream + "," +
-                                                                  code + "," + stamp + ")");
-        commitUncertain_ = false;
-        if (reclaimed)
-            RunRepeatable("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
-                          " WHERE NumberStreamID= " + stream + " AND AllocRef= " + code +
-                          " AND AllocDateTime=" + stamp);
+        const bool uncertain = std::exchange(commitUncertain_, false);
+        FreeReservation(currentStream_, currentCode_, currentStamp_, uncertain);
     } catch (...) {
         ReportPlain("MarkRefCodeAsFree");
     }
     currentStamp_.clear();
     commitUncertain_ = false;
+}
+
+// The object ends inside a transaction, whose outcome is not known yet: the commits it made
+// there and its working reservation are settled once the transaction has ended, whoever ends
+// it. Settled now, a free would be taken back with the transaction, and a commit the
+// transaction does not keep would hold its code for a day.
+void clNextStreamID::SettleAfterTransaction() {
+    struct Working {
+        int32_t stream;
+        std::string code;
+        std::string stamp;
+        bool uncertain;
+    };
+    std::vector<CommitInTransaction> commits = std::move(commitsInTransaction_);
+    commitsInTransaction_.clear();
+    std::optional<Working> working;
+    if (!currentStamp_.empty()) working = Working{currentStream_, currentCode_, currentStamp_, commitUncertain_};
+    currentStamp_.clear();
+    commitUncertain_ = false;
+    if (commits.empty() && !working) return;
+    AfterTransactionEnds([commits = std::move(commits), working] {
+        for (const CommitInTransaction& commit : commits) {
+            Variant freed;
+            for (int i = 0; i < kTries && freed.IsEmpty(); ++i)
+                freed = FreeUnkeptCommit(commit.stream, commit.code, commit.stamp, Quiet(i));
+        }
+        if (working) {
+            try {
+                FreeReservation(working->stream, working->code, working->stamp, working->uncertain);
+            } catch (...) {
+                ReportPlain("MarkRefCodeAsFree");
+            }
+        }
+    });
 }
 
 }  // namespace ostrel

@@ -11,6 +11,10 @@
 // the code or abortNextStreamID when it is abandoned. An object that ends uncommitted gives
 // its working code back.
 //
+// An object that ends inside a transaction settles what it did there once the transaction has
+// ended, whoever ends it; a commit sent again after its transaction ended without keeping it
+// is made anew.
+//
 // Two processes never obtain the same code: every take is one call of a server function
 // (db/21_number_streams.sql) that runs whole or not at all, under a lock of the stream's row.
 // The object remembers the date of its own reservation and commits or frees only that
@@ -132,9 +136,13 @@ private:
         std::string stamp;
         std::string formerCode;
         int32_t formerStream = 0;
+        uint64_t transaction = 0;  // the connection's number of it
     };
     std::vector<CommitInTransaction> commitsInTransaction_;
     void SettleCommitsInTransaction();
+    void SettleAfterTransaction();
+    enum class Reopened { No, Yes, Unknown };
+    Reopened ReopenUnkeptCommit();
 };
 
 }  // namespace ostrel

@@ -32,8 +32,19 @@ clsRawReceival::clsRawReceival(RecordGeneration generation)
       ToEntityID(GetOwnerEntityID()),
       generation_(generation) {}
 
+// After a write whose outcome was not known: whether the receival is on file, loaded when it
+// is. Throws when that cannot be read, and the outcome stays not known.
+bool clsRawReceival::FoundOnFile() {
+    const Variant found = ReturnRec("SELECT ReceivalXID FROM tblReceivals WHERE ReceivalXID = " + SqlID(ReceivalID));
+    if (found.IsEmpty()) throw AppError(kErrConnection, "Whether the new receival was kept is not known");
+    OutcomeNotKnown = false;
+    if (found.IsNull()) return false;
+    return LoadReceival(ReceivalID) && DoesExist;
+}
+
 bool clsRawReceival::CreateReceival() {
     return Trapped("CreateReceival()", false, [&] {
+        if (OutcomeNotKnown && FoundOnFile()) return true;
         const double receivalID = DrawFullAutoID("tblReceivals", "ReceivalXID");
         // Declared before the transaction, so that a number not kept is given back only
         // once the rows written with it are taken back.
@@ -84,7 +95,14 @@ bool clsRawReceival::CreateReceival() {
         // The number is kept with the rows: committed inside the same transaction.
         if (!stream.commitNextStreamID())
             throw AppError(kErrInternal, "The receival number " + number + " could not be kept");
-        if (!work.Commit()) throw AppError(kErrTransactionLost, "The new receival could not be kept");
+        if (!work.Commit()) {
+            if (work.Outcome() == WorkOutcome::NotKnown) {
+                ReceivalID = receivalID;
+                OutcomeNotKnown = true;
+                if (FoundOnFile()) return true;
+            }
+            throw AppError(kErrTransactionLost, "The new receival could not be kept");
+        }
         ReceivalID = receivalID;
         ReceivalNumber = number;
         ReceivalDateTime = today;

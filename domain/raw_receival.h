@@ -46,6 +46,9 @@ public:
     DateValue ReceivalDateTime;
     KeyedRecords<clsRawProduce> ReceivalProduce;  // "P" & summaryID
     bool DoesExist = false;
+    // CreateReceival's write went out and its outcome is not known: the receival (ReceivalID)
+    // may be on file. The next CreateReceival looks for it before it writes anything.
+    bool OutcomeNotKnown = false;
 
     // Takes the receival number stream (DefRecvLotNS: throws when it is not a number), the
     // transaction type of raw receivals and the logged-in owner as receiver. Stock control's
@@ -54,7 +57,9 @@ public:
 
     // Draws a number and writes the receival row, its split and its price group: all three
     // with the number committed, or nothing and the number given back. A stream that gives
-    // no number refuses the receival. True when written.
+    // no number refuses the receival. True when written. A write whose outcome is not known
+    // is looked for on file (and loaded when found); when that cannot be read either, the
+    // result is false with OutcomeNotKnown set.
     bool CreateReceival();
     // Loads the row and the receival's raw produce. True unless an error occurred (also when
     // there is no row); DoesExist tells whether it was found.
@@ -92,6 +97,7 @@ public:
 
 private:
     RecordGeneration generation_;
+    bool FoundOnFile();
     bool LoadReceivalProduce();
     std::string SummaryBatchXIDList();
 };

@@ -1,5 +1,6 @@
 // A commit: a pallet of counted cartons finalised, from the confirming Enter to the next
 // screen, beside the statements it sends replayed bare in one transaction.
+#include <algorithm>
 #include <stdexcept>
 
 #include "bench/stations/replay.h"
@@ -7,6 +8,7 @@
 #include "bench/stations/station_bench.h"
 #include "bench/stations/station_db.h"
 #include "bench/stations/station_run.h"
+#include "bench/stations/wal_flushes.h"
 
 namespace ostrel::bench {
 
@@ -23,6 +25,33 @@ double ProgramCommit(const BenchSettings& settings, const StationDatabase& db) {
     const std::vector<Cost> confirmed = CostsOf(run.Wait().waits, "key \"\\r\"");
     if (confirmed.empty()) throw std::runtime_error("the pallet was never confirmed");
     return confirmed.back().wall;
+}
+
+// The WAL flushes of some work on a fresh database, counted once its sessions have ended.
+template <typename Work>
+double FlushesOf(Work work) {
+    const StationDatabase db;
+    const BareConnection side = ConnectBare(db.conninfo());
+    const WalCounts before = WalFlushes(side.get());
+    work(db);
+    OtherSessionsEnded(side.get());
+    return static_cast<double>((WalFlushes(side.get()) - before).flushes);
+}
+
+// The commit's flushes: a run that finalises less one that does not; the bare statements
+// less their head alone.
+void Flushes(const BenchSettings& settings, const Measured& commit, std::vector<double>& program,
+             std::vector<double>& bare) {
+    auto run = [&](bool finalise) {
+        return FlushesOf([&](const StationDatabase& db) {
+            StationProcess(settings.carton, FinaliseScript(settings.cartons, finalise), db.connection_string()).Wait();
+        });
+    };
+    auto replay = [&](const Measured& statements) {
+        return FlushesOf([&](const StationDatabase& db) { Replay(db.conninfo(), statements, true); });
+    };
+    program.push_back(run(true) - run(false));
+    bare.push_back(replay(commit) - replay(Measured{commit.head, {}}));
 }
 
 }  // namespace
@@ -43,8 +72,11 @@ void Commit(const BenchSettings& settings, ResultTable& table) {
         bare.push_back(replayed.seconds * 1e3);
         failed += replayed.failed;
     }
-    table.Add({"commit, " + std::to_string(settings.cartons) + " cartons finalised", "ms", SpreadOf(program),
-               SpreadOf(bare), "ratio <= 1.0"});
+    std::vector<double> programFlushes, bareFlushes;
+    for (int run = 0; run < std::min(settings.runs, 3); ++run) Flushes(settings, commit, programFlushes, bareFlushes);
+    const std::string what = std::to_string(settings.cartons) + " cartons finalised" + OnDisk(shared.conninfo());
+    table.Add({"commit, " + what, "ms", SpreadOf(program), SpreadOf(bare), "ratio <= 1.0"});
+    table.Add({"WAL flushes of the commit, " + what, "flushes", SpreadOf(programFlushes), SpreadOf(bareFlushes), "1"});
     table.Note("A commit of " + std::to_string(settings.cartons) + " cartons (two labels) sends " +
                std::to_string(commit.part.size()) +
                " statements; refused in the bare replay: " + std::to_string(failed) + ".");

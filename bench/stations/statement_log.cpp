@@ -30,7 +30,7 @@ std::string Shape(const std::string& statement) {
 std::string CallersText(const std::string& sent) {
     static const std::regex bookkeeping(
         "^(RELEASE )?SAVEPOINT ostrel_s[0-9]+;\n|\n;RELEASE SAVEPOINT ostrel_s[0-9]+; SAVEPOINT ostrel_s[0-9]+$|"
-        "\n;SAVEPOINT ostrel_s[0-9]+$|\n;SELECT pg_current_xact_id[(][)]::text$");
+        "\n;SAVEPOINT ostrel_s[0-9]+$|\n;SELECT pg_current_xact_id_if_assigned[(][)]::text$");
     std::string text = sent;
     for (std::string shorter; (shorter = std::regex_replace(text, bookkeeping, "")) != text;) text = shorter;
     return text;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "domain/tests/domain_fixture.h"
+#include "foundation/db/gendb.h"
 
 namespace ostrel {
 namespace {
@@ -483,6 +484,79 @@ TEST_F(NumberStreams, ACodeCommittedInATransactionThatDoesNotCommitIsGivenBack) 
         EXPECT_EQ(StateOf(c.stream, code), c.state);
         EXPECT_EQ(ns.UpdateRefAuto(c.stream), c.next);
         ns.abortNextStreamID();
+    }
+}
+
+// An object that ends inside the caller's transaction settles once that transaction has
+// ended: a code committed in a transaction that is rolled back is free again at once (not
+// reserved for a day, which would make a strict stream hand it out late), and a working code
+// never committed is given back whichever way the transaction ends.
+TEST_F(NumberStreams, AnObjectThatEndsInsideATransactionSettlesAtItsEnd) {
+    struct Case {
+        int32_t stream;
+        bool committed;     // the object committed its code before it ended
+        bool kept;          // the transaction commits; otherwise it is rolled back
+        std::string state;  // the code's row afterwards
+    };
+    const std::vector<Case> cases{
+        {kLoose, true, false, "free"},   {kLoose, true, true, "committed"}, {kLoose, false, false, "free"},
+        {kLoose, false, true, "free"},   {kStrict, true, false, "free"},    {kStrict, true, true, "none"},
+        {kStrict, false, false, "free"}, {kStrict, false, true, "free"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stream) + (c.committed ? " committed" : " not committed") +
+                     (c.kept ? ", kept" : ", rolled back"));
+        Exec("DELETE FROM tblNumberStreamAlloc; UPDATE tblNumberStreams SET _NextNum = 7");
+        std::string code;
+        {
+            clNextStreamID ns;
+            ns.SetInitialVals(c.stream, Variant(""));
+            code = ns.UpdateRefAuto(c.stream);  // reserved before the caller's transaction
+            ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
+            if (c.committed) {
+                ASSERT_TRUE(ns.commitNextStreamID());
+            }
+        }
+        ASSERT_TRUE(ODBC_RunSQL(c.kept ? "COMMIT" : "ROLLBACK"));
+        EXPECT_EQ(StateOf(c.stream, code), c.state);
+        EXPECT_EQ(Draw(c.stream) == code, c.state == "free");
+    }
+}
+
+// A record whose transaction was rolled back after it committed its code, and which commits
+// again in the next try, keeps the code committed, and gives back the code it held before:
+// the code is never handed out to a second record.
+TEST_F(NumberStreams, ACommitSentAgainAfterItsTransactionWasRolledBackCommits) {
+    struct Case {
+        int32_t stream;
+        bool againInATransaction;
+        std::string state;  // the code's row afterwards
+    };
+    const std::vector<Case> cases{
+        {kLoose, true, "committed"}, {kLoose, false, "committed"}, {kStrict, true, "none"}, {kStrict, false, "none"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stream) + (c.againInATransaction ? " again in a transaction" : " again alone"));
+        Exec("DELETE FROM tblNumberStreamAlloc; UPDATE tblNumberStreams SET _NextNum = 7");
+        AddRow(kOther, "A-0002", "committed");
+        clNextStreamID record;
+        record.SetInitialVals(kOther, Variant("A-0002"));
+        const std::string code = record.UpdateRefAuto(c.stream);
+        ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
+        ASSERT_TRUE(record.commitNextStreamID());
+        ASSERT_TRUE(record.commitNextStreamID()) << "the same transaction: nothing more to do";
+        ASSERT_TRUE(ODBC_RunSQL("ROLLBACK"));
+        if (c.againInATransaction) {
+            ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
+        }
+        EXPECT_TRUE(record.commitNextStreamID());
+        if (c.againInATransaction) {
+            ASSERT_TRUE(ODBC_RunSQL("COMMIT"));
+        }
+        EXPECT_EQ(record.GetCachedRefCode(), code);
+        record.SetInitialVals(c.stream, Variant(code));
+        EXPECT_EQ(StateOf(c.stream, code), c.state);
+        EXPECT_EQ(Rows(kOther), Texts{"A-0002:free"});
+        EXPECT_NE(Draw(c.stream), code);
     }
 }
 

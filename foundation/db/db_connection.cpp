@@ -17,10 +17,13 @@ void PgResultDeleter::operator()(pg_result* r) const { PQclear(r); }
 
 namespace {
 
-// Asked behind the first statement of a transaction, in the same round trip (not with BEGIN,
-// where it would come before a SET TRANSACTION), so that the id is known before the COMMIT is
-// sent: a COMMIT whose answer is lost with the connection is then always looked up.
-const char* const kTransactionIdQuestion = "\n;SELECT pg_current_xact_id()::text";
+uint64_t g_transactionsBegun = 0;  // over every connection of the process
+
+// Asked behind each statement of a transaction until the server has given the transaction an
+// id, in the same round trip, so that the id is known before the COMMIT is sent: a COMMIT whose
+// answer is lost with the connection is then looked up. The question gives no id itself: a
+// transaction that writes nothing gets none, and its COMMIT costs the server no disk flush.
+const char* const kTransactionIdQuestion = "\n;SELECT pg_current_xact_id_if_assigned()::text";
 
 // Server states that mean the connection itself is gone (class 08 and an ended backend).
 const char* const kConnectionFailure = "08006";
@@ -132,6 +135,7 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     if (before != PQTRANS_INTRANS) heldSavepoint_.clear();
     if (!wasInTransaction) {
         transactionId_.clear();
+        unaskedText_ = false;
         guarded_ = true;
         if (OnlyKind(kinds, StatementKind::Begin))
             guarded_ =
@@ -142,7 +146,7 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     Exchange exchange = Send(plan.text);
     if (IsBroken() || exchange.sqlState.rfind("08", 0) == 0) {
         heldSavepoint_.clear();
-        if (plan.commits) return CommitLost(exchange, sql);
+        if (plan.commits) return CommitLost(exchange, kinds, sql);
         if (wasInTransaction && OnlyKind(kinds, StatementKind::Rollback)) {
             inTransaction_ = false;
             return CommandOk();  // the server rolls back what a lost connection held
@@ -161,9 +165,12 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     }
     inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
     heldSavepoint_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS ? plan.next : "";
+    if (!wasInTransaction && inTransaction_) transactionNumber_ = ++g_transactionsBegun;
     if (plan.asksId) {
         const PGresult* answer = exchange.results.back().get();
-        transactionId_ = PQntuples(answer) == 1 ? PQgetvalue(answer, 0, 0) : "";
+        if (PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0)) transactionId_ = PQgetvalue(answer, 0, 0);
+    } else if (inTransaction_ && transactionId_.empty() && HoldsKind(kinds, StatementKind::Other)) {
+        unaskedText_ = true;  // it may have written, and the id was not asked
     }
 
     // The server answers COMMIT of a transaction that a failure had aborted with ROLLBACK.
@@ -195,11 +202,6 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
     // The line breaks end a trailing comment of the caller's text.
     if (inTransaction && !guarded_ && !ends) {
         plan.text = sql;
-        if (transactionId_.empty() && !kinds.empty() && !ControlsTheTransaction(kinds)) {
-            plan.asksId = true;
-            plan.text += kTransactionIdQuestion;
-            plan.trailing = 1;
-        }
     } else if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds)) {
         std::string lead;
         plan.protect = heldSavepoint_;
@@ -210,11 +212,6 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
         plan.next = NewSavepoint();
         plan.text = lead + sql + "\n;RELEASE SAVEPOINT " + plan.protect + "; SAVEPOINT " + plan.next;
         plan.trailing = 2;
-        if (transactionId_.empty()) {
-            plan.asksId = true;
-            plan.text += kTransactionIdQuestion;
-            plan.trailing = 3;
-        }
     } else if (inTransaction && !ends && HoldsKind(kinds, StatementKind::Savepoints)) {
         // The caller's own savepoint commands must not find ours above theirs: it is let go
         // before them and taken again after.
@@ -231,6 +228,16 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
         plan.trailing = 1;
     } else {
         plan.text = sql;
+    }
+    // Behind every text that works in the transaction (or begins it and works in it) until
+    // the server has given the transaction an id.
+    const bool worksInIt = HoldsKind(kinds, StatementKind::Other) && !HoldsKind(kinds, StatementKind::Commit) &&
+                           !HoldsKind(kinds, StatementKind::Rollback) &&
+                           (inTransaction || HoldsKind(kinds, StatementKind::Begin));
+    if (transactionId_.empty() && worksInIt) {
+        plan.asksId = true;
+        plan.text += kTransactionIdQuestion;
+        ++plan.trailing;
     }
     return plan;
 }
@@ -294,16 +301,20 @@ PgResult DbConnection::EndLostTransaction(const std::string& sql, const std::vec
 }
 
 // The connection went while the COMMIT was under way, and with it the server's answer: the
-// server is asked, by the id taken at BEGIN, what became of the transaction.
-PgResult DbConnection::CommitLost(const Exchange& exchange, const std::string& sql) {
+// server is asked, by the transaction's id, what became of the transaction. A transaction that
+// got no id wrote nothing, and there is nothing to lose.
+PgResult DbConnection::CommitLost(const Exchange& exchange, const std::vector<StatementKind>& kinds,
+                                  const std::string& sql) {
     inTransaction_ = false;
     const std::string transactionId = std::exchange(transactionId_, "");
+    const bool wroteNothing = transactionId.empty() && !unaskedText_ && !HoldsKind(kinds, StatementKind::Other);
+    if (wroteNothing) return CommandOk();
     const std::string sqlState = exchange.sqlState.empty() ? kConnectionFailure : exchange.sqlState;
     const std::string status = transactionId.empty() ? "" : TransactionStatus(transactionId);
     if (status == "committed") return CommandOk();
     if (status != "aborted") {
         throw DbError(kErrConnection, exchange.message + ": whether the transaction was committed is not known",
-                      sqlState, sql);
+                      kOutcomeNotKnownState, sql);
     }
     throw DbError(kErrConnection, exchange.message + ": nothing of the transaction was committed", sqlState, sql);
 }

@@ -8,6 +8,14 @@
 
 #include "foundation/db/sql_statements.h"
 
+// What became of work sent to the server to be kept. NotKnown: the COMMIT went out, its answer
+// was lost with the connection, and the server could not be asked after; the work may or may
+// not be on file, and must be looked for before it is written again.
+enum class WorkOutcome { Kept, NotKept, NotKnown };
+
+// The server state of the error that such a COMMIT fails with.
+inline constexpr const char* kOutcomeNotKnownState = "08007";
+
 struct pg_conn;
 struct pg_result;
 
@@ -25,7 +33,8 @@ using PgResult = std::unique_ptr<pg_result, PgResultDeleter>;
 // Work that ends at its first failure anyway needs none of that: its transaction can be
 // begun without them, and a failing statement then takes back the whole work.
 //
-// A transaction is committed wholly or not at all, and the caller is told which. The
+// A transaction is committed wholly or not at all, and the caller is told which, or, when the
+// COMMIT's answer was lost and the server cannot be asked after it, that this is not known. The
 // connection keeps the transaction's state itself, because a dropped connection forgets it:
 // once the connection is lost inside a transaction, every later statement and the COMMIT
 // fail, and only the caller's COMMIT or ROLLBACK ends that state.
@@ -47,6 +56,9 @@ public:
     bool IsBroken() const;
     // From the caller's BEGIN to its COMMIT or ROLLBACK, also while the transaction is lost.
     bool InTransaction() const { return inTransaction_; }
+    // The open transaction's number, counted over every connection of the process from 1;
+    // 0 outside a transaction. Work done inside one transaction can tell it from the next.
+    uint64_t TransactionNumber() const { return inTransaction_ ? transactionNumber_ : 0; }
 
     // Runs SQL text (one or more statements) and returns the result of the last one. Throws
     // DbError: kErrConnection when the connection is or gets lost, kErrTransactionLost when
@@ -84,7 +96,7 @@ private:
     [[noreturn]] void ConnectionLost(const Exchange& exchange, bool wasInTransaction,
                                      const std::vector<StatementKind>& kinds, const std::string& sql);
     void TakeBackStatement(const std::string& savepoint, const std::string& sql, const Exchange& failed);
-    PgResult CommitLost(const Exchange& exchange, const std::string& sql);
+    PgResult CommitLost(const Exchange& exchange, const std::vector<StatementKind>& kinds, const std::string& sql);
     std::string TransactionStatus(const std::string& transactionId) const;
 
     pg_conn* conn_ = nullptr;
@@ -96,7 +108,9 @@ private:
     uint64_t failed_ = 0;
     StatementFailure nextFailure_ = StatementFailure::TakesBackItself;
     bool guarded_ = true;        // the open transaction's statements run under savepoints of ours
-    std::string transactionId_;  // of the open transaction, asked with its first statement
+    std::string transactionId_;  // of the open transaction, once the server has given it one
+    bool unaskedText_ = false;   // a text ran in the open transaction without the id asked
+    uint64_t transactionNumber_ = 0;
 };
 
 }  // namespace ostrel

@@ -8,6 +8,7 @@
 // missing row gives Null.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,14 @@ std::string StripSecrets(const std::string& text);
 
 // Runs the statement; true when it ran.
 bool ODBC_RunSQL(const std::string& sql, bool noReport = false, bool unused = false, bool noLog = false);
+// ODBC_RunSQL, telling a COMMIT whose outcome is not known (NotKnown) from one that failed.
+WorkOutcome ODBC_RunSQLOutcome(const std::string& sql, bool noReport = false, bool noLog = false);
+
+// Runs work once no transaction is open on the shared connection: at once when none is, else
+// right after the statement that ends the open one (kept, taken back or lost alike), outside
+// any transaction. For what must follow the transaction's outcome, whoever began it: the work
+// looks on the server for what became of it.
+void AfterTransactionEnds(std::function<void()> work);
 
 // ODBC_RunSQL for work that must stand whatever becomes of the caller's transaction (the
 // error logger's rows): on the shared connection when no transaction is open on it, else on

@@ -1,8 +1,10 @@
 // The shared connection and record set, the statement runner and the readers.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/db/gendb.h"
 #include "foundation/values/error.h"
@@ -50,6 +52,25 @@ void CloseApartConnectionWhenFree() {
 
 void LogSqlWhenSwitchedOn(const std::string& sql, bool noLog) {
     if (JAZ_LogAllSQL && !noLog) LogString(StripSecrets(sql));
+}
+
+// Work waiting for the shared connection's transaction to end (AfterTransactionEnds).
+std::vector<std::function<void()>> g_afterTransaction;
+bool g_runningAfterTransaction = false;  // the work runs statements of its own
+
+void RunWorkAfterTransaction() {
+    if (g_runningAfterTransaction || g_afterTransaction.empty() || !SharedConnectionIsFree()) return;
+    g_runningAfterTransaction = true;
+    while (!g_afterTransaction.empty() && SharedConnectionIsFree()) {
+        const std::function<void()> work = std::move(g_afterTransaction.front());
+        g_afterTransaction.erase(g_afterTransaction.begin());
+        try {
+            work();
+        } catch (...) {
+            ReportCaught("AfterTransactionEnds");
+        }
+    }
+    g_runningAfterTransaction = false;
 }
 
 }  // namespace
@@ -103,6 +124,11 @@ void Sync_Recs(std::shared_ptr<RecordSet> recordSet) {
 // ---------------------------------------------------------------- runners and readers
 
 bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool noLog) {
+    return ODBC_RunSQLOutcome(sql, noReport, noLog) == WorkOutcome::Kept;
+}
+
+WorkOutcome ODBC_RunSQLOutcome(const std::string& sql, bool noReport, bool noLog) {
+    WorkOutcome outcome = WorkOutcome::Kept;
     try {
         DbConnection* connection = ODBC_Connection();
         if (!connection) throw AppError(kErrConnection, "No connection to the database");
@@ -110,11 +136,23 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool no
         CloseApartConnectionWhenFree();
     } catch (...) {
         CloseApartConnectionWhenFree();
+        try {
+            throw;
+        } catch (const DbError& e) {
+            outcome = e.sqlState() == kOutcomeNotKnownState ? WorkOutcome::NotKnown : WorkOutcome::NotKept;
+        } catch (...) {
+            outcome = WorkOutcome::NotKept;
+        }
         if (!noReport) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
-        return false;
     }
-    LogSqlWhenSwitchedOn(sql, noLog);
-    return true;
+    if (outcome == WorkOutcome::Kept) LogSqlWhenSwitchedOn(sql, noLog);
+    RunWorkAfterTransaction();
+    return outcome;
+}
+
+void AfterTransactionEnds(std::function<void()> work) {
+    g_afterTransaction.push_back(std::move(work));
+    RunWorkAfterTransaction();
 }
 
 bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport, bool noLog) {

@@ -33,8 +33,14 @@ DbTransaction::~DbTransaction() { Rollback(); }
 bool DbTransaction::Commit() {
     if (!open_) return false;
     open_ = false;
-    if (savepoint_.empty()) return ODBC_RunSQL("COMMIT", false, false, true);
-    if (ODBC_RunSQL("RELEASE SAVEPOINT " + savepoint_, false, false, true)) return true;
+    if (savepoint_.empty()) {
+        outcome_ = ODBC_RunSQLOutcome("COMMIT", false, true);
+        return outcome_ == WorkOutcome::Kept;
+    }
+    if (ODBC_RunSQL("RELEASE SAVEPOINT " + savepoint_, false, false, true)) {
+        outcome_ = WorkOutcome::Kept;
+        return true;
+    }
     // The savepoint could not be released: its work must not stay in the caller's transaction.
     ODBC_RunSQL("ROLLBACK TO SAVEPOINT " + savepoint_, true, false, true);
     return false;
@@ -51,10 +57,14 @@ void DbTransaction::Rollback() {
 }
 
 bool RunInTransaction(const std::function<bool()>& work, DbTransaction::StatementFailure failure) {
+    return RunWorkInTransaction(work, failure) == WorkOutcome::Kept;
+}
+
+WorkOutcome RunWorkInTransaction(const std::function<bool()>& work, DbTransaction::StatementFailure failure) {
     DbTransaction tx(failure);
-    if (!tx.IsOpen()) return false;
-    if (!work()) return false;
-    return tx.Commit();
+    if (!tx.IsOpen() || !work()) return WorkOutcome::NotKept;
+    tx.Commit();
+    return tx.Outcome();
 }
 
 }  // namespace ostrel

@@ -28,9 +28,14 @@ public:
     DbTransaction& operator=(const DbTransaction&) = delete;
 
     bool IsOpen() const { return open_; }
-    // Keeps the work; true only when the server kept it. After a failed commit nothing of
-    // the work is kept. Inside a caller's transaction the work stands or falls with it.
+    // Keeps the work; true only when the server kept it. After a failed commit nothing of the
+    // work is kept, unless Outcome() says that is not known. Inside a caller's transaction the
+    // work stands or falls with it.
     bool Commit();
+    // What became of the work: Kept once Commit succeeded; NotKnown when the COMMIT's answer
+    // was lost and the server could not be asked (the work may be on file: look before
+    // writing it again); NotKept otherwise.
+    WorkOutcome Outcome() const { return outcome_; }
     // Takes the work back.
     void Rollback();
     // True while no statement on the connection has failed since the work began: work whose
@@ -42,11 +47,16 @@ private:
     const DbConnection* connection_ = nullptr;
     uint64_t failedBefore_ = 0;
     bool open_ = false;
+    WorkOutcome outcome_ = WorkOutcome::NotKept;
 };
 
 // Runs work in one DbTransaction: kept when work returns true and the commit succeeds, taken
 // back otherwise. True only when the work was kept.
 bool RunInTransaction(const std::function<bool()>& work,
                       DbTransaction::StatementFailure failure = DbTransaction::StatementFailure::TakesBackItself);
+// The same, telling a commit whose outcome is not known apart.
+WorkOutcome RunWorkInTransaction(
+    const std::function<bool()>& work,
+    DbTransaction::StatementFailure failure = DbTransaction::StatementFailure::TakesBackItself);
 
 }  // namespace ostrel

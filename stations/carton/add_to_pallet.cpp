@@ -86,13 +86,21 @@ bool WriteRow(const clList& boxes, int16_t row, const CountedBatches& batches, c
 
 // Every counted row and the pallet's state in one transaction: a failure anywhere leaves the
 // pallet as it was, so that confirming again writes each row once.
-bool WriteAll(const clList& boxes, const CountedBatches& batches, clsPackedPallet& pallet, bool finalise) {
+WorkOutcome WriteAll(const clList& boxes, const CountedBatches& batches, clsPackedPallet& pallet, bool finalise) {
     DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
-    if (!work.IsOpen()) return false;
+    if (!work.IsOpen()) return WorkOutcome::NotKept;
     for (int16_t row = 0; row < boxes.GetTotalCount(); ++row)
-        if (NewQty(boxes, row) != 0 && !WriteRow(boxes, row, batches, pallet)) return false;
-    if (!(finalise ? pallet.FinalisePallet() : pallet.UnfinalisePallet())) return false;
-    return work.Commit();
+        if (NewQty(boxes, row) != 0 && !WriteRow(boxes, row, batches, pallet)) return WorkOutcome::NotKept;
+    if (!(finalise ? pallet.FinalisePallet() : pallet.UnfinalisePallet())) return WorkOutcome::NotKept;
+    work.Commit();
+    return work.Outcome();
+}
+
+// The list as on file, once it can be read; until then the flag stays set.
+void ReadCountsOnFile(clList& boxes, const std::string& palletXID, bool& onFileNotKnown) {
+    onFileNotKnown = true;
+    TakeCountsOnFile(boxes, palletXID);
+    onFileNotKnown = false;
 }
 
 void MarkWritten(clList& boxes) {
@@ -112,8 +120,9 @@ void OfferPalletCard(const std::string& palletXID) {
 
 }  // namespace
 
-void AddToPallet(clList& boxes, const std::string& palletXID, bool finalise, bool& stay) {
+void AddToPallet(clList& boxes, const std::string& palletXID, bool finalise, bool& stay, bool& onFileNotKnown) {
     Trapped("AddToPallet", [&] {
+        if (onFileNotKnown) ReadCountsOnFile(boxes, palletXID, onFileNotKnown);
         if (PalletHasNoBoxes(boxes, palletXID)) {
             ShowErrorBox(2, {Variant("No Boxes !")});
             return;
@@ -126,7 +135,10 @@ void AddToPallet(clList& boxes, const std::string& palletXID, bool finalise, boo
         pallet.LoadPalletByID(palletXID, false);
         if (!pallet.DoesExist) return;
         const std::optional<CountedBatches> batches = LoadCountedBatches(boxes);
-        if (!batches || !WriteAll(boxes, *batches, pallet, finalise)) return;
+        if (!batches) return;
+        const WorkOutcome written = WriteAll(boxes, *batches, pallet, finalise);
+        if (written == WorkOutcome::NotKnown) ReadCountsOnFile(boxes, palletXID, onFileNotKnown);
+        if (written != WorkOutcome::Kept) return;
         MarkWritten(boxes);
         OfferPalletCard(palletXID);
         stay = false;

@@ -21,7 +21,27 @@ int16_t RowOf(const std::string& barcode, clList& boxes) {
     return boxes.AddVals({Variant(barcode), Variant(0.0), Variant(0.0)});
 }
 
+// Whether the pallet on file holds just the counts the list had before this visit.
+bool HoldsOnlyExistingCounts(clList& boxes, const clList& onFile) {
+    double listed = 0;
+    for (int16_t row = 0; row < boxes.GetTotalCount(); ++row) listed += Qty(boxes, row, kBoxExistingQty);
+    double filed = 0;
+    for (int16_t row = 0; row < onFile.GetTotalCount(); ++row) {
+        const double qty = Qty(onFile, row, kBoxExistingQty);
+        filed += qty;
+        const int32_t listedRow = boxes.LocateVal({onFile.ReadVal(row, kBoxBarcode), Variant(kBoxBarcode)});
+        if (listedRow < 0 || Qty(boxes, static_cast<int16_t>(listedRow), kBoxExistingQty) != qty) return false;
+    }
+    return listed == filed;
+}
+
 }  // namespace
+
+void TakeCountsOnFile(clList& boxes, const std::string& palletXID) {
+    clList onFile;
+    FillBoxList(onFile, palletXID);
+    if (!HoldsOnlyExistingCounts(boxes, onFile)) boxes = onFile;
+}
 
 void FillBoxList(clList& boxes, const std::string& palletXID) {
     boxes.Setup(3);

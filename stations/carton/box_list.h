@@ -17,6 +17,13 @@ inline constexpr int16_t kBoxNewQty = 2;
 // The pallet's rows of v_BrackmereBarcodeList.
 void FillBoxList(clList& boxes, const std::string& palletXID);
 
+// After a write whose outcome is not known, the list takes the pallet's counts on file. The
+// counts of this visit stay counted only when nothing of the write is on file (the pallet
+// holds just the list's ExistingQty); otherwise the list becomes the pallet as it is on file,
+// NewQty 0, so that confirming again writes nothing twice. Throws when the pallet cannot be
+// read.
+void TakeCountsOnFile(clList& boxes, const std::string& palletXID);
+
 // ExistingQty plus NewQty over all rows, Null as 0. A sum beyond the 16-bit range raises
 // Overflow, which the screen reports.
 int16_t CountListBoxes(const clList& boxes);

@@ -23,6 +23,7 @@ struct Visit {
     std::string message;       // row 9
     std::string typedStatus;   // of the last typed barcode
     bool stay = true;
+    bool onFileNotKnown = false;  // a write's outcome was not known, and the list not read since
 };
 
 void PrintScreen() {
@@ -134,8 +135,8 @@ void Typed(Visit& v) {
 
 void Key(Visit& v, const std::string& key) {
     if (TextEquals(key, ".")) Cancel(v);
-    if (TextEquals(key, "1")) AddToPallet(v.boxes, packer::CurrentPalletXID, true, v.stay);
-    if (TextEquals(key, "2")) AddToPallet(v.boxes, packer::CurrentPalletXID, false, v.stay);
+    if (TextEquals(key, "1")) AddToPallet(v.boxes, packer::CurrentPalletXID, true, v.stay, v.onFileNotKnown);
+    if (TextEquals(key, "2")) AddToPallet(v.boxes, packer::CurrentPalletXID, false, v.stay, v.onFileNotKnown);
     if (TextEquals(key, "4")) SameQty(v, "Add Qty:", AddSameQty);
     if (TextEquals(key, "5")) SameQty(v, "Total Qty:", SetSameQty);
     if (TextEquals(key, "3")) Typed(v);

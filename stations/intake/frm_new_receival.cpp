@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "domain/batch.h"
 #include "domain/location.h"
@@ -61,15 +63,24 @@ void AddReceivalToChosenBatch(clsRawReceival& receival) {
     if (batch) LinkReceivalToBatch(receival, *batch);
 }
 
+// A new receival whose write's outcome was not known: the next new receival looks for it on
+// file before it books another.
+std::optional<clsRawReceival>& ReceivalNotKnown() {
+    static std::optional<clsRawReceival> receival;
+    return receival;
+}
+
 }  // namespace
 
 std::optional<clsRawReceival> frmNewReceival(clsLocation& objSite) {
     return Trapped("frmNewReceival", std::optional<clsRawReceival>{}, [&] {
         rfterm::TerminalIO terminal;
         clsRawReceival receival;
+        if (ReceivalNotKnown()) receival = *std::exchange(ReceivalNotKnown(), std::nullopt);
         receival.ToStoreLocationID = objSite.SiteID;
         receival.ToStoreOnSiteLocationID = objSite.SiteID;
         if (!receival.CreateReceival()) {
+            if (receival.OutcomeNotKnown) ReceivalNotKnown() = receival;
             terminal.PrintAt(0, 0, "[Create New Receival]", 5);
             terminal.PrintAt(0, 2, "Error creating receival!", 17);
             WaitForAnyKeyPress();

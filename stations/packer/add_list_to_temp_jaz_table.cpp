@@ -221,8 +221,11 @@ std::string CreateBatch(const FarmLink& link) {
                                                            Variant(""),
                                                            Variant("GradingLineProgramID"),
                                                            Variant(1)});
-    if (insert.empty() || !ODBC_RunSQL(insert)) return "";
-    if (!ns.commitNextStreamID()) return "";
+    // The batch and its number are kept together; the stream object outlives the transaction,
+    // so that a number not kept is settled once its outcome is known.
+    DbTransaction work;
+    if (insert.empty() || !work.IsOpen() || !ODBC_RunSQL(insert) || !ns.commitNextStreamID() || !work.Commit())
+        return "";
     const std::string id = sql::Number(batchXID);
     CreateEmptyBatchCalcRec(id);
     return id;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/e2e/runner/scenario_run.h"
 #include "tests/e2e/runner/side_by_side.h"
 #include "tests/e2e/runner/transcript_view.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/data_rules.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
@@ -22,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ostrel::e2e;
+using ostrel::testsupport::CommitCutter;
 using ostrel::testsupport::PgConnection;
 using ostrel::testsupport::TestDatabase;
 
@@ -124,7 +127,16 @@ int Run(const std::string& program, const std::string& scenario_path) {
     const TestDatabase database;
     for (const std::string& sql : scenario.sql) ostrel::testsupport::RunSuperuserSql(database.name(), sql);
 
-    const ScenarioRun run = RunScenarioProgram(program, scenario, database.connection_string(), true);
+    // A scenario that loses a COMMIT's answer talks to the server through the cutter.
+    std::optional<CommitCutter> cutter;
+    if (scenario.lost_commit > 0) {
+        cutter.emplace();
+        cutter->LoseAnswerOfCommit(scenario.lost_commit, scenario.commit_unreachable ? 1 : 0);
+    }
+    const ScenarioRun run = RunScenarioProgram(
+        program, scenario, cutter ? database.connection_string(cutter->host()) : database.connection_string(), true);
+    if (cutter && !cutter->Cut())
+        report.Fail(0, "the program sent no COMMIT number " + std::to_string(scenario.lost_commit));
     const std::vector<std::string>& transcript = run.transcript;
     const int status = run.status;
     CheckScreens(scenario, transcript, report);

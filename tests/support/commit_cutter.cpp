@@ -102,12 +102,21 @@ CommitCutter::~CommitCutter() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
-void CommitCutter::LoseAnswerOfCommit(int nth) { cutAt_ = nth == 0 ? 0 : commits_ + nth; }
+void CommitCutter::LoseAnswerOfCommit(int nth, int refused) {
+    refuseAfterCut_ = refused;
+    cutAt_ = nth == 0 ? 0 : commits_ + nth;
+}
 
 void CommitCutter::Accept() {
     while (!stopping_) {
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0) break;
+        if (toRefuse_ > 0) {
+            --toRefuse_;
+            ++refused_;
+            ::close(client);
+            continue;
+        }
         std::lock_guard<std::mutex> lock(relaysMutex_);
         relays_.emplace_back([this, client] { Relay(client); });
     }
@@ -122,7 +131,10 @@ bool CommitCutter::CutsThisCommit(const std::string& query) {
     std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) { return std::toupper(c); });
     if (last != "COMMIT") return false;
     const int count = ++commits_;
-    return cutAt_ != 0 && count == cutAt_ && !cut_.exchange(true);
+    if (cutAt_ == 0 || count != cutAt_ || cut_.exchange(true)) return false;
+    // Before the COMMIT goes on, so that the client cannot connect again first.
+    toRefuse_ = refuseAfterCut_.load();
+    return true;
 }
 
 namespace {

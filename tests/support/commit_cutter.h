@@ -23,12 +23,16 @@ public:
     // The folder to give as libpq's host (the port stays the cluster's).
     const std::string& host() const { return dir_; }
     // The nth COMMIT from now on (counted over every connection, from 1) goes through, and its
-    // answer is lost with the connection. 0: none.
-    void LoseAnswerOfCommit(int nth);
+    // answer is lost with the connection. 0: none. The next refused connections after it are
+    // closed as soon as they come: with one, the client's question of what became of the
+    // COMMIT cannot reach the server, as in a network outage, and its later connects can.
+    void LoseAnswerOfCommit(int nth, int refused = 0);
     // COMMITs passed on so far.
     int Commits() const { return commits_; }
     // Whether the answer of a COMMIT was lost.
     bool Cut() const { return cut_; }
+    // Connections refused after it so far.
+    int Refused() const { return refused_; }
     // Clients that went while inside a transaction (a transaction left open to the end).
     int EndedInTransaction() const { return endedInTransaction_; }
     // Called each time the server tells a client it is outside any transaction, before the
@@ -47,6 +51,9 @@ private:
     std::atomic<int> commits_{0};
     std::atomic<int> cutAt_{0};
     std::atomic<bool> cut_{false};
+    std::atomic<int> refuseAfterCut_{0};
+    std::atomic<int> toRefuse_{0};
+    std::atomic<int> refused_{0};
     std::atomic<int> endedInTransaction_{0};
     std::function<void()> onIdle_;
     std::mutex idleMutex_;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts or stops the throw-away cluster of one test run.
-#   test_cluster.sh start DIR SOURCE_DIR   fresh cluster in DIR, schema loaded into ostrel_template
+#   test_cluster.sh start DIR SOURCE_DIR [durable]
+#                                          fresh cluster in DIR, schema loaded into ostrel_template;
+#                                          durable: it flushes to the disk (see cluster_start)
 #   test_cluster.sh stop DIR               stops it and removes DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,13 +11,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 cmd=$1 dir=$2
 case "$cmd" in
   start)
-    src=$3
+    src=$3 durability=${4:-}
     cluster_stop "$dir/data" 2>/dev/null || true
     rm -rf "$dir"
     owned_dir "$dir"
     chmod 755 "$dir"
     cluster_init "$dir/data"
-    cluster_start "$dir/data" "$dir" "$dir/server.log"
+    cluster_start "$dir/data" "$dir" "$dir/server.log" "$durability"
     psql=(psql -X -q -h "$dir" -p 5432 -U postgres)
     "${psql[@]}" -d postgres -c "CREATE DATABASE ostrel_template"
     "$src/db/load.sh" -h "$dir" -p 5432 -U postgres -d ostrel_template
@@ -26,5 +28,5 @@ case "$cmd" in
     cluster_stop "$dir/data" || true
     rm -rf "$dir"
     ;;
-  *) echo "usage: $0 start|stop DIR [SOURCE_DIR]" >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop DIR [SOURCE_DIR [durable]]" >&2; exit 2 ;;
 esac

@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 
 #include "foundation/db/gendb.h"
+#include "foundation/db/transaction.h"
 #include "foundation/values/error.h"
 #include "foundation/values/report.h"
 #include "tests/support/commit_cutter.h"
@@ -217,6 +218,67 @@ TEST_F(TransactionFault, ACommitWhoseAnswerIsLostIsLookedUpOnTheServer) {
         EXPECT_EQ(IdleInTransaction(), "0");
         ODBC_Disconnect();
     }
+}
+
+// The answer is lost, and the server cannot be reached to ask after it, as in a network
+// outage: work that wrote may or may not be on file, and the caller hears exactly that, so
+// that it looks before writing again. Work that wrote nothing has nothing to lose, and needs
+// no look-up.
+TEST_F(TransactionFault, ACommitThatCannotBeLookedUpIsNotKnownUnlessItWroteNothing) {
+    struct Case {
+        const char* name;
+        const char* begin;  // the text that opens the transaction
+        const char* work;   // nullptr: none after it
+        WorkOutcome outcome;
+        Texts rows;
+    };
+    const Case cases[] = {
+        {"wrote", "BEGIN", "INSERT INTO t VALUES (1)", WorkOutcome::NotKnown, {"1"}},
+        {"wrote in the text that began it", "BEGIN; INSERT INTO t VALUES (1)", nullptr, WorkOutcome::NotKnown, {"1"}},
+        {"wrote, then took it back",
+         "BEGIN",
+         "SAVEPOINT a; INSERT INTO t VALUES (1); ROLLBACK TO SAVEPOINT a",
+         WorkOutcome::NotKnown,
+         {}},
+        {"only read", "BEGIN", "SELECT count(*) FROM t", WorkOutcome::Kept, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::CommitCutter cutter;
+        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
+        ASSERT_TRUE(
+            ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
+                        "DELETE FROM tblCodeErrorLog"));
+        ASSERT_TRUE(ODBC_RunSQL(c.begin));
+        if (c.work) {
+            ASSERT_TRUE(ODBC_RunSQL(c.work));
+        }
+        cutter.LoseAnswerOfCommit(1, 1);
+        EXPECT_EQ(ODBC_RunSQLOutcome("COMMIT"), c.outcome);
+        EXPECT_TRUE(cutter.Cut());
+        EXPECT_EQ(cutter.Refused(), c.outcome == WorkOutcome::NotKnown ? 1 : 0) << "the look-up";
+        EXPECT_EQ(Column("SELECT k::text FROM t ORDER BY k"), c.rows);
+        const Texts logged = LoggedTexts();
+        if (c.outcome == WorkOutcome::NotKnown) {
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_NE(logged[0].find("whether the transaction was committed is not known"), std::string::npos)
+                << logged[0];
+        } else {
+            EXPECT_EQ(logged, Texts{});
+        }
+        EXPECT_EQ(IdleInTransaction(), "0");
+        ODBC_Disconnect();
+    }
+    // The transaction's own guard tells the caller so too.
+    testsupport::CommitCutter cutter;
+    ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
+    DbTransaction work;
+    ASSERT_TRUE(ODBC_RunSQL("INSERT INTO t VALUES (2)"));
+    cutter.LoseAnswerOfCommit(1, 1);
+    EXPECT_FALSE(work.Commit());
+    EXPECT_EQ(work.Outcome(), WorkOutcome::NotKnown);
+    EXPECT_EQ(Column("SELECT k::text FROM t ORDER BY k"), Texts{"2"});
+    ODBC_Disconnect();
 }
 
 TEST_F(TransactionFault, ReadersInsideALostTransactionFailToo) {

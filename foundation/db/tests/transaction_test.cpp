@@ -106,6 +106,55 @@ TEST_F(Transaction, ALostConnectionIsNeverReportedAsKept) {
     EXPECT_EQ(Rows(), (Texts{"3"}));
 }
 
+// Work that only reads gets no transaction id from the server, so that its COMMIT has nothing
+// to write to the disk; its first write gets one, which the layer learns before the COMMIT.
+TEST_F(Transaction, WorkThatOnlyReadsIsGivenNoTransactionId) {
+    for (const auto failure :
+         {DbTransaction::StatementFailure::TakesBackItself, DbTransaction::StatementFailure::EndsTheWork}) {
+        DbTransaction work(failure);
+        ASSERT_TRUE(work.IsOpen());
+        EXPECT_EQ(ReturnRec("SELECT count(*) FROM work_rows").ToLong(), 0);
+        EXPECT_TRUE(ReturnRec("SELECT pg_current_xact_id_if_assigned()::text").IsNull());
+        ASSERT_TRUE(Insert(1));
+        EXPECT_FALSE(ReturnRec("SELECT pg_current_xact_id_if_assigned()::text").IsNull());
+        work.Rollback();
+    }
+}
+
+// Work that must follow a transaction's outcome runs once the transaction has ended, however
+// it ends, and outside it; at once when none is open.
+TEST_F(Transaction, WorkAfterTheTransactionWaitsForItsEnd) {
+    Texts ran;
+    auto note = [&ran](const std::string& what) {
+        return [&ran, what] { ran.push_back(what + (ODBC_Connection()->InTransaction() ? " inside" : "")); };
+    };
+    AfterTransactionEnds(note("no transaction"));
+    {
+        DbTransaction work;
+        ASSERT_TRUE(Insert(1));
+        AfterTransactionEnds(note("kept"));
+        {
+            DbTransaction inner;
+            AfterTransactionEnds(note("inner"));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_EQ(ran, Texts{"no transaction"}) << "nothing runs before the transaction's end";
+        EXPECT_TRUE(work.Commit());
+    }
+    {
+        DbTransaction work;
+        AfterTransactionEnds(note("taken back"));
+    }
+    {
+        DbTransaction work;
+        ASSERT_TRUE(Insert(2));
+        AfterTransactionEnds(note("lost"));
+        EndBackend();
+        EXPECT_FALSE(work.Commit());
+    }
+    EXPECT_EQ(ran, (Texts{"no transaction", "kept", "inner", "taken back", "lost"}));
+}
+
 // The rows of the open transaction that were written under a savepoint: they carry the
 // savepoint's own transaction id, taken after the top one. Read on the work's own connection.
 std::string RowsWrittenUnderASavepoint() {

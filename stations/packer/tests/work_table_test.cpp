@@ -202,6 +202,17 @@ TEST_F(WorkTable, APairWithoutABatchGetsANewOne) {
     EXPECT_EQ(Work("MiscXID"), (Texts{id}));
 }
 
+// A new batch and its number are kept together: a number that cannot be kept leaves no batch
+// under it, and a later load gives the pair one batch.
+TEST_F(WorkTable, ANewBatchWhoseNumberCannotBeKeptIsNotWritten) {
+    Exec("ALTER FUNCTION sp_lib_CommitStreamCode RENAME TO commit_away");
+    EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K2", "5", "W"}})));
+    Exec("ALTER FUNCTION commit_away RENAME TO sp_lib_CommitStreamCode");
+    EXPECT_EQ(Column("SELECT count(*) FROM tblBatches WHERE BlockNum = 'K2'"), Texts{"0"});
+    ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K2", "5", "W"}})));
+    EXPECT_EQ(Column("SELECT count(*) FROM tblBatches WHERE BlockNum = 'K2'"), Texts{"1"});
+}
+
 // Two lines under one block code: each line's rows get the batch of their own pair.
 TEST_F(WorkTable, EachPairsRowsGetTheirOwnBatch) {
     ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}, {"04", "K1", "2", "W"}})));

@@ -5,10 +5,12 @@
 // what the database held each time the program was outside a transaction after a write: the
 // states a fault may leave. Then each fault runs on a fresh database: a write statement
 // refused, the connection ended during it, its transaction refused at COMMIT, and the answer
-// to a COMMIT lost after the server committed. Without --every the faults hit the first,
-// middle and last statement and COMMIT; with it, every one. After each run:
+// to a COMMIT lost after the server committed, alone or with the server out of reach when the
+// program asks after it. Without --every the faults hit the first, middle and last statement
+// and COMMIT; with it, every one. After each run:
 //   - the database holds one of the clean run's states, nothing between;
-//   - the screen showed SAVED (a text of the transcript) exactly when the last write was kept;
+//   - the screen showed SAVED (a text of the transcript) exactly when the last write was kept
+//     (only when kept, where the program could not learn the outcome);
 //   - no number is left reserved that the clean run did not leave so;
 //   - every data rule holds, and the program did not end inside a transaction.
 // Prints a line per fault and ends with 0 when all held, 1 when one did not, 2 when the
@@ -42,8 +44,10 @@ using ostrel::testsupport::PgConnection;
 using ostrel::testsupport::TestDatabase;
 
 struct Fault {
-    std::string kind;  // fail, drop, commit (server side) or lost (a COMMIT's answer)
-    long at = 0;       // the write statement, or the COMMIT, it hits (from 1)
+    // fail, drop, commit (server side); lost (a COMMIT's answer), unknown (that, and the
+    // program's question after it refused)
+    std::string kind;
+    long at = 0;  // the write statement, or the COMMIT, it hits (from 1)
     std::string Name() const { return kind + "@" + std::to_string(at); }
 };
 
@@ -105,13 +109,14 @@ Outcome RunWith(const std::string& program, const Scenario& scenario, const std:
     const TestDatabase database;
     for (const std::string& sql : scenario.sql) ostrel::testsupport::RunSuperuserSql(database.name(), sql);
     ostrel::testsupport::RunSuperuserSql(database.name(), FaultTriggers());
-    if (fault.kind != "lost" && fault.at > 0)
+    const bool answerLost = fault.kind == "lost" || fault.kind == "unknown";
+    if (!answerLost && fault.at > 0)
         ostrel::testsupport::RunSuperuserSql(database.name(), "INSERT INTO ostrel_fault VALUES ('" + fault.kind +
                                                                   "', " + std::to_string(fault.at) + ")");
     // Only the clean run's states are compared with; a fault's run needs none of its own.
     std::optional<CommittedStates> states;
     CommitCutter cutter;
-    if (fault.kind == "lost") cutter.LoseAnswerOfCommit(static_cast<int>(fault.at));
+    if (answerLost) cutter.LoseAnswerOfCommit(static_cast<int>(fault.at), fault.kind == "unknown" ? 1 : 0);
     if (fault.at == 0) {
         states.emplace(database);
         cutter.OnIdle([&states] { states->Take(); });
@@ -155,7 +160,7 @@ std::string Join(const std::vector<std::string>& items) {
 }
 
 // What is wrong with one fault's outcome; empty when all held.
-std::vector<std::string> Check(const Outcome& o, const Outcome& clean) {
+std::vector<std::string> Check(const Fault& fault, const Outcome& o, const Outcome& clean) {
     std::vector<std::string> wrong;
     const bool kept = o.snapshot == clean.snapshot;
     const auto state = std::find(clean.committed.begin(), clean.committed.end(), o.snapshot);
@@ -165,7 +170,8 @@ std::vector<std::string> Check(const Outcome& o, const Outcome& clean) {
                         Join(DifferingTables(o.snapshot, clean.committed.front())));
     }
     if (!kept && o.saidSaved) wrong.push_back("the screen said saved, and the last write was not kept");
-    if (kept && !o.saidSaved) wrong.push_back("everything was kept, and the screen did not say saved");
+    if (kept && !o.saidSaved && fault.kind != "unknown")
+        wrong.push_back("everything was kept, and the screen did not say saved");
     for (const std::string& code : o.reserved)
         if (clean.reserved.count(code) == 0) wrong.push_back("number " + code + " left reserved");
     for (const auto& rule : o.broken) wrong.push_back("data rule " + rule.name + " broken");
@@ -187,12 +193,13 @@ int Run(const std::string& program, const std::string& path, const std::string& 
     std::vector<Fault> faults;
     for (const char* kind : {"fail", "drop", "commit"})
         for (long at : Positions(clean.writes, every)) faults.push_back({kind, at});
-    for (long at : Positions(clean.commits, every)) faults.push_back({"lost", at});
+    for (const char* kind : {"lost", "unknown"})
+        for (long at : Positions(clean.commits, every)) faults.push_back({kind, at});
 
     int failed = 0;
     for (const Fault& fault : faults) {
         const Outcome o = RunWith(program, scenario, saved, fault);
-        const std::vector<std::string> wrong = Check(o, clean);
+        const std::vector<std::string> wrong = Check(fault, o, clean);
         const bool kept = o.snapshot == clean.snapshot;
         if (wrong.empty()) {
             std::cout << "  ok   " << fault.Name() << (kept ? " (all kept)" : " (last write not kept)") << "\n";

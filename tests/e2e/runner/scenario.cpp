@@ -173,6 +173,19 @@ Scenario ParseScenario(const std::string& text, const std::string& folder) {
         } else if (word == "allow") {
             if (rest.empty() || rest.find_first_of(" \t") != std::string::npos) in.Fail("'allow' needs one rule name");
             scenario.allowed_rules.insert(rest);
+        } else if (word == "lost-commit-answer") {
+            const std::string how = AfterFirstWord(rest);
+            try {
+                std::size_t used = 0;
+                const std::string number = FirstWord(rest);
+                scenario.lost_commit = std::stoi(number, &used);
+                if (used != number.size() || scenario.lost_commit < 1) throw std::invalid_argument(rest);
+            } catch (const std::logic_error&) {
+                in.Fail("'lost-commit-answer' needs the number of a COMMIT, from 1");
+            }
+            if (!how.empty() && how != "unreachable")
+                in.Fail("'lost-commit-answer N' takes only 'unreachable' after it");
+            scenario.commit_unreachable = how == "unreachable";
         } else if (word == "exit") {
             try {
                 std::size_t used = 0;

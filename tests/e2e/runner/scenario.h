@@ -40,6 +40,11 @@ struct Scenario {
     std::set<std::string> allowed_rules;  // data rules the scenario breaks on purpose
     std::optional<int> exit_status;
     int exit_line = 0;
+    // The answer to the program's COMMIT number lost_commit (from 1; 0: none) is lost with its
+    // connection after the server committed; with commit_unreachable the program's next try
+    // to reach the server is refused as well, so that it cannot ask what became of it.
+    int lost_commit = 0;
+    bool commit_unreachable = false;
 };
 
 // A fault in the scenario file itself (not a failed check), with its line.

@@ -64,6 +64,16 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
     EXPECT_TRUE(s.queries[1].rows.empty());
     EXPECT_FALSE(s.exit_status.has_value());
     EXPECT_EQ(s.allowed_rules, std::set<std::string>{"produce_named_by_summary"});
+    EXPECT_EQ(s.lost_commit, 0);
+}
+
+TEST(ScenarioFormat, ALostCommitAnswerNamesItsCommit) {
+    const Scenario lost = ParseScenario("lost-commit-answer 2\nevents\nend\n");
+    EXPECT_EQ(lost.lost_commit, 2);
+    EXPECT_FALSE(lost.commit_unreachable);
+    const Scenario unreachable = ParseScenario("lost-commit-answer 1 unreachable\nevents\nend\n");
+    EXPECT_EQ(unreachable.lost_commit, 1);
+    EXPECT_TRUE(unreachable.commit_unreachable);
 }
 
 TEST(ScenarioFormat, SharedRowsComeFromFilesBesideTheScenarioInTheirPlace) {
@@ -103,6 +113,9 @@ TEST(ScenarioFormat, FaultsNameTheirLine) {
         {"events\nend\ntranscript\nprint 0 0 1 \"x\"\n-> widget 35 \"2\"\nend\n", "line 5: a transcript line names"},
         {"events\nend\ntranscript\ndraw 96 label 0 3 30 0 \"x\"\nend\n", "line 4: a transcript line names"},
         {"events\nend\nabsent focus 3\n", "line 3: 'absent' names a widget by its number"},
+        {"events\nend\nlost-commit-answer\n", "line 3: 'lost-commit-answer' needs the number of a COMMIT"},
+        {"events\nend\nlost-commit-answer 0\n", "line 3: 'lost-commit-answer' needs the number of a COMMIT"},
+        {"events\nend\nlost-commit-answer 2 later\n", "line 3: 'lost-commit-answer N' takes only"},
     };
     for (const auto& c : cases) {
         try {
