@@ -39,9 +39,7 @@ bool AddListToTempJAZTable(const clList& boxes) {
             return false;
         }
         bool ok = packer::ReplaceWorkRows(boxes, {"PackerShedRef", "CartonSerial"});
-        ok = packer::LinkWorkRowsToCartons() && ok;
-        ok = packer::MarkWorkRowsOnPallets() && ok;
-        ok = packer::DropStaleLabelData() && ok;
+        ok = packer::ClaimWorkRowCartons() && ok;
         ok = packer::LinkWorkRowsToLines("CoreRefCodeCatID") && ok;
         if (!EveryLineLinked()) return false;
         return packer::WriteWorkRowLabelData(LabelBatch()) && ok;
