@@ -4,7 +4,9 @@
 -- cool-room bay A1. Barcodes to key in: Z000001 (pallet), Y000001 (bin), X101101000001 (raw bin, grower 011, line 01).
 -- Its walk (tests/e2e/OstrelIntake/demo_walk_summary.scenario), 30 columns wide so that the
 -- rows are not cut: `RFTERM_COLS=30 ./dev run OstrelIntake`. To scan without a scanner, press
--- F2, type the barcode and Enter.
+-- F2, type the barcode and Enter. It changes nothing, and its counts are those of fresh demo
+-- rows: the OstrelCarton walk of 07_packer.sql adds a carton to P000001 (21 then, until
+-- `./dev db reset`).
 --   7                   [Scan Pallet/Bin]: "Scan the barcode..."
 --   scan Z000001        [Pallet Summary - P000001]: "Carton Count: 20" and the row
 --                       "BT0000011    20  01": batch BT00001 cut to six characters, grower

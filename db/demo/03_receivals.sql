@@ -9,7 +9,8 @@
 --
 -- Its walk, receiving two bins (tests/e2e/OstrelIntake/demo_walk_receive_and_batch.scenario,
 -- which goes on with the batch of 04_batches.sql). On fresh demo rows (the first `./dev run`,
--- or after `./dev db reset`) and 30 columns wide, so that the receival number and the weight
+-- or after `./dev db reset`: RCV00003 is the next receival there, and a second walk finds its
+-- bins on file) and 30 columns wide, so that the receival number and the weight
 -- field show: `RFTERM_COLS=30 ./dev run OstrelIntake`, password pack42 and Enter. To scan
 -- without a scanner, press F2, type the barcode and Enter.
 --   1                   [Select Site]: every site, the first highlighted

@@ -9,6 +9,8 @@
 --   .                   "1 - Validate Batch" and ". - Main Menu" at the foot
 --   1                   [Validate Batch - BT00002]: "000201 (350), 000202 (0)"
 --   any key             the main menu
+-- BT00002 is the next batch on fresh demo rows (the first `./dev run`, or after `./dev db
+-- reset`). The batch is open: the batch list of OstrelChosenRun (16_chosen_run.sql) shows it.
 --
 -- The rows below, to try the three menus with:
 -- Dates are relative to the day the demo is loaded. Raw-bin barcodes to key in (type X:

@@ -13,7 +13,9 @@
 -- packed!" and any key goes on with it.
 -- Its walk (tests/e2e/OstrelIntake/demo_walk_pallets.scenario, with 04_batches.sql for the
 -- cartons' nominal weights), on fresh demo rows (the first `./dev run`, or after `./dev db
--- reset`): it finalises BT00001, which the walk of 06_bin_packing.sql packs. On 20 columns
+-- reset`). It finalises P000040 and BT00001, which the walk of 06_bin_packing.sql packs into:
+-- walk 06 first, as after this walk it stops with "Bin in finalised batch!" until `./dev db
+-- reset`. BT00001 then leaves the batch list of OstrelChosenRun (16_chosen_run.sql). On 20 columns
 -- the carton quantity is typed blind (its field lies right of the screen); run
 -- `RFTERM_COLS=30 ./dev run OstrelIntake` to see it. To scan without a scanner, press F2,
 -- type the barcode and Enter.

@@ -9,8 +9,9 @@
 --   Y05005010  a bin not on file yet: made when scanned
 --   Y99005010  a line not on file: refused
 -- Its walk (tests/e2e/OstrelIntake/bin_by_weight.scenario), on fresh demo rows (the first
--- `./dev run`, or after `./dev db reset`: the walk of 05_pallet_packing.sql finalises
--- BT00001) and 30 columns wide, so that the weights show: `RFTERM_COLS=30 ./dev run
+-- `./dev run`, or after `./dev db reset`), before the walk of 05_pallet_packing.sql, which
+-- finalises BT00001 (this walk then stops with "Bin in finalised batch!"); walked twice, it
+-- finds B005010 finalised. 30 columns wide, so that the weights show: `RFTERM_COLS=30 ./dev run
 -- OstrelIntake`. To scan without a scanner, press F2, type the barcode and Enter.
 --   6                   [Select or Scan Batch]: the open batches
 --   scan X101101000001  BT00001: "Batch fully packed!" (its bins outweigh its one raw bin)

@@ -13,6 +13,10 @@
 -- JGAQ1100C18BT00001 twice and JFUQ1100C18BT00001 once, 1 Finalise, Enter, 2 (no card);
 -- 2 ADD, scan P000001 (020 Boxes), scan JGAQ1100C18BT00001 (021), 2 Finish Later, Enter, 2;
 -- 4 PRINT, scan P000003 to queue its card.
+-- On fresh demo rows (the first `./dev run`, or after `./dev db reset`): P000003 is the next
+-- pallet until a walk makes one (those of 14_mixed_run.sql and 16_chosen_run.sql do too, and
+-- the second of them gets P000004), and the carton it adds to P000001 stays (021 on the next
+-- walk, and in the summary of 02_containers.sql).
 
 UPDATE tblProduce SET BatchPackDate = '2026-03-05' WHERE ProduceXID = 100701;
 

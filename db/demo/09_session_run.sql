@@ -14,7 +14,8 @@
 -- "."; scan E07005101 and E07005102, 2 Finish Later, Enter, Enter, 2 (no card); 3 RESCAN,
 -- scan VP000050, ".", scan E07005001 and E07005002, 1 Check, Enter ("Pallet Check OK"),
 -- Enter, ".", Enter; 4 MOVE, scan VP000050 and VP000051, ".", scan E07005001, 1 Transfer,
--- Enter.
+-- Enter. On fresh demo rows (the first `./dev run`, or after `./dev db reset`): walked again,
+-- it finds its boxes packed and moved already.
 
 -- Block 91 of Tamsin Orchards (label K91) with its open Gala batch BT00091: new boxes of line
 -- 01 or 02 packed under it go into that batch.

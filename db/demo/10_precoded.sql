@@ -21,6 +21,8 @@
 -- ("Pallet : P000060 (U)"), a key, "."; 2 ADD, scan VP000060 (005 Existing), scan
 -- W00020006101 and W00020006102, 2 Finish Later, Enter, Enter at "Pallet underfull !", 2 (no
 -- card): a new Packham line of 11 March; 6, scan VP000060 to see its lines; ".", ".".
+-- On fresh demo rows (the first `./dev run`, or after `./dev db reset`): walked again, it finds
+-- 6101 and 6102 on P000060 already.
 
 -- A second batch, of pears from Vellory Farms, so that the pallets carry two lines.
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,

@@ -29,6 +29,9 @@
 --   the fourth row; under ./dev run eight times to C00002, the ninth and last row shown: the
 --   tenth, C00001, is chosen by one more Down though not shown), Enter, F1 queues its
 --   consignment advice.
+--   C00002 and its place in the popup hold on fresh demo rows (the first `./dev run`, or
+--   after `./dev db reset`): every new consignment takes the next number, so a second walk
+--   makes C00003, one row higher. The walks of 17_membership.sql and 18_send.sql may follow.
 --   The buyer order BO0075 is tied to C00075 through the supplier order SO0075; the menu
 --   offers "Show Buyer Order" only when the owner's sales manager differs from its packer
 --   (tblOwnerEntitySysDefaults.SalesManagerRegEntityID), which this demo leaves equal.

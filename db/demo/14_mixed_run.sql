@@ -16,6 +16,9 @@
 -- Enter at "Pallet underfull !", 2 (no card); 3 RESCAN, scan VP000108, scan C018100009001 to
 -- C018100009003, 1 Check, Enter ("Pallet Check OK"), Enter, ".", Enter; 4 MOVE, scan
 -- VP000108 and VP000109, scan C018100009001, 1 Transfer, Enter; "." leaves.
+-- On fresh demo rows (the first `./dev run`, or after `./dev db reset`): P000003 is the next
+-- pallet until a walk makes one (those of 07_packer.sql and 16_chosen_run.sql do too), and
+-- the cartons it packs and moves stay where it left them.
 -- Other walks: pack_two_batches.scenario (refused and typed labels),
 -- rescan_missing_and_unassigned.scenario and move_part_and_problem.scenario.
 

@@ -23,6 +23,8 @@
 -- scan W00020009531 to W00020009538 (008 New), 1 Finalise, Enter, Enter at "Pallet
 -- underfull !", 2 (no card): three lines, 12 March, 13 March and the red carton. Carton 9599
 -- is refused with "could not be linked to label data !" (pack_carton_without_cached_label).
+-- On fresh demo rows (the first `./dev run`, or after `./dev db reset`): walked again, it finds
+-- the cartons on P000110 already.
 
 INSERT INTO tblEmployees (EmployeeID, EmployeeInternalRef) VALUES
     (155001, 'EMP-ANNA'),

@@ -13,13 +13,17 @@
 -- An external box label is "C", the line number, a two-character block code (not used by
 -- this packer) and the eight-digit serial.
 -- The batch list shows the first five characters of a batch and its grower: under ./dev run,
--- BT00120 is the sixth row, "BT001 TAMSIN GALA".
+-- on fresh demo rows (the first `./dev run`, or after `./dev db reset`), BT00120 is the sixth
+-- row, "BT001 TAMSIN GALA"; the intake's walk of 04_batches.sql adds BT00002 above it (one
+-- Down more), that of 05_pallet_packing.sql takes BT00001 off (one Down fewer).
 -- Its walk (tests/e2e/OstrelChosenRun/demo_walk.scenario, on every demo file): 1, Down five
 -- times, Enter (" Active Batch: BT00120", on 20 columns cut to "BT001"); 2 NEW, 1 (create
 -- P000003), scan C01B100010101, C01B100010102 and C04B100010201 (003 Boxes), 1 Finalise,
 -- Enter, Enter at "Pallet underfull !", 2 (no card); 4 RESCAN, scan VP000120, scan
 -- C01B100010001 and C01B100010002, 1 Check, Enter ("Pallet Check OK"), Enter, ".", Enter; 5
 -- MOVE, scan VP000120 and VP000121, scan C01B100010001, 1 Transfer, Enter; "." leaves.
+-- P000003 is the next pallet on fresh rows until a walk makes one (those of 07_packer.sql
+-- and 14_mixed_run.sql do too).
 -- Other walks: pack_into_active_batch.scenario, rescan_with_move_offer.scenario and
 -- moves.scenario.
 

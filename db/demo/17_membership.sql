@@ -21,6 +21,8 @@
 -- P01000132 (C00130 opens), 0 Add, scan P01000131, F1 ("Cons: C00130 - HARLOW"), "."; 3
 -- Confirm, scan P01000131, F1 ("Pallet confirmed !"), "."; "." back to the main menu; 5
 -- SELTRF, scan P01000136 (T00130 opens), 3 Confirm, scan P01000136, F1, "."; ".", "." leaves.
+-- On fresh demo rows (the first `./dev run`, or after `./dev db reset`): walked again, it finds
+-- P000131 added and confirmed already.
 -- Other walks: find_pallet.scenario, cons_actions.scenario (C00130: Add, Remove, Confirm,
 -- Unconfirm), transfer_actions.scenario (T00130), repack_refusal.scenario (C00077 and the
 -- mixed pallet).

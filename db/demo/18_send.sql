@@ -22,6 +22,8 @@
 -- stands in "Copies:", Shift-Tab to the consignment popup, Enter, Down three times to
 -- C00140-BRACKEN (the fourth, highest number first), Enter, F1 ("Consignment Advice" /
 -- "Queued"); ".", "." leaves.
+-- On fresh demo rows (the first `./dev run`, or after `./dev db reset`): walked again, it finds
+-- C00140 and T00140 sent already.
 -- Other walks: send_stored_date.scenario, send_today.scenario (C00141),
 -- send_container_types.scenario (C00142), send_refusals.scenario (C00143, T00141) and
 -- send_transfer.scenario (T00140).

@@ -490,11 +490,11 @@ std::string Device::WidgetText(const WidgetState& widget) const {
 
 void Device::PaintWidget(const WidgetState& widget) {
     if (widget.width <= 0) return;
-    const int height = std::max(widget.height, 1);
+    const int height = widget.RowsShown();
     const int justification = widget.justification != 0 ? widget.justification : widget.type == kWidgetButton ? 4 : 1;
     const std::string text = WidgetText(widget);
     const auto width = static_cast<std::size_t>(widget.width);
-    // The text runs on over the widget's rows, as many as it has (a height of 0 is one row).
+    // The text runs on over the rows the widget shows.
     for (int line = 0; line < height; ++line) {
         const std::size_t from = static_cast<std::size_t>(line) * width;
         const std::string part = from < text.size() ? text.substr(from, width) : "";
@@ -509,7 +509,7 @@ void Device::TraceDraw(const WidgetState& widget) {
 }
 
 void Device::EraseWidget(WidgetState& widget) {
-    for (int line = 0; line < std::max(widget.height, 1); ++line) {
+    for (int line = 0; line < widget.RowsShown(); ++line) {
         screen_.Blank(widget.x, widget.y + line, std::max(widget.width, 0));
     }
     widget.visible = false;
@@ -550,8 +550,8 @@ void Device::ClearAllWidgets() {
 namespace {
 
 bool Overlap(const WidgetState& a, const WidgetState& b) {
-    const int aBottom = a.y + std::max(a.height, 1);
-    const int bBottom = b.y + std::max(b.height, 1);
+    const int aBottom = a.y + a.RowsShown();
+    const int bBottom = b.y + b.RowsShown();
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < bBottom && b.y < aBottom;
 }
 

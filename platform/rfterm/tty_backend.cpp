@@ -169,7 +169,7 @@ void TtyBackend::Draw(Device& device) {
     for (int r = 0; r < screen.rows(); ++r) {
         for (int c = 0; c < screen.cols(); ++c) {
             chtype ch = CellChar(screen.At(c, r));
-            if (focused && r >= focused->y && r < focused->y + std::max(focused->height, 1) && c >= focused->x &&
+            if (focused && r >= focused->y && r < focused->y + focused->RowsShown() && c >= focused->x &&
                 c < focused->x + focused->width) {
                 ch |= A_BOLD;
             }

@@ -2,9 +2,12 @@
 // What the device keeps of each widget and widget collection. The public handles of
 // widgets.h share these records with the device.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/rfterm/codes.h"
 
 namespace ostrel::rfterm {
 
@@ -31,6 +34,11 @@ struct WidgetState {
     int selected = 1;       // a popup: the item it shows, from 1
     int number = 0;         // a repeater: 3 pages up, 4 pages down
     bool visible = false;   // drawn on the screen now
+
+    // The rows the widget takes on the screen: a height of 0 is one row; a popup shows its
+    // choice on its first row whatever its height, as its list opens only when chosen, so
+    // what a screen puts in the rows below it stays in sight.
+    int RowsShown() const { return type == kWidgetPopup ? 1 : std::max(height, 1); }
 };
 
 struct CollectionState {

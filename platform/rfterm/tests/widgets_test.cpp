@@ -117,6 +117,32 @@ TEST(Widgets, AChangedWidgetStaysUnderTheWidgetsDrawnOverIt) {
     EXPECT_EQ(ScreenRow(7), "below               ");
 }
 
+// A closed popup shows its choice on its first row, cut to its width; its height is room for
+// the list it opens, so what stands in the rows below (a report's "Copies:" under its record
+// popup) stays as it is, whichever was drawn first.
+TEST(Widgets, AClosedPopupTakesOnlyItsFirstRow) {
+    UseScript();
+    MenuObject menu;
+    for (const char* item : {"(D)C00077-REPAKCO-Harlow", "C00076-HARLOW-Harlow"}) menu.AddMenuItem(item);
+    menu.StoreMenu("MenuCons");
+    WidgetFactory factory;
+    WidgetCollection under;
+    factory.NewLabel(3, 3, 7, 0, "Copies:", under);
+    under.Draw();
+    WidgetCollection collection;
+    Widget popup = factory.NewPopup(1, 2, 12, 4, "MenuCons", 1, collection);  // its list may take rows 3 to 5
+    collection.Draw();
+    EXPECT_EQ(ScreenRow(2), " (D)C00077-RE       ");
+    EXPECT_EQ(ScreenRow(3), "   Copies:          ");
+    EXPECT_EQ(Device::Instance().screen().At(1, 4).style, Style::Plain);
+    popup.SetInitialValue("2");
+    EXPECT_EQ(ScreenRow(2), " C00076-HARLO       ");
+    EXPECT_EQ(ScreenRow(3), "   Copies:          ");
+    collection.Clear();
+    EXPECT_EQ(ScreenRow(2), "                    ");
+    EXPECT_EQ(ScreenRow(3), "   Copies:          ");
+}
+
 TEST(Widgets, ClearRemoveAllAndClearAllTakeWidgetsOffTheScreen) {
     UseScript();
     WidgetFactory factory;
