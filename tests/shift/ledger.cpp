@@ -4,7 +4,11 @@ namespace ostrel::shift {
 
 void Ledger::Confirm(Confirmed work) {
     const std::lock_guard lock(mutex_);
-    if (work.station != Station::Yardkeep && work.station != Station::Intake) finished_.push_back(work.record);
+    // Stock control loads the finished pallets of one line each: the line-label packer's hold
+    // two grades, whose adding asks which line (a walk of its own).
+    const bool oneLine =
+        work.station != Station::Carton && work.station != Station::Yardkeep && work.station != Station::Intake;
+    if (oneLine && work.shownCount > 0) finished_.push_back(work.record);
     confirmed_.push_back(std::move(work));
 }
 

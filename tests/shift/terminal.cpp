@@ -69,7 +69,7 @@ void Terminal::Work() {
             }
             pallets = *taken;
         }
-        const Unit work = MakeUnit(station_, index_, unit, pallets);
+        Unit work = MakeUnit(station_, index_, unit, pallets);
         ++tally_.units;
         for (int attempt = 1;; ++attempt) {
             const Outcome outcome = Run(work);
@@ -85,6 +85,10 @@ void Terminal::Work() {
                 ++tally_.abandoned;
                 break;
             }
+            // Stock control goes back to the consignment it made; the packers pack the cartons
+            // again onto a new pallet, the intake takes its bins into a new receival.
+            if (station_ == Station::Yardkeep && !outcome.record.empty())
+                work = MakeUnit(station_, index_, unit, pallets, outcome.record);
             SleepMs(kSignInAgainMs);
         }
     }

@@ -82,6 +82,8 @@ Outcome ReadReceival(const Unit& unit, const std::vector<std::string>& transcrip
             out.numbers.push_back(m[1]);
         } else if (std::regex_search(text, m, validated)) {
             validating = m[1] == out.record;
+        } else if (text == "Bin already in ") {  // kept by an earlier run: the next row says where
+            out.refusedAsTaken = true;
         } else if (validating && std::regex_search(text, m, total)) {
             out.shownCount = std::stoi(m[1]);
             out.confirmed = out.shownCount == static_cast<int>(unit.serials.size());
@@ -95,6 +97,7 @@ Outcome ReadConsignment(const Unit& unit, const std::vector<std::string>& transc
     static const std::regex header(R"(^(C\d{5}) \()");
     static const std::regex pallets(R"(^Pallets: (\d+))");
     Outcome out;
+    out.record = unit.resume;  // not new: its number was shown to this terminal before
     for (const std::string& line : transcript) {
         const std::string text = Shown(line);
         std::smatch m;
@@ -145,8 +148,9 @@ std::vector<std::string> SignIn(Station station) {
 
 std::vector<std::string> Leave(Station) { return {"key ."}; }
 
-Unit MakeUnit(Station station, int terminal, int unit, const std::vector<std::string>& pallets) {
-    Unit u{station, {}, {}, {}, pallets};
+Unit MakeUnit(Station station, int terminal, int unit, const std::vector<std::string>& pallets,
+              const std::string& resume) {
+    Unit u{station, {}, {}, {}, pallets, resume};
     const long first = FirstSerial(terminal) + static_cast<long>(unit) * kCartonsPerPallet;
     const auto cartons = [&](const char* format) {
         for (int k = 0; k < kCartonsPerPallet; ++k) {
@@ -201,7 +205,10 @@ Unit MakeUnit(Station station, int terminal, int unit, const std::vector<std::st
             break;
         case Station::Yardkeep:
             // A new consignment with what it proposes, each pallet added and confirmed, sent.
-            Add(u.events, {"key 3", "fkey 1"});
+            if (resume.empty())
+                Add(u.events, {"key 3", "fkey 1"});
+            else
+                Add(u.events, {"key 4", "widget \"OR Enter Cons#\" " + resume});
             for (const std::string& pallet : pallets) {
                 const std::string scan = "scan CODE_128 P01" + pallet.substr(1);
                 Add(u.events, {"key 0", scan, "fkey 1", "key .", "key 3", scan, "fkey 1", "key ."});

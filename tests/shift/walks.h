@@ -32,16 +32,20 @@ struct Unit {
     std::vector<long> serials;         // cartons or bins, as the labels carry them
     std::vector<std::string> codes;    // the barcodes of those serials, in the same order
     std::vector<std::string> pallets;  // stock control: the pallets to load
+    std::string resume;                // stock control: the consignment an earlier run made
 };
 
-Unit MakeUnit(Station station, int terminal, int unit, const std::vector<std::string>& pallets = {});
+// resume: stock control opens the consignment that an earlier run made, by its number, and
+// carries on with it.
+Unit MakeUnit(Station station, int terminal, int unit, const std::vector<std::string>& pallets = {},
+              const std::string& resume = "");
 std::vector<std::string> SignIn(Station station);
 std::vector<std::string> Leave(Station station);
 
 // What the screens of one run said about its unit.
 struct Outcome {
     bool confirmed = false;            // the screen said the work was kept
-    bool refusedAsTaken = false;       // the cartons were on another pallet already
+    bool refusedAsTaken = false;       // the cartons or bins were kept by an earlier run already
     std::string record;                // the pallet, receival or consignment shown
     int shownCount = 0;                // the pallet's boxes or the receival's bins, as shown
     std::vector<long> accepted;        // cartons or bins that the screen took
