@@ -100,7 +100,7 @@ Check BinsOnFile(const PgConnection& db, const std::vector<Confirmed>& confirmed
     for (const Confirmed& c : confirmed) {
         if (c.station != Station::Intake) continue;
         for (long bin : c.serials) {
-            values += (values.empty() ? "" : ",") + std::string("(") + Quoted(std::to_string(bin)) + "," +
+            values += (values.empty() ? "" : ",") + std::string("(lpad('") + std::to_string(bin) + "', 6, '0')," +
                       Quoted(c.record) + ")";
             ++check.checked;
         }
