@@ -8,7 +8,16 @@ namespace {
 
 using testsupport::PgConnection;
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }  // numbers the screens showed
+// Numbers the screens showed, read by patterns of letters and digits only.
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// One row more of a VALUES list, and one record more checked.
+void AddRow(std::string& values, const std::vector<std::string>& columns, Check& check) {
+    std::string row;
+    for (const std::string& column : columns) row += (row.empty() ? "" : ",") + column;
+    values += (values.empty() ? "(" : ",(") + row + ")";
+    ++check.checked;
+}
 
 std::string Line(const testsupport::PgRow& row) {
     std::string line;
@@ -30,9 +39,7 @@ Check CartonsOnTheirPallets(const PgConnection& db, const std::vector<Confirmed>
     for (const Confirmed& c : confirmed) {
         if (!CartonsOnFile(c.station)) continue;
         for (long serial : c.serials) {
-            values +=
-                (values.empty() ? "" : ",") + std::string("(") + std::to_string(serial) + "," + Quoted(c.record) + ")";
-            ++check.checked;
+            AddRow(values, {std::to_string(serial), Quoted(c.record)}, check);
         }
     }
     if (values.empty()) return check;
@@ -77,9 +84,8 @@ Check QuantitiesEqualCartons(const PgConnection& db, const std::vector<Confirmed
     std::string values;
     for (const Confirmed& c : confirmed) {
         if (c.station == Station::Intake || c.station == Station::Yardkeep) continue;
-        values += (values.empty() ? "" : ",") + std::string("(") + Quoted(c.record) + "," +
-                  std::to_string(c.shownCount) + "," + (CartonsOnFile(c.station) ? "true" : "false") + ")";
-        ++check.checked;
+        AddRow(values, {Quoted(c.record), std::to_string(c.shownCount), CartonsOnFile(c.station) ? "true" : "false"},
+               check);
     }
     if (values.empty()) return check;
     Failing(db,
@@ -100,9 +106,7 @@ Check BinsOnFile(const PgConnection& db, const std::vector<Confirmed>& confirmed
     for (const Confirmed& c : confirmed) {
         if (c.station != Station::Intake) continue;
         for (long bin : c.serials) {
-            values += (values.empty() ? "" : ",") + std::string("(lpad('") + std::to_string(bin) + "', 6, '0')," +
-                      Quoted(c.record) + ")";
-            ++check.checked;
+            AddRow(values, {"lpad('" + std::to_string(bin) + "', 6, '0')", Quoted(c.record)}, check);
         }
     }
     if (values.empty()) return check;
@@ -124,8 +128,7 @@ Check ConsignmentPalletsOnFile(const PgConnection& db, const std::vector<Confirm
     for (const Confirmed& c : confirmed) {
         if (c.station != Station::Yardkeep) continue;
         for (const std::string& pallet : c.pallets) {
-            values += (values.empty() ? "" : ",") + std::string("(") + Quoted(pallet) + "," + Quoted(c.record) + ")";
-            ++check.checked;
+            AddRow(values, {Quoted(pallet), Quoted(c.record)}, check);
         }
     }
     if (values.empty()) return check;
