@@ -1,5 +1,7 @@
 #include "tests/shift/reconcile.h"
 
+#include <unistd.h>
+
 #include "tests/support/data_rules.h"
 
 namespace ostrel::shift {
@@ -157,10 +159,12 @@ Check DataRules(const PgConnection& db) {
 Check NoneIdleInTransaction(const PgConnection& db, const FaultLog& faults, int runs) {
     Check check{"no connection was left idle in a transaction", 0, {}};
     for (const std::string& run : faults.idleInTransaction) check.failures.push_back(run + " stayed idle in one");
-    // Every program has ended: none of their sessions may be left behind.
-    Failing(db,
-            "SELECT application_name, state FROM pg_stat_activity WHERE application_name LIKE 'shift-t%' ORDER BY 1",
-            check);
+    // Every program has ended: none of their sessions may be left behind, once the server has
+    // seen the last of them go (a backend ends a moment after its program).
+    const std::string left =
+        "SELECT application_name, state FROM pg_stat_activity WHERE application_name LIKE 'shift-t%' ORDER BY 1";
+    for (int tries = 0; tries < 100 && !db.Rows(left).empty(); ++tries) ::usleep(100000);
+    Failing(db, left, check);
     check.checked = runs;
     return check;
 }
