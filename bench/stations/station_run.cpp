@@ -31,6 +31,8 @@ std::string MakeFolder() {
     return pattern;
 }
 
+}  // namespace
+
 std::vector<Wait> ReadTimes(const std::string& path) {
     std::vector<Wait> waits;
     std::ifstream in(path);
@@ -42,8 +44,6 @@ std::vector<Wait> ReadTimes(const std::string& path) {
     }
     return waits;
 }
-
-}  // namespace
 
 StationProcess::StationProcess(const std::string& program, const std::string& script,
                                const std::string& connectionString, const std::vector<std::string>& settings)

@@ -46,6 +46,9 @@ private:
     pid_t pid_ = -1;
 };
 
+// The waits that a program on the script backend wrote to its RFTERM_TIMES file.
+std::vector<Wait> ReadTimes(const std::string& path);
+
 // What each event whose description starts with `prefix` cost: from the wait that took it
 // to the next wait (the screen it left).
 std::vector<Cost> CostsOf(const std::vector<Wait>& waits, const std::string& prefix);

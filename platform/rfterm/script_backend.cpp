@@ -58,19 +58,23 @@ bool ScriptBackend::Hold(const std::string& path) {
     return false;
 }
 
+void ScriptBackend::WriteTime(const std::string& event) {
+    // Written into the stream's buffer only: the file is written when full or at exit.
+    std::fprintf(times_, "%lld %lld %s\n", Nanoseconds(CLOCK_MONOTONIC), Nanoseconds(CLOCK_PROCESS_CPUTIME_ID),
+                 event.c_str());
+}
+
 Event ScriptBackend::Next() {
+    // A hold is the operator's time, not the program's: it gets a line of its own, so that
+    // the event before it ends where the program began to wait.
+    if (times_ != nullptr && !holds_.empty() && holds_.front().before <= taken_) WriteTime("hold");
     while (!holds_.empty() && holds_.front().before <= taken_) {
         const std::string path = holds_.front().path;
         holds_.pop_front();
         if (!Hold(path)) events_.clear();  // never released: the operator has gone
     }
     if (file_ != nullptr) std::fflush(file_);  // what was shown so far is on disk before each wait
-    if (times_ != nullptr) {
-        // Written into the stream's buffer only: the file is written when full or at exit.
-        const std::string next = events_.empty() ? std::string("lost") : Describe(events_.front());
-        std::fprintf(times_, "%lld %lld %s\n", Nanoseconds(CLOCK_MONOTONIC), Nanoseconds(CLOCK_PROCESS_CPUTIME_ID),
-                     next.c_str());
-    }
+    if (times_ != nullptr) WriteTime(events_.empty() ? std::string("lost") : Describe(events_.front()));
     if (events_.empty()) return Event::Lost(kTimeoutError);
     Event event = std::move(events_.front());
     events_.pop_front();

@@ -52,6 +52,7 @@ public:
 private:
     Event Next();
     bool Hold(const std::string& path);
+    void WriteTime(const std::string& event);
 
     std::deque<Event> events_;
     std::deque<ScriptHold> holds_;

@@ -1,0 +1,37 @@
+#include "tests/shift/cluster.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "tests/support/test_database.h"
+
+namespace ostrel::shift {
+
+namespace {
+
+std::string Script(const std::string& name) { return testsupport::SourceDir() + "/tests/support/" + name; }
+
+}  // namespace
+
+ShiftCluster::ShiftCluster() : dir_("/tmp/ostrel-shift-" + std::to_string(::getpid())) {
+    const std::string start = Script("test_cluster.sh") + " start " + dir_ + " " + testsupport::SourceDir();
+    if (std::system(start.c_str()) != 0) throw std::runtime_error("cannot start the shift's cluster in " + dir_);
+    ::setenv("OSTREL_TEST_CLUSTER", dir_.c_str(), 1);
+}
+
+ShiftCluster::~ShiftCluster() {
+    const std::string stop = Script("test_cluster.sh") + " stop " + dir_;
+    if (std::system(stop.c_str()) != 0) std::fprintf(stderr, "shift: could not stop the cluster in %s\n", dir_.c_str());
+}
+
+bool ShiftCluster::Restart() const {
+    const std::string data = dir_ + "/data";
+    const std::string restart = "bash -c '. " + Script("pgcluster.sh") + " && cluster_stop " + data +
+                                " && cluster_start " + data + " " + dir_ + " " + dir_ + "/server.log'";
+    return std::system(restart.c_str()) == 0;
+}
+
+}  // namespace ostrel::shift

@@ -1,0 +1,181 @@
+// shift: many terminals of every station working at once on one database, with faults, and
+// at the end what their screens confirmed reconciled with what the database holds (see the
+// README's "A shift"). Exit status 0 when every check holds, 1 when one fails, 2 when the
+// shift could not be set up.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "bench/stations/figures.h"
+#include "bench/stations/station_run.h"
+#include "tests/shift/cluster.h"
+#include "tests/shift/faults.h"
+#include "tests/shift/options.h"
+#include "tests/shift/reconcile.h"
+#include "tests/shift/terminal.h"
+#include "tests/support/pg_connection.h"
+#include "tests/support/test_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ostrel::shift;
+using ostrel::testsupport::PgConnection;
+using ostrel::testsupport::TestDatabase;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ProgramPath(Station station) {
+    switch (station) {
+        case Station::SessionRun: return OSTREL_SESSION_RUN;
+        case Station::MixedRun: return OSTREL_MIXED_RUN;
+        case Station::ChosenRun: return OSTREL_CHOSEN_RUN;
+        case Station::Precoded: return OSTREL_PRECODED;
+        case Station::Carton: return OSTREL_CARTON;
+        case Station::Intake: return OSTREL_INTAKE;
+        case Station::Yardkeep: return OSTREL_YARDKEEP;
+    }
+    return "";
+}
+
+// Every demo file, as ./dev db loads them; with --grown five seasons beside them; the cartons
+// on file that the precoded packers pack; the function behind the refusing trigger.
+void FillDatabase(const TestDatabase& db, const Options& options, const std::vector<Station>& stations) {
+    const fs::path source = ostrel::testsupport::SourceDir();
+    std::vector<fs::path> demo;
+    for (const auto& entry : fs::directory_iterator(source / "db/demo"))
+        if (entry.path().extension() == ".sql") demo.push_back(entry.path());
+    std::sort(demo.begin(), demo.end());
+    for (const fs::path& file : demo) ostrel::testsupport::RunSuperuserSql(db.name(), Read(file));
+    if (options.grown) {
+        std::cout << "Growing the database by five seasons (a few minutes) ..." << std::endl;
+        ostrel::testsupport::RunSuperuserSql(db.name(), Read(source / "db/grow/grow.sql"));
+    }
+    std::string cartons;
+    for (std::size_t t = 0; t < stations.size(); ++t)
+        if (stations[t] == Station::Precoded) cartons += PrecodedCartonsSql(static_cast<int>(t));
+    ostrel::testsupport::RunSuperuserSql(db.name(), cartons + "SELECT CatchUpAutoIDs();\n" + RefuseWritesSql());
+    ostrel::testsupport::RunSuperuserSql(db.name(), "ANALYZE");
+}
+
+void PrintTimes(const Ledger& ledger) {
+    std::printf("\n| event | count | p50 ms | p99 ms |\n|---|---:|---:|---:|\n");
+    for (const auto& [kind, ms] : ledger.times())
+        std::printf("| %s | %zu | %.1f | %.1f |\n", kind.c_str(), ms.size(), ostrel::bench::Percentile(ms, 0.50),
+                    ostrel::bench::Percentile(ms, 0.99));
+}
+
+void PrintWork(const Ledger& ledger, const FaultLog& faults) {
+    int pallets = 0, cartons = 0, receivals = 0, bins = 0, consignments = 0, loaded = 0;
+    for (const Confirmed& c : ledger.confirmed()) {
+        if (c.station == Station::Intake) {
+            ++receivals;
+            bins += static_cast<int>(c.serials.size());
+        } else if (c.station == Station::Yardkeep) {
+            ++consignments;
+            loaded += static_cast<int>(c.pallets.size());
+        } else {
+            ++pallets;
+            cartons += c.shownCount;
+        }
+    }
+    const Tally t = ledger.tally();
+    std::printf(
+        "\nConfirmed on screen: %d pallets with %d cartons, %d receivals with %d bins, %d consignments sent with "
+        "%d pallets.\n",
+        pallets, cartons, receivals, bins, consignments, loaded);
+    std::printf(
+        "Work: %d pieces in %d program runs; %d given up after %d runs each, %d found already kept by an earlier "
+        "run.\n",
+        t.units, t.runs, t.abandoned, 4, t.refusedAsTaken);
+    std::printf(
+        "Faults: %d backends ended, %d server restart(s), %d program(s) killed at a commit, %d write "
+        "refusal(s).\n",
+        faults.backendsEnded, faults.restarts, faults.killedAtCommit, faults.refusals);
+}
+
+int PrintChecks(const std::vector<Check>& checks) {
+    int failed = 0;
+    std::printf("\nReconciliation:\n");
+    for (const Check& check : checks) {
+        std::printf("%s  %s (%d checked)\n", check.failures.empty() ? "ok  " : "FAIL", check.name.c_str(),
+                    check.checked);
+        for (std::size_t i = 0; i < check.failures.size() && i < 20; ++i)
+            std::printf("        %s\n", check.failures[i].c_str());
+        if (check.failures.size() > 20) std::printf("        ... %zu more\n", check.failures.size() - 20);
+        failed += check.failures.empty() ? 0 : 1;
+    }
+    return failed;
+}
+
+int Shift(const Options& options) {
+    const std::vector<Station> stations = StationsOfShift(options.terminals);
+    const ShiftCluster cluster;
+    const TestDatabase db;
+    FillDatabase(db, options, stations);
+    std::string folder = (fs::temp_directory_path() / "ostrel-shift-runs-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a work folder");
+
+    std::printf("Shift: %d terminals for %.2f minutes, pace %s, faults %s, %s database.\n", options.terminals,
+                options.minutes, options.paced ? "human" : "none", options.faultNames.c_str(),
+                options.grown ? "grown" : "demo");
+    std::fflush(stdout);
+    Ledger ledger;
+    const double startsAt = ostrel::bench::MonotonicSeconds();
+    const double endsAt = startsAt + options.minutes * 60;
+    std::vector<std::unique_ptr<Terminal>> terminals;
+    for (std::size_t t = 0; t < stations.size(); ++t)
+        terminals.push_back(std::make_unique<Terminal>(
+            static_cast<int>(t), stations[t],
+            TerminalSettings{ProgramPath(stations[t]), db.connection_string(), folder, options.paced, endsAt}, ledger));
+    Faults faults(options.faults, cluster, db.conninfo(), terminals, startsAt, endsAt);
+    faults.Start();
+    for (auto& terminal : terminals) terminal->Start();
+    for (auto& terminal : terminals) terminal->Join();
+    faults.Stop();
+    std::printf("The terminals ended after %.0f s.\n", ostrel::bench::MonotonicSeconds() - startsAt);
+
+    const PgConnection watcher(db.conninfo());
+    const std::vector<Check> checks = Reconcile(watcher, ledger, faults.log(), options.terminals);
+    PrintWork(ledger, faults.log());
+    const int failed = PrintChecks(checks);
+    PrintTimes(ledger);
+    if (failed > 0) {
+        std::printf("\n%d check(s) failed; the runs' scripts and transcripts are kept in %s\n", failed, folder.c_str());
+        return 1;
+    }
+    std::printf("\nEvery check holds.\n");
+    if (ledger.tally().abandoned > 0) {
+        std::printf("Work was given up: the runs' scripts and transcripts are kept in %s\n", folder.c_str());
+        return 0;
+    }
+    fs::remove_all(folder);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = ReadOptions(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    try {
+        return Shift(options);
+    } catch (const std::exception& e) {
+        std::cerr << "shift: " << e.what() << "\n";
+        return 2;
+    }
+}
