@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 
 #include "tests/support/pg_connection.h"
@@ -13,9 +14,14 @@ namespace {
 constexpr const char* kPort = "5432";
 constexpr const char* kUser = "postgres";
 
+// The process id alone may come back on a busy machine while a database of its earlier
+// holder is still on file: the start time tells the two apart.
 std::string NextDatabaseName() {
     static std::atomic<int> counter{0};
-    return "t_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    static const auto started =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return "t_" + std::to_string(::getpid()) + "_" + std::to_string(started) + "_" + std::to_string(++counter);
 }
 
 std::string Conninfo(const std::string& dbname) {
