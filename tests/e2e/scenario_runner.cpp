@@ -7,6 +7,8 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "tests/e2e/runner/scenario_run.h"
 #include "tests/e2e/runner/side_by_side.h"
 #include "tests/e2e/runner/transcript_view.h"
+#include "tests/support/commit_cutter.h"
 #include "tests/support/data_rules.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
@@ -124,7 +127,17 @@ int Run(const std::string& program, const std::string& scenario_path) {
     const TestDatabase database;
     for (const std::string& sql : scenario.sql) ostrel::testsupport::RunSuperuserSql(database.name(), sql);
 
-    const ScenarioRun run = RunScenarioProgram(program, scenario, database.connection_string(), true);
+    // Other sessions' programs that are running: a connection named as theirs stays open.
+    std::vector<std::unique_ptr<PgConnection>> live;
+    for (const long long session : scenario.live_sessions)
+        live.push_back(std::make_unique<PgConnection>(database.conninfo() + " application_name='ostrel session " +
+                                                      std::to_string(session) + "'"));
+    // Statements to end the connection at go through a stand-in for the network.
+    std::optional<ostrel::testsupport::CommitCutter> cutter;
+    if (!scenario.drops.empty()) cutter.emplace();
+    for (const StatementDrop& drop : scenario.drops) cutter->EndConnectionAtStatement(drop.text, drop.nth);
+    const std::string connection = cutter ? database.connection_string(cutter->host()) : database.connection_string();
+    const ScenarioRun run = RunScenarioProgram(program, scenario, connection, true);
     const std::vector<std::string>& transcript = run.transcript;
     const int status = run.status;
     CheckScreens(scenario, transcript, report);

@@ -2,6 +2,8 @@
 // A stand-in for the network between a program and the test cluster: it passes every byte on,
 // but can lose the answer to one COMMIT. The server has then committed, and the program's
 // connection ends before it hears so — the case a program must not take for "not committed".
+// It can also end a connection at a chosen statement, before the server runs it, as when the
+// server process ends at that moment.
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -25,6 +27,9 @@ public:
     // The nth COMMIT from now on (counted over every connection, from 1) goes through, and its
     // answer is lost with the connection. 0: none.
     void LoseAnswerOfCommit(int nth);
+    // The connection that sends the nth statement holding text (in any letter case; counted
+    // over every connection, from 1) ends before the server runs it. Several may be set.
+    void EndConnectionAtStatement(const std::string& text, int nth);
     // COMMITs passed on so far.
     int Commits() const { return commits_; }
     // Whether the answer of a COMMIT was lost.
@@ -40,6 +45,13 @@ private:
     void Accept();
     void Relay(int client);
     bool CutsThisCommit(const std::string& query);
+    bool EndsAtThisStatement(const std::string& query);
+
+    struct StatementEnd {
+        std::string text;  // upper case
+        int nth = 0;
+        int seen = 0;
+    };
 
     std::string dir_;
     int listener_ = -1;
@@ -48,6 +60,8 @@ private:
     std::atomic<int> cutAt_{0};
     std::atomic<bool> cut_{false};
     std::atomic<int> endedInTransaction_{0};
+    std::mutex endsMutex_;
+    std::vector<StatementEnd> ends_;
     std::function<void()> onIdle_;
     std::mutex idleMutex_;
     std::thread acceptor_;
