@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "domain/batch.h"
 #include "domain/raw_bin.h"
 #include "domain/record_writes.h"
@@ -34,22 +36,30 @@ void ShowNotTaken(const char* text, int attribute) {
 }
 
 // Adds the scanned bin to the batch when it is free and admitted; a bin of this batch is
-// passed over, a bin of another batch is never moved.
-void TakeScannedBin(clsBatch& batch, const std::string& scanned) {
+// passed over, a bin of another batch is never moved. A bin that could not be looked up
+// (reported) is neither found nor missing. The receival of a bin that was added, when one was.
+std::optional<double> TakeScannedBin(clsBatch& batch, const std::string& scanned) {
     rfterm::TerminalIO terminal;
     const std::optional<std::string> binNumber = RawBinNumberOf(scanned);
-    if (!binNumber) return ShowNotTaken("Invalid barcode", 1);
+    if (!binNumber) {
+        ShowNotTaken("Invalid barcode", 1);
+        return std::nullopt;
+    }
     terminal.PrintAt(0, 4, "", 8);
     terminal.PrintAt(0, 5, "Bin Number: " + *binNumber, 17);
     clsRawBin bin;
-    bin.LoadBin(*binNumber);
-    if (!bin.DoesExist) return ShowNotTaken("Bin not found", 17);
-    if (bin.BatchID <= 0) {
-        if (AdmitsBin(batch, bin)) return bin.AddBinToBatch(batch.BatchID);
-        return ShowRefusal("Can only add bins to batch", "same grower/variety/block");
+    if (!bin.LoadBin(*binNumber)) return std::nullopt;
+    if (!bin.DoesExist) {
+        ShowNotTaken("Bin not found", 17);
+    } else if (bin.BatchID <= 0) {
+        // A bin that could not be added has been reported; it stays out of the batch.
+        if (AdmitsBin(batch, bin))
+            return bin.AddBinToBatch(batch.BatchID) ? std::optional(bin.ReceivalID) : std::nullopt;
+        ShowRefusal("Can only add bins to batch", "same grower/variety/block");
+    } else if (!TextEquals(SqlID(bin.BatchID), batch.BatchID)) {
+        ShowRefusal("Bin already in ", "batch " + bin.BatchRef);
     }
-    if (TextEquals(SqlID(bin.BatchID), batch.BatchID)) return;
-    ShowRefusal("Bin already in ", "batch " + bin.BatchRef);
+    return std::nullopt;
 }
 
 enum class FinishAnswer { Leave, Stay, Lost };
