@@ -1,7 +1,9 @@
 #include <optional>
+#include <set>
 
 #include "domain/batch.h"
 #include "domain/raw_bin.h"
+#include "domain/raw_receival.h"
 #include "domain/record_writes.h"
 #include "foundation/session/error_box.h"
 #include "foundation/values/report.h"
@@ -76,7 +78,10 @@ FinishAnswer AskOnFinish(clsBatch& batch) {
     return FinishAnswer::Stay;
 }
 
-void ScanBins(clsBatch& batch) {
+// The receivals whose bins joined the batch on this screen.
+using Receivals = std::set<double>;
+
+void ScanBins(clsBatch& batch, Receivals& receivals) {
     clRFW_Global& rfw = clRFW_Global::Instance();
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 0, "[Scan Bins - Batch " + batch.BatchRef + "]", 5);
@@ -91,7 +96,9 @@ void ScanBins(clsBatch& batch) {
             RFSessionOK = ReadTypedScan(2);
             if (!RFSessionOK) break;
         }
-        if (BarcodeWasRead()) TakeScannedBin(batch, rfw.LastInput);
+        if (BarcodeWasRead())
+            if (const std::optional<double> receival = TakeScannedBin(batch, rfw.LastInput))
+                receivals.insert(*receival);
         if (KeyWas(".")) {
             const FinishAnswer answer = AskOnFinish(batch);
             if (answer == FinishAnswer::Lost) RFSessionOK = false;
@@ -101,12 +108,27 @@ void ScanBins(clsBatch& batch) {
     }
 }
 
+// The lists that name the batch and the receivals whose bins joined it for each other, as
+// they now stand.
+void StoreLists(clsBatch& batch, const Receivals& receivals) {
+    for (const double id : receivals) {
+        clsRawReceival receival;
+        if (receival.LoadReceival(id) && receival.DoesExist) receival.SaveReceival();
+    }
+    batch.StoreReceivalLists();
+}
+
 }  // namespace
 
 void frmScanBatchBin(clsBatch& objBatch) {
-    Trapped("frmScanBatchBin", [&] { ScanBins(objBatch); });
-    // Bins added before an error stay added, so the weight follows them on every way out.
-    Trapped("frmScanBatchBin", [&] { objBatch.UpdateBatchWeightFromBins(); });
+    Receivals receivals;
+    Trapped("frmScanBatchBin", [&] { ScanBins(objBatch, receivals); });
+    // Bins added before an error stay added, so the lists and the weight follow them on every
+    // way out.
+    Trapped("frmScanBatchBin", [&] {
+        if (!receivals.empty()) StoreLists(objBatch, receivals);
+        objBatch.UpdateBatchWeightFromBins();
+    });
 }
 
 }  // namespace ostrel::intake
