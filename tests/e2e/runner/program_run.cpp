@@ -9,7 +9,7 @@
 
 namespace ostrel::e2e {
 
-int RunProgram(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env) {
+pid_t StartProgram(const std::string& path, const ProgramEnv& env) {
     std::fflush(nullptr);  // nothing buffered twice after the fork
     const pid_t child = ::fork();
     if (child < 0) return -1;
@@ -19,11 +19,18 @@ int RunProgram(const std::string& path, const std::vector<std::pair<std::string,
         std::perror(path.c_str());
         ::_exit(127);
     }
+    return child;
+}
+
+int WaitProgram(pid_t program) {
+    if (program < 0) return -1;
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0)
+    while (::waitpid(program, &status, 0) < 0)
         if (errno != EINTR) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
+
+int RunProgram(const std::string& path, const ProgramEnv& env) { return WaitProgram(StartProgram(path, env)); }
 
 }  // namespace ostrel::e2e

@@ -1,12 +1,22 @@
 #pragma once
 // Runs a program to its end with settings of its own added to the runner's environment.
+#include <sys/types.h>
+
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ostrel::e2e {
 
+using ProgramEnv = std::vector<std::pair<std::string, std::string>>;
+
 // The exit status, or 128 + the signal that ended the program; -1 when it could not start.
-int RunProgram(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env);
+int RunProgram(const std::string& path, const ProgramEnv& env);
+
+// The same in two steps, for a test that acts on the process while it runs (ends it with a
+// signal, as a power cut would): StartProgram gives its process id (-1 when it could not be
+// started), WaitProgram its exit status as RunProgram does.
+pid_t StartProgram(const std::string& path, const ProgramEnv& env);
+int WaitProgram(pid_t program);
 
 }  // namespace ostrel::e2e
