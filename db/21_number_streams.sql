@@ -190,3 +190,21 @@ BEGIN
         WHERE tblNumberStreamAlloc.AllocDateTime = '9999-12-31';
 END;
 $$;
+
+-- sp_lib_MarkStreamCodeTaken(stream, code)
+--   A code that a record took without the stream handing it out (the number of a preprinted
+--   label, written in the stream's form) is committed, so that generation passes over it and
+--   nobody can type it: a code without a row, given back, or reserved more than a day ago is
+--   dated '31 Dec 9999'. A younger reservation stays its record's. The free-entry stream and a
+--   stream that is not on file keep no rows. Can be repeated.
+CREATE FUNCTION sp_lib_MarkStreamCodeTaken(p_stream integer, p_code text)
+RETURNS void
+LANGUAGE sql
+AS $$
+    INSERT INTO tblNumberStreamAlloc
+    SELECT s.NumberStreamID, p_code, '9999-12-31' FROM tblNumberStreams s
+     WHERE s.NumberStreamID = p_stream AND p_stream <> 10 AND coalesce(p_code, '') <> ''
+    ON CONFLICT (NumberStreamID, AllocRef) DO UPDATE SET AllocDateTime = '9999-12-31'
+     WHERE tblNumberStreamAlloc.AllocDateTime IS NULL
+        OR tblNumberStreamAlloc.AllocDateTime < getdate() - interval '1 day';
+$$;

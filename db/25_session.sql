@@ -68,7 +68,8 @@ $$;
 -- session not marked terminated that no connection to this database names. A program's
 -- connections carry its session's name, 'ostrel session ' and the session number (libpq's
 -- application_name), from before the session's row is written and on every reconnect, so the
--- rows of a running program are never touched. The session rows themselves stay as they are:
+-- rows of a running program are never touched; nor are those of a packing session whose lock
+-- a connection holds (PackSessionLive). The session rows themselves stay as they are:
 -- a program whose connection is only lost for a while comes back to them. Returns the number
 -- of rows removed.
 CREATE OR REPLACE FUNCTION sp_lib_ClearLostSessionWork()
@@ -85,7 +86,8 @@ BEGIN
      WHERE coalesce(s.Terminated, 0) = 0
        AND NOT EXISTS (SELECT 1 FROM pg_stat_activity a
                         WHERE a.datname = current_database()
-                          AND a.application_name = 'ostrel session ' || s.SessionXID);
+                          AND a.application_name = 'ostrel session ' || s.SessionXID)
+       AND NOT PackSessionLive(s.SessionXID);
     IF cardinality(lost) = 0 THEN
         RETURN 0;
     END IF;

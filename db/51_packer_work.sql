@@ -76,53 +76,104 @@ SELECT sp.ProduceXID, sum(coalesce(s.Qty, 0)) AS Qty
  GROUP BY sp.ProduceXID;
 
 -- ---------------------------------------------------------------------------------------
--- MovedCartonSummary(carton, pallet, line): the summary of the pallet that counts a carton
--- with no summary link of its own (tblSummItemsBase), as some packers write cartons: the one a
--- box move takes the carton's quantity from. The carton's produce is read from its cached
--- internal label (tblLabelCache), else from its line code (the one its label data names,
--- else the reference code given: the work row's line), with the batch of its label data
--- and its own item type.
--- Of the pallet's summaries with a quantity, the first of: the carton's batch, then the most
--- of its produce attributes alike, then a quantity beyond the summary's linked cartons (the
--- part that unlinked cartons make up), then the lowest SummaryXID. Null when the pallet
--- holds no summary with a quantity.
-CREATE OR REPLACE FUNCTION MovedCartonSummary(cartonxid bigint, palletxid bigint, linerefcodeid bigint)
-RETURNS bigint
+-- MovedCartonSummaries(session): for each of the session's work rows whose carton has no
+-- summary link of its own (tblSummItemsBase), as older rows may hold, the summary of the
+-- carton's pallet that counts it: the one a box move takes the carton's quantity from.
+--
+-- The carton's produce is read from its cached internal label (tblLabelCache), else from its
+-- line code (the one its label data names, else the work row's line: the reference code the
+-- loader leaves in its SummaryXID), with the batch of its label data and its own item type.
+-- Its own summaries are those of its pallet most like it, whatever their quantity: the
+-- carton's batch first, then the most of its produce attributes alike. The cartons are
+-- counted out over their own summaries as one set, each summary taking no more of them than
+-- its quantity beyond the cartons linked to it, the lowest SummaryXID first; a carton left
+-- over, or one whose summaries hold no quantity, is counted by none (null) rather than by a
+-- summary of another produce. Cartons with the fewest own summaries are counted first, so that
+-- they are not crowded out by cartons that could go elsewhere.
+CREATE OR REPLACE FUNCTION MovedCartonSummaries(sessionxid bigint)
+RETURNS TABLE (CartonXID bigint, SummaryXID bigint)
 LANGUAGE plpgsql
 STABLE
 AS $$
+#variable_conflict use_column
 DECLARE
-    chosen bigint;
+    summaries bigint[];
+    room integer[];
+    carton record;
+    candidate bigint;
+    slot integer;
 BEGIN
-    WITH carton AS (
-        SELECT coalesce(c.ProduceTypeID, ln.ProduceTypeID) AS ProduceTypeID,
-               coalesce(c.VarietyID, ln.VarietyID) AS VarietyID,
-               coalesce(c.GradeID, ln.GradeID) AS GradeID,
-               coalesce(c.ColourID, ln.ColourID) AS ColourID,
-               coalesce(c.BrandID, ln.BrandID) AS BrandID,
-               coalesce(c.ClassID, ln.ClassID) AS ClassID,
-               coalesce(c.ItemTypeID, ln.ItemTypeID, i.ItemTypeID) AS ItemTypeID,
-               d.BatchXID
-          FROM (SELECT cartonxid AS ItemXID) k
-          LEFT JOIN tblItems i ON i.ItemXID = k.ItemXID
-          LEFT JOIN tblItemAddlPackData d ON d.ItemXID = k.ItemXID
-          LEFT JOIN tblLabelCache c ON c.ItemXID = k.ItemXID
-          LEFT JOIN tblEntitiesRefCodes ln ON ln.RefCodeID = coalesce(d.GradingLineBinID, linerefcodeid))
-    SELECT si.SummaryXID INTO chosen
-      FROM carton k, tblSummItems si
-      JOIN tblSummary s ON s.SummaryXID = si.SummaryXID
-      LEFT JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID
-      LEFT JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
-     WHERE si.ItemXID = palletxid AND coalesce(s.Qty, 0) > 0
-     ORDER BY (p.BatchXID = k.BatchXID) IS TRUE DESC,
-              ((p.ProduceTypeID = k.ProduceTypeID) IS TRUE)::int + ((p.VarietyID = k.VarietyID) IS TRUE)::int +
-              ((p.GradeID = k.GradeID) IS TRUE)::int + ((p.ColourID = k.ColourID) IS TRUE)::int +
-              ((p.BrandID = k.BrandID) IS TRUE)::int + ((p.ClassID = k.ClassID) IS TRUE)::int +
-              ((p.ItemTypeID = k.ItemTypeID) IS TRUE)::int DESC,
-              s.Qty > (SELECT count(*) FROM tblSummItemsBase b WHERE b.SummaryXID = si.SummaryXID) DESC,
-              si.SummaryXID
-     LIMIT 1;
-    RETURN chosen;
+    -- The room of each summary on the cartons' pallets, in whole cartons.
+    SELECT coalesce(array_agg(s.SummaryXID ORDER BY s.SummaryXID), '{}'),
+           coalesce(array_agg(greatest(ceil(coalesce(s.Qty, 0) -
+                                             (SELECT count(*) FROM tblSummItemsBase b
+                                               WHERE b.SummaryXID = s.SummaryXID)), 0)::integer
+                              ORDER BY s.SummaryXID), '{}')
+      INTO summaries, room
+      FROM tblSummary s
+     WHERE s.SummaryXID IN (SELECT si.SummaryXID
+                              FROM tblSummItems si
+                              JOIN tblTempJAZPack t ON t.ParentItemXID = si.ItemXID
+                             WHERE t.SessionID = sessionxid);
+    FOR carton IN
+        WITH cartons AS (
+            SELECT DISTINCT ON (t.ItemXID)
+                   t.ItemXID,
+                   t.ParentItemXID,
+                   coalesce(c.ProduceTypeID, ln.ProduceTypeID) AS ProduceTypeID,
+                   coalesce(c.VarietyID, ln.VarietyID) AS VarietyID,
+                   coalesce(c.GradeID, ln.GradeID) AS GradeID,
+                   coalesce(c.ColourID, ln.ColourID) AS ColourID,
+                   coalesce(c.BrandID, ln.BrandID) AS BrandID,
+                   coalesce(c.ClassID, ln.ClassID) AS ClassID,
+                   coalesce(c.ItemTypeID, ln.ItemTypeID, i.ItemTypeID) AS ItemTypeID,
+                   d.BatchXID
+              FROM tblTempJAZPack t
+              LEFT JOIN tblItems i ON i.ItemXID = t.ItemXID
+              LEFT JOIN tblItemAddlPackData d ON d.ItemXID = t.ItemXID
+              LEFT JOIN tblLabelCache c ON c.ItemXID = t.ItemXID
+              LEFT JOIN tblEntitiesRefCodes ln ON ln.RefCodeID = coalesce(d.GradingLineBinID, t.SummaryXID)
+             WHERE t.SessionID = sessionxid
+               AND t.ItemXID IS NOT NULL
+               AND NOT EXISTS (SELECT 1 FROM tblSummItemsBase b WHERE b.ItemBaseXID = t.ItemXID)
+             ORDER BY t.ItemXID, t.BEUniqueID),
+        scored AS (
+            SELECT k.ItemXID, si.SummaryXID,
+                   ((p.BatchXID = k.BatchXID) IS TRUE)::int * 8 +
+                   ((p.ProduceTypeID = k.ProduceTypeID) IS TRUE)::int + ((p.VarietyID = k.VarietyID) IS TRUE)::int +
+                   ((p.GradeID = k.GradeID) IS TRUE)::int + ((p.ColourID = k.ColourID) IS TRUE)::int +
+                   ((p.BrandID = k.BrandID) IS TRUE)::int + ((p.ClassID = k.ClassID) IS TRUE)::int +
+                   ((p.ItemTypeID = k.ItemTypeID) IS TRUE)::int AS likeness
+              FROM cartons k
+              JOIN tblSummItems si ON si.ItemXID = k.ParentItemXID
+              LEFT JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID
+              LEFT JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID),
+        own AS (
+            SELECT ItemXID, SummaryXID
+              FROM (SELECT ItemXID, SummaryXID, likeness,
+                           max(likeness) OVER (PARTITION BY ItemXID) AS best
+                      FROM scored) x
+             WHERE likeness = best)
+        SELECT k.ItemXID,
+               coalesce(array_agg(DISTINCT o.SummaryXID ORDER BY o.SummaryXID)
+                            FILTER (WHERE o.SummaryXID IS NOT NULL), '{}') AS summaries
+          FROM cartons k
+          LEFT JOIN own o ON o.ItemXID = k.ItemXID
+         GROUP BY k.ItemXID
+         ORDER BY count(DISTINCT o.SummaryXID), k.ItemXID
+    LOOP
+        CartonXID := carton.ItemXID;
+        SummaryXID := NULL;
+        FOREACH candidate IN ARRAY carton.summaries LOOP
+            slot := array_position(summaries, candidate);
+            IF room[slot] > 0 THEN
+                room[slot] := room[slot] - 1;
+                SummaryXID := candidate;
+                EXIT;
+            END IF;
+        END LOOP;
+        RETURN NEXT;
+    END LOOP;
 END
 $$;
 

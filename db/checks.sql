@@ -59,6 +59,22 @@ SELECT p.ProduceXID, p.ProductTypeStr, p.BatchXID, p.ReceivalXID
  WHERE NOT EXISTS (SELECT 1 FROM tblSummProduce sp WHERE sp.ProduceXID = p.ProduceXID)
  ORDER BY 1;
 
+-- check: produce_on_one_pallet
+-- A produce row of packed produce belongs to one pallet: the summaries that name it all lie on
+-- the same pallet or packed bin (items of status PCP or PCB, what the packers pack onto and
+-- move cartons between), so that its pack count is that pallet's. Raw produce (RWU) is not
+-- judged here: it is named by the summary that lies on each of its raw bins.
+SELECT sp.ProduceXID, count(DISTINCT si.ItemXID) AS pallets,
+       string_agg(DISTINCT coalesce(i.OtherCode::text, i.ItemXID::text), ', ') AS on_pallets
+  FROM tblSummProduce sp
+  JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
+  JOIN tblSummItems si ON si.SummaryXID = sp.SummaryXID
+  JOIN tblItems i ON i.ItemXID = si.ItemXID AND i.ItemStatusStr IN ('PCP', 'PCB')
+ WHERE p.ProductTypeStr IS DISTINCT FROM 'RWU'
+ GROUP BY sp.ProduceXID
+HAVING count(DISTINCT si.ItemXID) > 1
+ ORDER BY 1;
+
 -- check: raw_produce_on_its_receival
 -- The raw produce of a receival lies on that receival's own raw bins, through the receival's
 -- summaries, and a receival's raw-bin summaries name only that receival's produce. Raw produce
@@ -114,31 +130,67 @@ SELECT 'tblTempSumm', w.SessionID, count(*)
 -- A number handed out by a number stream for a pallet, bin, receival, batch, consignment,
 -- transfer or trip names one record of its kind. Numbers are unique within their stream only:
 -- two streams may print the same number. Raw bins are left out: their numbers are the
--- growers' own.
+-- growers' own. So is the free-entry stream, which hands out nothing: its codes are typed, or
+-- stand for no number at all (the trip "-" of a carrier without a trip stream).
 SELECT 'item ' || ItemStatusStr AS kind, ItemRefStreamID AS stream, OtherCode::text AS number, count(*) AS records
   FROM tblItems
- WHERE ItemStatusStr IN ('PCP', 'PCB') AND ItemRefStreamID IS NOT NULL AND btrim(coalesce(OtherCode, '')) <> ''
+ WHERE ItemStatusStr IN ('PCP', 'PCB') AND ItemRefStreamID <> 10 AND btrim(coalesce(OtherCode, '')) <> ''
  GROUP BY ItemStatusStr, ItemRefStreamID, OtherCode HAVING count(*) > 1
 UNION ALL
 SELECT 'receival', ReceivalNumStreamID, ReceivalNum::text, count(*)
-  FROM tblReceivals WHERE ReceivalNumStreamID IS NOT NULL AND btrim(coalesce(ReceivalNum, '')) <> ''
+  FROM tblReceivals WHERE ReceivalNumStreamID <> 10 AND btrim(coalesce(ReceivalNum, '')) <> ''
  GROUP BY ReceivalNumStreamID, ReceivalNum HAVING count(*) > 1
 UNION ALL
 SELECT 'batch', BatchRefStreamID, BatchRef::text, count(*)
-  FROM tblBatches WHERE BatchRefStreamID IS NOT NULL AND btrim(coalesce(BatchRef, '')) <> ''
+  FROM tblBatches WHERE BatchRefStreamID <> 10 AND btrim(coalesce(BatchRef, '')) <> ''
  GROUP BY BatchRefStreamID, BatchRef HAVING count(*) > 1
 UNION ALL
 SELECT 'consignment', SaleRefStreamID, SaleRef::text, count(*)
-  FROM tblSales WHERE SaleRefStreamID IS NOT NULL AND btrim(coalesce(SaleRef, '')) <> ''
+  FROM tblSales WHERE SaleRefStreamID <> 10 AND btrim(coalesce(SaleRef, '')) <> ''
  GROUP BY SaleRefStreamID, SaleRef HAVING count(*) > 1
 UNION ALL
 SELECT 'transfer', TransferRefStreamID, TransferRef::text, count(*)
-  FROM tblStockTransfer WHERE TransferRefStreamID IS NOT NULL AND btrim(coalesce(TransferRef, '')) <> ''
+  FROM tblStockTransfer WHERE TransferRefStreamID <> 10 AND btrim(coalesce(TransferRef, '')) <> ''
  GROUP BY TransferRefStreamID, TransferRef HAVING count(*) > 1
 UNION ALL
 SELECT 'trip', TripRefStreamID, TripRef::text, count(*)
-  FROM tblCarrierTrips WHERE TripRefStreamID IS NOT NULL AND btrim(coalesce(TripRef, '')) <> ''
+  FROM tblCarrierTrips WHERE TripRefStreamID <> 10 AND btrim(coalesce(TripRef, '')) <> ''
  GROUP BY TripRefStreamID, TripRef HAVING count(*) > 1
+ ORDER BY 1, 2, 3;
+
+-- check: number_taken_in_its_stream
+-- A record's number is taken in its stream, so that the stream never hands it out again:
+-- committed (dated 31 Dec 9999), or, in a strict stream, without a row and below the stream's
+-- next number (a strict stream forgets the codes it has committed). A number given back (no
+-- date) or only reserved is free to the next record. Raw bins (the growers' own numbers), the
+-- free-entry stream and streams not on file hand out nothing, and are left out.
+WITH numbered (kind, stream, number) AS (
+    SELECT 'item ' || ItemStatusStr, ItemRefStreamID, OtherCode::text
+      FROM tblItems WHERE ItemStatusStr IS DISTINCT FROM 'RWU'
+    UNION ALL
+    SELECT 'receival', ReceivalNumStreamID, ReceivalNum::text FROM tblReceivals
+    UNION ALL
+    SELECT 'batch', BatchRefStreamID, BatchRef::text FROM tblBatches
+    UNION ALL
+    SELECT 'consignment', SaleRefStreamID, SaleRef::text FROM tblSales
+    UNION ALL
+    SELECT 'transfer', TransferRefStreamID, TransferRef::text FROM tblStockTransfer
+    UNION ALL
+    SELECT 'trip', TripRefStreamID, TripRef::text FROM tblCarrierTrips
+)
+SELECT r.kind, r.stream, r.number,
+       CASE WHEN a.NumberStreamID IS NULL THEN 'never handed out'
+            WHEN a.AllocDateTime IS NULL THEN 'given back'
+            ELSE 'reserved, not committed' END AS fault
+  FROM numbered r
+  JOIN tblNumberStreams s ON s.NumberStreamID = r.stream
+  LEFT JOIN tblNumberStreamAlloc a ON a.NumberStreamID = r.stream AND a.AllocRef = r.number
+ WHERE r.stream <> 10
+   AND btrim(coalesce(r.number, '')) <> ''
+   AND a.AllocDateTime IS DISTINCT FROM '9999-12-31'
+   AND NOT (a.NumberStreamID IS NULL AND coalesce(s.StrictIncrease, 1) <> 0
+            AND r.number COLLATE "C" < sp_lib_StreamCode(s.PrefixText, s.DigitCount, s.SuffixText,
+                    greatest(coalesce(s._NextNum, 0), coalesce(s.StartNumber, 0))) COLLATE "C")
  ORDER BY 1, 2, 3;
 
 -- check: carton_in_pair_batch
@@ -168,6 +220,22 @@ SELECT w.ItemXID, d.BatchXID, w.PackerShedRef::text, w.BlockCode::text, 'batch o
   JOIN tblEntitiesRefCodes blk ON blk.RefCode1 = w.BlockCode AND blk.RefCodeCatID = od.DefJAZBlockRefCodeCatID
  WHERE w.BlockCode IS NOT NULL
    AND (b.GrowerEntityID IS DISTINCT FROM blk.OwnerEntityID OR b.BlockNum IS DISTINCT FROM blk.RefCode1)
+ ORDER BY 1;
+
+-- check: carton_serial_names_one_carton
+-- A carton serial names one carton: no two cartons on file (items) carry label data with the
+-- same CartonRef. The scope is every carton of every line, packer and owner, for the packers
+-- find a carton by its serial alone (the loaders linking scanned cartons, the pallet pick by a
+-- box label, the carton query, the typed box on file). A serial is a number: zeros printed in
+-- front of it on a label make no other carton. Label data of no item names no carton and is
+-- left out: a loader writes it before the commit, which may then be declined or lose the
+-- carton to another terminal.
+SELECT d.CartonRef, count(*) AS cartons, string_agg(d.ItemXID::text, ',' ORDER BY d.ItemXID) AS items
+  FROM tblItemAddlPackData d
+  JOIN tblItems c ON c.ItemXID = d.ItemXID
+ WHERE d.CartonRef IS NOT NULL
+ GROUP BY d.CartonRef
+HAVING count(*) > 1
  ORDER BY 1;
 
 -- check: no_transaction_left_open

@@ -55,11 +55,17 @@ double PackedContainer::CreateItem(const std::string& number) const {
     const std::string code = StoredCode(number);
     const double itemID = DrawFullAutoID("tblItems", "ItemXID");
     const std::string id = SqlID(itemID);
+    // The label's number is the container's from now on, and its stream passes over it: a
+    // container that its stream numbers later never takes it.
+    DbTransaction work;
+    if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
     WriteRecord(
         "INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, barcode, OtherCode, RecursionDepth, IsHidden, "
         "PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, itemWeight) VALUES (" +
         id + ", " + id + ", " + sql::Number(itemTypeID_) + ", ' ', " + sql::Text(code) + ", 2, 0, 0, " +
         sql::Number(streamID_) + ", " + sql::Text(statusStr_) + ", " + sql::Number(GetOwnerEntityID()) + ", 0)");
+    WriteRecord("SELECT sp_lib_MarkStreamCodeTaken(" + sql::Number(streamID_) + ", " + sql::Text(code) + ")");
+    if (!work.Commit()) throw AppError(kErrTransactionLost, "The new container " + code + " could not be kept");
     return itemID;
 }
 

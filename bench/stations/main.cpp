@@ -1,5 +1,5 @@
 // bench_stations [--quick] [FIGURE...]: the station figures (start-up, scan, statement, commit,
-// memory, scale) against the throw-away cluster, printed as one table. --quick takes small
+// memory, scale, growth) against the throw-away cluster, printed as one table. --quick takes small
 // counts and one or two runs: a check that every figure can be taken, not a measurement.
 // --statements writes the statements each figure measures to standard error.
 #include <unistd.h>
@@ -61,9 +61,9 @@ void ShowStatements(const BenchSettings& settings, const std::string& heading, c
 
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<void(const BenchSettings&, ResultTable&)>> figures = {
-        {"start-up", StartUp}, {"scan", Scan},     {"statement", Statement},
-        {"commit", Commit},    {"memory", Memory}, {"scale", Scale}};
-    const char* order[] = {"start-up", "scan", "statement", "commit", "memory", "scale"};
+        {"start-up", StartUp}, {"scan", Scan},   {"statement", Statement}, {"commit", Commit},
+        {"memory", Memory},    {"scale", Scale}, {"growth", Growth}};
+    const char* order[] = {"start-up", "scan", "statement", "commit", "memory", "scale", "growth"};
     bool quick = false;
     bool statements = false;
     std::vector<std::string> chosen;
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
         } else if (figures.contains(arg)) {
             chosen.push_back(arg);
         } else {
-            std::cerr
-                << "usage: bench_stations [--quick] [--statements] [start-up|scan|statement|commit|memory|scale ...]\n";
+            std::cerr << "usage: bench_stations [--quick] [--statements] "
+                         "[start-up|scan|statement|commit|memory|scale|growth ...]\n";
             return 2;
         }
     }

@@ -15,6 +15,8 @@ namespace {
 std::string LogFile() { return ostrel::testsupport::ClusterDir() + "/server.log"; }
 
 constexpr std::string_view kStatement = "LOG:  statement: ";
+constexpr std::string_view kDuration = "LOG:  duration: ";
+constexpr std::string_view kTimedStatement = " ms  statement: ";
 
 // Literals that change from run to run (times, new ids) do not make two statements differ.
 std::string Shape(const std::string& statement) {
@@ -40,38 +42,78 @@ void StatementLog::LogEverySession(const std::string& dbname) {
     ostrel::testsupport::RunSuperuserSql("postgres", "ALTER DATABASE " + dbname + " SET log_statement = 'all'");
 }
 
+void StatementLog::LogEverySessionWithTimes(const std::string& dbname) {
+    ostrel::testsupport::RunSuperuserSql("postgres",
+                                         "ALTER DATABASE " + dbname + " SET log_min_duration_statement = 0");
+}
+
 StatementLog::StatementLog() : mark_(std::filesystem::file_size(LogFile())) {}
 
-Statements StatementLog::Since() const {
+TimedStatements StatementLog::TimedSince() const {
     std::ifstream in(LogFile());
     in.seekg(static_cast<std::streamoff>(mark_));
-    Statements out;
+    TimedStatements out;
     bool inStatement = false;
     for (std::string line; std::getline(in, line);) {
         // The server writes the later lines of a message behind a tab.
         if (inStatement && !line.empty() && line.front() == '\t') {
-            out.back() += "\n" + line.substr(1);
+            out.back().text += "\n" + line.substr(1);
             continue;
         }
-        const std::size_t at = line.find(kStatement);
-        inStatement = at != std::string::npos;
-        if (inStatement) out.push_back(line.substr(at + kStatement.size()));
+        inStatement = false;
+        if (const std::size_t at = line.find(kStatement); at != std::string::npos) {
+            out.push_back({0, line.substr(at + kStatement.size())});
+            inStatement = true;
+        } else if (const std::size_t d = line.find(kDuration); d != std::string::npos) {
+            const std::size_t text = line.find(kTimedStatement, d);
+            if (text == std::string::npos) continue;
+            out.push_back({std::stod(line.substr(d + kDuration.size())), line.substr(text + kTimedStatement.size())});
+            inStatement = true;
+        }
     }
-    for (std::string& statement : out) statement = CallersText(statement);
+    for (TimedStatement& statement : out) statement.text = CallersText(statement.text);
     return out;
 }
 
-Measured MeasuredPart(const Statements& with, const Statements& without) {
+Statements StatementLog::Since() const {
+    Statements out;
+    for (TimedStatement& statement : TimedSince()) out.push_back(std::move(statement.text));
+    return out;
+}
+
+namespace {
+
+// How many statements the two runs share at the head and at the tail.
+std::pair<std::size_t, std::size_t> CommonEnds(const Statements& with, const Statements& without) {
     std::size_t head = 0;
     while (head < with.size() && head < without.size() && Shape(with[head]) == Shape(without[head])) ++head;
     std::size_t tail = 0;
     while (tail < with.size() - head && tail < without.size() - head &&
            Shape(with[with.size() - 1 - tail]) == Shape(without[without.size() - 1 - tail]))
         ++tail;
+    return {head, tail};
+}
+
+Statements Texts(const TimedStatements& timed) {
+    Statements texts;
+    for (const TimedStatement& s : timed) texts.push_back(s.text);
+    return texts;
+}
+
+}  // namespace
+
+Measured MeasuredPart(const Statements& with, const Statements& without) {
+    const auto [head, tail] = CommonEnds(with, without);
     Measured m;
     m.head.assign(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(head));
     m.part.assign(with.begin() + static_cast<std::ptrdiff_t>(head), with.end() - static_cast<std::ptrdiff_t>(tail));
     return m;
+}
+
+TimedStatements MeasuredTimes(const TimedStatements& with, const TimedStatements& without) {
+    const auto [head, tail] = CommonEnds(Texts(with), Texts(without));
+    return TimedStatements(with.begin() + static_cast<std::ptrdiff_t>(head),
+                           with.end() - static_cast<std::ptrdiff_t>(tail));
 }
 
 }  // namespace ostrel::bench

@@ -31,5 +31,6 @@ void Statement(const BenchSettings& settings, ResultTable& table);
 void Commit(const BenchSettings& settings, ResultTable& table);
 void Memory(const BenchSettings& settings, ResultTable& table);
 void Scale(const BenchSettings& settings, ResultTable& table);
+void Growth(const BenchSettings& settings, ResultTable& table);
 
 }  // namespace ostrel::bench

@@ -1,5 +1,7 @@
 #include "bench/stations/station_db.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -31,6 +33,23 @@ const std::vector<std::string> kAllStationRows = {
     "db/demo/20_users.sql",
 };
 
+// Every demo file, in the order db/load.sh loads them.
+std::vector<std::string> EveryDemoFile() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ostrel::testsupport::SourceDir() + "/db/demo"))
+        if (entry.path().extension() == ".sql") files.push_back("db/demo/" + entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool quickGrowth = false;
+
+// The columns of grow_size (see db/grow/grow.sql): pallets, cartons, receivals, batches, open.
+std::string GrowSizeRow() {
+    return quickGrowth ? "SELECT 4000::bigint, 40::bigint, 800::bigint, 400::bigint, 300::bigint"
+                       : "SELECT 200000::bigint, 40::bigint, 40000::bigint, 20000::bigint, 300::bigint";
+}
+
 std::string Read(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -41,9 +60,13 @@ std::string Read(const std::string& path) {
 // The rows are loaded once; a clone of a database is much cheaper than loading them again.
 class FilledTemplate {
 public:
-    explicit FilledTemplate(const std::vector<std::string>& files) {
+    explicit FilledTemplate(const std::vector<std::string>& files, bool grown = false) {
         for (const std::string& file : files)
             ostrel::testsupport::RunSuperuserSql(db_.name(), Read(ostrel::testsupport::SourceDir() + "/" + file));
+        if (grown)
+            ostrel::testsupport::RunSuperuserSql(
+                db_.name(), "CREATE TEMP TABLE grow_size (pallets, cartons, receivals, batches, open) AS " +
+                                GrowSizeRow() + ";\n" + Read(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql"));
         ostrel::testsupport::RunSuperuserSql(db_.name(), "ANALYZE");
     }
     const std::string& name() const { return db_.name(); }
@@ -54,7 +77,25 @@ private:
 
 }  // namespace
 
+void ChooseGrownSize(bool quick) { quickGrowth = quick; }
+
+std::string GrownSizes(bool quick) {
+    return quick ? "Grown by 4,000 sent pallets of 40 cartons, 800 receivals, 400 batches and 300 open pallets "
+                   "(a quick run)."
+                 : "Grown by five seasons: 200,000 sent pallets of 40 cartons (8 million cartons), 40,000 "
+                   "receivals with 200,000 raw bins, 20,000 batches, 25,000 sent consignments, and 300 open "
+                   "pallets, 300 finished ones not yet sent, 20 open batches and 10 consignments being loaded.";
+}
+
 const std::string& StationDatabase::RowsTemplate(DemoRows rows) {
+    if (rows == DemoRows::Grown) {
+        static const FilledTemplate grown(EveryDemoFile(), true);
+        return grown.name();
+    }
+    if (rows == DemoRows::Everything) {
+        static const FilledTemplate every(EveryDemoFile());
+        return every.name();
+    }
     if (rows == DemoRows::AllStations) {
         static const FilledTemplate all(kAllStationRows);
         return all.name();
@@ -63,8 +104,12 @@ const std::string& StationDatabase::RowsTemplate(DemoRows rows) {
     return packers.name();
 }
 
-StationDatabase::StationDatabase(bool logStatements, DemoRows rows) : db_(RowsTemplate(rows)) {
-    if (logStatements) StatementLog::LogEverySession(db_.name());
+StationDatabase::StationDatabase(bool logStatements, DemoRows rows)
+    : StationDatabase(logStatements ? LogStatements::Texts : LogStatements::None, rows) {}
+
+StationDatabase::StationDatabase(LogStatements log, DemoRows rows) : db_(RowsTemplate(rows)) {
+    if (log == LogStatements::Texts) StatementLog::LogEverySession(db_.name());
+    if (log == LogStatements::WithTimes) StatementLog::LogEverySessionWithTimes(db_.name());
 }
 
 }  // namespace ostrel::bench

@@ -46,7 +46,7 @@ std::vector<Wait> ReadTimes(const std::string& path) {
 }  // namespace
 
 StationProcess::StationProcess(const std::string& program, const std::string& script,
-                               const std::string& connectionString)
+                               const std::string& connectionString, const std::vector<std::string>& settings)
     : folder_(MakeFolder()) {
     std::ofstream(folder_ + "/script") << script;
     const std::string times = folder_ + "/times";
@@ -62,6 +62,7 @@ StationProcess::StationProcess(const std::string& program, const std::string& sc
         ::unsetenv("RFTERM_TRANSCRIPT");
         ::setenv("OSTREL_CONNECTION", connectionString.c_str(), 1);
         ::setenv("OSTREL_HOME", home.c_str(), 1);
+        for (const std::string& setting : settings) ::putenv(const_cast<char*>(setting.c_str()));
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         std::perror(program.c_str());
         ::_exit(127);

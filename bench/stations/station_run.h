@@ -31,7 +31,9 @@ struct RunResult {
 
 class StationProcess {
 public:
-    StationProcess(const std::string& program, const std::string& script, const std::string& connectionString);
+    // settings: NAME=VALUE lines for the program's environment beside the script backend's.
+    StationProcess(const std::string& program, const std::string& script, const std::string& connectionString,
+                   const std::vector<std::string>& settings = {});
     ~StationProcess();
     StationProcess(const StationProcess&) = delete;
     StationProcess& operator=(const StationProcess&) = delete;

@@ -58,5 +58,13 @@ INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (100803, 100501);
 -- The batch counts its one raw bin: a batch with no raw produce cannot be finalised.
 UPDATE tblBatches SET _TotalUnitCount = 1 WHERE BatchXID = 100501;
 
+-- The pallet, bin and receival numbers are taken in their streams too (the raw bin's is the
+-- grower's own).
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (101, 'P000001', '9999-12-31'),
+    (102, 'B000001', '9999-12-31'),
+    (104, 'RCV00001', '9999-12-31')
+ON CONFLICT DO NOTHING;
+
 -- The auto numbers start above the rows written here.
 SELECT CatchUpAutoIDs();

@@ -122,3 +122,13 @@ INSERT INTO tblSummary (SummaryXID, Qty) VALUES (3406, 0.99);
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (3406, 3206);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (3406, 3501);
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (3406, 100101, NULL);
+
+-- The receival and bin numbers above are taken in their streams.
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (104, 'RCV03101', '9999-12-31'),
+    (104, 'RCV03102', '9999-12-31'),
+    (104, 'RCV03103', '9999-12-31'),
+    (104, 'RCV03104', '9999-12-31'),
+    (104, 'RCV03105', '9999-12-31'),
+    (102, 'B003501', '9999-12-31')
+ON CONFLICT DO NOTHING;

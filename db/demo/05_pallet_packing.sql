@@ -38,3 +38,8 @@ INSERT INTO tblSummary (SummaryXID, Qty) VALUES (4801, 50);
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (4801, 4701);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (4801, 4601);
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (4801, 100101, NULL);
+
+-- The pallet's number is taken: a new pallet never takes it.
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (101, 'P000040', '9999-12-31')
+ON CONFLICT DO NOTHING;

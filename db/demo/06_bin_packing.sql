@@ -32,8 +32,11 @@ INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRe
         GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList)
 VALUES (5001, 100001, 0, 'BAT', 'BT05001', 105, 100001, 100101, 102, 1201, 1, 100012, 100121, 'P', '-', '-');
 
--- New batches are numbered past this one.
-INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES (105, 'BT05001', '9999-12-31')
+-- New batches are numbered past this one, and new bins past the bins below.
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (105, 'BT05001', '9999-12-31'),
+    (102, 'B005002', '9999-12-31'),
+    (102, 'B005003', '9999-12-31')
 ON CONFLICT DO NOTHING;
 
 -- Lines into bulk bins: Gala large, Fuji extra large, Packham large.

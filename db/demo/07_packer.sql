@@ -67,7 +67,8 @@ INSERT INTO tblSummSales (SummaryXID, SaleXID) VALUES (100804, 101001);
 -- The pallet numbers on file are taken in their stream.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
     (101, 'P000001', '9999-12-31'),
-    (101, 'P000002', '9999-12-31');
+    (101, 'P000002', '9999-12-31')
+ON CONFLICT DO NOTHING;
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
     (106, 'C00001', '9999-12-31');
 

@@ -117,11 +117,12 @@ INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES
     (120801, 100101, NULL), (120802, 100101, NULL), (120803, 100102, 100302),
     (120804, 100102, 100302), (120805, 100102, 100302);
 
--- The pallet numbers on file are taken in their stream.
+-- The pallet and batch numbers above are taken in their streams.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
     (101, 'P000060', '9999-12-31'),
     (101, 'P000061', '9999-12-31'),
-    (101, 'P000062', '9999-12-31');
+    (101, 'P000062', '9999-12-31'),
+    (105, 'BT00060', '9999-12-31');
 
 -- The auto numbers start above the rows written here.
 SELECT CatchUpAutoIDs();

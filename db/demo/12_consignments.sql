@@ -193,3 +193,19 @@ INSERT INTO tblOrderProduce (OrderProduceXID, OrderXID, ProduceTypeID, VarietyID
 
 INSERT INTO tblSummOrders (SummaryXID, BuyerOrderProduceXID, SuppOrderXID, _BuyerOrderXID) VALUES
     (7776, 135911, 135901, 135902);
+
+-- ---------------------------------------------------------------------------------------
+-- The pallet, consignment and trip numbers above are taken in their streams (the transfer's
+-- is typed, in the free-entry stream).
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (101, 'P000075', '9999-12-31'),
+    (101, 'P000076', '9999-12-31'),
+    (101, 'P000077', '9999-12-31'),
+    (101, 'P000078', '9999-12-31'),
+    (101, 'P000079', '9999-12-31'),
+    (101, 'P000080', '9999-12-31'),
+    (106, 'C00075', '9999-12-31'),
+    (106, 'C00076', '9999-12-31'),
+    (106, 'C00077', '9999-12-31'),
+    (135701, 'SW0900', '9999-12-31')
+ON CONFLICT DO NOTHING;

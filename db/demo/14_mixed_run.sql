@@ -61,11 +61,13 @@ INSERT INTO tblSummLocation (SummaryXID, LocationID) VALUES (150401, 100101), (1
 INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) VALUES
     (150401, 150211), (150401, 150212), (150401, 150213), (150402, 150214);
 
--- The pallet numbers on file are taken in their stream.
+-- The pallet and batch numbers above are taken in their streams.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
     (101, 'P000100', '9999-12-31'),
     (101, 'P000108', '9999-12-31'),
-    (101, 'P000109', '9999-12-31');
+    (101, 'P000109', '9999-12-31'),
+    (105, 'BT00081', '9999-12-31'),
+    (105, 'BT00082', '9999-12-31');
 
 -- The auto numbers start above these rows.
 UPDATE tblAutoIDMeta SET LastID = greatest(LastID, 154000);

@@ -106,10 +106,12 @@ INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) VALUES (155821, 155621);
 INSERT INTO tblSummLocation (SummaryXID, LocationID) VALUES
     (155801, 155101), (155811, 100101), (155812, 100101), (155821, 100101);
 
+-- The pallet and batch numbers above are taken in their streams.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
     (101, 'P000110', '9999-12-31'),
     (101, 'P000111', '9999-12-31'),
-    (101, 'P000112', '9999-12-31');
+    (101, 'P000112', '9999-12-31'),
+    (105, 'BT00155', '9999-12-31');
 
 -- The auto numbers start above the rows written here.
 SELECT CatchUpAutoIDs();

@@ -65,11 +65,14 @@ INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (160801, 160601), (160803,
 INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) VALUES (160801, 160611), (160801, 160612), (160803, 160613);
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES (160801, 160101, NULL), (160803, 100101, NULL);
 
--- The pallet numbers on file are taken in their stream.
+-- The pallet and batch numbers above are taken in their streams.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
     (101, 'P000120', '9999-12-31'),
     (101, 'P000121', '9999-12-31'),
-    (101, 'P000122', '9999-12-31');
+    (101, 'P000122', '9999-12-31'),
+    (105, 'BT00120', '9999-12-31'),
+    (105, 'BT00121', '9999-12-31'),
+    (105, 'BT00122', '9999-12-31');
 
 -- The auto numbers start above the rows written here.
 SELECT CatchUpAutoIDs();

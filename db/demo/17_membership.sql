@@ -109,3 +109,18 @@ INSERT INTO tblStockTransfer (StockTransferXID, OwnerEntityID, TransferRef, Tran
     (165051, 100001, 'T00130', 10, 100001, 100103, 100104, 135004, 1, 135121, 'D', '2026-12-14', '2026-12-16');
 
 INSERT INTO tblItemsStockTransfer (StockTransferXID, ItemXID) VALUES (165051, 11036), (165051, 11037);
+
+-- ---------------------------------------------------------------------------------------
+-- The pallet, bin and consignment numbers above are taken in their streams (the transfer's is
+-- typed, in the free-entry stream).
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (101, 'P000130', '9999-12-31'),
+    (101, 'P000131', '9999-12-31'),
+    (101, 'P000132', '9999-12-31'),
+    (101, 'P000133', '9999-12-31'),
+    (101, 'P000134', '9999-12-31'),
+    (101, 'P000135', '9999-12-31'),
+    (101, 'P000136', '9999-12-31'),
+    (101, 'P000137', '9999-12-31'),
+    (106, 'C00130', '9999-12-31')
+ON CONFLICT DO NOTHING;

@@ -136,3 +136,26 @@ INSERT INTO tblStockTransfer (StockTransferXID, OwnerEntityID, TransferRef, Tran
     (170152, 100001, 'T00141', 10, 100001, 100103, 100104, 135004, 1, 135121, 'D', '2026-12-21', NULL);
 
 INSERT INTO tblItemsStockTransfer (StockTransferXID, ItemXID) VALUES (170151, 11548);
+
+-- ---------------------------------------------------------------------------------------
+-- The pallet, bin, consignment and trip numbers above are taken in their streams (the
+-- transfers' are typed, in the free-entry stream).
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (101, 'P000140', '9999-12-31'),
+    (101, 'P000141', '9999-12-31'),
+    (102, 'B000142', '9999-12-31'),
+    (101, 'P000143', '9999-12-31'),
+    (101, 'P000144', '9999-12-31'),
+    (102, 'B000145', '9999-12-31'),
+    (101, 'P000146', '9999-12-31'),
+    (101, 'P000147', '9999-12-31'),
+    (101, 'P000148', '9999-12-31'),
+    (101, 'P000149', '9999-12-31'),
+    (106, 'C00140', '9999-12-31'),
+    (106, 'C00141', '9999-12-31'),
+    (106, 'C00142', '9999-12-31'),
+    (106, 'C00143', '9999-12-31'),
+    (135701, 'SW0140', '9999-12-31'),
+    (135701, 'SW0141', '9999-12-31'),
+    (135701, 'SW0142', '9999-12-31')
+ON CONFLICT DO NOTHING;

@@ -56,6 +56,23 @@ TEST_F(DataRulesTest, TheDemoDataObeysEveryRule) {
     EXPECT_TRUE(broken.empty()) << Describe(broken);
 }
 
+// The grown database of the benchmarks, at a small size: its rows have the programs' shapes,
+// so every rule holds on them as on the demo rows, and its sizes are the ones asked for.
+TEST_F(DataRulesTest, TheGrownDataObeysEveryRule) {
+    conn_.Run("CREATE TEMP TABLE grow_size AS SELECT 80::bigint AS pallets, 4::bigint AS cartons, "
+              "20::bigint AS receivals, 10::bigint AS batches, 6::bigint AS open");
+    conn_.Run(FileText(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql"));
+    const auto broken = BrokenDataRules(conn_);
+    EXPECT_TRUE(broken.empty()) << Describe(broken);
+    // 80 sent pallets of 4 cartons, 6 finished of 60 and 6 open of 10; 10 consignments sent
+    // and 10 being loaded.
+    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblItems WHERE ItemXID BETWEEN 40000001 AND 49999999"), "92");
+    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblItems WHERE ItemXID > 100000000"), "740");
+    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblSales WHERE SaleXID > 60000000 AND TransportStatusStr = 'S'"),
+              "10");
+    EXPECT_THROW(conn_.Run(FileText(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql")), std::exception);
+}
+
 struct Breach {
     const char* rule;
     const char* sql;  // run on the demo data inside a transaction that is rolled back
@@ -74,6 +91,8 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
          "(SELECT min(ItemBaseXID) FROM tblSummItemsBase WHERE SummaryXID = 120803); "
          "UPDATE tblSummary SET Qty = 3 WHERE SummaryXID = 120803"},
         {"produce_named_by_summary", "INSERT INTO tblProduce (ProduceXID, ProductTypeStr) VALUES (990001, 'PMF')"},
+        // a summary of P000061 naming a produce row of P000060 as well
+        {"produce_on_one_pallet", "INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (120803, 120701)"},
         // RCV00002's raw produce said to be another receival's
         {"raw_produce_on_its_receival",
          "UPDATE tblProduce SET ReceivalXID = ReceivalXID + 1 WHERE ProduceXID = 102201"},
@@ -85,8 +104,25 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
          "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
          "SELECT 990001, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr FROM tblItems "
          "WHERE ItemXID = 100601"},
+        // a pallet put on file under a number its stream never handed out
+        {"number_taken_in_its_stream",
+         "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
+         "VALUES (990001, 100100, ' ', 'P000700', 101, 'PCP')"},
+        // P000040's number given back to its stream while the pallet still holds it
+        {"number_taken_in_its_stream",
+         "UPDATE tblNumberStreamAlloc SET AllocDateTime = NULL WHERE NumberStreamID = 101 AND AllocRef = 'P000040'"},
+        // C00075's number only reserved, as if the consignment were still being made
+        {"number_taken_in_its_stream",
+         "UPDATE tblNumberStreamAlloc SET AllocDateTime = getdate() WHERE NumberStreamID = 106 AND AllocRef = "
+         "'C00075'"},
+        // a trip numbered ahead of the carrier's stream without the stream knowing
+        {"number_taken_in_its_stream", "UPDATE tblCarrierTrips SET TripRef = 'SW0901' WHERE CarrierTripXID = 135821"},
         // a carton of line 01 (apples) put into a pear batch
         {"carton_in_pair_batch", "UPDATE tblItemAddlPackData SET BatchXID = 120501 WHERE ItemXID = 150211"},
+        // carton 9001 of P000108 on file a second time, on no pallet and another line
+        {"carton_serial_names_one_carton",
+         "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode) VALUES (990001, 100120, '0009001'); "
+         "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef) VALUES (990001, 9001, '03')"},
         // a live session's carton of block 81's batch scanned with block 82
         {"carton_in_pair_batch",
          "INSERT INTO tblDBSessions (SessionXID, Terminated) VALUES (990002, 0); "
@@ -100,6 +136,32 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         const auto broken = BrokenDataRules(conn_);
         conn_.Run("ROLLBACK");
         EXPECT_EQ(Names(broken), std::set<std::string>{c.rule}) << Describe(broken);
+    }
+}
+
+// Numbers that no stream handed out, or that a stream has forgotten, break no rule.
+TEST_F(DataRulesTest, NumbersNoStreamHandsOutAreLetThrough) {
+    const char* cases[] = {
+        // two consignments of a carrier without a trip stream: each trip "-" of the free-entry stream
+        "INSERT INTO tblCarrierTrips (CarrierTripXID, TripRef, TripRefStreamID) VALUES (990001, '-', 10), "
+        "(990002, '-', 10)",
+        // two transfers typed with one reference, in the free-entry stream
+        "UPDATE tblStockTransfer SET TransferRef = 'T00075' WHERE StockTransferXID = 165051",
+        // a raw bin under its grower's number
+        "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
+        "VALUES (990001, 10, ' ', 'R000700', 103, 'RWU')",
+        // a pallet whose number a strict stream has passed and forgotten on commit
+        "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
+        "VALUES (990001, 100100, ' ', 'P000700', 101, 'PCP'); "
+        "UPDATE tblNumberStreams SET _NextNum = 701 WHERE NumberStreamID = 101",
+    };
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        conn_.Run("BEGIN");
+        conn_.Run(sql);
+        const auto broken = BrokenDataRules(conn_);
+        conn_.Run("ROLLBACK");
+        EXPECT_TRUE(broken.empty()) << Describe(broken);
     }
 }
 

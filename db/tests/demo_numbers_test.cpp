@@ -1,6 +1,7 @@
 // Each demo file keeps to its own numbers: no two files add records under one identifier,
-// pallet number or carton serial, and none takes the numbers that tests make their own
-// records with. Files loaded together, or a test's rows beside some of them, never collide.
+// pallet number or carton serial, none takes the numbers that tests make their own records
+// with, and each marks the numbers it puts on records as taken in their streams. Files loaded
+// together, or a test's rows beside some of them, never collide, nor does a new record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/data_rules.h"
 #include "tests/support/fixture_numbers.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
@@ -132,6 +134,25 @@ TEST_F(DemoNumbersTest, NoFileTakesTheTestsOwnPalletNumbers) {
             const int n = std::stoi(number.substr(1));
             EXPECT_FALSE(n >= ostrel::testsupport::kFirstFixturePallet && n <= ostrel::testsupport::kLastFixturePallet)
                 << file << " takes " << number;
+        }
+    }
+}
+
+// Loaded in order, each file leaves every number on file taken in its stream: the numbers of
+// a file's own records are marked by that file, whatever is loaded beside it.
+TEST_F(DemoNumbersTest, EachFileMarksItsNumbersTakenInTheirStreams) {
+    const auto rules = ostrel::testsupport::ReadDataRules();
+    const auto taken = std::find_if(rules.begin(), rules.end(), [](const ostrel::testsupport::DataRule& rule) {
+        return rule.name == "number_taken_in_its_stream";
+    });
+    ASSERT_NE(taken, rules.end());
+    Numbers reported;  // each number once, against the file that left it untaken first
+    for (const auto& file : DemoFiles()) {
+        conn_.Run(FileText(file));
+        for (const auto& row : conn_.Rows(taken->sql)) {
+            const std::string number =
+                row[0].value_or("") + " " + row[2].value_or("") + " of stream " + row[1].value_or("");
+            if (reported.insert(number).second) ADD_FAILURE() << file.filename() << " leaves " << number << " untaken";
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/number_stream.h"
 #include "domain/packed_bin.h"
 #include "domain/tests/packed_fixture.h"
 
@@ -189,6 +190,20 @@ TEST_F(PackedPallets, FinalisingTakesAllOfThePalletsProduceOrNone) {
     one.FinaliseProduce(loaded.PackedProduce.At(0).second.ProduceID);
     loaded.LoadPallet("8");
     EXPECT_EQ(loaded.PalletStatusStr, "U");
+}
+
+// A pallet made for its label takes the label's number out of the stream, which passes over
+// it when it comes to it, whether the number was never handed out or given back.
+TEST_F(PackedPallets, ALabelsNumberIsTakenInItsStream) {
+    Exec("UPDATE tblNumberStreams SET _NextNum = 123 WHERE NumberStreamID = 40");
+    Exec("INSERT INTO tblNumberStreamAlloc VALUES (40, 'P00124', NULL)");
+    NewPallet("123");
+    NewPallet("124");
+    EXPECT_EQ(Column("SELECT AllocRef || ' ' || AllocDateTime FROM tblNumberStreamAlloc ORDER BY 1"),
+              (Texts{"P00123 9999-12-31 00:00:00", "P00124 9999-12-31 00:00:00"}));
+    clNextStreamID stream;
+    stream.SetInitialVals(40, Variant(""));
+    EXPECT_EQ(stream.UpdateRefAuto(40), "P00125");
 }
 
 TEST_F(PackedPallets, ANumberThatIsNoWholeNumberMakesNoPallet) {

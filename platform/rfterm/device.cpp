@@ -78,6 +78,7 @@ std::unique_ptr<Device> DeviceFromSettings() {
     }
     setup.terminal = script.setup;
     auto scripted = std::make_unique<ScriptBackend>(std::move(script.events), Setting("RFTERM_TRANSCRIPT"), false);
+    scripted->HoldAt(script.holds);
     if (const std::string times = Setting("RFTERM_TIMES"); !times.empty()) scripted->RecordTimes(times);
     return std::make_unique<Device>(std::move(scripted), setup);
 }

@@ -220,6 +220,8 @@ void ParseLine(std::string_view line, const std::string& where, Script& script) 
         const std::optional<int> number = ErrorFromText(code);
         if (!number) throw ScriptError(where + ": unknown error code " + Shown(code));
         script.events.push_back(Event::Lost(*number));
+    } else if (word == "hold") {
+        script.holds.push_back({script.events.size(), require(ParseData(rest, where))});
     } else if (word == "sound") {
         script.setup.sounds.push_back(require(ParseData(rest, where)));
     } else if (word == "notready") {

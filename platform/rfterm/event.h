@@ -2,6 +2,7 @@
 // Terminal events as a backend delivers them, and the script format of the script backend
 // (one event a line; see README.md).
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,9 +52,19 @@ struct ScriptSetup {
     bool barcode_sets_load = true;    // what loading a barcode set answers
 };
 
+// A place where the script holds the terminal, as an operator who does not answer yet: before
+// the event of that index, until the file exists. Races between programs are staged so.
+struct ScriptHold {
+    std::size_t before = 0;
+    std::string path;
+
+    friend bool operator==(const ScriptHold&, const ScriptHold&) = default;
+};
+
 struct Script {
     std::vector<Event> events;
     ScriptSetup setup;
+    std::vector<ScriptHold> holds;
 };
 
 class ScriptError : public std::runtime_error {

@@ -1,8 +1,11 @@
 #include "platform/rfterm/script_backend.h"
 
+#include <unistd.h>
+
 #include <ctime>
 
 #include "platform/os/clock.h"
+#include "platform/os/sleep.h"
 
 namespace ostrel::rfterm {
 
@@ -42,7 +45,25 @@ void ScriptBackend::Push(const std::vector<Event>& events) {
     events_.insert(events_.end(), events.begin(), events.end());
 }
 
+void ScriptBackend::HoldAt(const std::vector<ScriptHold>& holds) { holds_.assign(holds.begin(), holds.end()); }
+
+bool ScriptBackend::Hold(const std::string& path) {
+    Trace("hold " + Quote(path));
+    if (file_ != nullptr) std::fflush(file_);  // whoever releases the hold sees it begin
+    constexpr int kPollMs = 10;
+    for (int waited = 0; waited < kHoldLimitMs; waited += kPollMs) {
+        if (::access(path.c_str(), F_OK) == 0) return true;
+        os::SleepPlain(kPollMs);
+    }
+    return false;
+}
+
 Event ScriptBackend::Next() {
+    while (!holds_.empty() && holds_.front().before <= taken_) {
+        const std::string path = holds_.front().path;
+        holds_.pop_front();
+        if (!Hold(path)) events_.clear();  // never released: the operator has gone
+    }
     if (file_ != nullptr) std::fflush(file_);  // what was shown so far is on disk before each wait
     if (times_ != nullptr) {
         // Written into the stream's buffer only: the file is written when full or at exit.
@@ -53,6 +74,7 @@ Event ScriptBackend::Next() {
     if (events_.empty()) return Event::Lost(kTimeoutError);
     Event event = std::move(events_.front());
     events_.pop_front();
+    ++taken_;
     return event;
 }
 

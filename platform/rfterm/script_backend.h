@@ -1,7 +1,8 @@
 #pragma once
 // The script backend: inputs come from a queue of events (a script file, or a test's
-// queue), nothing is waited for, and everything the device does is written to a
+// queue), no input is waited for, and everything the device does is written to a
 // transcript. When the events run out, the session is lost with error 18 (RFTIMEOUT).
+// It waits only where the script holds the terminal (`hold`).
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,11 @@ public:
     std::string_view Name() const override { return "script"; }
 
     void Push(Event event) { events_.push_back(std::move(event)); }
+    // The script's holds: before the event of a hold's index is taken, the backend writes
+    // `hold "PATH"` to the transcript and waits until that file exists (at most kHoldLimitMs;
+    // then the session is lost as at the end of the script).
+    void HoldAt(const std::vector<ScriptHold>& holds);
+    static constexpr int kHoldLimitMs = 300000;
     void Push(const std::vector<Event>& events);
     std::size_t Remaining() const { return events_.size(); }
     const std::vector<std::string>& Transcript() const { return transcript_; }
@@ -45,8 +51,11 @@ public:
 
 private:
     Event Next();
+    bool Hold(const std::string& path);
 
     std::deque<Event> events_;
+    std::deque<ScriptHold> holds_;
+    std::size_t taken_ = 0;  // events handed on so far
     std::vector<std::string> transcript_;
     bool keep_transcript_;
     std::FILE* file_ = nullptr;

@@ -15,7 +15,9 @@ ScriptBackend& UseScript(std::vector<Event> events, DeviceSetup setup) {
 ScriptBackend& UseScriptText(std::string_view text, DeviceSetup setup) {
     Script script = ParseScript(text);
     setup.terminal = std::move(script.setup);
-    return UseScript(std::move(script.events), std::move(setup));
+    ScriptBackend& backend = UseScript(std::move(script.events), std::move(setup));
+    backend.HoldAt(script.holds);
+    return backend;
 }
 
 ScriptBackend& CurrentScript() {

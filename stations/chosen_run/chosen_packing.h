@@ -42,7 +42,8 @@ void frm6_RescanPallet();
 // Moving boxes from the source pallet to the current one.
 void frm7_MergePallet();
 // Moves the listed boxes, or the whole source pallet, onto the destination: all of a move or
-// nothing of it, the produce rows left as the move leaves them. True when the move was kept.
+// nothing of it, each pallet with produce rows of its own; no repair of the owner's other
+// produce rows follows. True when the move was kept.
 bool TransferCartons(const clList& boxes, const std::string& destinationXID, const std::string& sourceXID,
                      bool wholePallet);
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <ctime>
+#include <set>
 
 #include "domain/number_stream.h"
 #include "foundation/db/gendb.h"
@@ -22,7 +24,7 @@ namespace ostrel::packer {
 
 namespace {
 
-constexpr int kChunkRows = 50;
+constexpr std::ptrdiff_t kChunkRows = 50;
 
 std::string Session() { return sql::Number(GetSessionXID()); }
 std::string OfSession() { return " AND tblTempJAZPack.SessionID=" + Session(); }
@@ -35,13 +37,33 @@ std::string SerialValue(const Variant& serial) {
     return q(Variant(text));
 }
 
-std::string ChunkInsert(const clList& cartons, const std::vector<std::string>& columns, int first, int last) {
+// The list's rows, but for a row whose serial names a carton of an earlier row: one carton
+// is one work row however many zeros its labels printed in front, so that it never becomes
+// two cartons.
+std::vector<int16_t> OneRowPerCarton(const clList& cartons, const std::vector<std::string>& columns) {
+    std::vector<int16_t> rows;
+    const auto serial = std::find(columns.begin(), columns.end(), "CartonSerial");
+    const auto column = static_cast<int16_t>(serial - columns.begin());
+    std::set<int64_t> seen;
+    for (int16_t row = 0; row < cartons.GetTotalCount(); ++row) {
+        if (serial != columns.end()) {
+            const Variant value = cartons.ReadVal(row, column);
+            const auto number = CartonSerialNumber(value.IsNull() ? std::string() : value.ToText());
+            if (number && !seen.insert(*number).second) continue;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string ChunkInsert(const clList& cartons, const std::vector<std::string>& columns,
+                        const std::vector<int16_t>& rows) {
     std::string sql = "INSERT INTO tblTempJAZPack  (SessionID";
     for (const std::string& column : columns) sql += ", " + column;
     sql += ") ";
-    for (int row = first; row <= last; ++row) {
-        const auto r = static_cast<int16_t>(row);
-        if (row > first) sql += " UNION ";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int16_t r = rows[i];
+        if (i > 0) sql += " UNION ";
         sql += " SELECT " + Session();
         for (size_t c = 0; c < columns.size(); ++c) {
             const Variant value = cartons.ReadVal(r, static_cast<int16_t>(c));
@@ -73,9 +95,7 @@ std::string Category(const char* setting) {
 // Each statement runs even after one failed, as the runner carries on; the result tells
 // whether all of them ran.
 bool LinkRows() {
-    bool ok = LinkWorkRowsToCartons();
-    ok = MarkWorkRowsOnPallets() && ok;
-    ok = DropStaleLabelData() && ok;
+    bool ok = ClaimWorkRowCartons();
     ok = LinkWorkRowsToLines("DefJAZProductRefCodeCatID") && ok;
     ok = ODBC_RunSQL(
              "UPDATE tblTempJAZPack  SET MiscXID = tblEntitiesRefCodes.RefCodeID  FROM tblEntitiesRefCodes "
@@ -265,10 +285,11 @@ bool WriteCartonData() { return WriteWorkRowLabelData(Variant("MiscXID")); }
 
 bool ReplaceWorkRows(const clList& cartons, const std::vector<std::string>& columns) {
     bool ok = ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + Session());
-    const int n = cartons.GetTotalCount();
-    for (int first = 0; first < n; first += kChunkRows) {
-        const int last = std::min(first + kChunkRows, n) - 1;
-        ok = ODBC_RunSQL(ChunkInsert(cartons, columns, first, last)) && ok;
+    const std::vector<int16_t> rows = OneRowPerCarton(cartons, columns);
+    for (auto first = rows.begin(); first != rows.end();) {
+        const auto last = first + std::min<std::ptrdiff_t>(kChunkRows, rows.end() - first);
+        ok = ODBC_RunSQL(ChunkInsert(cartons, columns, {first, last})) && ok;
+        first = last;
     }
     return ok;
 }
@@ -288,17 +309,39 @@ bool MarkWorkRowsOnPallets() {
         OfSession());
 }
 
-// Stale label data only: never that of a carton on a pallet. The delete runs after the locks,
-// so it sees every commit that held one of the serials as ended.
+namespace {
+
+// Stale label data only: never that of a carton on a pallet, nor that of a carton another
+// live session holds. What is left of the serial's label data is written again from the scan.
 bool DropStaleLabelData() {
+    return ODBC_RunSQL(
+        "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
+        " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
+        " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
+        " AND tI.ParentItemXID IS NOT NULL) "
+        " AND tblItemAddlPackData.ItemXID NOT IN (SELECT tH.ItemXID FROM v_HeldLabelData tH WHERE tH.SessionID<>" +
+        Session() + ")" + OfSession());
+}
+
+}  // namespace
+
+bool LeaveCartonsHeldElsewhere() {
+    return ODBC_RunSQL(
+        "UPDATE tblTempJAZPack  SET ItemXID = NULL "
+        " WHERE IsNew<>0  AND ItemXID IN (SELECT tH.ItemXID FROM v_HeldLabelData tH WHERE tH.SessionID<>" +
+        Session() + ")" + OfSession());
+}
+
+// Under the serials' locks, so that a commit writing one of them is waited for (the carton is
+// then on its pallet) and two loaders of one serial take turns: the second sees the first's
+// claim. Each step runs even after one failed; a failure takes the whole claim back.
+bool ClaimWorkRowCartons() {
     return RunInTransaction([] {
-        return LockNewCartonSerials() &&
-               ODBC_RunSQL(
-                   "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
-                   " WHERE tblTempJAZPack.CartonSerial = tblItemAddlPackData.CartonRef  AND IsNew<>0 "
-                   " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
-                   " AND tI.ParentItemXID IS NOT NULL) " +
-                   OfSession());
+        if (!LockNewCartonSerials()) return false;
+        bool ok = LinkWorkRowsToCartons();
+        ok = MarkWorkRowsOnPallets() && ok;
+        ok = LeaveCartonsHeldElsewhere() && ok;
+        return DropStaleLabelData() && ok;
     });
 }
 
@@ -339,11 +382,12 @@ bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style) {
             RefuseUnlinked(style);
             return false;
         }
+        // A failed step (reported) may leave a carton on file unlinked from its work row:
+        // writing label data now would give that carton a second item.
+        if (!ok) return false;
         const Linked linked = GiveBatches(style);
         if (linked != Linked::Yes) return false;
-        // A statement that failed above leaves rows unlinked or missing: nothing is certain
-        // enough to commit, though what was written stays.
-        return WriteCartonData() && ok;
+        return WriteCartonData();
     });
 }
 

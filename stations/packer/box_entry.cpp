@@ -48,7 +48,7 @@ std::optional<BoxRow> ReadBoxLabel(const BoxEntryProfile& profile, const std::st
 }
 
 bool ListBox(clList& list, const BoxEntryProfile& profile, const BoxRow& row) {
-    if (list.LocateVal({Variant(Serial(profile, row)), Variant(profile.serialColumn)}) >= 0) {
+    if (LocateCartonSerial(list, profile.serialColumn, Serial(profile, row)) >= 0) {
         rfterm::TonePlayer().Play("Chord.wav");
         return false;
     }

@@ -19,8 +19,8 @@ using BoxRow = std::vector<Variant>;
 // a number; none otherwise.
 std::optional<BoxRow> ReadBoxLabel(const BoxEntryProfile& profile, const std::string& text);
 
-// Adds the row unless its serial is listed already (case ignored); false for a repeat, which
-// sounds "Chord.wav".
+// Adds the row unless its carton is listed already (by the serial's number); false for a
+// repeat, which sounds "Chord.wav".
 bool ListBox(clList& list, const BoxEntryProfile& profile, const BoxRow& row);
 
 // What a typed entry gave: the text as taken (the last barcode) and, when the entry was a

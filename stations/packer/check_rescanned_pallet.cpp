@@ -77,7 +77,12 @@ bool NoneMissing(const std::string& pallet, const RescanProfile& profile, bool& 
     ClearMessageArea();
     terminal.PrintAt(1, 7, "Press <Enter> to ", 9);
     terminal.PrintAt(1, 8, "delete boxes", 25);
-    if (Confirmed(15, 9, 81)) (profile.removeUnscanned ? profile.removeUnscanned : RemoveUnscannedBoxes)(pallet);
+    if (Confirmed(15, 9, 81)) {
+        if (profile.removeUnscanned)
+            profile.removeUnscanned(pallet);
+        else
+            RemoveUnscannedBoxes(pallet);
+    }
     ClearMessageArea();
     return false;
 }

@@ -42,26 +42,41 @@ bool EveryNewCartonMarked() {
 // Another terminal may have put one of these cartons on its pallet since they were loaded.
 // Each new carton's serial is locked until this transaction ends, so that of two terminals
 // committing one carton the second waits for the first and then finds the carton taken, and
-// another terminal's loader keeps the label data of these cartons while they are written.
+// another terminal's loader keeps the label data of these cartons while they are written. A
+// carton whose item another live session holds is taken too: this session looked gone to
+// that session's loader (its connection was lost meanwhile), which took the carton over.
 bool NewCartonsStillFree() {
     if (!LockNewCartonSerials()) throw AppError(kErrInternal, "The pallet's cartons could not be locked");
     return !Exists(
         "SELECT 1 FROM tblTempJAZPack tPP, tblItemAddlPackData tIAD, tblItems tI "
         " WHERE tIAD.CartonRef = tPP.CartonSerial  AND tI.ItemXID = tIAD.ItemXID "
         " AND tI.ParentItemXID IS NOT NULL  AND tPP.IsNew<>0  AND tPP.SessionID=" +
+        Session() +
+        " UNION ALL SELECT 1 FROM tblTempJAZPack tPP, v_HeldLabelData tH "
+        " WHERE tH.ItemXID = tPP.ItemXID  AND tH.SessionID<>tPP.SessionID  AND tPP.IsNew<>0  AND tPP.SessionID=" +
         Session());
 }
 
 // The session's cartons that another pallet took, marked as the loader marks cartons on a
-// pallet, so that the other-pallet list names them.
-void MarkTakenCartons() {
-    ODBC_RunSQL(
-        "UPDATE tblTempJAZPack  SET IsNew=0, ParentItemXID=tI_Pallet.ItemXID, Ref1=tI_Pallet.OtherCode "
-        " FROM tblItemAddlPackData tIAD, tblItems tI, tblItems tI_Pallet "
-        " WHERE tIAD.CartonRef = tblTempJAZPack.CartonSerial  AND tI.ItemXID = tIAD.ItemXID "
-        " AND tI_Pallet.ItemXID = tI.ParentItemXID  AND tblTempJAZPack.IsNew<>0 "
-        " AND tblTempJAZPack.SessionID=" +
-        Session());
+// pallet, so that the other-pallet list names them. The label data this session wrote for
+// them goes: the carton's own is that of the pallet it lies on. Cartons another session
+// holds are let go.
+bool MarkTakenCartons() {
+    return ODBC_RunSQL(
+               "UPDATE tblTempJAZPack  SET IsNew=0, ParentItemXID=tI_Pallet.ItemXID, Ref1=tI_Pallet.OtherCode "
+               " FROM tblItemAddlPackData tIAD, tblItems tI, tblItems tI_Pallet "
+               " WHERE tIAD.CartonRef = tblTempJAZPack.CartonSerial  AND tI.ItemXID = tIAD.ItemXID "
+               " AND tI_Pallet.ItemXID = tI.ParentItemXID  AND tblTempJAZPack.IsNew<>0 "
+               " AND tblTempJAZPack.SessionID=" +
+               Session()) &&
+           ODBC_RunSQL(
+               "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
+               " WHERE tblTempJAZPack.ItemXID = tblItemAddlPackData.ItemXID  AND tblTempJAZPack.IsNew=0 "
+               " AND tblTempJAZPack.ParentItemXID IS NOT NULL "
+               " AND NOT EXISTS (SELECT 1 FROM tblItems tI WHERE tI.ItemXID = tblItemAddlPackData.ItemXID "
+               " AND tI.ParentItemXID IS NOT NULL)  AND tblTempJAZPack.SessionID=" +
+               Session()) &&
+           LeaveCartonsHeldElsewhere();
 }
 
 bool LinkCartons() {
@@ -214,7 +229,9 @@ enum class Written { Kept, Failed, CartonTaken };
 Written WriteInTransaction(const std::string& pallet, bool finalise, const PalletWriteSteps& steps) {
     DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
     if (!work.IsOpen()) return Written::Failed;
-    if (!NewCartonsStillFree()) return Written::CartonTaken;
+    // The taken cartons are marked under the serials' locks, before any loader can claim
+    // what this session lets go.
+    if (!NewCartonsStillFree()) return MarkTakenCartons() && work.Commit() ? Written::CartonTaken : Written::Failed;
     const bool written = (!steps.beforeProduce || steps.beforeProduce()) && InsertProduce() && SetOwners() &&
                          InsertSummaries(pallet, steps) && InsertCartons(pallet, steps) &&
                          (!steps.afterLinks || steps.afterLinks()) && (!finalise || FinalisePalletProduce(pallet));
@@ -235,7 +252,6 @@ bool CreatePalletData(const std::string& palletXID, bool finalise, const PalletW
     });
     CleanUpCommit();
     if (result == Written::CartonTaken) {
-        MarkTakenCartons();
         if (steps.listTaken) {
             steps.listTaken(palletXID, true);
         } else {

@@ -66,26 +66,41 @@ void CreatePallet() {
     CurrentPalletItemTypeID = JAZPalletItemTypeID;
 }
 
-// A reserved number already on a pallet of the stream stays consumed and the next one is
-// taken instead; looked up once only.
-void TakeUnusedNumber(clNextStreamID& stream) {
-    const Variant found =
-        ReturnRecVal("SELECT ItemXID FROM tblItems  WHERE OtherCode=" + q(Variant(CurrentPalletCode)) +
-                     " AND ItemRefStreamID=" + sql::Number(JAZPalletNSID));
-    if (mt(found)) return;
-    const std::string inUse = CurrentPalletCode;
-    CurrentPalletCode.clear();
-    if (!stream.commitNextStreamID()) {
-        stream.abortNextStreamID();  // the commit reported its failure; no number to offer
-        return;
-    }
-    stream.SetInitialVals(JAZPalletNSID, Variant(""));
-    CurrentPalletCode = stream.UpdateRefAuto(JAZPalletNSID, Variant(""));
+// Numbers passed over before the screen gives up and offers none, as many as the stream
+// itself passes over when it hands out one.
+constexpr int kNumbersInUseAtMost = 100;
+
+bool PalletHolds(const std::string& number) {
+    const Variant found = ReturnRecVal("SELECT ItemXID FROM tblItems  WHERE OtherCode=" + q(Variant(number)) +
+                                       " AND ItemRefStreamID=" + sql::Number(JAZPalletNSID));
+    return !mt(found);
+}
+
+void LogNumberInUse(const std::string& inUse, const std::string& taken) {
     const std::string text = "JAZ:" + ApplicationTag + ":DUP PALLET# FOUND - " + inUse + " (" +
-                             std::to_string(JAZPalletNSID) + "), generated new - " + CurrentPalletCode;
+                             std::to_string(JAZPalletNSID) + "), generated new - " + taken;
     ODBC_RunSQL("INSERT INTO tblCodeErrorLog (SessionXID,ErrorText,ErrorTime)  VALUES (" +
                 sql::Number(GetSessionXID()) + "," + q(Variant(text)) + "," + ODBC_DateTime(Variant(DateValue::Now())) +
                 ")");
+}
+
+// A reserved number that a pallet of the stream already holds (put on file without the
+// stream) is never offered: it stays consumed, so that the stream passes over it from now on,
+// and the next number is taken, until one that no pallet holds. A number that cannot be
+// consumed, or too many in use, leave nothing to offer.
+void TakeUnusedNumber(clNextStreamID& stream, bool logNumberInUse) {
+    for (int passed = 0; !CurrentPalletCode.empty() && PalletHolds(CurrentPalletCode); ++passed) {
+        const std::string inUse = CurrentPalletCode;
+        CurrentPalletCode.clear();
+        if (!stream.commitNextStreamID()) {
+            stream.abortNextStreamID();  // the commit reported its failure
+            return;
+        }
+        if (passed == kNumbersInUseAtMost) return;
+        stream.SetInitialVals(JAZPalletNSID, Variant(""));
+        CurrentPalletCode = stream.UpdateRefAuto(JAZPalletNSID, Variant(""));
+        if (logNumberInUse) LogNumberInUse(inUse, CurrentPalletCode);
+    }
 }
 
 }  // namespace
@@ -99,7 +114,7 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
         clNextStreamID& stream = PalletNumberStream();
         stream.SetInitialVals(JAZPalletNSID, Variant(""));
         CurrentPalletCode = stream.UpdateRefAuto(JAZPalletNSID, Variant(""));
-        if (profile.checkDuplicateNumber) TakeUnusedNumber(stream);
+        TakeUnusedNumber(stream, profile.logNumberInUse);
 
         rfterm::TerminalIO().PrintAt(0, 0, "[New Pallet]", 5);
         clRFW_TxtButtonMenu& menu = NewPalletMenu();

@@ -10,6 +10,7 @@
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/packer/box_entry.h"
+#include "stations/packer/carton_serial.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/write_path.h"
@@ -102,10 +103,10 @@ BoxEntryProfile Box(const PackingProfile& profile) {
                            profile.listColumns,      profile.serialColumn, profile.typedTwice};
 }
 
-// The serial as the list holds it, case ignored. A carton on the pallet whose padded serial
-// differs from its label's is caught at the commit, by the on-pallet check.
-bool InList(clList& list, int16_t column, const std::string& serial) {
-    return list.LocateVal({Variant(serial), Variant(column)}) >= 0;
+// The serial's carton, by its number: a label printed with more or fewer zeros in front, and
+// a carton on the pallet whose serial the list holds padded, are the same carton.
+bool InList(const clList& list, int16_t column, const std::string& serial) {
+    return LocateCartonSerial(list, column, serial) >= 0;
 }
 
 void AddUnlessCounted(Visit& v, const std::vector<Variant>& row, bool workingListOnly = false) {

@@ -1,5 +1,6 @@
-// The one lock per carton serial that a commit writing new cartons and a loader dropping
-// stale label data meet on: held to the end of the transaction that takes it.
+// The one lock per carton serial that a commit writing new cartons and a loader claiming
+// them meet on, held to the end of the transaction that takes it; and the session's lock,
+// held while the connection lasts, by which other sessions see that this one is live.
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
@@ -12,11 +13,13 @@ namespace ostrel::packer {
 // front), in that order, so that two sessions locking overlapping sets never wait on each
 // other in a ring.
 bool LockNewCartonSerials() {
-    return ODBC_RunSQL(
-        "SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
-        " FROM (SELECT DISTINCT CAST(CartonSerial AS bigint) AS CartonSerial FROM tblTempJAZPack "
-        " WHERE IsNew<>0 AND SessionID=" +
-        sql::Number(GetSessionXID()) + " ORDER BY CartonSerial) tS");
+    const std::string session = sql::Number(GetSessionXID());
+    return ODBC_RunSQL("SELECT TakePackSessionLock(" + session + ")") &&
+           ODBC_RunSQL(
+               "SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
+               " FROM (SELECT DISTINCT CAST(CartonSerial AS bigint) AS CartonSerial FROM tblTempJAZPack "
+               " WHERE IsNew<>0 AND SessionID=" +
+               session + " ORDER BY CartonSerial) tS");
 }
 
 }  // namespace ostrel::packer

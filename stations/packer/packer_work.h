@@ -28,21 +28,30 @@ bool LoadWithRefusalBoxes(const clList& cartons);
 
 // The session's work rows replaced by one row per list row, in statements of at most 50 rows:
 // list column i goes into the work column columns[i]; CartonSerial takes the serial as a
-// checked number (a serial that is none stops the load with an error). True when every
+// checked number (a serial that is none stops the load with an error). A row whose serial has
+// the number of an earlier row's is left out: it names the same carton. True when every
 // statement ran.
 bool ReplaceWorkRows(const clList& cartons, const std::vector<std::string>& columns);
 // Each of the session's work rows gets its carton's item from the label data.
 bool LinkWorkRowsToCartons();
 // The session's work rows of cartons already on a pallet: IsNew 0, the pallet and its number.
 bool MarkWorkRowsOnPallets();
-// Drops the label data of the session's new cartons that lie on no pallet, so that it is
-// written again from the scan. A commit of another session that is writing one of them is
-// waited for first: the carton is then on its pallet and keeps its data. Work rows that
-// other sessions merely hold (a declined commit, a session that died) keep nothing.
-bool DropStaleLabelData();
+// Links the session's work rows to their cartons and pallets (the two above) and claims the
+// cartons on no pallet for the session: one whose label data another live session holds
+// (loaded and not yet written) gets no item here, so that it gets its own; the other label
+// data of the serial, stale, is dropped and written again from the scan. A carton stays the
+// session's until its commit or the session's end (v_HeldLabelData). A commit of another
+// session writing one of the serials is waited for first. True when every step ran.
+bool ClaimWorkRowCartons();
+// The session's work rows of cartons on no pallet give up an item whose label data another
+// live session holds: that session loaded the carton first and writes it with its own label,
+// and this session's row is left to get an item and label data of its own. True when it ran.
+bool LeaveCartonsHeldElsewhere();
 // Locks the serials of the session's new cartons until the transaction ends, waiting while
-// another transaction holds one: a commit writing them and the drop of their stale label
-// data never overlap. Inside a transaction only; true when the locks were taken.
+// another transaction holds one: a commit writing them and a loader claiming them never
+// overlap. It takes the session's lock too, so that the session is live (it holds what it
+// loads) from then until its connection closes. Inside a transaction only; true when the
+// locks were taken.
 bool LockNewCartonSerials();
 // Each of the session's work rows gets its line code's reference code (SummaryXID), of the
 // category that the owner setting names.
@@ -75,12 +84,14 @@ struct OtherPalletList {
 bool CheckCartonsUnique(const std::string& palletXID, bool showList, const OtherPalletList& list);
 
 // Moves the listed cartons, or with wholePallet everything, from the source pallet to the
-// destination; all of a move or nothing of it. Then repairs produce rows shared by pallets.
+// destination; all of a move or nothing of it, each produce row it leaves on both pallets
+// copied for one of them (a produce row belongs to one pallet). Then, with
+// repairSplitProduce, repairs the owner's produce rows shared by pallets.
 // The list is loaded by loadList (nullptr: AddListToTempJAZTable with its refusals as
-// boxes); a load that fails moves nothing. True only when the move was kept. A carton
-// without a link to a summary of its own takes its quantity from the source pallet's
-// summary of its produce (MovedCartonSummary), and no other summary is touched.
-// repairSplitProduce false: the produce rows that the move leaves shared stay so.
+// boxes); a load that fails moves nothing. True only when the move was kept. Cartons
+// without a link to a summary of their own take their quantity from the source pallet's
+// summaries of their produce, as one set, each summary up to its quantity
+// (MovedCartonSummaries); no other summary is touched.
 bool TransferCartons(const clList& cartons, const std::string& destinationXID, const std::string& sourceXID,
                      bool wholePallet, bool (*loadList)(const clList& cartons) = nullptr,
                      bool repairSplitProduce = true);
@@ -88,8 +99,8 @@ bool TransferCartons(const clList& cartons, const std::string& destinationXID, c
 // Moves the cartons of the session's loaded work rows that lie on a pallet other than the
 // destination (and other than exceptPalletXID, when given) onto the destination, as a box
 // move does: their summaries split and follow them, so that each pallet's quantities count
-// its cartons; then the work rows name the destination. All of it or nothing; true when
-// kept. The produce rows the move leaves shared stay so.
+// its cartons, and each pallet has produce rows of its own; then the work rows name the
+// destination. All of it or nothing; true when kept.
 bool MoveWorkRowsOntoPallet(const std::string& destinationXID, const std::string& exceptPalletXID);
 
 // Calls the session's summary-split procedure with the 17 values of its call; true when the
@@ -114,5 +125,8 @@ extern const SqlRunners kFoundationRunners;
 // recounts the rows from their summaries; one transaction per produce row, so that a failure
 // leaves that row as it was.
 void ResolveSplitProduceXID(const SqlRunners& runners = kFoundationRunners);
+// The same for the produce rows of one pallet, whatever their owner, inside the caller's
+// transaction (a move's); false when one was not done, so the caller takes its work back.
+bool SplitProduceSharedWith(const std::string& palletXID, const SqlRunners& runners = kFoundationRunners);
 
 }  // namespace ostrel::packer

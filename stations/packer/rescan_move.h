@@ -43,7 +43,7 @@ struct RescanProfile {
     bool (*loadList)(const clList& boxes) = nullptr;
     // Shows the rescanned boxes that lie on another pallet (the answer is not used).
     bool (*checkUnique)(const std::string& palletXID, bool showList) = nullptr;
-    // Removes the pallet's boxes that were not rescanned; nullptr: RemoveUnscannedBoxes.
+    // Removes the pallet's boxes that were not rescanned; nullptr: RemoveUnscannedBoxes unlogged.
     bool (*removeUnscanned)(const std::string& palletXID) = nullptr;
     // The assignment of rescanned boxes on no pallet: grouping, then the pallet's writing.
     bool (*groupProduce)() = nullptr;
@@ -78,13 +78,21 @@ void frm6_RescanPallet(const RescanProfile& profile);
 // Compares the rescanned list with the boxes the pallet holds: offers to remove those not
 // rescanned and to write those on no pallet onto it, or reports "Pallet Check OK".
 void CheckRescannedPallet(const clList& scanned, const std::string& palletXID, const RescanProfile& profile);
-// Deletes the pallet's boxes that are not among the session's work rows, with their links
-// to their summaries, in one transaction (summaries and produce stay). True when kept.
-bool RemoveUnscannedBoxes(const std::string& palletXID);
-// The statements of RemoveUnscannedBoxes without its transaction, for a caller's own: the
-// links, then the boxes (the second statement's text is DeleteUnscannedBoxesSql).
-bool DeleteUnscannedBoxes(const std::string& palletXID);
-std::string DeleteUnscannedBoxesSql(const std::string& palletXID);
+// How a packer's removal of the boxes a rescan missed differs.
+struct UnscannedRemoval {
+    // Each statement goes to the log before it runs, under its step's label
+    // ("CheckRescannedPallet.a: " to ".f: "), so that the log shows how far a removal came.
+    bool logged = false;
+    // The summary's test by its quantity summed once per removed box: it stays while that sum
+    // is above the boxes removed, so a summary of several boxes that all went stays at 0.
+    // Otherwise a summary goes once the boxes removed are all its quantity.
+    bool summedQuantityTest = false;
+};
+// Deletes the pallet's boxes that are not among the session's work rows, with their links to
+// their summaries; each summary they leave loses them, or goes with every row that names it
+// once they were all it counted; each produce row of those summaries is recounted and goes
+// when no summary is left for it. One transaction; true when kept.
+bool RemoveUnscannedBoxes(const std::string& palletXID, const UnscannedRemoval& how = {});
 // The condition (" WHERE ...") on tblItemsBase of the pallet's boxes that are not among the
 // session's work rows.
 std::string NotRescannedBoxes(const std::string& palletXID);

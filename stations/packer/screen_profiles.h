@@ -10,9 +10,9 @@ inline constexpr const char* kPackerBoxLabelCategory = "Preprint_Packed_Carton";
 
 // How one packer's new-pallet screen differs from the line-label packer's.
 struct NewPalletProfile {
-    // Look the reserved number up once among the stream's pallets; when it is in use, keep
-    // it consumed, take the next one and log the "DUP PALLET# FOUND - " row.
-    bool checkDuplicateNumber = false;
+    // Log a "DUP PALLET# FOUND - " row for each reserved number passed over because a pallet
+    // of the stream already holds it.
+    bool logNumberInUse = false;
 };
 
 // How one packer's pallet selection differs from the line-label packer's.

@@ -73,18 +73,18 @@ constexpr const char* kUnlinked =
     " AND NOT EXISTS (SELECT 1 FROM tblSummItemsBase tSIB WHERE tSIB.ItemBaseXID = tblTempJAZPack.ItemXID) ";
 
 // Each moved carton's work row gets the summary it counts in: its linked summary, or for a
-// carton without a link the summary of its pallet that holds its produce (the row's line
-// reference code would otherwise stand for a summary, and split whichever has that ID).
+// carton without a link a summary of its pallet that holds its produce, the cartons without
+// links counted out over those summaries together, each up to its quantity; none when its
+// produce has no quantity left for it (the row's line reference code would otherwise stand
+// for a summary, and split whichever has that ID).
 bool LinkRowsToSummaries(const MovedRows& rows) {
     return ODBC_RunSQL(
                "UPDATE tblTempJAZPack SET SummaryXID=tblSummItemsBase.SummaryXID  FROM tblSummItemsBase "
                " WHERE tblSummItemsBase.ItemBaseXID=tblTempJAZPack.ItemXID  AND " +
                rows.Where()) &&
-           ODBC_RunSQL(
-               "UPDATE tblTempJAZPack "
-               " SET SummaryXID=MovedCartonSummary(tblTempJAZPack.ItemXID, tblTempJAZPack.ParentItemXID, "
-               "tblTempJAZPack.SummaryXID)  WHERE " +
-               rows.Where() + kUnlinked);
+           ODBC_RunSQL("UPDATE tblTempJAZPack  SET SummaryXID=tMCS.SummaryXID  FROM MovedCartonSummaries(" +
+                       rows.session + ") tMCS  WHERE tMCS.CartonXID = tblTempJAZPack.ItemXID  AND " + rows.Where() +
+                       kUnlinked);
 }
 
 bool MoveStatements(const std::string& d, const MovedRows& rows) {
@@ -126,14 +126,18 @@ bool MoveStatements(const std::string& d, const MovedRows& rows) {
 enum class Moved { Kept, Refused, Failed };
 
 // Moves the cartons of the selected work rows onto pallet d, each from the pallet `loadedOn`
-// says, with their quantities: in one transaction, all of it or nothing.
+// says, with their quantities: in one transaction, all of it or nothing. A split summary
+// leaves its produce row named on both pallets: the pallets get a row each before the move
+// is kept.
 Moved MoveRows(const std::string& d, const MovedRows& rows, const std::string& loadedOn) {
     ODBC_RunSQL("DELETE FROM tblTempAssign WHERE SessionID=" + rows.session);
     ODBC_RunSQL("DELETE FROM tblTempSumm WHERE SessionID=" + rows.session);
     DbTransaction work;
     if (!work.IsOpen()) return Moved::Failed;
     if (!StillWhereLoaded(rows, loadedOn)) return Moved::Refused;
-    return LinkRowsToSummaries(rows) && MoveStatements(d, rows) && work.Commit() ? Moved::Kept : Moved::Failed;
+    return LinkRowsToSummaries(rows) && MoveStatements(d, rows) && SplitProduceSharedWith(d) && work.Commit()
+               ? Moved::Kept
+               : Moved::Failed;
 }
 
 bool MoveListed(const clList& cartons, const std::string& d, const std::string& s,

@@ -71,12 +71,12 @@ struct Trip {
 Trip TripNumber(clNextStreamID& stream, int32_t tripStreamID) {
     Trip trip;
     if (tripStreamID < 0) return trip;
-    trip.streamID = tripStreamID;
     stream.SetInitialVals(tripStreamID, Variant(""), false, false);
     const std::string code = stream.UpdateRefAuto(tripStreamID, Variant(""));
     if (code.empty()) return trip;
     if (!stream.commitNextStreamID()) return Trip{};
     trip.ref = code;
+    trip.streamID = tripStreamID;
     return trip;
 }
 

@@ -94,16 +94,28 @@ void ReportDuplicateNumber(const std::string& oldRef, int32_t consNS, const std:
                       ODBC_DateTime(Variant(DateValue::Now())) + ")");
 }
 
-// The next number of the stream; once, a number already on a consignment is used up and the
-// next one taken.
+// Numbers passed over before the screen gives up and proposes none, as many as the stream
+// itself passes over when it hands out one.
+constexpr int kNumbersInUseAtMost = 100;
+
+// Any consignment's number, whatever its stream: Create refuses a number that one holds.
+bool ConsignmentHolds(const std::string& saleRef) {
+    return !mt(gen2::ReturnRec("SELECT SaleXID FROM tblSales  WHERE SaleRef= " + q(Variant(saleRef))));
+}
+
+// The next number of the stream. A number that a consignment already holds is used up, so
+// that the stream passes over it from now on, and the next one taken, until one that Create
+// will take.
 void ProposeNumber(NewConsState& s, clNextStreamID& stream) {
     stream.SetInitialVals(s.consNS, Variant(""), false, false);
     s.saleRef = stream.UpdateRefAuto(s.consNS, Variant(s.saleRef));
-    const Variant existing = gen2::ReturnRec("SELECT SaleXID FROM tblSales  WHERE SaleRef=" + q(Variant(s.saleRef)) +
-                                             " AND SaleRefStreamID=" + std::to_string(s.consNS));
-    if (!s.saleRef.empty() && !mt(existing)) {
+    for (int passed = 0; !s.saleRef.empty() && ConsignmentHolds(s.saleRef); ++passed) {
         const std::string oldRef = s.saleRef;
         stream.commitNextStreamID();
+        if (passed == kNumbersInUseAtMost) {
+            s.saleRef.clear();
+            break;
+        }
         stream.SetInitialVals(s.consNS, Variant(""), false, false);
         s.saleRef = stream.UpdateRefAuto(s.consNS, Variant(s.saleRef));
         ReportDuplicateNumber(oldRef, s.consNS, s.saleRef);
@@ -166,7 +178,7 @@ bool Create(NewConsState& s, clNextStreamID& stream) {
         widgets::ShowMessage(2, false, {Variant("Required Data"), Variant("Missing")});
         return false;
     }
-    if (!mt(gen2::ReturnRec("SELECT SaleXID FROM tblSales  WHERE SaleRef= " + q(Variant(s.saleRef))))) {
+    if (ConsignmentHolds(s.saleRef)) {
         widgets::ShowMessage(2, false, {Variant("Consignment"), Variant("Exists")});
         return false;
     }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
 #include "platform/os/clock.h"
 #include "platform/os/sleep.h"
 #include "platform/rfterm/terminal.h"
@@ -220,6 +226,30 @@ TEST(ScriptBackend, TheTranscriptTellsWhatWasShownAndRead) {
         "-> lost 18",
     };
     EXPECT_EQ(TranscriptLines(), expected);
+}
+
+// The terminal waits at a hold until its file is made, and only there.
+TEST(ScriptBackend, AHoldWaitsForItsFileBeforeTheNextEvent) {
+    const std::string released = ::testing::TempDir() + "rfterm_hold_released";
+    std::remove(released.c_str());
+    ScriptBackend& script = UseScriptText("key 1\nhold " + released + "\nkey 2\n");
+    TerminalIO io;
+    EXPECT_EQ(io.ReadInput(), "1");
+    std::atomic<bool> made{false};
+    std::thread releaser([&] {
+        os::SleepPlain(200);
+        made = true;
+        std::ofstream(released).put('x');
+    });
+    EXPECT_EQ(io.ReadInput(), "2");
+    EXPECT_TRUE(made) << "the read went on before the hold was released";
+    releaser.join();
+    const auto& lines = TranscriptLines();
+    const auto hold = std::find(lines.begin(), lines.end(), "hold \"" + released + "\"");
+    ASSERT_NE(hold, lines.end());
+    EXPECT_EQ(std::count(hold, lines.end(), "-> key \"2\""), 1) << "the hold comes before the event it holds";
+    EXPECT_EQ(script.Remaining(), 0u);
+    std::remove(released.c_str());
 }
 
 TEST(ScriptBackend, SleepsAreRecordedNotWaited) {

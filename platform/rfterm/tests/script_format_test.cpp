@@ -65,6 +65,13 @@ TEST(ScriptFormat, SetupLinesDescribeTheTerminal) {
     EXPECT_EQ(script.events.size(), 1u);
 }
 
+TEST(ScriptFormat, AHoldStandsBeforeTheEventThatFollowsIt) {
+    const Script script = ParseScript("hold /tmp/first\nkey 1\nkey 2\nhold \"/tmp/a b\"\nhold /tmp/c\n");
+    EXPECT_EQ(script.events.size(), 2u);
+    const std::vector<ScriptHold> expected = {{0, "/tmp/first"}, {2, "/tmp/a b"}, {2, "/tmp/c"}};
+    EXPECT_EQ(script.holds, expected);
+}
+
 TEST(ScriptFormat, FaultsNameTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"key 1\nkeys 2\n", "script line 2: unknown line 'keys'"},
@@ -74,6 +81,7 @@ TEST(ScriptFormat, FaultsNameTheirLine) {
         {"widget \"  \" 1\n", "script line 1: widget needs a name, not a blank one"},
         {"widget \"Copies: 2\n", "script line 1: unterminated quoted text"},
         {"key\n", "script line 1: 'key' needs a text"},
+        {"hold\n", "script line 1: 'hold' needs a text"},
         {"text \"open\n", "script line 1: unterminated quoted text"},
         // Numbers only within the codes the terminal has: symbologies 0..12, errors 0..18.
         {"scan 13 1\n", "script line 1: unknown symbology '13'"},

@@ -193,6 +193,7 @@ INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumSt
         ToStoreLocationID, ToStoreOnSiteLocationID, ReceivalPackStatusStr) VALUES
     (104901, 100001, 'RCV09001', 104, 100011, 100102, 100102, 'P'),
     (104902, 100001, 'RCV09002', 104, 100011, 100102, 100102, 'P');
+INSERT INTO tblNumberStreamAlloc VALUES (104, 'RCV09001', '9999-12-31'), (104, 'RCV09002', '9999-12-31');
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
         PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
     (104611, 104611, 10, ' ', '009001', 2, 0, 0, 103, 'RWU', 100001, 350),

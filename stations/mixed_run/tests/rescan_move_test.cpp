@@ -63,6 +63,13 @@ protected:
             code + "' ORDER BY d.CartonRef");
     }
     int Lines() const { return std::stoi(Count("tblSummary")) + std::stoi(Count("tblProduce")); }
+    // The quantity of P000108's line of block 81 and the pack count of its produce row.
+    std::string Line108() const {
+        const Texts line = Column(
+            "SELECT s.Qty || '|' || p.PackCount FROM tblSummary s, tblProduce p WHERE s.SummaryXID = 150401 AND "
+            "p.ProduceXID = 150301");
+        return line.empty() ? "gone" : line[0];
+    }
 };
 
 struct Case {
@@ -72,8 +79,8 @@ struct Case {
     Texts printed;     // shown, in any order
     Texts p101;        // P000108 afterwards
     int newLines = 0;  // summaries and produce rows written
-    // Boxes are deleted: their summaries keep their quantities, as this packer's rescan does.
-    bool removes = false;
+    // P000108's line of block 81 afterwards: its quantity and its produce row's pack count.
+    const char* line108 = "3|3";
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -114,7 +121,7 @@ const std::vector<Case> kRescans{
      {"! Assigned boxes", "!  not scanned :", "0009003", "<Press '0'>", "Press <Enter> to ", "delete boxes"},
      {"9001:1", "9002:1"},
      0,
-     true},
+     "2|2"},
     {"MissingBoxKeptWhenDeclined",
      "108",
      [](const Packer& p) {
@@ -167,7 +174,6 @@ const std::vector<Case> kRescans{
 
 TEST_P(Rescan, Case) {
     const auto& [packer, c] = GetParam();
-    if (c.removes) allowedDataRules.insert("summary_counts_its_cartons");
     Current(std::string("150") + (std::string(c.pallet) == "108" ? "202" : "201"), std::string("P000") + c.pallet);
     const int lines = Lines();
     auto& script = UseTerminal(Join(c.events(packer), {Event::Key("."), Event::Enter()}));
@@ -176,7 +182,8 @@ TEST_P(Rescan, Case) {
     for (const std::string& text : c.printed) EXPECT_TRUE(Printed(text)) << text;
     EXPECT_EQ(OnPallet("P000108"), c.p101);
     EXPECT_EQ(Count("tblTempJAZPack"), "0");
-    EXPECT_EQ(Lines(), lines + c.newLines) << "a removal keeps summaries and produce";
+    EXPECT_EQ(Lines(), lines + c.newLines) << "a line that keeps a box stays, with its produce row";
+    EXPECT_EQ(Line108(), c.line108);
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
@@ -224,27 +231,61 @@ TEST_P(EachPacker, AFailedLoadDeletesNothing) {
     EXPECT_FALSE(LoggedTexts().empty()) << "the failed statement is reported";
 }
 
-// The boxes and their summary links go together or not at all: a removal that fails
-// half-way keeps both.
+// The boxes, their summary links and the quantities that count them go together or not at
+// all: a removal that fails half-way keeps them all.
 TEST_P(EachPacker, AFailedRemovalKeepsTheBoxesAndTheirLinks) {
     const Packer& p = GetParam();
     Exec(
         "CREATE FUNCTION refuse_removal() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'kept'; END "
-        "$$;"
-        "CREATE TRIGGER refuse_removal BEFORE DELETE ON tblItems FOR EACH ROW EXECUTE FUNCTION refuse_removal()");
-    auto& script = UseTerminal({Event::Scan(p.label(9001)), Event::Key("1"), Event::Enter(), Event::Key("0"),
-                                Event::Enter(), Event::Key("."), Event::Enter()});
+        "$$;");
+    for (const char* refused : {"DELETE ON tblItems", "UPDATE ON tblSummary", "UPDATE ON tblProduce"}) {
+        SCOPED_TRACE(refused);
+        Exec(std::string("CREATE TRIGGER refuse_removal BEFORE ") + refused +
+             " FOR EACH ROW EXECUTE FUNCTION refuse_removal()");
+        auto& script = UseTerminal({Event::Scan(p.label(9001)), Event::Key("1"), Event::Enter(), Event::Key("0"),
+                                    Event::Enter(), Event::Key("."), Event::Enter()});
+        p.rescan();
+        EXPECT_EQ(script.Remaining(), 0u);
+        EXPECT_EQ(OnPallet("P000108"), kAllThree);
+        EXPECT_EQ(Line108(), "3|3");
+        EXPECT_FALSE(LoggedTexts().empty()) << "the failed statement is reported";
+        const std::string table = std::string(refused).substr(std::string(refused).rfind(' ') + 1);
+        Exec("DROP TRIGGER refuse_removal ON " + table + "; DELETE FROM tblCodeErrorLog");
+    }
+}
+
+// Every box of a line is missing: the line goes with every row that names it (its place,
+// batch, consignment, order and cost), and so does its produce row, which no line names then.
+TEST_P(EachPacker, AnEmptiedLineGoesWithItsProduce) {
+    const Packer& p = GetParam();
+    Exec(
+        "INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (150401, 150101);"
+        "INSERT INTO tblSummSales (SummaryXID, SaleXID) VALUES (150401, 150901);"
+        "INSERT INTO tblSummOrders (SummaryXID, BuyerOrderProduceXID) VALUES (150401, 150902);"
+        "INSERT INTO tblCosts (CostXID, CostCatStr) VALUES (150903, 'FRT');"
+        "INSERT INTO tblSummCosts (CostXID, SummaryXID) VALUES (150903, 150401), (150903, 150402)");
+    auto& script = UseTerminal({Event::Scan(p.label(9101)), Event::Key("1"), Event::Enter(), Event::Key("0"),
+                                Event::Enter(), Event::Key("x"), Event::Key("."), Event::Enter()});
     p.rescan();
     EXPECT_EQ(script.Remaining(), 0u);
-    EXPECT_EQ(OnPallet("P000108"), kAllThree);
-    EXPECT_FALSE(LoggedTexts().empty()) << "the failed statement is reported";
+    EXPECT_TRUE(Printed("0009003"));
+    EXPECT_EQ(OnPallet("P000108"), Texts{});
+    EXPECT_EQ(Line108(), "gone");
+    for (const char* table : {"tblSummary", "tblSummProduce", "tblSummItems", "tblSummItemsBase", "tblSummLocation",
+                              "tblSummBatch", "tblSummSales", "tblSummOrders", "tblSummCosts"})
+        EXPECT_EQ(Count(std::string(table) + " WHERE SummaryXID = 150401"), "0") << table;
+    EXPECT_EQ(Count("tblProduce WHERE ProduceXID = 150301"), "0");
+    EXPECT_EQ(Column("SELECT s.Qty || '|' || p.PackCount FROM tblSummary s, tblProduce p WHERE s.SummaryXID = "
+                     "150402 AND p.ProduceXID = 150302"),
+              Texts{"1|1"})
+        << "the other pallet's line stays";
+    EXPECT_EQ(Count("tblSummCosts WHERE SummaryXID = 150402"), "1");
+    EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
 // A missing box without a code still counts: the list is offered and the box removed.
 TEST_P(EachPacker, AMissingBoxWithoutACodeIsStillOffered) {
     const Packer& p = GetParam();
-    // The two missing boxes go; their summary keeps its quantity, as this packer's rescan does.
-    allowedDataRules.insert("summary_counts_its_cartons");
     Exec("UPDATE tblItems SET OtherCode = NULL WHERE ItemXID = 150213");
     auto& script = UseTerminal({Event::Scan(p.label(9001)), Event::Key("1"), Event::Enter(), Event::Key("0"),
                                 Event::Enter(), Event::Key("."), Event::Enter()});
@@ -254,6 +295,7 @@ TEST_P(EachPacker, AMissingBoxWithoutACodeIsStillOffered) {
     EXPECT_TRUE(Printed("?"));
     EXPECT_FALSE(Printed("Pallet Check OK"));
     EXPECT_EQ(OnPallet("P000108"), Texts{"9001:1"});
+    EXPECT_EQ(Line108(), "1|1");
 }
 
 // The terminal is lost while the missing boxes wait for "0": the wait ends, nothing goes.

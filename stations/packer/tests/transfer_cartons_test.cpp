@@ -125,6 +125,61 @@ TEST_F(Transfer, CartonsWithoutLinksTakeTheirOwnSummarysQuantity) {
     Exec("DELETE FROM tblTempJAZPack");
 }
 
+// Cartons without links on the source: 1001 to 1003 of line 01 in batch BT00011 (produce
+// 600001), 1004 and 1005 of line 03 in another batch, counted by 500009 (produce 600009).
+// Each moved carton's quantity comes from its own produce's summaries, counted out over them
+// as one set; a carton left over moves without any, and line 03's summary is not touched.
+class UnlinkedTransfer : public Transfer {
+protected:
+    void SetUp() override {
+        Transfer::SetUp();
+        Exec(
+            "DELETE FROM tblSummItemsBase;"
+            "INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, "
+            "ClassID, ItemTypeID, BatchXID, ProductTypeStr, PackCount, MeasureID) VALUES (600009, 100001, 101, 1102, "
+            "1501, 1, 1301, 1401, 100120, 100501, 'PMU', 2, 100);"
+            "INSERT INTO tblSummary (SummaryXID, Qty) VALUES (500009, 2);"
+            "INSERT INTO tblSummProduce VALUES (500009, 600009);"
+            "INSERT INTO tblSummItems VALUES (500009, 200001);"
+            "INSERT INTO tblItems (ItemXID, ParentItemXID, ItemTypeID, OwnerEntityID) VALUES (301004, 200001, 100120, "
+            "100001), (301005, 200001, 100120, 100001);"
+            "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID) VALUES (301004, 1004, "
+            "'03', 100501), (301005, 1005, '03', 100501)");
+    }
+    // Per pallet: each summary, its quantity and its produce row.
+    Texts Summaries() const {
+        return Column(
+            "SELECT si.ItemXID || ':' || s.SummaryXID || ':' || s.Qty || ':' || sp.ProduceXID FROM tblSummItems si "
+            "JOIN tblSummary s ON s.SummaryXID = si.SummaryXID JOIN tblSummProduce sp ON sp.SummaryXID = "
+            "s.SummaryXID WHERE si.ItemXID IN (200001, 200002) ORDER BY si.ItemXID, s.SummaryXID");
+    }
+};
+
+// Line 01's produce holds no quantity on the source: its carton moves without any, and none
+// is taken from line 03's summary.
+TEST_F(UnlinkedTransfer, ACartonWhoseProduceHoldsNoQuantityTakesNoOtherProduces) {
+    Exec("UPDATE tblSummary SET Qty = 0 WHERE SummaryXID = 500001");
+    EXPECT_TRUE(TransferCartons(Serials({"1001"}), kDestination, kSource, false));
+    EXPECT_EQ(PalletsOf({1001, 1002, 1003, 1004, 1005}), (Texts{"200002", "200001", "200001", "200001", "200001"}));
+    EXPECT_EQ(Summaries(), (Texts{"200001:500001:0:600001", "200001:500009:2:600009"}));
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+// Line 01's produce is counted by two summaries of one each, and its three cartons move: the
+// first two fill the summaries, which go with them, and the third is left without any.
+TEST_F(UnlinkedTransfer, MoreCartonsThanTheirProducesQuantityFillItsSummariesOnly) {
+    Exec(
+        "UPDATE tblSummary SET Qty = 1 WHERE SummaryXID = 500001;"
+        "INSERT INTO tblSummary (SummaryXID, Qty) VALUES (500002, 1);"
+        "INSERT INTO tblSummProduce VALUES (500002, 600001);"
+        "INSERT INTO tblSummItems VALUES (500002, 200001)");
+    EXPECT_TRUE(TransferCartons(Serials({"1001", "1002", "1003"}), kDestination, kSource, false));
+    EXPECT_EQ(PalletsOf({1001, 1002, 1003, 1004, 1005}), (Texts{"200002", "200002", "200002", "200001", "200001"}));
+    EXPECT_EQ(Summaries(), (Texts{"200001:500009:2:600009", "200002:500001:1:600001", "200002:500002:1:600001"}));
+    EXPECT_EQ(Count("tblSummary WHERE SummaryXID >= 500000"), "4") << "no summary split";
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
 // A list the loader could not load whole moves nothing: its refusal, then the problem.
 TEST_F(Transfer, AListThatFailsToLoadMovesNothing) {
     RefuseLineLinks();
@@ -149,38 +204,44 @@ TEST_F(Transfer, AWholePalletMovesWithEverySummary) {
 }
 
 // A transfer that fails part-way, after the cartons were re-parented and the summaries split:
-// a statement that fails, and the connection ended by the server.
+// a statement that fails, the connection ended by the server, and the copy of the produce row
+// the split leaves on both pallets refused.
 TEST_F(Transfer, AFailurePartWayWritesNothingAndLeavesNoTransactionOpen) {
     struct Case {
         const char* name;
+        const char* table;  // the step that fails: the first write of the table
+        const char* write;
         const char* action;
-        bool logged;
+        const char* logged;  // a text of the error report, or none
     };
-    for (const Case& c : {Case{"failing statement", "RAISE EXCEPTION 'summary move refused'", true},
-                          Case{"connection ended", "PERFORM pg_terminate_backend(pg_backend_pid())", false}}) {
+    for (const Case& c :
+         {Case{"failing statement", "tblSummItems", "UPDATE", "RAISE EXCEPTION 'summary move refused'",
+               "summary move refused"},
+          Case{"connection ended", "tblSummItems", "UPDATE", "PERFORM pg_terminate_backend(pg_backend_pid())", nullptr},
+          Case{"produce copy refused", "tblProduce", "INSERT", "RAISE EXCEPTION 'produce copy refused'",
+               "produce copy refused"}}) {
         SCOPED_TRACE(c.name);
-        Exec(std::string("CREATE OR REPLACE FUNCTION fail_summ_items() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN ") +
-             c.action +
-             "; RETURN NEW; END $$;"
-             "CREATE OR REPLACE TRIGGER fail_summ_items BEFORE UPDATE ON tblSummItems FOR EACH ROW "
-             "EXECUTE FUNCTION fail_summ_items()");
+        Exec(std::string("CREATE OR REPLACE FUNCTION fail_step() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN ") +
+             c.action + "; RETURN NEW; END $$;CREATE OR REPLACE TRIGGER fail_step BEFORE " + c.write + " ON " +
+             c.table + " FOR EACH ROW EXECUTE FUNCTION fail_step()");
         const Texts before = Contents();
+        const std::string produceRows = Count("tblProduce");
         Exec("DELETE FROM tblCodeErrorLog");
         TransferCartons(Serials({"1001"}), kDestination, kSource, false);
         EXPECT_EQ(PalletsOf({1001, 1002, 1003}), (Texts{"200001", "200001", "200001"}));
         EXPECT_EQ(Contents(), before);
         EXPECT_EQ(Count("tblSummary WHERE SummaryXID >= 500000"), "2") << "no split summary stays";
+        EXPECT_EQ(Count("tblProduce"), produceRows) << "no produce copy stays";
         DbConnection* connection = ODBC_Connection();
         EXPECT_TRUE(connection == nullptr || !connection->InTransaction());
         EXPECT_EQ(Count("pg_stat_activity WHERE datname = current_database() AND state LIKE 'idle in transaction%'"),
                   "0");
         if (c.logged) {
             bool found = false;
-            for (const std::string& text : LoggedTexts())
-                found = found || text.find("summary move refused") != std::string::npos;
+            for (const std::string& text : LoggedTexts()) found = found || text.find(c.logged) != std::string::npos;
             EXPECT_TRUE(found) << "the error log row survives the rollback";
         }
-        Exec("DROP TRIGGER fail_summ_items ON tblSummItems");
+        Exec(std::string("DROP TRIGGER fail_step ON ") + c.table);
         ODBC_Connection(db.connection_string(), true);
         Sync_Recs();
     }

@@ -42,7 +42,8 @@ protected:
             "INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID, "
             "PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, "
             "GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList) VALUES (100511, 100001, 0, "
-            "'BAT', 'BT00011', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', 'K1', '-')");
+            "'BAT', 'BT00011', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', 'K1', '-');"
+            "INSERT INTO tblNumberStreamAlloc VALUES (105, 'BT00011', '9999-12-31')");
         OwnerEntityIDValue = 100001;
         OwnerDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaults");
         PkDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaultsPk");

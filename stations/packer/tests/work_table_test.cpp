@@ -29,22 +29,29 @@ protected:
     }
 };
 
-// n rows of line 01, block K1, serials 1..n; two of them made identical.
-clList Rows(int n, int first, int second) {
+// n rows of line 01, block K1, serials 1..n; the second row given repeats the first's
+// serial, with the zeros given in front.
+clList Rows(int n, int first, int second, const std::string& zeros) {
     std::vector<Texts> rows;
-    for (int i = 0; i < n; ++i) rows.push_back({"01", "K1", std::to_string(i == second ? first + 1 : i + 1), "W1"});
+    for (int i = 0; i < n; ++i)
+        rows.push_back({"01", "K1", i == second ? zeros + std::to_string(first + 1) : std::to_string(i + 1), "W1"});
     return PackerWorkTest::CartonList(rows);
 }
 
-TEST_F(WorkTable, ChunksOfFiftyRowsDropIdenticalRowsOnlyWithinAChunk) {
+// A carton listed twice is one work row and one carton, in the same chunk of fifty rows or
+// in another, however many zeros were scanned in front of its serial.
+TEST_F(WorkTable, ChunksOfFiftyRowsHoldEachCartonOnce) {
     struct Case {
         int rows, first, second;
+        const char* zeros;
         const char* expected;
     };
-    for (const Case& c : {Case{1, 0, 0, "1"}, Case{50, 0, 49, "49"}, Case{51, 0, 49, "50"}, Case{51, 0, 50, "51"},
-                          Case{100, 49, 50, "100"}, Case{100, 50, 99, "99"}}) {
-        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.first) + " = " + std::to_string(c.second));
-        ASSERT_TRUE(AddListToTempJAZTable(Rows(c.rows, c.first, c.second)));
+    for (const Case& c : {Case{1, 0, 0, "", "1"}, Case{50, 0, 49, "", "49"}, Case{51, 0, 49, "", "50"},
+                          Case{51, 0, 50, "", "50"}, Case{100, 49, 50, "", "99"}, Case{100, 50, 99, "", "99"},
+                          Case{50, 0, 49, "0", "49"}, Case{51, 0, 50, "000", "50"}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.first) + " = " + std::to_string(c.second) +
+                     " with zeros '" + c.zeros + "'");
+        ASSERT_TRUE(AddListToTempJAZTable(Rows(c.rows, c.first, c.second, c.zeros)));
         EXPECT_EQ(Count("tblTempJAZPack WHERE SessionID = " + Sid()), c.expected);
         // Every row has its own new carton with label data of line 01 in batch BT00011.
         EXPECT_EQ(Count("(SELECT DISTINCT ItemXID FROM tblTempJAZPack WHERE ItemXID IS NOT NULL) d"), c.expected);
@@ -52,6 +59,10 @@ TEST_F(WorkTable, ChunksOfFiftyRowsDropIdenticalRowsOnlyWithinAChunk) {
                         "d.CartonRef WHERE d.BatchXID = 100511 AND d.GradingLineBinID = 100401 AND d.BatchRevNum = 0 "
                         "AND d.EmployeeID = 1 AND d.PackerShedRef = '01'"),
                   c.expected);
+        EXPECT_EQ(Count("tblItemAddlPackData"), c.expected);
+        const std::string repeated = std::to_string(c.first + 1);
+        EXPECT_EQ(Column("SELECT CartonSerial FROM tblTempJAZPack WHERE CartonSerial = " + repeated), Texts{repeated})
+            << "the row scanned first stays";
         Exec("DELETE FROM tblItemAddlPackData");
         EXPECT_EQ(LoggedTexts(), Texts{});
     }
@@ -154,6 +165,28 @@ TEST_F(WorkTable, AFailedStatementFailsTheLoad) {
     EXPECT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}})));
 }
 
+// A link to the cartons on file that fails once stops the load before label data is written:
+// the carton on file, left unlinked, would otherwise get a second item and label data.
+TEST_F(WorkTable, ALinkThatFailsWritesNoSecondLabelData) {
+    Exec(
+        "INSERT INTO tblItems (ItemXID, ItemTypeID) VALUES (301002, 100120);"
+        "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID) VALUES (301002, 1002, 'XX', 1);"
+        "CREATE SEQUENCE test_once;"
+        "CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF OLD.ItemXID IS NULL AND NEW.ItemXID IS NOT NULL AND nextval('test_once') = 1 THEN "
+        "RAISE EXCEPTION 'refused by the test'; END IF; RETURN NEW; END $$;"
+        "CREATE TRIGGER test_refuse BEFORE UPDATE ON tblTempJAZPack FOR EACH ROW EXECUTE FUNCTION test_refuse()");
+    EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K1", "1002", "W"}})));
+    EXPECT_FALSE(LoggedTexts().empty()) << "reported";
+    EXPECT_EQ(Column("SELECT ItemXID || '|' || PackerShedRef FROM tblItemAddlPackData WHERE CartonRef = 1002"),
+              (Texts{"301002|XX"}));
+    Exec("DROP TRIGGER test_refuse ON tblTempJAZPack; DELETE FROM tblCodeErrorLog");
+    ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "1002", "W"}})));
+    EXPECT_EQ(Column("SELECT ItemXID || '|' || PackerShedRef FROM tblItemAddlPackData WHERE CartonRef = 1002"),
+              (Texts{"301002|01"}))
+        << "loaded again, the carton keeps its item";
+}
+
 TEST_F(WorkTable, APairWithoutABatchGetsANewOne) {
     ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K2", "5", "W"}})));
     const Texts batch = Column(
@@ -189,7 +222,8 @@ TEST_F(WorkTable, ABlocksCodeEqualToAnotherPairsBatchTakesNoRowsOfIt) {
         "INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID, "
         "PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, "
         "GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList) VALUES (100512, 100001, 0, "
-        "'BAT', 'BT00012', 105, 100001, 100101, 101, 1101, 1, 100012, 100121, 'P', 'K3', '-')");
+        "'BAT', 'BT00012', 105, 100001, 100101, 101, 1101, 1, 100012, 100121, 'P', 'K3', '-');"
+        "INSERT INTO tblNumberStreamAlloc VALUES (105, 'BT00012', '9999-12-31')");
     ASSERT_TRUE(AddListToTempJAZTable(
         CartonList({{"01", "K1", "1", "W"}, {"01", "K3", "2", "W"}, {"01", "K1", "3", "W"}, {"01", "K3", "4", "W"}})));
     EXPECT_EQ(Work("CartonSerial || '|' || BlockCode || '|' || MiscXID"),
@@ -222,6 +256,35 @@ TEST_F(WorkTable, LeftoverWorkRowsOfOtherSessionsKeepNoStaleLabelData) {
               (Texts{"390081|100511"}));
     EXPECT_EQ(Column("SELECT SessionID || '|' || MiscXID FROM tblTempJAZPack WHERE SessionID = 99"),
               (Texts{"99|100501"}));
+}
+
+// Another session that loaded the carton and has not written it yet holds its label data
+// while its connection lasts: this session's row gets an item and label data of its own. Once
+// that connection is gone, the other session's rows keep nothing.
+TEST_F(WorkTable, ALiveSessionsLoadedCartonKeepsItsLabelData) {
+    Exec(
+        "INSERT INTO tblDBSessions (SessionXID, LocalHumanIDCode, Terminated) VALUES (99, 'OTHER', 0);"
+        "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID, GradingLineBinID) VALUES "
+        "(390083, 83, '01', 100501, 100401);"
+        "INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, CartonSerial, ItemXID, IsNew, SummaryXID, "
+        "MiscXID) VALUES (99, '01', '-', 83, 390083, 1, 100401, 100501)");
+    {
+        const testsupport::PgConnection other(db);
+        other.Run("SELECT TakePackSessionLock(99)");
+        ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "83", "W"}})));
+        const Texts own = Column("SELECT ItemXID::text FROM tblTempJAZPack WHERE SessionID = " + Sid());
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_NE(own[0], "390083");
+        EXPECT_EQ(Column("SELECT (ItemXID = 390083) || '|' || BatchXID FROM tblItemAddlPackData WHERE CartonRef = 83 "
+                         "ORDER BY 1"),
+                  (Texts{"false|100511", "true|100501"}));
+    }
+    // The other program is gone (the server ends its connection a moment later): its label
+    // data is stale, and this session's reload leaves the carton one label, the one it scans.
+    for (int wait = 0; wait < 600 && Column("SELECT PackSessionLive(99)::text") != Texts{"false"}; ++wait)
+        ::usleep(10000);
+    ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "83", "W"}})));
+    EXPECT_EQ(Column("SELECT BatchXID::text FROM tblItemAddlPackData WHERE CartonRef = 83"), (Texts{"100511"}));
 }
 
 // A commit that is writing the carton when the loader drops stale label data is waited for;

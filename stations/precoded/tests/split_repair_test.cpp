@@ -74,6 +74,7 @@ TEST_F(SplitRepair, ItemsThatAreNoPalletsKeepTheirProduce) {
 }
 
 TEST_F(SplitRepair, AFailureMidwayLeavesNoHalfCopy) {
+    allowedDataRules.insert("produce_on_one_pallet");  // the repair fails: the row stays shared
     // The second re-pointing fails, after one copy has been made and linked.
     Exec(
         "CREATE FUNCTION fail_second_repoint() RETURNS trigger AS $$ BEGIN "
@@ -89,6 +90,7 @@ TEST_F(SplitRepair, AFailureMidwayLeavesNoHalfCopy) {
 }
 
 TEST_F(SplitRepair, EachProduceRowStandsAlone) {
+    allowedDataRules.insert("produce_on_one_pallet");  // 600002's repair fails: it stays shared
     // A second shared row, 600002, on pallets 200002 and 200003; its re-pointing fails after
     // 600001 has been repaired.
     Cartons(200002, 500004, 600002, {2001});

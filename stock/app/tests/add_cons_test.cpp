@@ -19,6 +19,11 @@ const DateValue kSent = DateValue::FromParts(2026, 12, 14, 9, 30);
 
 class AddConsTest : public StockRowsTest {
 protected:
+    void SetUp() override {
+        StockRowsTest::SetUp();
+        // The new-consignment screen commits the number before it calls.
+        Exec("INSERT INTO tblNumberStreamAlloc VALUES (106, 'C00500', '9999-12-31')");
+    }
     std::string Create(int32_t buyer, int32_t carrier, int32_t place) {
         return AddCons(buyer, carrier, place, "C00500", kSent, 106);
     }

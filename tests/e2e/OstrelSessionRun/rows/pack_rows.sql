@@ -41,3 +41,10 @@ INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) VALUES (115401, 115211), 
 
 -- The auto numbers start above these rows.
 UPDATE tblAutoIDMeta SET LastID = greatest(LastID, 119000);
+
+-- Their numbers are taken in their streams.
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (105, 'BT00071', '9999-12-31'),
+    (101, 'P000056', '9999-12-31'),
+    (101, 'P000057', '9999-12-31'),
+    (101, 'P000058', '9999-12-31');

@@ -16,6 +16,9 @@ INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, SaleType
         ToEntityID, DeliverLocationID) VALUES
     (135891, 100001, 'C00078', 106, 'CON', 'P', 135001, 135101),
     (99999,  100001, 'C00079', 106, 'CON', 'D', 135001, 135101);
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES
+    (106, 'C00078', '9999-12-31'), (106, 'C00079', '9999-12-31')
+ON CONFLICT DO NOTHING;
 
 INSERT INTO tblStockTransfer (StockTransferXID, OwnerEntityID, TransferRef, TransferRefStreamID, ToEntityID,
         DeliverLocationID, TransportStatusStr) VALUES

@@ -1,0 +1,204 @@
+-- Five seasons of a mid-size pack-house, added to the demo data: what a database looks like
+-- after years of use, so that the screens can be timed on it. Run after the demo files (it
+-- takes their owner, growers, lines, places and streams); `./dev db grow` runs it on the
+-- development database, and the benchmarks on a database of their own.
+--
+-- Sizes, the columns of grow_size (the defaults are the full size):
+--   pallets    finished pallets, every one sent on a consignment (200,000)
+--   cartons    cartons on each finished pallet, each with its label data (40: 8 million)
+--   receivals  receivals, each with 5 raw bins (40,000)
+--   batches    finalised batches, each of 2 receivals and an equal share of the pallets (20,000)
+--   open       today's work: open pallets with 10 cartons each, in 20 open batches; finished
+--              pallets not yet sent, half of them on 10 consignments being loaded (300)
+-- Consignments: 8 finished pallets each (pallets / 8: 25,000).
+--
+-- Every row has the shape the programs write and obeys the data rules of db/checks.sql;
+-- every number a stream hands out is marked taken in its stream. Keys start at 20,000,000,
+-- far above the demo's, and the id counters are moved past them at the end.
+
+-- The sizes: a caller that wants others makes its own grow_size first, in the same session.
+CREATE TEMP TABLE IF NOT EXISTS grow_size AS
+SELECT 200000::bigint AS pallets, 40::bigint AS cartons, 40000::bigint AS receivals, 20000::bigint AS batches,
+       300::bigint AS open;
+
+BEGIN;
+
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM tblBatches WHERE BatchXID > 20000000 AND BatchXID < 30000000) THEN
+        RAISE EXCEPTION 'this database has grown already (start again from the demo rows)';
+    END IF;
+END $$;
+
+-- The three lines the history was packed on, with the produce each packs.
+CREATE TEMP TABLE grow_line ON COMMIT DROP AS
+SELECT * FROM (VALUES (0, 100401, '01', 101, 1101, 1501, 1301, 1401),
+                      (1, 100403, '03', 101, 1102, 1501, 1301, 1401),
+                      (2, 100404, '04', 102, 1201, 1503, 1302, 1402))
+       AS l(k, LineID, LineCode, ProduceTypeID, VarietyID, GradeID, BrandID, ClassID);
+
+-- ---------------------------------------------------------------------------------------
+-- Batches: the finalised history (20,000,001 ...), then today's open ones
+
+CREATE TEMP TABLE grow_batch ON COMMIT DROP AS
+SELECT g AS n, 20000000 + g AS BatchXID, (g > s.batches) AS is_open,
+       'BT' || lpad((60000 + g)::text, 5, '0') AS BatchRef,
+       100011 + (g % 4) AS GrowerEntityID, 100111 + (g % 2) * 10 AS GrowerBillingLocationID,
+       l.*, timestamp '2021-07-01' + (g * interval '1 day') * (1800.0 / (s.batches + 20)) AS PackDate
+  FROM grow_size s CROSS JOIN generate_series(1, s.batches + 20) g
+  JOIN grow_line l ON l.k = g % 3;
+
+INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID, PackerEntityID,
+        PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, GrowerBillingLocationID,
+        BatchPackStatusStr, BlockNum, _BatchDocketList, CommonMeasureID, BatchPackStartDate, BatchPackEndDate)
+SELECT BatchXID, 100001, 0, 'BAT', BatchRef, 105, 100001, 100101, ProduceTypeID, VarietyID, 1, GrowerEntityID,
+       GrowerBillingLocationID, CASE WHEN is_open THEN 'P' ELSE 'F' END, '1', '-', 100, PackDate, PackDate
+  FROM grow_batch;
+
+-- ---------------------------------------------------------------------------------------
+-- Receivals (30,000,001 ...), two to each finalised batch in turn, each with 5 raw bins
+-- holding its one raw produce row
+
+CREATE TEMP TABLE grow_receival ON COMMIT DROP AS
+SELECT r AS n, 30000000 + r AS ReceivalXID, 'RCV' || lpad((40000 + r)::text, 5, '0') AS ReceivalNum,
+       b.BatchXID, b.GrowerEntityID, b.GrowerBillingLocationID, b.ProduceTypeID, b.VarietyID, b.GradeID,
+       b.BrandID, b.ClassID, b.PackDate
+  FROM grow_size s CROSS JOIN generate_series(1, s.receivals) r
+  JOIN grow_batch b ON b.n = 1 + ((r - 1) % s.batches);
+
+INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumStreamID, ReceivalTypeStr,
+        ReceivalTransTypeStr, FromEntityID, FromBillingLocationID, FromPickupLocationID, ToEntityID,
+        ToBillingLocationID, ToStoreLocationID, ToStoreOnSiteLocationID, ToDeliveryLocationID, CarrierEntityID,
+        CarrierBillingLocationID, UnloaderEntityID, UnloaderBillingLocationID, ReceivalDateTime, _DocketBatchList,
+        ContainedProduceList, ContainedProduceNumList, ReceivalPackStatusStr, RcvCostStorageID)
+SELECT ReceivalXID, 100001, ReceivalNum, 104, 'RAW', 'PRC', GrowerEntityID, GrowerBillingLocationID,
+       GrowerBillingLocationID + 1, 100001, 100103, 100102, 100102, 100104, 1, 1, 1, 1, PackDate, 'BT', '-', '-', 'F', 1
+  FROM grow_receival;
+INSERT INTO tblReceivalSplit (ReceivalXID, ReceivalSplitXID, ReceivalSplitRef)
+SELECT ReceivalXID, ReceivalXID, '1' FROM grow_receival;
+INSERT INTO tblBatchesReceivals (BatchXID, ReceivalXID, IsPlaceHolder)
+SELECT BatchXID, ReceivalXID, 0 FROM grow_receival;
+
+INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
+        ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, BlockNum, OwnerStr, OwnedByEntityID,
+        PackCount, ProdWeight, MeasureID, CoreRefCodeID, PackDateModeStr, PackWeightModeStr)
+SELECT ReceivalXID, 100001, ProduceTypeID, VarietyID, GradeID, 1, BrandID, ClassID, 10, BatchXID, ReceivalXID, 'RWU',
+       1, '1', 'S', GrowerEntityID, 5, 1900, 100, 1, 'B', 'E'
+  FROM grow_receival;
+INSERT INTO tblSummary (SummaryXID, Qty) SELECT ReceivalXID, 5 FROM grow_receival;
+INSERT INTO tblSummProduce (SummaryXID, ProduceXID, IsSold, IsSalePicked)
+SELECT ReceivalXID, ReceivalXID, 0, 0 FROM grow_receival;
+INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID, ReceivalSplitXID)
+SELECT ReceivalXID, ReceivalXID, ReceivalXID FROM grow_receival;
+INSERT INTO tblSummBatch (SummaryXID, BatchXID) SELECT ReceivalXID, BatchXID FROM grow_receival;
+INSERT INTO tblSummLocation (SummaryXID, LocationID) SELECT ReceivalXID, 100101 FROM grow_receival;
+
+-- Raw bins: 31,000,000 + 5 per receival, numbered with the grower's own numbers.
+INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden, PartCount,
+        ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)
+SELECT 31000000 + (r.n - 1) * 5 + k, 31000000 + (r.n - 1) * 5 + k, 10, ' ',
+       'G' || lpad(((r.n - 1) * 5 + k)::text, 7, '0'), 2, 0, 0, 103, 'RWU', 100001, 380
+  FROM grow_receival r, generate_series(1, 5) k;
+INSERT INTO tblSummItems (SummaryXID, ItemXID)
+SELECT r.ReceivalXID, 31000000 + (r.n - 1) * 5 + k FROM grow_receival r, generate_series(1, 5) k;
+
+-- ---------------------------------------------------------------------------------------
+-- Pallets (40,000,001 ...): the finished history, then today's finished pallets not yet sent,
+-- then today's open pallets. Each has one produce row and one summary of its own keys.
+
+CREATE TEMP TABLE grow_pallet ON COMMIT DROP AS
+SELECT p AS n, 40000000 + p AS ItemXID, 'P' || lpad((100000 + p)::text, 6, '0') AS OtherCode,
+       CASE WHEN p <= s.pallets + s.open THEN 'PMF' ELSE 'PMU' END AS ProductTypeStr,
+       CASE WHEN p <= s.pallets THEN s.cartons WHEN p <= s.pallets + s.open THEN 60 ELSE 10 END AS cartons,
+       b.BatchXID, b.LineID, b.LineCode, b.ProduceTypeID, b.VarietyID, b.GradeID, b.BrandID, b.ClassID, b.PackDate,
+       CASE WHEN p <= s.pallets THEN 1 + (p - 1) / 8 END AS sale
+  FROM grow_size s CROSS JOIN generate_series(1, s.pallets + 2 * s.open) p
+  JOIN grow_batch b ON b.n = CASE WHEN p <= s.pallets + s.open THEN 1 + ((p - 1) % s.batches)
+                                  ELSE s.batches + 1 + (p % 20) END;
+
+INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden, PartCount,
+        ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)
+SELECT ItemXID, ItemXID, 100100, ' ', OtherCode, 2, 0, 0, 101, 'PCP', 100001, 0 FROM grow_pallet;
+
+INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
+        ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, PackCount, ProdWeight, MeasureID,
+        PackWeightModeStr, BatchPackDate)
+SELECT ItemXID, 100001, ProduceTypeID, VarietyID, GradeID, 1, BrandID, ClassID, 100120, BatchXID, NULL,
+       ProductTypeStr, 1, cartons, 0, 100, 'E', PackDate
+  FROM grow_pallet;
+INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs) SELECT ItemXID, cartons, 1 FROM grow_pallet;
+INSERT INTO tblSummProduce (SummaryXID, ProduceXID, IsSold, IsSalePicked)
+SELECT ItemXID, ItemXID, CASE WHEN sale IS NULL THEN 0 ELSE 1 END, CASE WHEN sale IS NULL THEN 0 ELSE 1 END
+  FROM grow_pallet;
+INSERT INTO tblSummItems (SummaryXID, ItemXID) SELECT ItemXID, ItemXID FROM grow_pallet;
+INSERT INTO tblSummBatch (SummaryXID, BatchXID) SELECT ItemXID, BatchXID FROM grow_pallet;
+INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID)
+SELECT ItemXID, CASE WHEN ProductTypeStr = 'PMF' THEN 100102 ELSE 100101 END,
+       CASE WHEN ProductTypeStr = 'PMF' THEN 100301 + (n % 2) END
+  FROM grow_pallet;
+
+-- Cartons (100,000,000 ...), each with its label data: serials from 20,000,000 on, one per
+-- carton, of the line the pallet's produce was packed on.
+CREATE TEMP TABLE grow_carton ON COMMIT DROP AS
+SELECT 100000000 + row_number() OVER (ORDER BY p.n, c) AS ItemXID, p.ItemXID AS PalletXID, p.BatchXID, p.LineID,
+       p.LineCode
+  FROM grow_pallet p, generate_series(1, p.cartons) c;
+
+INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
+        IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)
+SELECT ItemXID, ItemXID, PalletXID, 100120, ' ', NULL, 1, 0, 0, NULL, 'PCC', 100001, 0 FROM grow_carton;
+INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID, BatchRevNum, GradingLineBinID,
+        EmployeeID)
+SELECT ItemXID, ItemXID - 80000000, LineCode, BatchXID, 0, LineID, 1 FROM grow_carton;
+INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) SELECT PalletXID, ItemXID FROM grow_carton;
+
+-- ---------------------------------------------------------------------------------------
+-- Consignments (60,000,001 ...): the sent history, 8 pallets each, then 10 being loaded with
+-- half of today's finished pallets
+
+CREATE TEMP TABLE grow_sale ON COMMIT DROP AS
+SELECT g AS n, 60000000 + g AS SaleXID, 'C' || lpad((50000 + g)::text, 5, '0') AS SaleRef, (g > (s.pallets / 8)) AS loading,
+       135001 + (g % 2) AS ToEntityID, timestamp '2021-07-01' + (g * interval '1 day') * (1800.0 / ((s.pallets / 8) + 10)) AS SentDate
+  FROM grow_size s CROSS JOIN generate_series(1, (s.pallets / 8) + 10) g;
+
+INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, PaymentModelStr, SaleTypeStr,
+        TransportStatusStr, ReportTypeStr, FromEntityID, FromBillingLocationID, FromContactID, PickupEntityID,
+        PickupLocationID, ToEntityID, ToBillingLocationID, ToContactID, DeliverEntityID, DeliverLocationID,
+        SentDate, ETA, PayMethodStr, RejectTypeStr)
+SELECT SaleXID, 100001, SaleRef, 106, 'NONE', 'CON', CASE WHEN loading THEN 'D' ELSE 'S' END, 'MKT', 100001, 100103, 1,
+       100001, 100104, ToEntityID, CASE ToEntityID WHEN 135001 THEN 135103 ELSE 135113 END, 1, ToEntityID,
+       CASE ToEntityID WHEN 135001 THEN 135101 ELSE 135111 END, SentDate, SentDate + interval '1 day', 'ACC', 'X'
+  FROM grow_sale;
+INSERT INTO tblSaleSplit (SaleXID, SaleSplitXID, SaleSplitRef) SELECT SaleXID, SaleXID, '1' FROM grow_sale;
+INSERT INTO tblSalePriceGroup (SalePriceGroupXID, SalePriceRef, PricingStatusStr, PriceDate, BillAgencyEntityID,
+        BillAgencyBillingLocationID, PartPriceStr, CreditMult, SaleSplitXID, RecType)
+SELECT SaleXID, '1', 'U', NULL, 0, 0, 'F', 1, SaleXID, 0 FROM grow_sale;
+
+INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID)
+SELECT p.ItemXID, 60000000 + p.sale, 60000000 + p.sale FROM grow_pallet p WHERE p.sale IS NOT NULL;
+-- Consignments being loaded: today's finished pallets, the first half, 15 or so to each.
+INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID)
+SELECT p.ItemXID, 60000000 + (s.pallets / 8) + 1 + (p.n % 10), 60000000 + (s.pallets / 8) + 1 + (p.n % 10)
+  FROM grow_pallet p, grow_size s
+ WHERE p.n > s.pallets AND p.n <= s.pallets + s.open / 2;
+UPDATE tblSummProduce sp SET IsSold = 1
+  FROM grow_pallet p, grow_size s
+ WHERE sp.SummaryXID = p.ItemXID AND p.n > s.pallets AND p.n <= s.pallets + s.open / 2;
+
+-- ---------------------------------------------------------------------------------------
+-- Every number handed out above is taken in its stream.
+
+INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime)
+SELECT 105, BatchRef, timestamp '9999-12-31' FROM grow_batch
+UNION ALL SELECT 104, ReceivalNum, '9999-12-31' FROM grow_receival
+UNION ALL SELECT 101, OtherCode, '9999-12-31' FROM grow_pallet
+UNION ALL SELECT 106, SaleRef, '9999-12-31' FROM grow_sale
+ON CONFLICT DO NOTHING;
+
+SELECT CatchUpAutoIDs();
+COMMIT;
+
+-- The planner needs the new sizes before the first screen asks.
+ANALYZE tblBatches, tblReceivals, tblReceivalSplit, tblBatchesReceivals, tblProduce, tblSummary, tblSummProduce,
+        tblSummReceivals, tblSummBatch, tblSummLocation, tblSummItems, tblSummItemsBase, tblItems,
+        tblItemAddlPackData, tblSales, tblSaleSplit, tblSalePriceGroup, tblSummSales, tblNumberStreamAlloc;

@@ -1,0 +1,270 @@
+// Two packing terminals scan the same carton onto two pallets. The first has loaded it and
+// sits at the fill question ("Confirm ?") while the second loads it too; then one of them
+// commits and the other answers later. Whatever the order, the carton ends on one pallet
+// with the label data its own terminal scanned, and the later commit is refused with the
+// list that names the pallet holding the carton.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/runner/program_run.h"
+#include "tests/e2e/runner/transcript_view.h"
+#include "tests/support/data_rules.h"
+#include "tests/support/pg_connection.h"
+#include "tests/support/test_database.h"
+
+namespace ostrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::PgConnection;
+using testsupport::TestDatabase;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One terminal running a program through its script. A line "hold" of the script holds the
+// terminal where it stands until the test releases it.
+class Terminal {
+public:
+    Terminal(std::string program, std::string script) : program_(std::move(program)) {
+        std::string pattern = (fs::temp_directory_path() / "ostrel-race-XXXXXX").string();
+        work_ = ::mkdtemp(pattern.data());
+        fs::create_directory(work_ / "home");
+        for (size_t at = script.find("hold\n"); at != std::string::npos; at = script.find("hold\n", at + 1))
+            script.replace(at, 4, "hold " + HoldFile());
+        std::ofstream(work_ / "script") << script;
+    }
+    ~Terminal() {
+        if (thread_.joinable()) {
+            Release();
+            thread_.join();
+        }
+        fs::remove_all(work_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // The file whose making releases this terminal's hold.
+    std::string HoldFile() const { return (work_ / "go").string(); }
+
+    void Start(const TestDatabase& db) {
+        thread_ = std::thread([this, conn = db.connection_string()] {
+            status_ = e2e::RunProgram(program_, {{"RFTERM_BACKEND", "script"},
+                                                 {"RFTERM_SCRIPT", (work_ / "script").string()},
+                                                 {"RFTERM_TRANSCRIPT", (work_ / "transcript").string()},
+                                                 {"OSTREL_CONNECTION", conn},
+                                                 {"OSTREL_HOME", (work_ / "home").string()}});
+        });
+    }
+    // True once the program waits at the hold (false when it ended or a minute went by).
+    bool WaitsAtHold() const {
+        const std::string line = "hold \"" + HoldFile() + "\"";
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            for (const std::string& shown : Transcript())
+                if (shown == line) return true;
+            if (status_ != -1) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    void Release() const { std::ofstream(HoldFile()) << "go\n"; }
+    int Finish() {
+        if (thread_.joinable()) thread_.join();
+        return status_;
+    }
+    std::vector<std::string> Transcript() const { return e2e::ReadLines((work_ / "transcript").string()); }
+    // The end of the transcript, for a failure's message.
+    std::string Tail() const {
+        const std::vector<std::string> lines = Transcript();
+        std::string tail;
+        for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) tail += lines[i] + "\n";
+        return tail;
+    }
+    // Whether a print showed exactly this text.
+    bool Printed(const std::string& text) const {
+        for (const std::string& line : Transcript())
+            if (line.starts_with("print ") && line.ends_with(" \"" + text + "\"")) return true;
+        return false;
+    }
+
+private:
+    std::string program_;
+    fs::path work_;
+    std::thread thread_;
+    std::atomic<int> status_{-1};
+};
+
+// A packer and two terminals' ways to the same carton, each up to the fill question of its
+// commit; then the ways out after a kept commit and after a refused one.
+struct PackerRace {
+    const char* name;
+    const char* program;  // the environment setting naming the binary
+    std::vector<const char*> demoFiles;
+    std::string first, second;  // each up to and with the Enter of "Conf ...?"
+    std::string firstPallet, secondPallet;
+    std::string kept;     // after the Enter of "Confirm ?": no card, leave
+    std::string refused;  // after it: the other-pallet list, cancel the visit, leave
+    long serial;
+    // The carton's label data as each terminal scanned it: "line batch".
+    std::string firstLabel, secondLabel;
+};
+
+const std::string kSignIn = "text pack42\n";
+const std::string kKeptSession = "key 2\nkey .\n";
+const std::string kRefusedSession = "key 0\nkey .\nkey ENTER\nkey .\n";
+
+void PrintTo(const PackerRace& race, std::ostream* out) { *out << race.name; }
+
+std::vector<PackerRace> Races() {
+    return {
+        {"SessionRun",
+         "OSTREL_SESSION_RUN",
+         {"01_demo.sql", "02_containers.sql", "09_session_run.sql", "20_users.sql"},
+         // P000051 under line 01, P000050 under line 02, both of block 91 (BT00091)
+         kSignIn + "key 2\nscan CODE_128 VP000051\nscan CODE_128 L01\nscan CODE_128 K91\nkey .\n"
+                   "scan CODE_128 E07005101\nkey 2\nkey ENTER\n",
+         kSignIn + "key 2\nscan CODE_128 VP000050\nscan CODE_128 L02\nscan CODE_128 K91\nkey .\n"
+                   "scan CODE_128 E07005101\nkey 2\nkey ENTER\n",
+         "P000051",
+         "P000050",
+         kKeptSession,
+         kRefusedSession,
+         5101,
+         "01 BT00091",
+         "02 BT00091"},
+        {"MixedRun",
+         "OSTREL_MIXED_RUN",
+         {"01_demo.sql", "02_containers.sql", "07_packer.sql", "20_users.sql", "14_mixed_run.sql"},
+         // serial 9101 under block 81 (BT00081) onto P000100, under block 82 (BT00082) onto P000108
+         kSignIn + "key 2\nscan CODE_128 VP000100\nscan CODE_128 C018100009101\nkey 2\nkey ENTER\n",
+         kSignIn + "key 2\nscan CODE_128 VP000108\nscan CODE_128 C018200009101\nkey 2\nkey ENTER\n",
+         "P000100",
+         "P000108",
+         kKeptSession,
+         kRefusedSession,
+         9101,
+         "01 BT00081",
+         "01 BT00082"},
+        {"ChosenRun",
+         "OSTREL_CHOSEN_RUN",
+         {"01_demo.sql", "02_containers.sql", "07_packer.sql", "16_chosen_run.sql", "20_users.sql"},
+         // serial 10201 of line 04 into the active batch BT00120 onto P000121, into BT00121 onto P000122
+         kSignIn + "key 1\nfkey 24\nkey ENTER\nkey 3\nscan CODE_128 VP000121\nscan CODE_128 C04B100010201\n"
+                   "key 2\nkey ENTER\n",
+         kSignIn + "key 1\nfkey 24\nfkey 24\nkey ENTER\nkey 3\nscan CODE_128 VP000122\n"
+                   "scan CODE_128 C04B100010201\nkey 2\nkey ENTER\n",
+         "P000121",
+         "P000122",
+         kKeptSession,
+         kRefusedSession,
+         10201,
+         "04 BT00120",
+         "04 BT00121"},
+    };
+}
+
+class CartonRace : public ::testing::TestWithParam<PackerRace> {
+protected:
+    void SetUp() override {
+        const PackerRace& race = GetParam();
+        program = std::getenv(race.program) ? std::getenv(race.program) : "";
+        ASSERT_FALSE(program.empty()) << race.program << " names no program";
+        for (const char* file : race.demoFiles)
+            testsupport::RunSuperuserSql(db.name(), ReadText(fs::path(testsupport::SourceDir()) / "db/demo" / file));
+    }
+
+    // Each label data row of the serial: "pallet line batch" (the pallet "-" for none).
+    std::vector<std::string> LabelData(const PgConnection& watcher) const {
+        return watcher.Column(
+            "SELECT coalesce(pl.OtherCode::text, '-') || ' ' || d.PackerShedRef || ' ' || coalesce(b.BatchRef::text, "
+            "'-') FROM tblItemAddlPackData d LEFT JOIN tblItems c ON c.ItemXID = d.ItemXID "
+            "LEFT JOIN tblItems pl ON pl.ItemXID = c.ParentItemXID LEFT JOIN tblBatches b ON b.BatchXID = d.BatchXID "
+            "WHERE d.CartonRef = " +
+            std::to_string(GetParam().serial) + " ORDER BY 1");
+    }
+    // The pallets whose summaries count the carton.
+    std::vector<std::string> CountedOn(const PgConnection& watcher) const {
+        return watcher.Column(
+            "SELECT pl.OtherCode::text FROM tblItemAddlPackData d JOIN tblSummItemsBase sb ON sb.ItemBaseXID = "
+            "d.ItemXID JOIN tblSummItems si ON si.SummaryXID = sb.SummaryXID JOIN tblItems pl ON pl.ItemXID = "
+            "si.ItemXID WHERE d.CartonRef = " +
+            std::to_string(GetParam().serial) + " ORDER BY 1");
+    }
+    void ExpectSoundData(const PgConnection& watcher) const {
+        const auto broken = testsupport::BrokenDataRules(watcher);
+        EXPECT_TRUE(broken.empty()) << testsupport::Describe(broken);
+    }
+
+    TestDatabase db;
+    std::string program;
+};
+
+// The second terminal loads, confirms and commits the carton while the first waits at its
+// fill question; the first then confirms and is told where the carton is.
+TEST_P(CartonRace, WhileOneWaitsAtItsQuestionTheOtherPacksTheCarton) {
+    const PackerRace& race = GetParam();
+    Terminal waiting(program, race.first + "hold\n" + "key ENTER\n" + race.refused);
+    Terminal other(program, race.second + "key ENTER\n" + race.kept);
+    waiting.Start(db);
+    ASSERT_TRUE(waiting.WaitsAtHold()) << waiting.Tail();
+    other.Start(db);
+    EXPECT_EQ(other.Finish(), 0) << other.Tail();
+    const PgConnection watcher(db);
+    EXPECT_EQ(LabelData(watcher),
+              (std::vector<std::string>{"- " + race.firstLabel, race.secondPallet + " " + race.secondLabel}))
+        << "the waiting terminal's carton keeps the label it scanned";
+    waiting.Release();
+    EXPECT_EQ(waiting.Finish(), 0) << waiting.Tail();
+
+    EXPECT_EQ(LabelData(watcher), std::vector<std::string>{race.secondPallet + " " + race.secondLabel});
+    EXPECT_EQ(CountedOn(watcher), std::vector<std::string>{race.secondPallet});
+    EXPECT_TRUE(waiting.Printed("!! Other Pallet")) << "the later commit is refused as taken\n" << waiting.Tail();
+    EXPECT_FALSE(other.Printed("!! Other Pallet"));
+    ExpectSoundData(watcher);
+}
+
+// Both terminals have loaded the carton and wait at their fill questions; the first to have
+// loaded it commits first, the other after it.
+TEST_P(CartonRace, TheTerminalThatWaitedLongestPacksTheCartonWithItsOwnLabel) {
+    const PackerRace& race = GetParam();
+    Terminal waiting(program, race.first + "hold\n" + "key ENTER\n" + race.kept);
+    Terminal other(program, race.second + "hold\n" + "key ENTER\n" + race.refused);
+    waiting.Start(db);
+    ASSERT_TRUE(waiting.WaitsAtHold()) << waiting.Tail();
+    other.Start(db);
+    ASSERT_TRUE(other.WaitsAtHold()) << other.Tail();
+    waiting.Release();
+    EXPECT_EQ(waiting.Finish(), 0) << waiting.Tail();
+    other.Release();
+    EXPECT_EQ(other.Finish(), 0) << other.Tail();
+
+    const PgConnection watcher(db);
+    EXPECT_EQ(LabelData(watcher), std::vector<std::string>{race.firstPallet + " " + race.firstLabel});
+    EXPECT_EQ(CountedOn(watcher), std::vector<std::string>{race.firstPallet});
+    EXPECT_TRUE(other.Printed("!! Other Pallet")) << "the later commit is refused as taken\n" << other.Tail();
+    EXPECT_FALSE(waiting.Printed("!! Other Pallet"));
+    ExpectSoundData(watcher);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packers, CartonRace, ::testing::ValuesIn(Races()),
+                         [](const ::testing::TestParamInfo<PackerRace>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ostrel
