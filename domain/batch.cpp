@@ -41,11 +41,12 @@ float SingleOrZero(const Variant& v) { return (v.IsNull() || v.IsEmpty()) ? 0.0f
 }  // namespace
 
 // The bin left its receival's unassigned ones for this batch: the lists that name the two
-// for each other are written anew. False when that failed (reported).
+// for each other are written anew. A receival that cannot be loaded (reported; a failed
+// statement fails the caller's work) keeps its list. False when a write failed (reported).
 bool clsBatch::StoreListsOfBinsMove(const clsRawBin& objBin) {
     clsRawReceival receival(generation_);
-    return receival.LoadReceival(objBin.ReceivalID) && receival.DoesExist && receival.SaveReceival() &&
-           StoreReceivalLists();
+    if (receival.LoadReceival(objBin.ReceivalID) && receival.DoesExist && !receival.SaveReceival()) return false;
+    return StoreReceivalLists();
 }
 
 clsBatch::clsBatch(RecordGeneration generation)
