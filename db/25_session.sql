@@ -63,6 +63,47 @@ END
 $$;
 
 -- ---------------------------------------------------------------------------------------
+-- sp_lib_ClearLostSessionWork(): empties the shared work tables of every session whose
+-- program has gone without ending it (a power cut, a closed window, a killed process): a
+-- session not marked terminated that no connection to this database names. A program's
+-- connections carry its session's name, 'ostrel session ' and the session number (libpq's
+-- application_name), from before the session's row is written and on every reconnect, so the
+-- rows of a running program are never touched; nor are those of a packing session whose lock
+-- a connection holds (PackSessionLive). The session rows themselves stay as they are:
+-- a program whose connection is only lost for a while comes back to them. Returns the number
+-- of rows removed.
+CREATE OR REPLACE FUNCTION sp_lib_ClearLostSessionWork()
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+DECLARE
+    lost bigint[];
+    n integer;
+    removed integer := 0;
+BEGIN
+    SELECT coalesce(array_agg(s.SessionXID), '{}') INTO lost
+      FROM tblDBSessions s
+     WHERE coalesce(s.Terminated, 0) = 0
+       AND NOT EXISTS (SELECT 1 FROM pg_stat_activity a
+                        WHERE a.datname = current_database()
+                          AND a.application_name = 'ostrel session ' || s.SessionXID)
+       AND NOT PackSessionLive(s.SessionXID);
+    IF cardinality(lost) = 0 THEN
+        RETURN 0;
+    END IF;
+    DELETE FROM tblTempJAZPack WHERE SessionID = ANY (lost);
+    GET DIAGNOSTICS n = ROW_COUNT;
+    removed := removed + n;
+    DELETE FROM tblTempAssign WHERE SessionID = ANY (lost);
+    GET DIAGNOSTICS n = ROW_COUNT;
+    removed := removed + n;
+    DELETE FROM tblTempSumm WHERE SessionID = ANY (lost);
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN removed + n;
+END
+$$;
+
+-- ---------------------------------------------------------------------------------------
 -- dbo.f_FormatDate(date, format): the date as text in a format of day, month and year
 -- fields: d (day, no leading zero), dd, ddd (short day name), dddd, m (month number, no
 -- leading zero), mm, mmm (short month name), mmmm, yy, yyyy; other characters stand as they

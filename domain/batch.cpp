@@ -11,6 +11,7 @@
 #include "domain/raw_produce.h"
 #include "domain/raw_receival.h"
 #include "domain/record_writes.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -38,6 +39,15 @@ int32_t LocationOrNone(const std::string& sql) {
 float SingleOrZero(const Variant& v) { return (v.IsNull() || v.IsEmpty()) ? 0.0f : static_cast<float>(v.ToDouble()); }
 
 }  // namespace
+
+// The bin left its receival's unassigned ones for this batch: the lists that name the two
+// for each other are written anew. A receival that cannot be loaded (reported; a failed
+// statement fails the caller's work) keeps its list. False when a write failed (reported).
+bool clsBatch::StoreListsOfBinsMove(const clsRawBin& objBin) {
+    clsRawReceival receival(generation_);
+    if (receival.LoadReceival(objBin.ReceivalID) && receival.DoesExist && !receival.SaveReceival()) return false;
+    return StoreReceivalLists();
+}
 
 clsBatch::clsBatch(RecordGeneration generation)
     : PackerEntityID(GetOwnerEntityID()),
@@ -82,7 +92,7 @@ bool clsBatch::CreateBatch(const clsRawReceival* /*objReceival*/, clsRawBin* obj
         const std::string formerID = BatchID;
         BatchID = id;
         bool whole = CreateEmptyBatchCalcRec();
-        if (whole && objBin != nullptr) objBin->AddBinToBatch(BatchID);
+        whole = whole && (objBin == nullptr || (objBin->AddBinToBatch(BatchID) && StoreListsOfBinsMove(*objBin)));
         whole = whole && work.NoneFailed() && stream.commitNextStreamID() && work.Commit();
         if (!whole) {
             BatchID = formerID;
@@ -186,19 +196,36 @@ bool clsBatch::SaveBatch() {
     });
 }
 
+void clsBatch::ReadReceivalLists() {
+    const std::string id = sql::Number(Variant(BatchID));
+    BatchDocketList = SQLRecsToDelimStr(
+        "SELECT ReceivalNum || ' (' || cast(cast(isnull(Qty,0) as bigint) as varchar(20)) || ')'  FROM "
+        "v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
+            id + " ORDER BY ReceivalNum",
+        "", ", ", false);
+    BatchDocketWithDateList = SQLRecsToDelimStr(
+        "SELECT ReceivalNum || ' (' || cast(cast(isnull(Qty,0) as bigint) as varchar(20))  || ', ' || "
+        "dbo.f_FormatDate (ReceivalDateTime,'d mmm yy') || ')'  FROM v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
+            id + " ORDER BY ReceivalNum",
+        "", ", ", false);
+}
+
+bool clsBatch::StoreReceivalLists() {
+    return Trapped("StoreReceivalLists()", false, [&] {
+        const DbFailureWatch watch;
+        ReadReceivalLists();
+        if (watch.SawFailure()) return false;
+        WriteRecord("UPDATE tblBatches SET _BatchDocketList = " + sql::Text(BatchDocketList) +
+                    ", _BatchDocketWithDateList = " + sql::Text(BatchDocketWithDateList) +
+                    " WHERE BatchXID = " + sql::Number(Variant(BatchID)));
+        return true;
+    });
+}
+
 void clsBatch::UpdateDenormalisedColumnValues() {
     Trapped("UpdateDenormalisedColumnValues()", [&] {
         const std::string id = sql::Number(Variant(BatchID));
-        BatchDocketList = SQLRecsToDelimStr(
-            "SELECT ReceivalNum || ' (' || cast(cast(isnull(Qty,0) as bigint) as varchar(20)) || ')'  FROM "
-            "v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
-                id + " ORDER BY ReceivalNum",
-            "", ", ", false);
-        BatchDocketWithDateList = SQLRecsToDelimStr(
-            "SELECT ReceivalNum || ' (' || cast(cast(isnull(Qty,0) as bigint) as varchar(20))  || ', ' || "
-            "dbo.f_FormatDate (ReceivalDateTime,'d mmm yy') || ')'  FROM v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
-                id + " ORDER BY ReceivalNum",
-            "", ", ", false);
+        ReadReceivalLists();
         TotalUnitCount = nz(ReturnRec("SELECT cast(cast(isnull(sum(Qty),0) as bigint) as varchar(20))  FROM "
                                       "v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
                                       id),

@@ -56,8 +56,9 @@ public:
     explicit clsBatch(RecordGeneration generation = RecordGeneration::Current);
     virtual ~clsBatch() = default;
 
-    // Writes the batch row, its empty calculation row and, with a bin, the bin's link, with
-    // the reference drawn for it, all or nothing. objReceival is not used.
+    // Writes the batch row, its empty calculation row and, with a bin, the bin's link and the
+    // lists that the bin's move changes (the bin's receival's batches, the batch's
+    // receivals), with the reference drawn for it, all or nothing. objReceival is not used.
     bool CreateBatch(const clsRawReceival* objReceival, clsRawBin* objBin);
     void FlagUpdateDenormalisedData();
     // Loads return true when the lookup ran, found or not: DoesExist tells.
@@ -84,6 +85,9 @@ public:
     // Stock control checks nothing.
     bool ValidateBatch();
     void UpdateDenormalisedColumnValues();
+    // Reads the batch's lists of receivals anew and writes them (only them); false when a
+    // statement failed (reported).
+    bool StoreReceivalLists();
 
     std::string RelatedFirstReceivalXID();
     std::string RelatedReceivalXIDList();
@@ -120,6 +124,8 @@ protected:
 private:
     template <class Body>
     void TrappedUnlessStockControl(const char* method, Body&& body);
+    void ReadReceivalLists();
+    bool StoreListsOfBinsMove(const clsRawBin& objBin);
     std::string LoadQuery() const;
     bool LoadWhere(const std::string& condition);
 };

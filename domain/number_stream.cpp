@@ -24,9 +24,14 @@ bool Quiet(int attempt) { return attempt > 0 && attempt < kTries - 1; }
 
 // Reports in the two styles of this class: "clNextStreamID:" op number " - " description,
 // and op ":" number "-" description. Call inside a catch block.
-void ReportPrefixed(const std::string& operation) { LogError(CaughtErrorText("clNextStreamID:" + operation)); }
+// Neither reports an error that follows a failure of the same work, reported already.
+void ReportPrefixed(const std::string& operation) {
+    if (CaughtFollowsFailure()) return;
+    LogError(CaughtErrorText("clNextStreamID:" + operation));
+}
 
 void ReportPlain(const std::string& operation) {
+    if (CaughtFollowsFailure()) return;
     CaughtErrorInfo e = CaughtError();
     LogError(operation + ":" + std::to_string(e.number) + "-" + e.description);
 }

@@ -98,13 +98,16 @@ bool clsRawBin::SaveBin() {
     });
 }
 
-void clsRawBin::AddBinToBatch(const std::string& BatchXID) {
+bool clsRawBin::AddBinToBatch(const std::string& BatchXID) {
     const std::string batch = sql::Number(Variant(BatchXID));
-    // A summary already in this batch is not linked again (the pair is the link's key).
-    ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID) " + std::string(" SELECT ") + batch + ", SummaryXID " +
-                " FROM tblSummItems " + " WHERE ItemXID=" + SqlID(BinItemID) +
-                " AND SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch WHERE BatchXID=" + batch + ")");
-    ODBC_RunSQL("UPDATE tblBatches SET IsExcludedRecon=1  " + std::string(" WHERE BatchXID=") + batch);
+    return RunInTransaction([&] {
+        // A summary already in this batch is not linked again (the pair is the link's key).
+        return ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID) " + std::string(" SELECT ") + batch +
+                           ", SummaryXID " + " FROM tblSummItems " + " WHERE ItemXID=" + SqlID(BinItemID) +
+                           " AND SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch WHERE BatchXID=" + batch +
+                           ")") &&
+               ODBC_RunSQL("UPDATE tblBatches SET IsExcludedRecon=1  " + std::string(" WHERE BatchXID=") + batch);
+    });
 }
 
 void clsRawBin::ClearAllButNumber() {

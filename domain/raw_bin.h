@@ -54,8 +54,9 @@ public:
     // Stores BinWeight; true when the statement ran.
     bool SaveBin();
     // Links the bin's summaries to the batch (its XID as digits) and marks the batch as
-    // excluded from reconciliation. Traps nothing.
-    void AddBinToBatch(const std::string& BatchXID);
+    // excluded from reconciliation, both or neither. True when both were kept; a failed
+    // statement has been reported. Traps nothing else.
+    bool AddBinToBatch(const std::string& BatchXID);
 
 private:
     void ClearAllButNumber();

@@ -321,13 +321,26 @@ TEST_F(RawProduce, ABinOfTwoSummariesGoesToTheBatchWithBoth) {
     clsRawProduce q = Created();
     clsRawBin bin = Bin(p, "000200", 0);
     Exec("INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (" + Id(q.summaryID) + ", " + Id(bin.BinItemID) + ")");
-    bin.AddBinToBatch("15");
-    bin.AddBinToBatch("15");  // already there: no second link, no failure
+    EXPECT_TRUE(bin.AddBinToBatch("15"));
+    EXPECT_TRUE(bin.AddBinToBatch("15"));  // already there: no second link, no failure
     EXPECT_EQ(Column("SELECT SummaryXID FROM tblSummBatch WHERE BatchXID = 15 ORDER BY SummaryXID"),
               (Texts{Id(p.summaryID), Id(q.summaryID)}));
     EXPECT_EQ(Column("SELECT BatchXID FROM tblBatches WHERE IsExcludedRecon = 1"), Texts{"15"});
     EXPECT_THROW(bin.AddBinToBatch("15 OR 1=1"), AppError);
     EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+// The link and the batch's flag stand together: when the batch cannot be marked, the bin
+// stays out of it and the caller hears so.
+TEST_F(RawProduce, ABinJoinsABatchWholeOrNotAtAll) {
+    clsRawProduce p = Created();
+    clsRawBin bin = Bin(p, "000210", 0);
+    Exec(
+        "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'not now'; END $$;"
+        "CREATE TRIGGER refuse BEFORE UPDATE ON tblBatches FOR EACH ROW EXECUTE FUNCTION refuse()");
+    EXPECT_FALSE(bin.AddBinToBatch("15"));
+    EXPECT_EQ(Column("SELECT count(*) FROM tblSummBatch WHERE BatchXID = 15"), Texts{"0"});
+    EXPECT_EQ(LoggedTexts().size(), 1u);
 }
 
 TEST_F(RawProduce, BinsOutsideAReceivalOrWithoutProduce) {

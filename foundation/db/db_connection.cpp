@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/error.h"
 
 namespace ostrel {
@@ -117,6 +118,7 @@ PgResult DbConnection::Exec(const std::string& sql) {
         return ExecText(sql);
     } catch (...) {
         ++failed_;
+        CountFailedStatement();
         throw;
     }
 }
@@ -263,9 +265,10 @@ void DbConnection::TakeBackStatement(const std::string& savepoint, const std::st
 
 // In a transaction without savepoints of ours a failed statement has aborted the work: what
 // follows is not sent, since the server would refuse it, and only a rollback ends the work.
+// The failure was reported with the statement that met it; what follows only fails.
 void DbConnection::WorkAlreadyFailed(const std::string& sql) {
     throw DbError(kErrTransactionLost, "An earlier statement of this work failed: it can only be rolled back", "25P02",
-                  sql);
+                  sql, true);
 }
 
 void DbConnection::ConnectionLost(const Exchange& exchange, bool wasInTransaction,
@@ -285,6 +288,7 @@ void DbConnection::ConnectionLost(const Exchange& exchange, bool wasInTransactio
 }
 
 // The caller's transaction went with its connection: nothing runs until the caller ends it.
+// The loss was reported with the statement that met it; what follows only fails.
 PgResult DbConnection::EndLostTransaction(const std::string& sql, const std::vector<StatementKind>& kinds) {
     const bool ends = HoldsKind(kinds, StatementKind::Commit) || HoldsKind(kinds, StatementKind::Rollback);
     if (ends) {
@@ -297,7 +301,7 @@ PgResult DbConnection::EndLostTransaction(const std::string& sql, const std::vec
     throw DbError(kErrConnection,
                   ends ? "The connection to the database was lost inside the transaction: nothing of it was committed"
                        : "The connection to the database was lost inside the transaction: it was rolled back",
-                  kConnectionGone, sql);
+                  kConnectionGone, sql, true);
 }
 
 // The connection went while the COMMIT was under way, and with it the server's answer: the

@@ -40,6 +40,13 @@ ConnectFailureReport SetConnectFailureReport(ConnectFailureReport report);
 // Drops the shared connection (the kept connection string stays).
 void ODBC_Disconnect();
 
+// The name every connection of the process carries on the server (libpq's application_name):
+// set on the shared connection at once when it is open, and given to every connection opened
+// later, reconnects included. The session names its program's connections so that the server
+// can tell whether that program still holds one. False when it could not be set on the open
+// connection (reported); the next connection takes it all the same. "" stops naming them.
+bool SetConnectionName(const std::string& name);
+
 // The shared record set becomes the given one, or a new one when none is given.
 void Sync_Recs(std::shared_ptr<RecordSet> recordSet = nullptr);
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
@@ -21,6 +22,7 @@ std::unique_ptr<DbConnection> g_connection;
 // is opened when first needed and closed once the shared connection is free again.
 std::unique_ptr<DbConnection> g_apartConnection;
 std::string g_connectionString;          // the string of start-up, kept for reconnects
+std::string g_connectionName;            // every connection's application_name, once named
 bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
 std::shared_ptr<RecordSet> g_sharedRecordSet;
 ConnectFailureReport g_connectFailureReport = nullptr;
@@ -43,12 +45,28 @@ public:
     RecordSet& rs;
 };
 
+// The keywords of a new connection: the kept string's, and the process's name.
+std::string ConninfoForNewConnection() {
+    std::string conninfo = ConnectionStringToConninfo(g_connectionString);
+    if (g_connectionName.empty()) return conninfo;
+    std::string quoted;
+    for (const char c : g_connectionName) {
+        if (c == '\'' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return conninfo + " application_name='" + quoted + "'";
+}
+
 bool SharedConnectionIsFree() { return !g_connection || !g_connection->InTransaction(); }
 
 // Once the caller's transaction has ended, nothing needs a second connection.
 void CloseApartConnectionWhenFree() {
     if (g_apartConnection && SharedConnectionIsFree()) g_apartConnection.reset();
 }
+
+// Whether a caught failure is reported: not when the caller asked for silence, nor when it
+// follows a failure of the same work that was reported already. Call inside a catch block.
+bool Reports(bool noReport) { return !noReport && !CaughtFollowsFailure(); }
 
 void LogSqlWhenSwitchedOn(const std::string& sql, bool noLog) {
     if (JAZ_LogAllSQL && !noLog) LogString(StripSecrets(sql));
@@ -90,11 +108,12 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
         if (g_connection && g_connection->IsBroken() && !g_connection->InTransaction()) g_connection.reset();
         if (!g_connection) {
             if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
-            g_connection = std::make_unique<DbConnection>(ConnectionStringToConninfo(g_connectionString));
+            g_connection = std::make_unique<DbConnection>(ConninfoForNewConnection());
         }
         return g_connection.get();
     } catch (...) {
         g_connection.reset();
+        CountFailedStatement();  // the statement that asked for the connection cannot run
         g_reportingConnectFailure = true;
         try {
             if (g_connectFailureReport)
@@ -114,6 +133,12 @@ ConnectFailureReport SetConnectFailureReport(ConnectFailureReport report) {
 void ODBC_Disconnect() {
     g_connection.reset();
     g_apartConnection.reset();
+}
+
+bool SetConnectionName(const std::string& name) {
+    g_connectionName = name;
+    if (!g_connection || g_connection->IsBroken()) return true;
+    return ODBC_RunSQL("SET application_name = " + q(Variant(name)), false, false, true);
 }
 
 void Sync_Recs(std::shared_ptr<RecordSet> recordSet) {
@@ -143,7 +168,7 @@ WorkOutcome ODBC_RunSQLOutcome(const std::string& sql, bool noReport, bool noLog
         } catch (...) {
             outcome = WorkOutcome::NotKept;
         }
-        if (!noReport) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
+        if (Reports(noReport)) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
     }
     if (outcome == WorkOutcome::Kept) LogSqlWhenSwitchedOn(sql, noLog);
     RunWorkAfterTransaction();
@@ -161,11 +186,11 @@ bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport, bool n
         if (g_apartConnection && g_apartConnection->IsBroken()) g_apartConnection.reset();
         if (!g_apartConnection) {
             if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
-            g_apartConnection = std::make_unique<DbConnection>(ConnectionStringToConninfo(g_connectionString));
+            g_apartConnection = std::make_unique<DbConnection>(ConninfoForNewConnection());
         }
         g_apartConnection->Exec(sql);
     } catch (...) {
-        if (!noReport) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
+        if (Reports(noReport)) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
         return false;
     }
     LogSqlWhenSwitchedOn(sql, noLog);
@@ -178,7 +203,7 @@ Variant ReturnRec(const std::string& sql, bool /*unused*/, bool noReport, bool n
         SharedRecordSetUse use(sql);
         value = use.rs.RecordCount() != 0 ? use.rs.Field(0) : Variant::Null();
     } catch (...) {
-        if (!noReport) LogError(CaughtErrorText("ReturnRec - Err:") + "\r\n\r\n" + StripSecrets(sql));
+        if (Reports(noReport)) LogError(CaughtErrorText("ReturnRec - Err:") + "\r\n\r\n" + StripSecrets(sql));
         return Variant();
     }
     LogSqlWhenSwitchedOn(sql, noLog);
@@ -205,7 +230,7 @@ Variant ODBC_ReturnRecs(const std::string& sql, const std::vector<FieldTarget>& 
             result = Variant::Null();
         }
     } catch (...) {
-        LogError(CaughtErrorText("ODBC_ReturnRecs - Err:"));
+        if (Reports(false)) LogError(CaughtErrorText("ODBC_ReturnRecs - Err:"));
         return Variant();
     }
     LogSqlWhenSwitchedOn(sql, noLog);
@@ -235,7 +260,7 @@ std::string SQLRecsToDelimStr(const std::string& sql, const std::string& fieldNa
         SharedRecordSetUse use(sql);
         result = RecsToDelimStr(use.rs, fieldName, delimiter, quote);
     } catch (...) {
-        LogError(CaughtErrorText("SQLRecsToDelimStr: Error ") + " - SQL: " + StripSecrets(sql));
+        if (Reports(false)) LogError(CaughtErrorText("SQLRecsToDelimStr: Error ") + " - SQL: " + StripSecrets(sql));
         return "";
     }
     LogSqlWhenSwitchedOn(sql, noLog);

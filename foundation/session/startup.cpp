@@ -86,15 +86,23 @@ void App_Startup(const std::string& connectionString, const std::string& applica
     CreateSessionTables();
 }
 
+std::string SessionConnectionName(int32_t sessionXID) { return "ostrel session " + std::to_string(sessionXID); }
+
 bool CreateSession(const std::string& sessionName) {
     try {
         int32_t id = GetNextAutoID("Session");
         if (id <= 0) return false;  // -1: not in the meta table; 0: the draw failed (both reported)
+        // Named before the row is there, so that a program starting meanwhile never takes this
+        // session for one whose program has gone.
+        SetConnectionName(SessionConnectionName(id));
         // A session whose row was never written has no number: nothing may be keyed by it.
         if (!ODBC_RunSQL("INSERT INTO tblDBSessions  (SessionXID, LocalHumanIDCode, Terminated)  SELECT " +
                          std::to_string(id) + ", " + q(Variant(LeftChars(sessionName, 39))) + ", 0 "))
             return false;
         SessionXIDValue = id;
+        // Programs killed on the way (a power cut, a closed window) never ended their sessions:
+        // their work rows go now.
+        ODBC_RunSQL("SELECT sp_lib_ClearLostSessionWork()");
         return true;
     } catch (...) {
         // The answer is read after the failure: a number drawn before it still makes a session.

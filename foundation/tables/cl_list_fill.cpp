@@ -63,6 +63,7 @@ Variant clList::AddRecordSet(bool /*UseJet*/, const std::string& sql, const std:
             ++rowCount_;
         }
     } catch (...) {
+        if (CaughtFollowsFailure()) return Variant();
         const CaughtErrorInfo e = CaughtError();
         LogErrorDetails(e.number, e.description + " - SQL:" + sql, "clList:AddRecordSet()");
     }

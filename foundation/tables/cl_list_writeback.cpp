@@ -11,6 +11,7 @@ namespace ostrel {
 namespace {
 
 void ReportWriteBackFailure() {
+    if (CaughtFollowsFailure()) return;
     const CaughtErrorInfo e = CaughtError();
     LogErrorText(std::to_string(e.number) + ": " + e.description, 0, "");
 }

@@ -40,4 +40,14 @@ CaughtErrorInfo CaughtError() {
     }
 }
 
+bool CaughtFollowsFailure() {
+    try {
+        throw;
+    } catch (const DbError& e) {
+        return e.FollowsFailure();
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace ostrel

@@ -60,17 +60,27 @@ int64_t RoundToInt64(double value);
 // keeps the server's SQLSTATE (five characters; empty when the server gave none) and the
 // statement, so that callers can tell a lost connection from a unique violation or a
 // serialization failure.
+//
+// A statement of a transaction whose work had already failed (a refused statement of work
+// that ends at its first failure, a lost connection) is not sent; its error follows that
+// failure, which was reported where it happened, and is not reported again.
 class DbError : public AppError {
 public:
-    DbError(int32_t number, const std::string& description, std::string sqlState, std::string statement)
-        : AppError(number, description), sqlState_(std::move(sqlState)), statement_(std::move(statement)) {}
+    DbError(int32_t number, const std::string& description, std::string sqlState, std::string statement,
+            bool followsFailure = false)
+        : AppError(number, description),
+          sqlState_(std::move(sqlState)),
+          statement_(std::move(statement)),
+          followsFailure_(followsFailure) {}
     const std::string& sqlState() const { return sqlState_; }
     const std::string& statement() const { return statement_; }
     bool IsConnectionLost() const { return number() == kErrConnection; }
+    bool FollowsFailure() const { return followsFailure_; }
 
 private:
     std::string sqlState_;
     std::string statement_;
+    bool followsFailure_;
 };
 
 // Number and description of the exception being handled; call only inside a catch block.
@@ -79,5 +89,8 @@ struct CaughtErrorInfo {
     std::string description;
 };
 CaughtErrorInfo CaughtError();
+// True when the exception being handled is a DbError that follows a failure already reported
+// (DbError::FollowsFailure): the report routines stay silent for it. Call inside a catch block.
+bool CaughtFollowsFailure();
 
 }  // namespace ostrel

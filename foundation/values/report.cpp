@@ -42,14 +42,19 @@ std::string CaughtErrorText(std::string_view prefix) {
     return std::string(prefix) + std::to_string(e.number) + " - " + e.description;
 }
 
-void ReportCaught(const std::string& routineName) { LogError(CaughtErrorText(routineName + ": Error ")); }
+void ReportCaught(const std::string& routineName) {
+    if (CaughtFollowsFailure()) return;
+    LogError(CaughtErrorText(routineName + ": Error "));
+}
 
 void ReportCaughtDetails(const std::string& source) {
+    if (CaughtFollowsFailure()) return;
     const CaughtErrorInfo e = CaughtError();
     LogErrorDetails(e.number, e.description, source);
 }
 
 void PostCaughtToEventLog(std::string_view operation) {
+    if (CaughtFollowsFailure()) return;
     os::WriteEventLog("An error occurred in " + std::string(operation) + ": " + CaughtError().description,
                       os::EventLevel::Error);
 }

@@ -24,7 +24,8 @@ void LogErrorText(const std::string& message, int32_t unused, const std::string&
 void LogString(const std::string& text);
 
 // Library routines report as name + ": Error " + number + " - " + description; call
-// inside a catch block.
+// inside a catch block. The Caught routines stay silent for an error that follows a failure
+// already reported (CaughtFollowsFailure).
 void ReportCaught(const std::string& routineName);
 // LogErrorDetails with the caught error's number and description; call inside a catch block.
 void ReportCaughtDetails(const std::string& source);

@@ -6,6 +6,7 @@
 #include "domain/barcode.h"
 #include "domain/packed_pallet.h"
 #include "domain/packed_produce.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/db/transaction.h"
@@ -29,10 +30,13 @@ std::string BatchNumOf(const clList& boxes, int16_t row) {
     return label.GetPartValue("BatchNum");
 }
 
-bool PalletHasNoBoxes(const clList& boxes, const std::string& palletXID) {
+// A count that could not be read (reported) says nothing of the pallet: none when it failed.
+std::optional<bool> PalletHasNoBoxes(const clList& boxes, const std::string& palletXID) {
     if (boxes.GetTotalCount() > 0) return false;
+    const DbFailureWatch watch;
     const Variant count = ReturnRecVal("SELECT count(ItemXID) FROM tblItems  WHERE ParentItemXID = " +
                                        sql::Number(nz(Variant(palletXID), Variant(0))));
+    if (watch.SawFailure()) return std::nullopt;
     return nz(count, Variant(0)).ToDouble() == 0;
 }
 
@@ -46,7 +50,8 @@ bool Confirmed(bool finalise) {
 // which cost the server more than anything else the write sends.
 using CountedBatches = std::map<std::string, clsBatch>;
 
-// The first counted row whose batch is not on file stops the write; its number is shown.
+// The first counted row whose batch is not on file stops the write; its number is shown. A
+// batch that could not be read (reported) stops it too, but is not said to be missing.
 std::optional<CountedBatches> LoadCountedBatches(const clList& boxes) {
     CountedBatches batches;
     for (int16_t row = 0; row < boxes.GetTotalCount(); ++row) {
@@ -54,8 +59,9 @@ std::optional<CountedBatches> LoadCountedBatches(const clList& boxes) {
         const std::string batchNum = BatchNumOf(boxes, row);
         if (batches.contains(batchNum)) continue;
         clsBatch batch;
+        const DbFailureWatch watch;
         if (!LoadBatchFromRef(batch, batchNum)) {
-            ShowErrorBox(8, {Variant("No Batch '" + batchNum + "' !")});
+            if (!watch.SawFailure()) ShowErrorBox(8, {Variant("No Batch '" + batchNum + "' !")});
             return std::nullopt;
         }
         batches.emplace(batchNum, batch);
@@ -123,7 +129,9 @@ void OfferPalletCard(const std::string& palletXID) {
 void AddToPallet(clList& boxes, const std::string& palletXID, bool finalise, bool& stay, bool& onFileNotKnown) {
     Trapped("AddToPallet", [&] {
         if (onFileNotKnown) ReadCountsOnFile(boxes, palletXID, onFileNotKnown);
-        if (PalletHasNoBoxes(boxes, palletXID)) {
+        const std::optional<bool> noBoxes = PalletHasNoBoxes(boxes, palletXID);
+        if (!noBoxes) return;
+        if (*noBoxes) {
             ShowErrorBox(2, {Variant("No Boxes !")});
             return;
         }

@@ -14,7 +14,9 @@ std::string ContainerLocation(double itemID) {
             "tblSummItems.SummaryXID = tblSummLocation.SummaryXID  AND tblSummLocation.BayID = "
             "tblCoolroomBays.BayID  AND tblSummLocation.BayID > 100  AND ItemXID = " +
             sql::Number(Variant(itemID)));
-        if (bay.IsNull() || bay.IsEmpty()) return std::string("-");
+        // A bay that could not be read (reported) is not shown as none.
+        if (bay.IsEmpty()) return std::string();
+        if (bay.IsNull()) return std::string("-");
         return bay.ToText();
     });
 }

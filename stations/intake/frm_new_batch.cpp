@@ -73,7 +73,8 @@ ScanOutcome HandleScan(const std::string& scanned) {
     terminal.PrintAt(0, 4, "", 9);
     terminal.PrintAt(0, 5, "Bin Number: " + *binNumber, 25);
     clsRawBin bin;
-    bin.LoadBin(*binNumber);
+    // A bin that could not be looked up (reported) is neither found nor missing.
+    if (!bin.LoadBin(*binNumber)) return {};
     if (!bin.DoesExist) {
         terminal.PrintAt(0, 7, "Bin not found", 17);
         PressAnyKey(8, 17);

@@ -57,8 +57,9 @@ public:
     void Run() {
         terminal_.PrintAt(0, 4, "", 8);
         terminal_.PrintAt(0, 5, "Bin Number: " + binNumber_, 17);
-        line_.LoadLineNumber(barcode_.GetPartValue("LineNumber", ""));
-        grower_.LoadFromAnonymousReference(barcode_.GetPartValue("GrowerRef", ""));
+        // A line or grower that could not be looked up (reported) is neither found nor missing.
+        if (!line_.LoadLineNumber(barcode_.GetPartValue("LineNumber", ""))) return;
+        if (!grower_.LoadFromAnonymousReference(barcode_.GetPartValue("GrowerRef", ""))) return;
         if (!LineAndGrowerHold()) return;
         if (!receival_.ReceivalProduce.empty() && !MatchesReceivalProduce()) return;
         // A bin that cannot be looked up might be on file: nothing is written for it.

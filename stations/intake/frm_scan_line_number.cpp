@@ -53,7 +53,8 @@ std::optional<clsLineNumber> LookUpScanned(rfterm::TerminalIO& terminal, const s
     }
     terminal.PrintAt(0, 4, "", kPrintRow);
     clsLineNumber line;
-    line.LoadLineNumber(barcode.GetPartValue("LineNumber", ""));
+    // A line that could not be looked up (reported) is not said to be missing.
+    if (!line.LoadLineNumber(barcode.GetPartValue("LineNumber", ""))) return std::nullopt;
     if (line.DoesExist) return line;
     terminal.PrintAt(0, 5, "", rfterm::kPrintClearRow);
     ShowRefusal(terminal, "Line number not found!");

@@ -3,6 +3,7 @@
 #include "domain/barcode.h"
 #include "domain/grower.h"
 #include "domain/pack_number.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/session/error_box.h"
@@ -38,7 +39,11 @@ void PrintBatchHeader(rfterm::TerminalIO& terminal, clsBatch& batch) {
     terminal.PrintAt(0, h - 5, std::string(static_cast<size_t>(std::max<int>(ScreenColCount, 0)), '_'), 1);
     terminal.PrintAt(0, h - 4, "Active Batch: " + batch.BatchRef, 1);
     terminal.PrintAt(0, h - 3, "Grower: " + batch.Grower().GrowerAnonReference + "  Block: " + batch.BlockNumber, 1);
-    terminal.PrintAt(0, h - 2, "Bins:" + Variant(batch.BinCount()).ToText() + "  Var: " + variety, 1);
+    // A count that could not be read (reported) is shown as no number, not as 0.
+    const DbFailureWatch watch;
+    const float bins = batch.BinCount();
+    const std::string binsText = watch.SawFailure() ? "" : Variant(bins).ToText();
+    terminal.PrintAt(0, h - 2, "Bins:" + binsText + "  Var: " + variety, 1);
 }
 
 void PrintPass(rfterm::TerminalIO& terminal, clsBatch& batch) {
@@ -98,10 +103,14 @@ void LinePrompt(rfterm::TerminalIO& terminal, BinScan& scan, clsPackedBin& bin, 
 }
 
 void HandleBinLabel(rfterm::TerminalIO& terminal, BinScan& scan, const std::string& number) {
+    // A bin or line that could not be looked up (reported) is neither found nor new: nothing
+    // is created for it, and the screen waits for a scan again.
+    const DbFailureWatch watch;
     clsLineNumber line;
     line.LoadLineNumber(scan.barcode.GetPartValue("LineNumber", ""));
     clsPackedBin bin;
     bin.LoadBin(number);
+    if (watch.SawFailure()) return;
     bin.LineNumberDetails = line;
     terminal.PrintAt(0, 4, "Bin Number:  " + number, 9);
     terminal.PrintAt(0, 5, "Line Number: " + line.LineNumber, 9);

@@ -6,6 +6,7 @@
 #include "domain/packed_pallet.h"
 #include "domain/raw_bin.h"
 #include "domain/raw_receival.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/session/error_box.h"
@@ -77,8 +78,11 @@ private:
         terminal_.PrintAt(0, h - 4, "Active Batch: " + batch.BatchRef, kPrintText);
         terminal_.PrintAt(0, h - 3, "Grower: " + batch.Grower().GrowerRef + "  Block: " + batch.BlockNumber,
                           kPrintText);
-        terminal_.PrintAt(0, h - 2, "Bins:" + Variant(batch.BinCount()).ToText() + "  Var: " + VarietyRef(batch),
-                          kPrintText);
+        // A count that could not be read (reported) is shown as no number, not as 0.
+        const DbFailureWatch watch;
+        const float bins = batch.BinCount();
+        const std::string binsText = watch.SawFailure() ? "" : Variant(bins).ToText();
+        terminal_.PrintAt(0, h - 2, "Bins:" + binsText + "  Var: " + VarietyRef(batch), kPrintText);
     }
 
     // A typed line at the row, as the toolkit's input; false when the terminal was lost.
@@ -127,10 +131,14 @@ private:
 
     void PalletLabel(const clsBarcode& barcode) {
         const std::string packNumber = QOR_SystemSubs::FormatPackNum(barcode);
+        // A pallet or line that could not be looked up (reported) is neither found nor new:
+        // nothing is created for it, and the screen waits for a scan again.
+        const DbFailureWatch watch;
         clsLineNumber line;
         line.LoadLineNumber(barcode.GetPartValue("LineNumber", ""));
         clsPackedPallet pallet;
         pallet.LoadPallet(packNumber, false);
+        if (watch.SawFailure()) return;
         pallet.LineNumberDetails = line;
         terminal_.PrintAt(0, 4, "Pallet Number: " + packNumber, kPrintRow);
         terminal_.PrintAt(0, 5, "Line Number:   " + line.LineNumber, kPrintRow);
@@ -192,22 +200,26 @@ private:
 
     void RawBinLabel(const clsBarcode& barcode) {
         clsRawBin bin;
-        bin.LoadBin(QOR_SystemSubs::FormatPackNum(barcode));
+        if (!bin.LoadBin(QOR_SystemSubs::FormatPackNum(barcode))) return;
         if (!bin.DoesExist) {
             terminal_.PrintAt(0, 11, "Bin not found", kPrintTextEndUpdate);
             PressAnyKey(12, kPrintTextEndUpdate);
         } else if (bin.BatchID > 0) {
             SwitchToBinsBatch(bin);
         } else if (batch_ && SameReceival(*batch_, bin)) {
+            // Nothing is printed either way: a failure has been shown, and the header's bin
+            // count reads what is on file.
             bin.AddBinToBatch(batch_->BatchID);
         } else {
             BinOfAnotherReceival(bin);
         }
     }
 
+    // A batch that could not be read (reported) is not switched to.
     void SwitchToBinsBatch(const clsRawBin& bin) {
-        batch_.emplace();
-        batch_->LoadBatch(bin.BatchID);
+        clsBatch batch;
+        if (!batch.LoadBatch(bin.BatchID)) return;
+        batch_ = std::move(batch);
         if (!batch_->IsFinalised) return;
         terminal_.PrintAt(0, 12, "Bin in finalised batch!", kPrintRow);
         PressAnyKey(13, kPrintRowEndUpdate);
@@ -215,10 +227,13 @@ private:
     }
 
     // The receival's open batch takes the bin when the operator says so; otherwise a new batch.
+    // A receival or open batch that could not be looked up (reported) decides nothing.
     void BinOfAnotherReceival(clsRawBin& bin) {
+        const DbFailureWatch watch;
         clsRawReceival receival;
         receival.LoadReceival(bin.ReceivalID);
         const double openBatch = QOR_SystemSubs::GetReceivalOpenBatchXID(Variant(bin.ReceivalID).ToText());
+        if (watch.SawFailure()) return;
         bool createNew = openBatch <= 0;
         if (!createNew) createNew = OfferOpenBatch(bin, receival, openBatch);
         if (createNew) CreateBatchForBin(bin, receival);
@@ -226,8 +241,9 @@ private:
 
     // True when the operator asks for a new batch.
     bool OfferOpenBatch(clsRawBin& bin, const clsRawReceival& receival, double openBatch) {
-        batch_.emplace();
-        batch_->LoadBatch(openBatch);
+        clsBatch offered;
+        if (!offered.LoadBatch(openBatch)) return false;
+        batch_ = std::move(offered);
         bool binAdded = false;
         bool createNew = false;
         terminal_.PrintAt(0, 11, "Receival " + receival.ReceivalNumber, kPrintRow);
@@ -235,8 +251,8 @@ private:
         terminal_.PrintAt(0, 13, "1 - Add to " + batch_->BatchRef, kPrintRow);
         terminal_.PrintAt(0, 14, "2 - Create new batch", kPrintRowEndUpdate);
         terminalOk_ = rfw_.GetEventDetails("", 0, 0, 0, "", 0);
-        if (terminalOk_ && KeyWas("1")) {
-            bin.AddBinToBatch(batch_->BatchID);
+        // A bin that could not be added (the failure has been shown) leaves no batch chosen.
+        if (terminalOk_ && KeyWas("1") && bin.AddBinToBatch(batch_->BatchID)) {
             terminal_.PrintAt(0, 11, "Bin " + bin.BinNumber + "added to", kPrintRow);
             terminal_.PrintAt(0, 12, "batch " + batch_->BatchRef, kPrintRow);
             terminal_.PrintAt(0, 13, "", kPrintRow);

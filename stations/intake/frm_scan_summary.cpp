@@ -3,6 +3,7 @@
 #include "domain/packed_bin.h"
 #include "domain/packed_pallet.h"
 #include "domain/raw_bin.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/session/error_box.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
@@ -46,25 +47,30 @@ void ShowNotFound(rfterm::TerminalIO& terminal, const char* text) {
     ShowMessage(terminal, 9, text);
 }
 
+// A pallet or bin that could not be looked up (reported) is neither shown nor said to be
+// missing: the screen waits for a scan again.
 void SummariseBarcode(rfterm::TerminalIO& terminal, const std::string& scanned) {
     clsBarcode barcode;
     barcode.ParseBarcode(scanned);
     const int32_t type = barcode.BarcodeType;
+    const DbFailureWatch watch;
     if (barcode.IsValid && barcode.BarcodeCategory == 1) {
         if (type == 1 || type == 3) {
             clsPackedPallet pallet;
             pallet.LoadPallet(QOR_SystemSubs::FormatPackNum(barcode), false);
+            if (watch.SawFailure()) return;
             if (pallet.DoesExist) return frmPalletSummary(pallet);
         } else {
             clsPackedBin bin;
             bin.LoadBin(QOR_SystemSubs::FormatPackNum(barcode));
+            if (watch.SawFailure()) return;
             if (bin.DoesExist) return frmBinSummary(bin);
         }
         return ShowNotFound(terminal, "Pallet/bin details not found!");
     }
     if (barcode.IsValid && (type == 5 || type == 6)) {
         clsRawBin bin;
-        bin.LoadBin(barcode.GetPartValue("PackNumber", ""));
+        if (!bin.LoadBin(barcode.GetPartValue("PackNumber", ""))) return;
         if (bin.DoesExist) return frmRawBinSummary(bin);
         return ShowNotFound(terminal, "Raw pallet/bin not found!");
     }

@@ -3,6 +3,7 @@
 #include "domain/raw_bin.h"
 #include "domain/raw_receival.h"
 #include "domain/record_writes.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/raw_bin_scan.h"
@@ -43,18 +44,20 @@ void WarnWhenFullyPacked(const clsBatch& batch, int textAttribute, int pressAttr
     PressAnyKey(13, pressAttribute);
 }
 
+// None when the batch could not be read (reported).
 OptionalBatch LoadedBatch(double batchID) {
     clsBatch batch;
-    batch.LoadBatch(batchID);
+    if (!batch.LoadBatch(batchID)) return std::nullopt;
     return batch;
 }
 
-// The batch of the picked row; none for Enter on an empty list, which names no row.
+// The batch of the picked row; none for Enter on an empty list, which names no row, and for
+// a batch that could not be read.
 OptionalBatch PickedBatch(clRFW_TxtMultiDropList& list) {
     const std::string id = list.GetListIDVal();
     if (id.empty()) return std::nullopt;
     OptionalBatch batch = LoadedBatch(Variant(id).ToDouble());
-    WarnWhenFullyPacked(*batch, 9, 25);
+    if (batch) WarnWhenFullyPacked(*batch, 9, 25);
     return batch;
 }
 
@@ -97,8 +100,8 @@ OpenBatchChoice AskAboutOpenBatch(const clsRawReceival& receival, const clsBatch
     terminal.PrintAt(0, 14, "2 - Create new batch", 17);
     RFSessionOK = clRFW_Global::Instance().GetEventDetails("", 0, 0, 0, "", 0);
     OpenBatchChoice choice = OpenBatchChoice::None;
-    if (RFSessionOK && KeyWas("1")) {
-        bin.AddBinToBatch(openBatch.BatchID);
+    // A bin that could not be added (the failure has been shown) gives no batch.
+    if (RFSessionOK && KeyWas("1") && bin.AddBinToBatch(openBatch.BatchID)) {
         terminal.PrintAt(0, 11, "Bin added to open", 1);
         terminal.PrintAt(0, 12, "batch " + openBatch.BatchRef, 1);
         PressAnyKey(13, 17);
@@ -110,51 +113,63 @@ OpenBatchChoice AskAboutOpenBatch(const clsRawReceival& receival, const clsBatch
     return choice;
 }
 
+// What one scan (or typed bin) gives: the screen's result, whatever it is, unless a look-up
+// failed (reported), which says nothing of the bin: the screen then waits for a scan again.
+struct ScanOutcome {
+    OptionalBatch batch;
+    bool lookUpFailed = false;
+};
+
+ScanOutcome Decided(OptionalBatch batch) { return {std::move(batch), false}; }
+ScanOutcome LookUpFailed() { return {std::nullopt, true}; }
+
 // A bin in no batch: the open batch of its receival when the operator takes it, else a new
 // batch. A bin of no receival has nothing to give a batch and is refused.
-OptionalBatch BatchForFreeBin(clsRawBin& bin) {
+ScanOutcome BatchForFreeBin(clsRawBin& bin) {
     if (bin.ReceivalID <= 0) {
         ShowOwnRefusal("Bin not in a receival!");
-        return std::nullopt;
+        return Decided(std::nullopt);
     }
+    const DbFailureWatch watch;
     clsRawReceival receival;
     receival.LoadReceival(bin.ReceivalID);
     const double openBatchID = QOR_SystemSubs::GetReceivalOpenBatchXID(SqlID(bin.ReceivalID));
+    clsBatch openBatch;
+    if (openBatchID > 0) openBatch.LoadBatch(openBatchID);
+    if (watch.SawFailure()) return LookUpFailed();
     if (openBatchID > 0) {
-        clsBatch openBatch;
-        openBatch.LoadBatch(openBatchID);
         switch (AskAboutOpenBatch(receival, openBatch, bin)) {
-            case OpenBatchChoice::AddToOpen: return openBatch;
-            case OpenBatchChoice::None: return std::nullopt;
+            case OpenBatchChoice::AddToOpen: return Decided(openBatch);
+            case OpenBatchChoice::None: return Decided(std::nullopt);
             case OpenBatchChoice::CreateNew: break;
         }
     }
-    return CreateBatchForBin(receival, bin);
+    return Decided(CreateBatchForBin(receival, bin));
 }
 
-// One scan (or typed bin) decides the screen's result, whatever it is.
-OptionalBatch BatchOfScannedBin(const std::string& scanned) {
+ScanOutcome BatchOfScannedBin(const std::string& scanned) {
     const std::optional<std::string> binNumber = RawBinNumberOf(scanned);
     if (!binNumber) {
         ShowRefusal(11, "Invalid barcode", 1);
-        return std::nullopt;
+        return Decided(std::nullopt);
     }
     clsRawBin bin;
-    bin.LoadBin(*binNumber);
+    if (!bin.LoadBin(*binNumber)) return LookUpFailed();
     if (!bin.DoesExist) {
         ShowRefusal(11, "Bin not found", 17);
-        return std::nullopt;
+        return Decided(std::nullopt);
     }
     if (bin.BatchID <= 0) return BatchForFreeBin(bin);
 
     OptionalBatch batch = LoadedBatch(bin.BatchID);
+    if (!batch) return LookUpFailed();
     if (batch->IsFinalised) {
         rfterm::TerminalIO().PrintAt(0, 12, "Bin in finalised batch!", 1);
         PressAnyKey(13, 17);
-        return std::nullopt;
+        return Decided(std::nullopt);
     }
     WarnWhenFullyPacked(*batch, 1, 17);
-    return batch;
+    return Decided(std::move(batch));
 }
 
 }  // namespace
@@ -166,7 +181,10 @@ std::optional<clsBatch> frmSelectBatch() {
         RFSessionOK = true;
         terminal.PrintAt(0, 0, "[Select or Scan Batch]", 5);
         clRFW_TxtMultiDropList list;
+        // A list that could not be read (reported) is not offered: the menu comes back.
+        const DbFailureWatch watch;
         SetUpBatchList(list);
+        if (watch.SawFailure()) return OptionalBatch();
         while (RFSessionOK) {
             terminal.PrintAt(0, 11, "1 - manual barcode entry", 25);
             RFSessionOK = rfw.GetEventDetails("", 0, 0, 0, "", 0);
@@ -175,13 +193,16 @@ std::optional<clsBatch> frmSelectBatch() {
             if (ListTookEvent()) {
                 if (Variant(rfw.LastInput).ToDouble() < 0) return OptionalBatch();
                 if (OptionalBatch picked = PickedBatch(list)) return picked;
-                continue;  // Enter on an empty list
+                continue;  // Enter on an empty list, or a batch that could not be read
             }
             if (KeyWas("1")) {
                 RFSessionOK = ReadTypedScan(11);
                 if (!RFSessionOK) break;
             }
-            if (BarcodeWasRead()) return BatchOfScannedBin(rfw.LastInput);
+            if (BarcodeWasRead()) {
+                ScanOutcome outcome = BatchOfScannedBin(rfw.LastInput);
+                if (!outcome.lookUpFailed) return std::move(outcome.batch);
+            }
         }
         return OptionalBatch();
     });

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "domain/raw_receival.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
@@ -42,8 +43,11 @@ std::optional<clsRawReceival> frmSelectReceival(int32_t filter) {
         rfterm::TerminalIO terminal;
         terminal.PrintAt(0, 0, "[Select Receival]", 5);
         clRFW_TxtMultiDropList list;
+        // A list that could not be read (reported) is not offered as empty: the menu comes back.
+        const DbFailureWatch watch;
         list.Setup(ReceivalQuery(filter), "", false, 0, 1, 12, false, "KEY:.", true, true,
                    {Variant(0), Variant(6), Variant(6), Variant(6), Variant(4), Variant(4)});
+        if (watch.SawFailure()) return std::optional<clsRawReceival>{};
         const std::optional<std::string> picked = PickListRow(list);
         if (!picked) return std::optional<clsRawReceival>{};
         clsRawReceival receival;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "domain/location.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
@@ -27,7 +28,10 @@ std::optional<clsLocation> frmSelectSite() {
         rfterm::TerminalIO terminal;
         terminal.PrintAt(0, 0, "[Select Site]", 5);
         clRFW_TxtMultiDropList list;
+        // A list that could not be read (reported) is not offered as empty: the menu comes back.
+        const DbFailureWatch watch;
         list.Setup(kSiteQuery, "", false, 0, 1, 12, false, "KEY:.", true, true, {Variant(0), Variant(6), Variant(15)});
+        if (watch.SawFailure()) return std::optional<clsLocation>{};
         clsLocation site;
         // The only site is taken without asking.
         if (list.ListContents.GetTotalCount() == 1) {

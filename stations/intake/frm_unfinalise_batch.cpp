@@ -1,4 +1,5 @@
 #include "domain/batch.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
@@ -25,10 +26,11 @@ constexpr const char* kFinalisedTodayQuery =
     "AND BatchPackStatusStr = 'F' "
     "ORDER BY BatchRef";
 
-// Reopens the picked batch at once. The batch reports its own failures to the event log.
+// Reopens the picked batch at once. The batch reports its own failures to the event log; a
+// batch that could not be read (reported) is not touched.
 void Unfinalise(const std::string& batchID) {
     clsBatch batch;
-    batch.LoadBatch(Variant(batchID).ToDouble());
+    if (!batch.LoadBatch(Variant(batchID).ToDouble())) return;
     batch.UnfinaliseBatch();
 }
 
@@ -40,8 +42,11 @@ void frmUnfinaliseBatch() {
         RFSessionOK = true;
         rfterm::TerminalIO().PrintAt(0, 0, "[Unfinalise Batch]", 5);
         clRFW_TxtMultiDropList list;
+        // A list that could not be read (reported) is not offered as empty: the menu comes back.
+        const DbFailureWatch watch;
         list.Setup(kFinalisedTodayQuery, "", false, 0, 1, 13, false, "KEY:.", true, true,
                    {Variant(0), Variant(5), Variant(4), Variant(3), Variant(7), Variant(10)});
+        if (watch.SawFailure()) return;
         while (RFSessionOK) {
             RFSessionOK = rfw.GetEventDetails_NoScan("", 0, 0, 0, "", 0);
             if (!RFSessionOK) break;

@@ -1,6 +1,7 @@
 #include "stations/packer/box_entry.h"
 
 #include "domain/barcode.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
@@ -67,12 +68,19 @@ TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int 
             if (!TextEquals(Entry(terminal, row), first)) message = "Codes different";
         }
         if (message == "OK") {
+            const DbFailureWatch watch;
             typed.row = ReadBoxLabel(profile, typed.text);
             if (!typed.row)
                 message = "Bad format";
             else if (!OnFile(profile, *typed.row))
                 message = "Box number not found";
             if (message != "OK") typed.row.reset();
+            // A box that could not be looked up (reported) is not said to be missing: the
+            // screen takes the next scan or key after the error box.
+            if (watch.SawFailure()) {
+                message.clear();
+                return typed;
+            }
         }
     }
     if (message != "OK") {

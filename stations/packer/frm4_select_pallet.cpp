@@ -1,6 +1,7 @@
 #include "domain/barcode.h"
 #include "domain/pack_number.h"
 #include "domain/scanned_code.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/session/startup.h"
@@ -110,8 +111,12 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
         rfterm::TerminalIO terminal;
         terminal.PrintAt(0, 0, title, 5);
         clRFW_TxtMultiDropList& list = PickList();
+        // Pallets that could not be read (reported) are not offered as none: nothing is
+        // selected, and the menu comes back.
+        const DbFailureWatch watch;
         list.Setup(PalletListQuery(excludeItemXID, includeFinished, profile), "", false, 0, 1, 12, false, "KEY:.", true,
                    true, {Variant(0), Variant(7), Variant(8), Variant(5)});
+        if (watch.SawFailure()) return;
         terminal.PrintAt(0, 14, "Produce :", 1);
         terminal.PrintAt(0, 15, "Units   :", 1);
         list.ListBinder.SetupBinding(list.ListContents,
@@ -134,6 +139,7 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
                     rfterm::TonePlayer().Play("ringout.wav");
                     continue;
                 }
+                const DbFailureWatch scanWatch;
                 const std::string palletNumber = profile.scannedPalletNumber
                                                      ? profile.scannedPalletNumber(rfw.LastInput)
                                                      : ScannedPalletNumber(rfw.LastInput, profile.boxLabelCategory);
@@ -142,6 +148,9 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
                     taken = true;
                     continue;
                 }
+                // A pallet that could not be looked up (reported) is not refused: the list
+                // waits for the next scan or pick.
+                if (row < 0 && scanWatch.SawFailure()) continue;
                 if (row < 0) {
                     rfterm::TonePlayer().Play("ringout.wav");
                     continue;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/transaction.h"
 #include "foundation/values/helpers.h"
 #include "stock/app/membership.h"
@@ -28,16 +29,26 @@ void ActOnHeldPallet(const RecordSide& side, const std::string& code, const std:
     const bool remove = TextEquals(code, "REMOVE");
     if (holder == "-1") {
         Say({Variant("Pallet not in"), Variant("any " + word + " !")});
-    } else if (!TextEquals(holder, current)) {
+        return;
+    }
+    if (!TextEquals(holder, current)) {
         ShowPalletInOther(side, holder, remove);
-    } else if (remove) {
+        return;
+    }
+    if (remove) {
         if (side.remove(current, item)) Say({Variant("Pallet removed"), Variant("from " + word + " !")});
-    } else if (TextEquals(code, "CONFIRM")) {
-        if (side.isConfirmed(current, item))
+        return;
+    }
+    // Whether it is confirmed, as read now; a read that failed (reported) says nothing.
+    const DbFailureWatch watch;
+    const bool confirmed = side.isConfirmed(current, item);
+    if (watch.SawFailure()) return;
+    if (TextEquals(code, "CONFIRM")) {
+        if (confirmed)
             Say({Variant("Pallet already"), Variant("confirmed !")});
         else if (side.confirm(current, item))
             Say({Variant("Pallet confirmed !")});
-    } else if (!side.isConfirmed(current, item)) {
+    } else if (!confirmed) {
         Say({Variant("Pallet is"), Variant("not confirmed !")});
     } else if (side.unconfirm(current, item)) {
         Say({Variant("Pallet unconfirmed !")});
@@ -57,7 +68,10 @@ void DoPalletAction(const RecordSide& side, const std::string& code, const std::
         Say({Variant("Please enter or scan"), Variant(" container reference !")});
         return;
     }
+    const DbFailureWatch watch;
     const std::string item = ItemXIDFromRef(ref, "P");
+    // A look-up that failed has been reported; it says nothing of the pallet.
+    if (watch.SawFailure()) return;
     if (stockgen::mt_or_0(Variant(item))) {
         Say({Variant("Pallet or Bin"), Variant(" does not exist !")});
         return;

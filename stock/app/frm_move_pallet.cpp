@@ -2,6 +2,7 @@
 // scan, its field or the bay popup (or the bay first); the move is confirmed with the number
 // of items now in the bay.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
@@ -69,9 +70,12 @@ std::string BayIDOf(const std::string& bayRef) {
     return stockgen::mt_or_0(id) ? "" : id.ToText();
 }
 
-// Moves the pallet when both are known. True when both references are used up.
+// Moves the pallet when both are known. True when both references are used up. A look-up
+// that failed (reported) says nothing of the pallet or the bay: both references stay.
 bool MoveNow(const std::string& palletRef, const std::string& bayRef) {
+    const DbFailureWatch watch;
     const std::string item = ItemXIDFromBarcode(palletRef, false);
+    if (watch.SawFailure()) return false;
     if (item.empty()) {
         widgets::ShowMessage(2, false,
                              {Variant("Pallet or Bin "), Variant(q(Variant(palletRef))), Variant(" does not exist !")});
@@ -79,6 +83,7 @@ bool MoveNow(const std::string& palletRef, const std::string& bayRef) {
     }
     if (bayRef.empty()) return false;
     const std::string bayID = BayIDOf(bayRef);
+    if (watch.SawFailure()) return false;
     if (bayID.empty()) {
         widgets::ShowMessage(2, false,
                              {Variant("Storage Bay "), Variant(q(Variant(bayRef))), Variant(" does not exist !")});
@@ -100,7 +105,7 @@ void frmMovePallet() {
     bool bayMode = false;
     std::string palletRef;
     std::string bayRef;
-    SetUpScreen(MovePalletScreen, "Scr2a", BuildMovePallet);
+    if (!SetUpScreen(MovePalletScreen, "Scr2a", BuildMovePallet)) return;
     if (MovePalletScreen.ScrJustSaved) MovePalletField.SetFocus();
     while (TermSessionOK && ScreenActive) {
         bool doMove = false;

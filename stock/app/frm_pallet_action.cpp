@@ -3,6 +3,7 @@
 // it, and act on it.
 
 #include "domain/scanned_code.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/lookup_values.h"
@@ -70,16 +71,31 @@ std::string ItemText(const stockgen::clsPackedPallet& pallet) {
     return std::to_string(static_cast<int64_t>(pallet.PalletID));
 }
 
-// The summary of the pallet object as it stands, read from the database now.
-void DrawSummary(const ActionScreen& kind, const std::string& code, const std::string& title,
+// The entry of a pallet, as the screen opens.
+void DrawEntry(const std::string& code, const std::string& title, widgets::clRFW_ButtonMenu& buttons) {
+    rfterm::TerminalIO().RestoreScreen("TITLE");
+    CurrentWidgets->RemoveAll();
+    CurrentWidgets->Clear();
+    BuildEntry(code, title, buttons);
+    CurrentWidgets->Draw();
+}
+
+// The summary of the pallet object as it stands, read from the database now. False when a
+// read failed (reported): the screen shows no fact it did not read, and the caller draws the
+// entry again.
+bool DrawSummary(const ActionScreen& kind, const std::string& code, const std::string& title,
                  const stockgen::clsPackedPallet& pallet, widgets::clRFW_ButtonMenu& buttons,
                  widgets::clRFW_MultiDropList& produce) {
+    const std::string item = ItemText(pallet);
+    const DbFailureWatch watch;
+    const std::string bay = Find_Pallets(item);
+    const std::string record = kind.recordOf(item);
+    if (watch.SawFailure()) return false;
     rfterm::TerminalIO().RestoreScreen("TITLE");
     CurrentWidgets->RemoveAll();
     CurrentWidgets->Clear();
     rfterm::WidgetCollection& w = *CurrentWidgets;
     const int16_t cols = widgets::TermCols;
-    const std::string item = ItemText(pallet);
     SetUpButtons(buttons, code);
     produce = widgets::clRFW_MultiDropList();
     if (pallet.DoesExist) {
@@ -91,6 +107,7 @@ void DrawSummary(const ActionScreen& kind, const std::string& code, const std::s
                            " AND ItemXID=" + IdSql(item) +
                            " GROUP BY BrandRef, GradeRef, BrandSortLevel, GradeSortLevel " +
                            " ORDER BY BrandSortLevel, GradeSortLevel");
+        if (watch.SawFailure()) return false;
         produce.DisplayVals(w, true);
     }
     rfterm::Widget titleLine = CreateLabel(0, 0, cols, 0, "", w, kJustifyOwn);
@@ -104,9 +121,10 @@ void DrawSummary(const ActionScreen& kind, const std::string& code, const std::s
     titleLine.SetCaption(title);
     palletLine.SetCaption("Pallet: " + pallet.PalletNumber + " (" +
                           (TextEquals(pallet.PalletStatusStr, "U") ? "Part" : "Full") + ")");
-    bayLine.SetCaption("Bay:    " + Find_Pallets(item));
-    recordLine.SetCaption(kind.recordPrefix + kind.recordOf(item));
+    bayLine.SetCaption("Bay:    " + bay);
+    recordLine.SetCaption(kind.recordPrefix + record);
     buttons.UpdateButtonLabel("ACTION", TextEquals(code, "FIND") ? "Refresh" : code);
+    return true;
 }
 
 bool IsEntry(const widgets::clRFW_Global& rfw) {
@@ -114,8 +132,10 @@ bool IsEntry(const widgets::clRFW_Global& rfw) {
            !rfw.LastInput.empty() && rfw.LastInput != "\r";
 }
 
-// Loads the entered pallet; false (after saying why) when it is not found or not allowed.
+// Loads the entered pallet; false (after saying why) when it is not found or not allowed. A
+// look-up that failed says nothing of the pallet: false, and nothing more is said.
 bool LoadEntered(const ActionScreen& kind, const std::string& input, stockgen::clsPackedPallet& pallet) {
+    const DbFailureWatch watch;
     // A scan that cannot be a code is looked up nowhere, and shown as no code at all.
     const bool code = CanBeCode(input);
     if (code) {
@@ -125,14 +145,23 @@ bool LoadEntered(const ActionScreen& kind, const std::string& input, stockgen::c
     } else {
         pallet.DoesExist = false;
     }
+    if (watch.SawFailure()) {
+        pallet.DoesExist = false;
+        return false;
+    }
     if (!pallet.DoesExist) {
         widgets::ShowMessage(
             2, false,
             {Variant("Pallet or Bin "), Variant(q(Variant(code ? input : ""))), Variant(" does not exist !")});
         return false;
     }
-    if (kind.varietyRefusal && !CurrentSaleMode.empty() &&
-        !ItemIsSingleVariety(ItemText(pallet), CurrentSaleVarietyID)) {
+    const bool allowed =
+        !kind.varietyRefusal || CurrentSaleMode.empty() || ItemIsSingleVariety(ItemText(pallet), CurrentSaleVarietyID);
+    if (watch.SawFailure()) {
+        pallet.DoesExist = false;
+        return false;
+    }
+    if (!allowed) {
         pallet.DoesExist = false;
         widgets::ShowMessage(2, false,
                              {Variant("Pallet or Bin "), Variant(" not allowed in "), Variant("this repack")});
@@ -148,11 +177,9 @@ void RunActionScreen(ActionScreen& kind, const std::string& code, const std::str
     CurrentWidgets = &kind.screen.WidgetColl;
     CurrentWidgets->RemoveAll();
     CurrentWidgets->Clear();
-    terminal.RestoreScreen("TITLE");
     widgets::clRFW_ButtonMenu buttons;
     widgets::clRFW_MultiDropList produce;
-    BuildEntry(code, title, buttons);
-    CurrentWidgets->Draw();
+    DrawEntry(code, title, buttons);
     terminal.SaveScreen(kind.uniqueName);
     kind.screen.ScrSaved = true;
 
@@ -160,7 +187,10 @@ void RunActionScreen(ActionScreen& kind, const std::string& code, const std::str
     stockgen::clsPackedPallet pallet;
     bool redraw = false;
     while (TermSessionOK && ScreenActive) {
-        if (redraw) DrawSummary(kind, code, title, pallet, buttons, produce);
+        if (redraw && !DrawSummary(kind, code, title, pallet, buttons, produce)) {
+            pallet.DoesExist = false;
+            DrawEntry(code, title, buttons);
+        }
         redraw = false;
         ReadScreenEvent();
         if (!TermSessionOK) break;

@@ -2,6 +2,7 @@
 // pallets (confirm one), the stock that could be added (add one), and its produce by brand
 // and size. A handled pallet leaves the list only when the write was kept.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/membership.h"
@@ -84,10 +85,11 @@ void BuildList(PalletListScreen& s, const std::string& header, const std::string
 }
 
 // Where the picked pallet stands, for removing and confirming: false (after saying why) when
-// it is not in the current record.
+// it is not in the current record. A read that failed (reported) says nothing of it.
 bool InCurrent(const RecordSide& side, const std::string& item) {
     const std::string holder = side.holderOf(item);
-    if (holder == "-1" || holder.empty()) {
+    if (holder.empty()) return false;
+    if (holder == "-1") {
         widgets::ShowMessage(2, false, {Variant("Pallet not in"), Variant("any " + std::string(side.word) + " !")});
         return false;
     }
@@ -124,7 +126,10 @@ bool ActOnPicked(const RecordSide& side, PalletListScreen& s, const std::string&
     }
     if (TextEquals(mode, "LISTUNCONF")) {
         if (!InCurrent(side, item)) return false;
-        if (side.isConfirmed(side.current(), item)) {
+        const DbFailureWatch watch;
+        const bool confirmed = side.isConfirmed(side.current(), item);
+        if (watch.SawFailure()) return false;
+        if (confirmed) {
             widgets::ShowMessage(2, false, {Variant("Pallet already"), Variant("confirmed !")});
             return false;
         }
@@ -152,7 +157,10 @@ void RunPalletList(PalletListScreen& s, const RecordSide& side, const std::strin
     CurrentWidgets->RemoveAll();
     CurrentWidgets->Clear();
     rfterm::TerminalIO().RestoreScreen("TITLE");
+    // A list whose rows could not be read (reported) is not drawn empty: the menu comes back.
+    const DbFailureWatch watch;
     BuildList(s, header, mode, title, palletList, caption, actionRow);
+    if (watch.SawFailure()) return;
 
     const widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     std::string picked;

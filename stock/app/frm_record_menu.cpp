@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
 #include "foundation/values/helpers.h"
@@ -110,6 +111,13 @@ std::string SaleMode(const std::string& saleXID) {
         .ToText();
 }
 
+// The number of pallets as read now; no number when the read failed (reported), rather than 0.
+std::string PalletCountText(int16_t (*count)(const std::string&), const std::string& id, int16_t& kept) {
+    const DbFailureWatch watch;
+    kept = count(id);
+    return watch.SawFailure() ? "" : std::to_string(kept);
+}
+
 bool MenuChoice() { return TextEquals(widgets::clRFW_Global::Instance().LastInputTypeStr, widgets::kMarkerButtonMenu); }
 
 bool Chosen(const char* code) {
@@ -120,14 +128,18 @@ bool Chosen(const char* code) {
 }  // namespace
 
 void frmConsignmentMenu() {
+    // The mode decides what may be added: a consignment that could not be read (reported) is
+    // not worked on.
+    const DbFailureWatch watch;
     CurrentSaleMode = SaleMode(CurrentSaleXID);
     CurrentSaleVarietyID = GetSaleVarietyID(CurrentSaleXID, CurrentSaleMode);
     CurrentSaleDesc = GetSaleDescription(CurrentSaleXID);
     const std::string eta = EtaLine("v_Sale_VitalData", "SaleXID", CurrentSaleXID);
+    if (watch.SawFailure()) return;
     while (TermSessionOK && ScreenActive) {
-        CurrentSalePalletCount = GetSalePalletCount(CurrentSaleXID);
         const std::string count =
-            "Pallets: " + std::to_string(CurrentSalePalletCount) + (CurrentSaleMode.empty() ? "" : "  (Repack)");
+            "Pallets: " + PalletCountText(GetSalePalletCount, CurrentSaleXID, CurrentSalePalletCount) +
+            (CurrentSaleMode.empty() ? "" : "  (Repack)");
         if (!MenuPass(ConsignmentMenu, "Scr3", {CurrentSaleDesc, eta, count}, ConsignmentRows)) break;
         if (Chosen("SHWBO")) {
             frmShowBuyerOrder(CurrentSaleXID);
@@ -143,11 +155,13 @@ void frmConsignmentMenu() {
 }
 
 void frmTransferMenu() {
+    const DbFailureWatch watch;
     CurrentTransferDesc = GetTransferDescription(CurrentTransferXID);
     const std::string eta = EtaLine("v_StockTransfer_VitalData", "StockTransferXID", CurrentTransferXID);
+    if (watch.SawFailure()) return;
     while (TermSessionOK && ScreenActive) {
-        CurrentTransferPalletCount = GetTransferPalletCount(CurrentTransferXID);
-        const std::string count = "Pallets: " + std::to_string(CurrentTransferPalletCount);
+        const std::string count =
+            "Pallets: " + PalletCountText(GetTransferPalletCount, CurrentTransferXID, CurrentTransferPalletCount);
         if (!MenuPass(TransferMenu, "Scr4", {CurrentTransferDesc, eta, count},
                       [] { return std::string(kTransferRows); }))
             break;

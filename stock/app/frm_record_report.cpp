@@ -120,7 +120,7 @@ const ReportDocument* DocumentOf(const ReportKind& kind, const std::string& code
 
 void RunReportScreen(const ReportKind& kind, ReportWidgets& rw) {
     rw.screen.ScrSaved = false;
-    SetUpScreen(rw.screen, kind.uniqueName, [&] { BuildReportScreen(kind, rw); });
+    if (!SetUpScreen(rw.screen, kind.uniqueName, [&] { BuildReportScreen(kind, rw); })) return;
     std::string chosenID = rw.popup.GetIDVal(1);
     int16_t chosenEntry = 1;
     int16_t copies = 1;

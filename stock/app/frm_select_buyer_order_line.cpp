@@ -3,6 +3,7 @@
 // line the pallet fills; the line link and the consignment link are kept together or not at
 // all.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/transaction.h"
 #include "foundation/values/helpers.h"
@@ -43,14 +44,18 @@ void Refuse(const char* first, const char* second, const char* third) {
 }
 
 // The supplier and buyer orders and the pallet's produce type; false (after saying why) when
-// the order cannot take the pallet.
+// the order cannot take the pallet. A look-up that failed (reported) says nothing of the
+// orders: false, and nothing more is said.
 bool OrderTakesPallet(const std::string& saleXID, const std::string& itemXID, OrderPath& path) {
+    const DbFailureWatch watch;
     path.suppOrderXID = GetOrderXIDFromSaleXID(saleXID);
+    if (watch.SawFailure()) return false;
     if (path.suppOrderXID.empty()) {
         Refuse("Consignment not", "linked to", "supplier order !");
         return false;
     }
     path.buyerOrderXID = GetBuyerOrderXIDFromOrderXID(path.suppOrderXID);
+    if (watch.SawFailure()) return false;
     if (path.buyerOrderXID.empty()) {
         Refuse("Supplier order", "not linked to", "buyer order !");
         return false;
@@ -66,7 +71,8 @@ bool OrderTakesPallet(const std::string& saleXID, const std::string& itemXID, Or
     const Variant fits =
         gen2::ReturnRec(std::string("SELECT -1 ") + " FROM vfm_OrderProduceUnalloc_JAZ " +
                         " WHERE BuyerOrderXID=" + IdSql(path.buyerOrderXID) + " AND ProduceTypeID=" + IdSql(type));
-    if (fits.IsNull() || fits.IsEmpty()) {
+    if (watch.SawFailure()) return false;
+    if (fits.IsNull()) {
         widgets::ShowMessage(2, false, {Variant(path.produceTypeRef), Variant("not in"), Variant("buyer order !")});
         return false;
     }
@@ -88,7 +94,10 @@ std::string ChooseLine(const OrderPath& path, const std::string& palletRef) {
     const OverlayScreen overlay(LineSelectScreen, "WScrAct");
     widgets::clRFW_ButtonMenu back;
     widgets::clRFW_MultiDropList lines;
+    // Lines that could not be read (reported) are not offered as none.
+    const DbFailureWatch watch;
     BuildLineSelection(path, palletRef, back, lines);
+    if (watch.SawFailure()) return "";
 
     const widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     std::string chosen;

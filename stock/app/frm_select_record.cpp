@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/values/helpers.h"
 #include "stock/app/screens.h"
@@ -107,15 +108,19 @@ void OpenMenu(const SelectionKind& kind, const std::string& id) {
     ScreenActive = false;
 }
 
-// A scanned (or typed) pallet: its record's menu, or the refusal. True when the menu ran.
+// A scanned (or typed) pallet: its record's menu, or the refusal. True when the menu ran. A
+// look-up that failed (reported) says nothing of the pallet: the screen waits again.
 bool ChooseByPallet(const SelectionKind& kind, const std::string& label) {
+    const DbFailureWatch watch;
     const std::string item = ItemXIDFromBarcode(label, true);
+    if (watch.SawFailure()) return false;
     if (item.empty()) {
         widgets::ShowMessage(2, false, {Variant("Pallet or Bin"), Variant("does not exist !")});
         CurrentWidgets->Draw();
         return false;
     }
     const std::string id = kind.recordOfItem(item);
+    if (watch.SawFailure()) return false;
     if (stockgen::mt_or_0(Variant(id))) {
         kind.current->clear();
         widgets::ShowMessage(2, false, {Variant("This pallet is"), Variant(kind.notInLine)});
@@ -126,14 +131,20 @@ bool ChooseByPallet(const SelectionKind& kind, const std::string& label) {
     return true;
 }
 
+// A list that could not be read (reported) is neither said to be empty nor drawn: the menu
+// comes back.
 void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
-    if (mt(ReturnRecVal(kind.listSql))) {
+    const DbFailureWatch watch;
+    const Variant first = ReturnRecVal(kind.listSql);
+    if (watch.SawFailure()) return;
+    if (mt(first)) {
         widgets::ShowMessage(2, true, {Variant(kind.emptyMessage)});
         return;
     }
-    SetUpScreen(sw.screen, kind.uniqueName, [&] { BuildSelection(kind, sw); });
+    if (!SetUpScreen(sw.screen, kind.uniqueName, [&] { BuildSelection(kind, sw); })) return;
     if (!sw.screen.ScrJustSaved) {
         sw.list.RequerySQL("");
+        if (watch.SawFailure()) return;
         sw.list.DisplayVals(*CurrentWidgets);
     }
     widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();

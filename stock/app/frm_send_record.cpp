@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
 #include "foundation/tables/gen2_cl_list.h"
@@ -170,12 +171,16 @@ bool Send(const SendScreenKind& k, const SendEntries& e) {
 bool frmSendRecord(const SendScreenKind& k) {
     widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     SendEntries e;
+    // What the screen shows and the send writes is read first: after a failed read (reported)
+    // nothing is offered for sending.
+    const DbFailureWatch watch;
     k.description = k.describe(k.id);
     k.palletCount = k.countPallets(k.id);
     ReadEntries(k, e);
+    if (watch.SawFailure()) return false;
     const std::array<std::string, 3> headings{k.description, e.sendLine, "Pallets: " + std::to_string(k.palletCount)};
     SendScreen& s = k.widgets;
-    SetUpScreen(s.screen, k.uniqueName, [&] { BuildSendScreen(k, headings, e); });
+    if (!SetUpScreen(s.screen, k.uniqueName, [&] { BuildSendScreen(k, headings, e); })) return false;
     if (!s.screen.ScrJustSaved) {
         for (size_t i = 0; i < headings.size(); ++i) s.heading[i].SetCaption(headings[i]);
         s.freightField.SetDisplayText(e.freightText);

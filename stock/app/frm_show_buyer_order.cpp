@@ -2,6 +2,7 @@
 // consignment menu: its reference, the buyer, and its lines with what stock is to give and
 // what remains.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "stock/app/buyer_order_lines.h"
 #include "stock/app/lookup_values.h"
@@ -39,13 +40,18 @@ void BuildBuyerOrder(const std::string& orderRef, const std::string& buyerRef, w
 
 }  // namespace
 
+// A look-up that failed (reported) says nothing of the orders, and shows no empty order: the
+// menu comes back.
 void frmShowBuyerOrder(const std::string& saleXID) {
+    const DbFailureWatch watch;
     const std::string orderXID = GetOrderXIDFromSaleXID(saleXID);
+    if (watch.SawFailure()) return;
     if (orderXID.empty()) {
         widgets::ShowMessage(2, false, {Variant("Consignment not"), Variant("linked to"), Variant("supplier order !")});
         return;
     }
     const std::string buyerOrderXID = GetBuyerOrderXIDFromOrderXID(orderXID);
+    if (watch.SawFailure()) return;
     if (buyerOrderXID.empty()) {
         widgets::ShowMessage(2, false, {Variant("Supplier order"), Variant("not linked to"), Variant("buyer order !")});
         return;
@@ -53,11 +59,13 @@ void frmShowBuyerOrder(const std::string& saleXID) {
     const std::string orderRef = TextOf("SELECT OrderRef FROM tblOrders WHERE OrderXID=" + IdSql(buyerOrderXID));
     const std::string buyerRef =
         TextOf("SELECT ToEntityRef FROM v_Order_VitalData WHERE OrderXID=" + IdSql(buyerOrderXID));
+    if (watch.SawFailure()) return;
 
     const OverlayScreen overlay(BuyerOrderScreen, "WScrSBO");
     widgets::clRFW_ButtonMenu back;
     widgets::clRFW_MultiDropList lines;
     BuildBuyerOrder(orderRef, buyerRef, back, lines, buyerOrderXID);
+    if (watch.SawFailure()) return;
 
     widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     bool running = true;

@@ -45,17 +45,22 @@ std::string FindStockTransferXIDForItem(const std::string& itemXID) {
     return TransferOfItem("SELECT StockTransferXID ", itemXID, "0");
 }
 
+// A holder that could not be read (reported) gives the empty text, not "none".
 std::string GetSaleRefAndBuyer(const std::string& itemXID) {
+    const std::string sale = GetSaleXIDFromItemXID(itemXID);
+    if (sale.empty()) return "";
     return TextOr(std::string("SELECT SaleRef || ' - ' || tblEntities.EntityRef ") + "FROM tblSales " +
                       "INNER JOIN tblEntities ON tblSales.ToEntityID = tblEntities.EntityID " +
-                      "WHERE tblSales.SaleXID=" + IdSql(GetSaleXIDFromItemXID(itemXID)),
+                      "WHERE tblSales.SaleXID=" + IdSql(sale),
                   "(No Cons)");
 }
 
 std::string GetTransferRefAndReceiver(const std::string& itemXID) {
+    const std::string transfer = GetStockTransferXIDFromItemXID(itemXID);
+    if (transfer.empty()) return "";
     return TextOr(std::string("SELECT TransferRef || ' - ' || tblEntities.EntityRef ") + "FROM tblStockTransfer " +
                       "INNER JOIN tblEntities ON tblStockTransfer.ToEntityID = tblEntities.EntityID " +
-                      "WHERE tblStockTransfer.StockTransferXID=" + IdSql(GetStockTransferXIDFromItemXID(itemXID)),
+                      "WHERE tblStockTransfer.StockTransferXID=" + IdSql(transfer),
                   "(No Transfer)");
 }
 

@@ -1,6 +1,7 @@
 // The pallet entries of the consignment and transfer menus: the action screens and the four
 // lists. An empty list is not opened: the menu says "No items to display!" instead.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/helpers.h"
 #include "stock/app/membership.h"
 #include "stock/app/pallet_screens.h"
@@ -65,8 +66,11 @@ bool PalletWork(const std::string& code, bool sale) {
     }
     for (const ListEntry& entry : kLists) {
         if (!TextEquals(code, entry.mode)) continue;
+        // A list that could not be read (reported) is not said to be empty.
+        const DbFailureWatch watch;
         const std::string list = ListFor(entry.mode, sale, sale ? CurrentSaleXID : CurrentTransferXID);
-        if (list.empty()) {
+        if (watch.SawFailure()) {
+        } else if (list.empty()) {
             widgets::ShowMessage(2, false, {Variant("No items to display!")});
         } else {
             const ListScreen screen = sale ? frmConsPalletList : frmTransferPalletList;

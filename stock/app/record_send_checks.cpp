@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/helpers.h"
 #include "stock/app/membership.h"
 #include "stock/app/screens.h"
@@ -19,18 +20,28 @@ bool Refused(const std::vector<Variant>& lines) {
 
 }  // namespace
 
+// Each check reads its list first: a list that could not be read (reported) is neither empty
+// nor without unconfirmed pallets, and the menu stays.
 bool ConsignmentSendChosen() {
-    if (mt(Variant(GetSalePalletList(CurrentSaleXID)))) return Refused({Variant("Consignment is empty !")});
+    const DbFailureWatch watch;
+    const std::string pallets = GetSalePalletList(CurrentSaleXID);
+    if (watch.SawFailure()) return true;
+    if (mt(Variant(pallets))) return Refused({Variant("Consignment is empty !")});
     if (!CurrentSaleMode.empty()) return Refused({Variant("Cannot send"), Variant("repack consignment !")});
-    if (!mt(Variant(GetSaleUnconfirmedPalletList(CurrentSaleXID))))
-        return Refused({Variant("Consignment still has"), Variant("unconfirmed pallets !")});
+    const std::string unconfirmed = GetSaleUnconfirmedPalletList(CurrentSaleXID);
+    if (watch.SawFailure()) return true;
+    if (!mt(Variant(unconfirmed))) return Refused({Variant("Consignment still has"), Variant("unconfirmed pallets !")});
     return !frmSendConsignment();
 }
 
 bool TransferSendChosen() {
-    if (mt(Variant(GetStockTransferPalletList(CurrentTransferXID)))) return Refused({Variant("Transfer is empty !")});
-    if (!mt(Variant(GetStockTransferUnconfirmedPalletList(CurrentTransferXID))))
-        return Refused({Variant("Transfer still has"), Variant("unconfirmed pallets !")});
+    const DbFailureWatch watch;
+    const std::string pallets = GetStockTransferPalletList(CurrentTransferXID);
+    if (watch.SawFailure()) return true;
+    if (mt(Variant(pallets))) return Refused({Variant("Transfer is empty !")});
+    const std::string unconfirmed = GetStockTransferUnconfirmedPalletList(CurrentTransferXID);
+    if (watch.SawFailure()) return true;
+    if (!mt(Variant(unconfirmed))) return Refused({Variant("Transfer still has"), Variant("unconfirmed pallets !")});
     return !frmSendTransfer();
 }
 

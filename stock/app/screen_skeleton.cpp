@@ -1,10 +1,11 @@
+#include "foundation/db/failure_watch.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/screens.h"
 #include "terminal/widgets/rfw_global.h"
 
 namespace ostrel::stock {
 
-void SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, const std::function<void()>& build,
+bool SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, const std::function<void()>& build,
                  const std::function<void()>& firstVisit, const std::string& baseScreen) {
     rfterm::TerminalIO terminal;
     screen.SetScrUniqueName(uniqueName);
@@ -16,13 +17,16 @@ void SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, c
         CurrentWidgets->Clear();
         if (firstVisit) firstVisit();
         terminal.RestoreScreen(baseScreen);
+        const DbFailureWatch watch;
         build();
+        if (watch.SawFailure()) return false;
         CurrentWidgets->Draw();
         terminal.SaveScreen(uniqueName);
         screen.ScrJustSaved = true;
         screen.ScrSaved = true;
     }
     if (!screen.ScrJustSaved) terminal.RestoreScreen(uniqueName);
+    return true;
 }
 
 void ReadScreenEvent() { TermSessionOK = widgets::clRFW_Global::Instance().GetEventDetails(); }

@@ -55,8 +55,10 @@ void ReportLostTerminal();
 // The set-up every saved screen runs: on the first visit its widgets are made by build, drawn
 // and saved under the name; on a later visit the saved screen is restored. firstVisit runs
 // between clearing the display and restoring the title (the main menu's chime). A screen
-// drawn over another base than the title screen names it.
-void SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, const std::function<void()>& build,
+// drawn over another base than the title screen names it. False when a statement of the build
+// failed (reported): such a screen (a list or popup without its rows) is not saved, and the
+// caller goes back to where it came from; the next visit builds it again.
+bool SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, const std::function<void()>& build,
                  const std::function<void()>& firstVisit = nullptr, const std::string& baseScreen = "TITLE");
 // One event into the widget event state; its result into TermSessionOK.
 void ReadScreenEvent();

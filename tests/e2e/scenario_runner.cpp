@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,15 +128,20 @@ int Run(const std::string& program, const std::string& scenario_path) {
     const TestDatabase database;
     for (const std::string& sql : scenario.sql) ostrel::testsupport::RunSuperuserSql(database.name(), sql);
 
-    // A scenario that loses a COMMIT's answer talks to the server through the cutter.
+    // Other sessions' programs that are running: a connection named as theirs stays open.
+    std::vector<std::unique_ptr<PgConnection>> live;
+    for (const long long session : scenario.live_sessions)
+        live.push_back(std::make_unique<PgConnection>(database.conninfo() + " application_name='ostrel session " +
+                                                      std::to_string(session) + "'"));
+    // A scenario that loses a COMMIT's answer, or ends the connection at a statement, talks to
+    // the server through the cutter.
     std::optional<CommitCutter> cutter;
-    if (scenario.lost_commit > 0) {
-        cutter.emplace();
-        cutter->LoseAnswerOfCommit(scenario.lost_commit, scenario.commit_unreachable ? 1 : 0);
-    }
+    if (scenario.lost_commit > 0 || !scenario.drops.empty()) cutter.emplace();
+    if (scenario.lost_commit > 0) cutter->LoseAnswerOfCommit(scenario.lost_commit, scenario.commit_unreachable ? 1 : 0);
+    for (const StatementDrop& drop : scenario.drops) cutter->EndConnectionAtStatement(drop.text, drop.nth);
     const ScenarioRun run = RunScenarioProgram(
         program, scenario, cutter ? database.connection_string(cutter->host()) : database.connection_string(), true);
-    if (cutter && !cutter->Cut())
+    if (scenario.lost_commit > 0 && !cutter->Cut())
         report.Fail(0, "the program sent no COMMIT number " + std::to_string(scenario.lost_commit));
     const std::vector<std::string>& transcript = run.transcript;
     const int status = run.status;

@@ -68,6 +68,11 @@ private:
     std::string buffer_;
 };
 
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
 std::string QueryText(const std::string& message) {
     std::string text = message.substr(5);
     if (!text.empty() && text.back() == '\0') text.pop_back();
@@ -127,14 +132,26 @@ bool CommitCutter::CutsThisCommit(const std::string& query) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
     while (!text.empty() && text.back() == ';') text.pop_back();
     const size_t start = text.size() < 6 ? 0 : text.size() - 6;
-    std::string last = text.substr(start);
-    std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (last != "COMMIT") return false;
+    if (Upper(text.substr(start)) != "COMMIT") return false;
     const int count = ++commits_;
     if (cutAt_ == 0 || count != cutAt_ || cut_.exchange(true)) return false;
     // Before the COMMIT goes on, so that the client cannot connect again first.
     toRefuse_ = refuseAfterCut_.load();
     return true;
+}
+
+void CommitCutter::EndConnectionAtStatement(const std::string& text, int nth) {
+    std::lock_guard<std::mutex> lock(endsMutex_);
+    ends_.push_back({Upper(text), nth, 0});
+}
+
+bool CommitCutter::EndsAtThisStatement(const std::string& query) {
+    std::lock_guard<std::mutex> lock(endsMutex_);
+    const std::string text = Upper(query);
+    bool ends = false;
+    for (StatementEnd& end : ends_)
+        if (text.find(end.text) != std::string::npos && ++end.seen == end.nth) ends = true;
+    return ends;
 }
 
 namespace {
@@ -189,6 +206,10 @@ void CommitCutter::Relay(int client) {
             std::string message;
             bool ok = true;
             while (ok && fromClient.Next(message)) {
+                if (message[0] == 'Q' && EndsAtThisStatement(QueryText(message))) {
+                    ok = false;
+                    break;
+                }
                 if (message[0] == 'Q' && CutsThisCommit(QueryText(message))) cutting = true;
                 ok = WriteAll(server, message.data(), message.size());
             }

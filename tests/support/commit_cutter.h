@@ -2,6 +2,8 @@
 // A stand-in for the network between a program and the test cluster: it passes every byte on,
 // but can lose the answer to one COMMIT. The server has then committed, and the program's
 // connection ends before it hears so — the case a program must not take for "not committed".
+// It can also end a connection at a chosen statement, before the server runs it, as when the
+// server process ends at that moment.
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -27,6 +29,9 @@ public:
     // closed as soon as they come: with one, the client's question of what became of the
     // COMMIT cannot reach the server, as in a network outage, and its later connects can.
     void LoseAnswerOfCommit(int nth, int refused = 0);
+    // The connection that sends the nth statement holding text (in any letter case; counted
+    // over every connection, from 1) ends before the server runs it. Several may be set.
+    void EndConnectionAtStatement(const std::string& text, int nth);
     // COMMITs passed on so far.
     int Commits() const { return commits_; }
     // Whether the answer of a COMMIT was lost.
@@ -44,6 +49,13 @@ private:
     void Accept();
     void Relay(int client);
     bool CutsThisCommit(const std::string& query);
+    bool EndsAtThisStatement(const std::string& query);
+
+    struct StatementEnd {
+        std::string text;  // upper case
+        int nth = 0;
+        int seen = 0;
+    };
 
     std::string dir_;
     int listener_ = -1;
@@ -55,6 +67,8 @@ private:
     std::atomic<int> toRefuse_{0};
     std::atomic<int> refused_{0};
     std::atomic<int> endedInTransaction_{0};
+    std::mutex endsMutex_;
+    std::vector<StatementEnd> ends_;
     std::function<void()> onIdle_;
     std::mutex idleMutex_;
     std::thread acceptor_;

@@ -13,6 +13,7 @@ namespace ostrel::testsupport {
 void ResetProcessState() {
     ResetProcessValues();
     ODBC_Disconnect();
+    SetConnectionName("");
     Sync_Recs();
     DBToolsCache().ClearCache();
     ResetSessionState();

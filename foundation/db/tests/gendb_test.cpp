@@ -1,7 +1,10 @@
 #include "foundation/db/gendb.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "tests/support/db_fixture.h"
@@ -20,6 +23,39 @@ TEST_F(GenDb, ReadersTellAMissingRowFromAFailedRead) {
     EXPECT_EQ(ReturnRecVal("SELECT x FROM nosuch", false, true), Variant());
     EXPECT_EQ(LoggedTexts(),
               (Texts{"JAZ:T:'ReturnRec - Err:3001 - relation \"nosuch\" does not exist\r\n\r\nSELECT x FROM nosuch'"}));
+}
+
+// A screen tells a failed look-up from one that found nothing by watching the step.
+TEST_F(GenDb, AWatchSeesAFailedStatementButNotAMissingRow) {
+    const auto endBackend = [this] {
+        const Variant pid = ReturnRec("SELECT pg_backend_pid()");
+        testsupport::RunSuperuserSql("postgres", "SELECT pg_terminate_backend(" + pid.ToText() + ", 10000)");
+    };
+    const auto noConnection = [this] {
+        ODBC_Disconnect();
+        testsupport::RunSuperuserSql("postgres", "ALTER DATABASE " + db.name() + " WITH ALLOW_CONNECTIONS false");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* sql;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"no row", nullptr, "SELECT 1 WHERE false", false}, {"a null", nullptr, "SELECT NULL::integer", false},
+        {"refused", nullptr, "SELECT x FROM nosuch", true}, {"lost connection", endBackend, "SELECT 1", true},
+        {"no connection", noConnection, "SELECT 1", true},
+    };
+    for (const Case& c : cases) {
+        if (c.before) c.before();
+        const DbFailureWatch watch;
+        ReturnRec(c.sql);
+        EXPECT_EQ(watch.SawFailure(), c.failed) << c.name;
+        testsupport::RunSuperuserSql("postgres", "ALTER DATABASE " + db.name() + " WITH ALLOW_CONNECTIONS true");
+    }
+    const DbFailureWatch watch;
+    EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1)) << "connected again";
+    EXPECT_FALSE(watch.SawFailure());
 }
 
 TEST_F(GenDb, ValuesComeBackInTheKindOfTheirColumn) {

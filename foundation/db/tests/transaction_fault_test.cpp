@@ -29,6 +29,7 @@ struct Step {
     const char* sql;  // run through ODBC_RunSQL; nullptr for a fault
     int error;        // 0: the step succeeds; else the error number its report carries
     Fault fault = Fault::None;
+    bool reported = true;  // false: it follows a failure of the transaction, which was reported
 };
 
 struct Scenario {
@@ -72,8 +73,8 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"INSERT INTO t VALUES (1)", 0},
           {nullptr, 0, Fault::EndBackend},
           {"INSERT INTO t VALUES (2)", kErrConnection},
-          {"INSERT INTO t VALUES (3)", kErrConnection},
-          {"COMMIT", kErrConnection},
+          {"INSERT INTO t VALUES (3)", kErrConnection, Fault::None, false},
+          {"COMMIT", kErrConnection, Fault::None, false},
           {"INSERT INTO t VALUES (4)", 0}},  // outside the transaction the connection is opened afresh
          {"4"}},
         {"backend ended before COMMIT",
@@ -88,7 +89,7 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"INSERT INTO t VALUES (1)", 0},
           {nullptr, 0, Fault::EndAllOfBase},
           {"INSERT INTO t VALUES (2)", kErrConnection},
-          {"COMMIT", kErrConnection}},
+          {"COMMIT", kErrConnection, Fault::None, false}},
          {}},
         {"backend ended during COMMIT",
          {{"CREATE OR REPLACE FUNCTION end_own_backend() RETURNS trigger LANGUAGE plpgsql AS $$ "
@@ -170,7 +171,7 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
                 continue;
             }
             EXPECT_EQ(ODBC_RunSQL(step.sql), step.error == 0) << step.sql;
-            if (step.error != 0) {
+            if (step.error != 0 && step.reported) {
                 expectedReports.push_back("ODBC_RunSQL(): Error " + std::to_string(step.error) + " - ");
             }
         }
@@ -288,7 +289,7 @@ TEST_F(TransactionFault, ReadersInsideALostTransactionFailToo) {
     EXPECT_EQ(ReturnRec("SELECT 1"), Variant());  // and it still does: no reconnect inside
     EXPECT_TRUE(ODBC_RunSQL("ROLLBACK"));
     EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1));
-    EXPECT_EQ(LoggedTexts().size(), 2u);
+    EXPECT_EQ(LoggedTexts().size(), 1u) << "the loss is reported where it was met, once";
 }
 
 TEST_F(TransactionFault, ErrorsCarryTheirServerStateAndStatement) {

@@ -199,5 +199,39 @@ TEST_F(Transaction, WorkThatEndsAtItsFirstFailureTakesNoSavepoints) {
     EXPECT_EQ(Rows(), (Texts{"1", "2", "5", "8"}));
 }
 
+// The failure that ends the work is reported once: what follows it is neither sent nor
+// reported, whichever runner or reader meets it, and the work is still not kept.
+TEST_F(Transaction, TheFailureThatEndsTheWorkIsReportedOnce) {
+    const auto followers = [] {
+        EXPECT_FALSE(ODBC_RunSQL("INSERT INTO work_rows VALUES (7)"));
+        EXPECT_EQ(ReturnRec("SELECT count(*) FROM work_rows"), Variant());
+        EXPECT_EQ(SQLRecsToDelimStr("SELECT n FROM work_rows", "", ",", false), "");
+        Variant n;
+        EXPECT_EQ(ODBC_ReturnRecs("SELECT n FROM work_rows", {{Variant(0), &n}}), Variant());
+        EXPECT_EQ(GetNextAutoID("tblItems"), 0);
+    };
+    ASSERT_TRUE(Insert(1));
+    {
+        DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
+        ASSERT_TRUE(Insert(2));
+        EXPECT_FALSE(ODBC_RunSQL("INSERT INTO work_rows VALUES (1)"));  // refused: the work ends here
+        followers();
+        EXPECT_FALSE(work.NoneFailed());
+    }
+    {
+        DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
+        ASSERT_TRUE(Insert(3));
+        EndBackend();
+        EXPECT_FALSE(ODBC_RunSQL("INSERT INTO work_rows VALUES (4)"));  // the loss ends the work
+        followers();
+        EXPECT_FALSE(work.Commit());
+    }
+    EXPECT_EQ(Rows(), (Texts{"1"}));
+    const Texts logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 2u) << ::testing::PrintToString(logged);
+    EXPECT_NE(logged[0].find("duplicate key"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[1].find("INSERT INTO work_rows VALUES (4)"), std::string::npos) << logged[1];
+}
+
 }  // namespace
 }  // namespace ostrel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -100,6 +101,45 @@ $s$))SQL");
     EXPECT_EQ(Count("pg_proc WHERE proname = 'f_probe_" + n + "'"), "0");
     EXPECT_EQ(Count("pg_class WHERE relname = 't_plain_" + n + "'"), "1") << "a chunk without a name drops nothing";
     EXPECT_EQ(LoggedTexts().size(), 1u);
+}
+
+// A program killed on the way (a power cut, a closed window) leaves its session unended with
+// its work rows. The next session to start clears them, but never those of a session whose
+// program is still connected, this one's own after a reconnect included.
+TEST_F(Session, AStartClearsTheWorkRowsOfSessionsWhoseProgramsHaveGone) {
+    Exec(
+        "INSERT INTO tblDBSessions VALUES (11, 'gone', 0), (12, 'running', 0);"
+        "INSERT INTO tblTempJAZPack (SessionID, CartonSerial) VALUES (11, 1), (11, 2), (12, 3);"
+        "INSERT INTO tblTempAssign (SessionID) VALUES (11), (12);"
+        "INSERT INTO tblTempSumm (SessionID) VALUES (11), (12);");
+    const testsupport::PgConnection running(db.conninfo() + " application_name='ostrel session 12'");
+    const auto rows = [this] {
+        return Column(
+            "SELECT 'pack ' || SessionID || ':' || CartonSerial FROM tblTempJAZPack UNION ALL "
+            "SELECT 'assign ' || SessionID FROM tblTempAssign UNION ALL "
+            "SELECT 'summ ' || SessionID FROM tblTempSumm ORDER BY 1");
+    };
+
+    ASSERT_TRUE(CreateSession(kSessionName));
+    EXPECT_EQ(rows(), (Texts{"assign 12", "pack 12:3", "summ 12"}));
+    EXPECT_EQ(Column("SELECT SessionXID || ':' || Terminated FROM tblDBSessions WHERE SessionXID < 100 ORDER BY 1"),
+              (Texts{"11:0", "12:0"}))
+        << "a session whose connection is gone may come back: its row stays";
+
+    // This program loses its connection and opens another, named as the first: another
+    // program's start leaves its rows alone.
+    Exec("INSERT INTO tblTempJAZPack (SessionID, CartonSerial) VALUES (" + Sid() + ", 4)");
+    const Variant pid = ReturnRec("SELECT pg_backend_pid()");
+    testsupport::RunSuperuserSql("postgres", "SELECT pg_terminate_backend(" + pid.ToText() + ", 10000)");
+    ODBC_RunSQL("SELECT 1", true);  // notices the loss
+    ASSERT_NE(ReturnRec("SELECT pg_backend_pid()"), pid);
+    testsupport::PgConnection(db).Run("SELECT sp_lib_ClearLostSessionWork()");
+    Texts kept{"assign 12", "pack 12:3", "pack " + Sid() + ":4", "summ 12"};
+    Texts left = rows();
+    std::sort(kept.begin(), kept.end());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, kept);
+    Exec("DELETE FROM tblTempJAZPack WHERE SessionID = " + Sid());
 }
 
 TEST_F(Session, AMissingScriptDoesNothing) {

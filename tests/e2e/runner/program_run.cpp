@@ -9,7 +9,7 @@
 
 namespace ostrel::e2e {
 
-pid_t StartProgram(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env) {
+pid_t StartProgram(const std::string& path, const ProgramEnv& env) {
     std::fflush(nullptr);  // nothing buffered twice after the fork
     const pid_t child = ::fork();
     if (child < 0) return -1;
@@ -49,8 +49,6 @@ std::optional<int> ProgramEnded(pid_t child) {
     return StatusOf(status);
 }
 
-int RunProgram(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env) {
-    return WaitProgram(StartProgram(path, env));
-}
+int RunProgram(const std::string& path, const ProgramEnv& env) { return WaitProgram(StartProgram(path, env)); }
 
 }  // namespace ostrel::e2e

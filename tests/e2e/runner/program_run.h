@@ -9,13 +9,17 @@
 
 namespace ostrel::e2e {
 
-// The exit status, or 128 + the signal that ended the program; -1 when it could not start.
-int RunProgram(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env);
+using ProgramEnv = std::vector<std::pair<std::string, std::string>>;
 
-// The same in two steps, for a caller that watches (or ends) the program while it runs:
-// StartProgram gives its process id (-1 when it could not start), WaitProgram its status.
-pid_t StartProgram(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env);
-int WaitProgram(pid_t child);
+// The exit status, or 128 + the signal that ended the program; -1 when it could not start.
+int RunProgram(const std::string& path, const ProgramEnv& env);
+
+// The same in two steps, for a test that acts on the process while it runs (ends it with a
+// signal, as a power cut would): StartProgram gives its process id (-1 when it could not be
+// started), WaitProgram its exit status as RunProgram does.
+pid_t StartProgram(const std::string& path, const ProgramEnv& env);
+int WaitProgram(pid_t program);
+
 // The status once the program has ended; std::nullopt while it runs.
 std::optional<int> ProgramEnded(pid_t child);
 

@@ -173,6 +173,24 @@ Scenario ParseScenario(const std::string& text, const std::string& folder) {
         } else if (word == "allow") {
             if (rest.empty() || rest.find_first_of(" \t") != std::string::npos) in.Fail("'allow' needs one rule name");
             scenario.allowed_rules.insert(rest);
+        } else if (word == "drop") {
+            StatementDrop drop;
+            std::size_t used = 0;
+            try {
+                drop.nth = std::stoi(FirstWord(rest), &used);
+            } catch (const std::logic_error&) {
+                used = 0;
+            }
+            drop.text = AfterFirstWord(rest);
+            if (used == 0 || used != FirstWord(rest).size() || drop.nth < 1 || drop.text.empty())
+                in.Fail("'drop' needs a count from 1 and the text of the statement");
+            scenario.drops.push_back(std::move(drop));
+        } else if (word == "live") {
+            const std::string number = AfterFirstWord(rest);
+            if (FirstWord(rest) != "session" || number.empty() ||
+                number.find_first_not_of("0123456789") != std::string::npos || number.size() > 18)
+                in.Fail("'live' needs 'session' and a session number");
+            scenario.live_sessions.push_back(std::stoll(number));
         } else if (word == "lost-commit-answer") {
             const std::string how = AfterFirstWord(rest);
             try {

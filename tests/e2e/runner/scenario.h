@@ -28,6 +28,12 @@ struct QueryCheck {
     std::vector<std::string> rows;  // columns joined by "|", NULL as "<null>"
 };
 
+// The program's connection ends at the nth statement that holds text (see CommitCutter).
+struct StatementDrop {
+    int nth = 1;
+    std::string text;
+};
+
 struct Scenario {
     std::vector<std::pair<std::string, std::string>> env;
     std::vector<std::string> sql;
@@ -38,6 +44,8 @@ struct Scenario {
     std::vector<TranscriptCheck> absent;      // no transcript line may start with these
     std::vector<QueryCheck> queries;
     std::set<std::string> allowed_rules;  // data rules the scenario breaks on purpose
+    std::vector<StatementDrop> drops;
+    std::vector<long long> live_sessions;  // other sessions whose programs stay connected
     std::optional<int> exit_status;
     int exit_line = 0;
     // The answer to the program's COMMIT number lost_commit (from 1; 0: none) is lost with its

@@ -51,7 +51,9 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
         "absent upload \"\n"
         "query SELECT a, b FROM t\n1|<null>\nend\n"
         "query SELECT 1 WHERE false\nend\n"
-        "allow produce_named_by_summary\n");
+        "allow produce_named_by_summary\n"
+        "drop 2 FROM tblItems WHERE\n"
+        "live session 115991\n");
     EXPECT_EQ(s.sql, std::vector<std::string>{"INSERT INTO t VALUES (1);\n# not a comment in SQL\n"});
     ASSERT_EQ(s.files.size(), 1u);
     EXPECT_EQ(s.files[0].second, "[Site]\nName=Depot\n");
@@ -64,6 +66,10 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
     EXPECT_TRUE(s.queries[1].rows.empty());
     EXPECT_FALSE(s.exit_status.has_value());
     EXPECT_EQ(s.allowed_rules, std::set<std::string>{"produce_named_by_summary"});
+    ASSERT_EQ(s.drops.size(), 1u);
+    EXPECT_EQ(s.drops[0].nth, 2);
+    EXPECT_EQ(s.drops[0].text, "FROM tblItems WHERE");
+    EXPECT_EQ(s.live_sessions, std::vector<long long>{115991});
     EXPECT_EQ(s.lost_commit, 0);
 }
 
@@ -108,6 +114,11 @@ TEST(ScenarioFormat, FaultsNameTheirLine) {
         {"events\nend\nevents\nend\n", "line 3: a second 'events' block"},
         {"events\nend\nallow\n", "line 3: 'allow' needs one rule name"},
         {"events\nend\nallow a b\n", "line 3: 'allow' needs one rule name"},
+        {"events\nend\ndrop FROM tblItems\n", "line 3: 'drop' needs a count from 1"},
+        {"events\nend\ndrop 0 FROM tblItems\n", "line 3: 'drop' needs a count from 1"},
+        {"events\nend\ndrop 1\n", "line 3: 'drop' needs a count from 1"},
+        {"events\nend\nlive session\n", "line 3: 'live' needs 'session' and a session number"},
+        {"events\nend\nlive 12\n", "line 3: 'live' needs 'session' and a session number"},
         // Widgets are named: a number counted from the login moves with every new widget.
         {"events\nkey 1\nwidget 31 2\nend\n", "line 3: name the widget in quotes"},
         {"events\nend\ntranscript\nprint 0 0 1 \"x\"\n-> widget 35 \"2\"\nend\n", "line 5: a transcript line names"},
