@@ -376,7 +376,8 @@ bool clsBatch::CreateLinkToReceival(clsRawReceival& objReceival) {
     if (objReceival.HasRawProduct()) {
         const bool linked = ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID)  SELECT " + id +
                                         ", SummaryXID FROM tblSummReceivals  WHERE ReceivalXID=" + receival +
-                                        " AND SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch)");
+                                        " AND NOT EXISTS (SELECT 1 FROM tblSummBatch tSB "
+                                        " WHERE tSB.SummaryXID = tblSummReceivals.SummaryXID)");
         CheckAndCleanPlaceHolderReceivals();
         return linked;
     }
