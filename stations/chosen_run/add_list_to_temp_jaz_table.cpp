@@ -41,8 +41,10 @@ bool AddListToTempJAZTable(const clList& boxes) {
         bool ok = packer::ReplaceWorkRows(boxes, {"PackerShedRef", "CartonSerial"});
         ok = packer::ClaimWorkRowCartons() && ok;
         ok = packer::LinkWorkRowsToLines("CoreRefCodeCatID") && ok;
-        if (!EveryLineLinked()) return false;
-        return packer::WriteWorkRowLabelData(LabelBatch()) && ok;
+        // A failed step (reported) may leave a carton on file unlinked from its work row:
+        // writing label data now would give that carton a second item.
+        if (!EveryLineLinked() || !ok) return false;
+        return packer::WriteWorkRowLabelData(LabelBatch());
     });
 }
 

@@ -384,11 +384,12 @@ bool AddListToTempJAZTable(const clList& cartons, RefusalStyle style) {
             RefuseUnlinked(style);
             return false;
         }
+        // A failed step (reported) may leave a carton on file unlinked from its work row:
+        // writing label data now would give that carton a second item.
+        if (!ok) return false;
         const Linked linked = GiveBatches(style);
         if (linked != Linked::Yes) return false;
-        // A statement that failed above leaves rows unlinked or missing: nothing is certain
-        // enough to commit, though what was written stays.
-        return WriteCartonData() && ok;
+        return WriteCartonData();
     });
 }
 

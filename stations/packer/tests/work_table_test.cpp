@@ -165,6 +165,28 @@ TEST_F(WorkTable, AFailedStatementFailsTheLoad) {
     EXPECT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}})));
 }
 
+// A link to the cartons on file that fails once stops the load before label data is written:
+// the carton on file, left unlinked, would otherwise get a second item and label data.
+TEST_F(WorkTable, ALinkThatFailsWritesNoSecondLabelData) {
+    Exec(
+        "INSERT INTO tblItems (ItemXID, ItemTypeID) VALUES (301002, 100120);"
+        "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID) VALUES (301002, 1002, 'XX', 1);"
+        "CREATE SEQUENCE test_once;"
+        "CREATE OR REPLACE FUNCTION test_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF OLD.ItemXID IS NULL AND NEW.ItemXID IS NOT NULL AND nextval('test_once') = 1 THEN "
+        "RAISE EXCEPTION 'refused by the test'; END IF; RETURN NEW; END $$;"
+        "CREATE TRIGGER test_refuse BEFORE UPDATE ON tblTempJAZPack FOR EACH ROW EXECUTE FUNCTION test_refuse()");
+    EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K1", "1002", "W"}})));
+    EXPECT_FALSE(LoggedTexts().empty()) << "reported";
+    EXPECT_EQ(Column("SELECT ItemXID || '|' || PackerShedRef FROM tblItemAddlPackData WHERE CartonRef = 1002"),
+              (Texts{"301002|XX"}));
+    Exec("DROP TRIGGER test_refuse ON tblTempJAZPack; DELETE FROM tblCodeErrorLog");
+    ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "1002", "W"}})));
+    EXPECT_EQ(Column("SELECT ItemXID || '|' || PackerShedRef FROM tblItemAddlPackData WHERE CartonRef = 1002"),
+              (Texts{"301002|01"}))
+        << "loaded again, the carton keeps its item";
+}
+
 TEST_F(WorkTable, APairWithoutABatchGetsANewOne) {
     ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K2", "5", "W"}})));
     const Texts batch = Column(
