@@ -52,6 +52,8 @@ CREATE TABLE tblSalePriceGroup (
     SaleSplitXID bigint,
     RecType integer DEFAULT 0
 );
+-- The price groups of a consignment split: the cost views reach them from the split.
+CREATE INDEX tblSalePriceGroup_SaleSplitXID ON tblSalePriceGroup (SaleSplitXID);
 
 -- The produce summaries in a consignment.
 CREATE TABLE tblSummSales (

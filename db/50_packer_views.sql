@@ -3,7 +3,9 @@
 -- The pallets a packer may choose: one row per pallet, a pallet without produce included so
 -- that a new pallet can be chosen too. Qty is every unit the pallet holds. Produce, pack date
 -- and state are those of one of its lines: an unsold one first, then an unfinalised one, then
--- the first written.
+-- the first written. Only the open pallets (tblOpenPallets) are read: every other pallet is
+-- sold or raw through and through, and the lists' filters would drop it after working out
+-- its line, which on a database of many seasons is most of the list's time.
 CREATE VIEW v_PackoutElec_SelectPallet AS
 SELECT tI.ItemXID AS ContainerItemXID,
        tI.OtherCode AS ContainerOtherCode,
@@ -16,7 +18,10 @@ SELECT tI.ItemXID AS ContainerItemXID,
        line.ProduceTypeRef,
        units.Qty,
        line.IsSold
-FROM tblItems tI
+FROM tblOpenPallets tOP
+-- Each open pallet's row by its key (OFFSET 0 keeps the planner from scanning the items in
+-- key order to merge them with the few open ones).
+CROSS JOIN LATERAL (SELECT * FROM tblItems WHERE tblItems.ItemXID = tOP.ItemXID OFFSET 0) tI
 LEFT JOIN tblItemTypes tIT ON tIT.ItemTypeID = tI.ItemTypeID
 LEFT JOIN LATERAL (
     SELECT tP.ProductTypeStr, tP.BatchPackDate, tPT.ProduceTypeRef, tSP.IsSold

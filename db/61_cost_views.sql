@@ -118,7 +118,7 @@ WHERE v.ProcessTypeStr = 'SAL';
 -- column the freight statements of stock control select or group by.
 
 CREATE VIEW vCostCalc_Freight AS
-SELECT v.ProcessTypeStr,
+SELECT cp.ProcessTypeStr,
        v.SummaryXID,
        v.ProduceXID,
        r.OwnerEntityID,
@@ -154,10 +154,11 @@ SELECT v.ProcessTypeStr,
        'xxx'::citext AS ReceivalTypeStr,
        'xxx'::citext AS ReceivalTransTypeStr,
        'SAL'::citext AS CostLink,
-       v.ProcessXID,
+       cp.ProcessXID,
        v.SalePriceGroupXID,
        v.PackWeightModeStr
-FROM vCostCalc_Summaries v
+FROM tblCarrierTripsProcesses cp
+INNER JOIN tblCarrierTrips ct ON ct.CarrierTripXID = cp.CarrierTripXID
 INNER JOIN (SELECT 'SAL'::citext AS ProcessTypeStr, SaleXID AS ProcessXID, OwnerEntityID, FromEntityID,
                    FromBillingLocationID, ToEntityID, ToBillingLocationID, TransportStatusStr, SentDate, ETA
               FROM tblSales
@@ -165,9 +166,11 @@ INNER JOIN (SELECT 'SAL'::citext AS ProcessTypeStr, SaleXID AS ProcessXID, Owner
             SELECT 'TRS'::citext, StockTransferXID, OwnerEntityID, FromEntityID, FromBillingLocationID, ToEntityID,
                    ToBillingLocationID, TransportStatusStr, SentDate, ETA
               FROM tblStockTransfer) r
-        ON r.ProcessTypeStr = v.ProcessTypeStr AND r.ProcessXID = v.ProcessXID
-INNER JOIN tblCarrierTripsProcesses cp ON cp.ProcessTypeStr = v.ProcessTypeStr AND cp.ProcessXID = v.ProcessXID
-INNER JOIN tblCarrierTrips ct ON ct.CarrierTripXID = cp.CarrierTripXID;
+        ON r.ProcessTypeStr = cp.ProcessTypeStr AND r.ProcessXID = cp.ProcessXID
+-- Each trip leg's summaries by its process (OFFSET 0 keeps the summaries' view inside, read
+-- by the key): joined plainly, every summary ever sent is gathered before the trip is picked.
+CROSS JOIN LATERAL (SELECT * FROM vCostCalc_Summaries s
+                     WHERE s.ProcessTypeStr = cp.ProcessTypeStr AND s.ProcessXID = cp.ProcessXID OFFSET 0) v;
 
 CREATE VIEW vCostCalc_SaleFreight AS
 SELECT f.*, f.ProcessXID AS SaleXID

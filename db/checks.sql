@@ -238,6 +238,17 @@ SELECT d.CartonRef, count(*) AS cartons, string_agg(d.ItemXID::text, ',' ORDER B
 HAVING count(*) > 1
  ORDER BY 1;
 
+-- check: open_pallets_kept
+-- The packers' pallet lists start from tblOpenPallets: it holds exactly the packed pallets
+-- that are open (empty, or holding an unsold summary of packed produce), so that no pallet a
+-- list should show is missing from it and no finished one stays in it.
+SELECT coalesce(open.ItemXID, kept.ItemXID) AS pallet,
+       CASE WHEN kept.ItemXID IS NULL THEN 'open pallet not kept' ELSE 'kept pallet not open' END AS fault
+  FROM (SELECT ItemXID FROM tblItems WHERE ItemStatusStr = 'PCP' AND IsOpenPallet(ItemXID)) open
+  FULL JOIN tblOpenPallets kept ON kept.ItemXID = open.ItemXID
+ WHERE open.ItemXID IS NULL OR kept.ItemXID IS NULL
+ ORDER BY 1;
+
 -- check: no_transaction_left_open
 -- No connection to this database sits inside a transaction it is not using.
 SELECT pid, application_name::text, state::text, left(query, 80) AS last_statement

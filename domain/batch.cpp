@@ -114,11 +114,14 @@ void clsBatch::FlagUpdateDenormalisedData() {
 }
 
 std::string clsBatch::LoadQuery() const {
-    return "SELECT bt.*, ReceivalXID, ReceivalNum ,  ISNULL(v_BatchCalc_OutputTotal.NominalWeight,0) as OutputWeight, "
-           " trunc(ISNULL(v_BatchCalc_InputTotal.EnteredWeight,0))::int as InputWeight  FROM tblBatches bt "
-           " LEFT JOIN v_Batch_ReceivalBinQtys br ON bt.BatchXID=br.BatchXID "
-           " LEFT JOIN v_BatchCalc_InputTotal ON v_BatchCalc_InputTotal.BatchXID = bt.BatchXID  "
-           " LEFT JOIN v_BatchCalc_OutputTotal ON v_BatchCalc_OutputTotal.BatchXID = bt.BatchXID  ";
+    // Each total is worked out for this batch alone: a plain join of the totals' views sums
+    // every batch on file first. OFFSET 0 keeps each view inside its lateral, read by the key.
+    return "SELECT bt.*, ReceivalXID, ReceivalNum ,  ISNULL(bo.NominalWeight,0) as OutputWeight, "
+           " trunc(ISNULL(bi.EnteredWeight,0))::int as InputWeight  FROM tblBatches bt "
+           " LEFT JOIN LATERAL (SELECT * FROM v_Batch_ReceivalBinQtys v WHERE v.BatchXID = bt.BatchXID OFFSET 0) br "
+           " ON true  LEFT JOIN LATERAL (SELECT * FROM v_BatchCalc_InputTotal v WHERE v.BatchXID = bt.BatchXID "
+           " OFFSET 0) bi ON true  LEFT JOIN LATERAL (SELECT * FROM v_BatchCalc_OutputTotal v "
+           " WHERE v.BatchXID = bt.BatchXID OFFSET 0) bo ON true ";
 }
 
 bool clsBatch::LoadWhere(const std::string& condition) {
@@ -403,7 +406,8 @@ bool clsBatch::CreateLinkToReceival(clsRawReceival& objReceival) {
     if (objReceival.HasRawProduct()) {
         const bool linked = ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID)  SELECT " + id +
                                         ", SummaryXID FROM tblSummReceivals  WHERE ReceivalXID=" + receival +
-                                        " AND SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch)");
+                                        " AND NOT EXISTS (SELECT 1 FROM tblSummBatch tSB "
+                                        " WHERE tSB.SummaryXID = tblSummReceivals.SummaryXID)");
         CheckAndCleanPlaceHolderReceivals();
         return linked;
     }

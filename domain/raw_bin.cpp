@@ -104,8 +104,9 @@ bool clsRawBin::AddBinToBatch(const std::string& BatchXID) {
         // A summary already in this batch is not linked again (the pair is the link's key).
         return ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID) " + std::string(" SELECT ") + batch +
                            ", SummaryXID " + " FROM tblSummItems " + " WHERE ItemXID=" + SqlID(BinItemID) +
-                           " AND SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch WHERE BatchXID=" + batch +
-                           ")") &&
+                           " AND NOT EXISTS (SELECT 1 FROM tblSummBatch tSB WHERE tSB.SummaryXID = "
+                           "tblSummItems.SummaryXID AND tSB.BatchXID=" +
+                           batch + ")") &&
                ODBC_RunSQL("UPDATE tblBatches SET IsExcludedRecon=1  " + std::string(" WHERE BatchXID=") + batch);
     });
 }

@@ -64,7 +64,7 @@ void clsRawProduce::LinkSummaryToBatch(const std::string& batchID) {
     ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID) " + std::string(" SELECT ") +
                 sql::Number(Variant(batchID)) + ", SummaryXID FROM tblSummProduce " +
                 " WHERE tblSummProduce.SummaryXID=" + SqlID(summaryID) +
-                " AND tblSummProduce.SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch)");
+                " AND NOT EXISTS (SELECT 1 FROM tblSummBatch tSB WHERE tSB.SummaryXID = tblSummProduce.SummaryXID)");
 }
 
 bool clsRawProduce::LoadProduce(double loadProduceID) {

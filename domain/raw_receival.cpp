@@ -293,9 +293,10 @@ void clsRawReceival::LinkToBatch(const std::string& batchID) {
     const std::string batch = sql::Number(Variant(batchID));
     const std::string id = SqlID(ReceivalID);
     if (HasRawProduct()) {
-        ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID) " + std::string(" SELECT ") + batch +
-                    ", SummaryXID FROM tblSummReceivals " + " WHERE ReceivalXID=" + id +
-                    " AND SummaryXID NOT IN (SELECT SummaryXID FROM tblSummBatch)");
+        ODBC_RunSQL(
+            "INSERT INTO tblSummBatch (BatchXID, SummaryXID) " + std::string(" SELECT ") + batch +
+            ", SummaryXID FROM tblSummReceivals " + " WHERE ReceivalXID=" + id +
+            " AND NOT EXISTS (SELECT 1 FROM tblSummBatch tSB WHERE tSB.SummaryXID = tblSummReceivals.SummaryXID)");
         CheckAndCleanPlaceHolderBatches();
     } else {
         // One place-holder link, written once.

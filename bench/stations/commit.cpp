@@ -56,6 +56,10 @@ void Flushes(const BenchSettings& settings, const Measured& commit, std::vector<
 
 }  // namespace
 
+double CommitMillis(const BenchSettings& settings, const StationDatabase& db) {
+    return ProgramCommit(settings, db) * 1e3;
+}
+
 void Commit(const BenchSettings& settings, ResultTable& table) {
     // Both captures on one database: the first one's head is what a fresh database replays.
     const StationDatabase logged(true);
@@ -66,7 +70,7 @@ void Commit(const BenchSettings& settings, ResultTable& table) {
     std::vector<double> program, bare;
     int failed = 0;
     for (int run = 0; run < settings.runs; ++run) {
-        program.push_back(ProgramCommit(settings, shared) * 1e3);
+        program.push_back(CommitMillis(settings, shared));
         const StationDatabase db;
         const Replayed replayed = Replay(db.conninfo(), commit, true);
         bare.push_back(replayed.seconds * 1e3);

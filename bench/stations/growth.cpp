@@ -1,7 +1,8 @@
 // Growth: the busy screens' statements on the demo database and on one grown by five seasons
 // (db/grow/grow.sql), each screen's server time on the grown one over that on the demo one.
 // The server logs the time of every statement (log_min_duration_statement = 0); a screen's
-// statements are those of a walk through it less those of signing in and leaving.
+// statements are those of a walk through it less those of signing in and leaving. The scan
+// and commit figures' program runs are taken on both databases too.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -114,6 +115,8 @@ void Growth(const BenchSettings& settings, ResultTable& table) {
     // Per walk: each run's total on the demo and the grown database, and the last run's statements.
     std::vector<std::vector<double>> demo(walks.size()), grown(walks.size());
     std::vector<TimedStatements> lastDemo(walks.size()), lastGrown(walks.size());
+    // The scan and commit figures' program runs on each database, after its walks.
+    std::vector<double> demoScan, grownScan, demoCommit, grownCommit;
     // One database of each kind a run, the walks in the same order on both: a walk that writes
     // leaves the same rows behind for the next one.
     for (int run = 0; run < runs; ++run) {
@@ -124,6 +127,8 @@ void Growth(const BenchSettings& settings, ResultTable& table) {
                 (rows == DemoRows::Grown ? grown : demo)[i].push_back(TotalMs(screen));
                 (rows == DemoRows::Grown ? lastGrown : lastDemo)[i] = std::move(screen);
             }
+            (rows == DemoRows::Grown ? grownScan : demoScan).push_back(ScanMeanMicros(settings, db));
+            (rows == DemoRows::Grown ? grownCommit : demoCommit).push_back(CommitMillis(settings, db));
         }
     }
     std::string named = "The statements that cost most on the grown database, by screen:";
@@ -137,9 +142,15 @@ void Growth(const BenchSettings& settings, ResultTable& table) {
                    "ratio <= 1.5"});
         named += "\n" + SlowestOf(w, lastDemo[i], lastGrown[i]);
     }
+    table.Add({"growth: scan, label to screen (" + std::to_string(settings.scans) + " scans, two labels in turn)", "us",
+               SpreadOf(grownScan), SpreadOf(demoScan), "ratio <= 1.5"});
+    table.Add({"growth: commit, " + std::to_string(settings.cartons) + " cartons finalised", "ms",
+               SpreadOf(grownCommit), SpreadOf(demoCommit), "ratio <= 1.5"});
     table.Note(
         "Growth: program = the screen's statements on the grown database, bare = the same on the demo "
-        "database (every demo file), server time from the server's log. " +
+        "database (every demo file), server time from the server's log; the scan and commit rows are the "
+        "program's own times as in the scan and commit figures, on each database (its statements logged too, "
+        "as for the walks). " +
         GrownSizes(settings.quick) + "\n\n" + named);
 }
 

@@ -42,6 +42,10 @@ double MedianRepeatCpu(const std::vector<Cost>& costs) {
 
 }  // namespace
 
+double ScanMeanMicros(const BenchSettings& settings, const StationDatabase& db) {
+    return MeanWall(ScanCosts(settings, db, ScanScript(settings.scans, Labels::Alternating))) * 1e6;
+}
+
 void Scan(const BenchSettings& settings, ResultTable& table) {
     // One database for the captures: each run opens a pallet of its own, and the first one's
     // head is what a fresh database replays. The numbers differ, the statements' shapes not.
@@ -56,7 +60,7 @@ void Scan(const BenchSettings& settings, ResultTable& table) {
     std::vector<double> program, bare, repeatCpu;
     int failed = 0;
     for (int run = 0; run < settings.runs; ++run) {
-        program.push_back(MeanWall(ScanCosts(settings, shared, ScanScript(settings.scans, Labels::Alternating))) * 1e6);
+        program.push_back(ScanMeanMicros(settings, shared));
         const StationDatabase db;
         const Replayed replayed = Replay(db.conninfo(), scans, false);
         bare.push_back(replayed.seconds / settings.scans * 1e6);

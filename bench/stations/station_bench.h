@@ -33,4 +33,10 @@ void Memory(const BenchSettings& settings, ResultTable& table);
 void Scale(const BenchSettings& settings, ResultTable& table);
 void Growth(const BenchSettings& settings, ResultTable& table);
 
+class StationDatabase;
+// One program run of the scan figure (mean per scan, us) and of the commit figure (ms) on the
+// database given, each on a new pallet of its own: the growth figure takes them on both sizes.
+double ScanMeanMicros(const BenchSettings& settings, const StationDatabase& db);
+double CommitMillis(const BenchSettings& settings, const StationDatabase& db);
+
 }  // namespace ostrel::bench

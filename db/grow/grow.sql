@@ -30,6 +30,14 @@ BEGIN
     END IF;
 END $$;
 
+-- The open pallets (db/49_open_pallets.sql) are worked out once at the end, set-based: their
+-- triggers, row by row, would read tables whose sizes the planner does not yet know.
+ALTER TABLE tblItems DISABLE TRIGGER tblItems_OpenPallets_Insert;
+ALTER TABLE tblSummItems DISABLE TRIGGER tblSummItems_OpenPallets;
+ALTER TABLE tblSummProduce DISABLE TRIGGER tblSummProduce_OpenPallets_Insert;
+ALTER TABLE tblSummProduce DISABLE TRIGGER tblSummProduce_OpenPallets_Update;
+ALTER TABLE tblProduce DISABLE TRIGGER tblProduce_OpenPallets_Insert;
+
 -- The three lines the history was packed on, with the produce each packs.
 CREATE TEMP TABLE grow_line ON COMMIT DROP AS
 SELECT * FROM (VALUES (0, 100401, '01', 101, 1101, 1501, 1301, 1401),
@@ -195,10 +203,21 @@ UNION ALL SELECT 101, OtherCode, '9999-12-31' FROM grow_pallet
 UNION ALL SELECT 106, SaleRef, '9999-12-31' FROM grow_sale
 ON CONFLICT DO NOTHING;
 
+ALTER TABLE tblItems ENABLE TRIGGER tblItems_OpenPallets_Insert;
+ALTER TABLE tblSummItems ENABLE TRIGGER tblSummItems_OpenPallets;
+ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_OpenPallets_Insert;
+ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_OpenPallets_Update;
+ALTER TABLE tblProduce ENABLE TRIGGER tblProduce_OpenPallets_Insert;
+ANALYZE tblItems, tblSummItems, tblSummProduce, tblProduce;
+INSERT INTO tblOpenPallets (ItemXID)
+SELECT ItemXID FROM tblItems WHERE ItemXID > 20000000 AND ItemStatusStr = 'PCP' AND IsOpenPallet(ItemXID)
+ON CONFLICT DO NOTHING;
+
 SELECT CatchUpAutoIDs();
 COMMIT;
 
 -- The planner needs the new sizes before the first screen asks.
 ANALYZE tblBatches, tblReceivals, tblReceivalSplit, tblBatchesReceivals, tblProduce, tblSummary, tblSummProduce,
         tblSummReceivals, tblSummBatch, tblSummLocation, tblSummItems, tblSummItemsBase, tblItems,
-        tblItemAddlPackData, tblSales, tblSaleSplit, tblSalePriceGroup, tblSummSales, tblNumberStreamAlloc;
+        tblItemAddlPackData, tblSales, tblSaleSplit, tblSalePriceGroup, tblSummSales, tblNumberStreamAlloc,
+        tblOpenPallets;

@@ -123,6 +123,10 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         {"carton_serial_names_one_carton",
          "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode) VALUES (990001, 100120, '0009001'); "
          "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef) VALUES (990001, 9001, '03')"},
+        // an open pallet left out of the pallet lists' starting set
+        {"open_pallets_kept", "DELETE FROM tblOpenPallets WHERE ItemXID = (SELECT min(ItemXID) FROM tblOpenPallets)"},
+        // a carton kept there as if it were an open pallet
+        {"open_pallets_kept", "INSERT INTO tblOpenPallets (ItemXID) VALUES (150211)"},
         // a live session's carton of block 81's batch scanned with block 82
         {"carton_in_pair_batch",
          "INSERT INTO tblDBSessions (SessionXID, Terminated) VALUES (990002, 0); "

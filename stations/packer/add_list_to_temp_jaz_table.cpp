@@ -360,7 +360,9 @@ bool WriteWorkRowLabelData(const Variant& batch) {
     if (!EXEC_add_auto_id("tblTempJAZPack", "ItemXID", "BEUniqueID", "tblItems", "ItemXID", "")) return false;
     const std::string insert = SQLInsertFromSQL(
         "tblItemAddlPackData",
-        "tblTempJAZPack  WHERE ItemXID NOT IN (SELECT ItemXID FROM tblItemAddlPackData)  AND SessionID=" + Session(),
+        "tblTempJAZPack  WHERE ItemXID IS NOT NULL  AND NOT EXISTS (SELECT 1 FROM tblItemAddlPackData tD "
+        " WHERE tD.ItemXID = tblTempJAZPack.ItemXID)  AND SessionID=" +
+            Session(),
         false,
         {Variant("+ItemXID"), Variant(""), Variant("+PackerShedRef"), Variant(""), Variant("+CartonRef"),
          Variant("CAST(CartonSerial AS bigint)"), Variant("+BatchXID"), batch, Variant("BatchRevNum"), Variant(0),

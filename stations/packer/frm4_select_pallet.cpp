@@ -31,8 +31,10 @@ std::string PalletListQuery(const std::string& excludeItemXID, bool includeFinis
     } else if (profile.saleFilter) {
         // Finished pallets too, but none on a consignment not yet delivered.
         sql +=
-            " AND ContainerItemXID NOT IN (  SELECT tSI.ItemXID FROM tblSales tS, tblSummSales tSS, tblSummItems tSI  "
-            "WHERE tS.SaleXID=tSS.SaleXID AND tSS.SummaryXID=tSI.SummaryXID  AND TransportStatusStr<>'D'  ) ";
+            // Read per listed pallet: its summaries' sales by their keys, never every sale on file.
+            " AND NOT EXISTS (  SELECT 1 FROM tblSummSales tSS, tblSummItems tSI  "
+            "WHERE tSI.ItemXID=vB.ContainerItemXID AND tSS.SummaryXID=tSI.SummaryXID  AND (SELECT "
+            "tS.TransportStatusStr FROM tblSales tS WHERE tS.SaleXID=tSS.SaleXID)<>'D'  ) ";
     }
     sql += " AND left(isnull(ProductTypeStr,'PMU'),2)='PM'  AND ContainerItemStatusStr='PCP'  AND isnull(IsSold,0)=0 ";
     if (!excludeItemXID.empty()) sql += " AND ContainerItemXID<>" + sql::Number(Variant(excludeItemXID));

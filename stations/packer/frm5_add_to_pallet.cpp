@@ -48,12 +48,13 @@ void LoadExisting(Visit& v) {
         v.unlabelled = v.profile.quantityBesideCartons(pallet);
         return;
     }
-    v.unlabelled = nz(ReturnRecVal("SELECT count(ItemXID) FROM tblItems "
-                                   " WHERE ItemXID NOT IN (SELECT ItemXID FROM tblItemAddlPackData) "
-                                   " AND ParentItemXID = " +
-                                   pallet),
-                      Variant(0))
-                       .ToLong();
+    v.unlabelled =
+        nz(ReturnRecVal("SELECT count(ItemXID) FROM tblItems "
+                        " WHERE NOT EXISTS (SELECT 1 FROM tblItemAddlPackData tD WHERE tD.ItemXID = tblItems.ItemXID) "
+                        " AND ParentItemXID = " +
+                        pallet),
+           Variant(0))
+            .ToLong();
 }
 
 void PrintScreen(const PackingProfile& profile) {

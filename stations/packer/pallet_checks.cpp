@@ -51,13 +51,14 @@ bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, con
         Variant fraction, boxes;
         ODBC_ReturnRecs(
             "SELECT sum(PalletFraction) as PalletFullFraction, count(x1.ItemXID) as BoxCount "
-            " FROM " +
-                std::string(fractionView) +
-                " vLCPFF,  (SELECT ItemXID FROM tblTempJAZPack "
-                " WHERE ParentItemXID IS NULL  AND SessionID=" +
+            " FROM (SELECT ItemXID FROM tblTempJAZPack "
+            " WHERE ParentItemXID IS NULL  AND SessionID=" +
                 Session() + " UNION ALL  SELECT ItemBaseXID FROM tblItemsBase  WHERE ParentItemXID = " +
-                sql::Number(Variant(palletXID)) +
-                ") x1  WHERE x1.ItemXID = vLCPFF.ItemXID  AND PalletItemTypeID=" + sql::Number(palletItemTypeID),
+                sql::Number(Variant(palletXID)) + ") x1  CROSS JOIN LATERAL (SELECT PalletFraction FROM " +
+                std::string(fractionView) +
+                " vLCPFF  WHERE vLCPFF.ItemXID = x1.ItemXID  AND PalletItemTypeID=" + sql::Number(palletItemTypeID) +
+                // OFFSET 0 keeps the view inside: it is read carton by carton by its key, not whole.
+                " OFFSET 0) vLCPFF",
             {{Variant("PalletFullFraction"), &fraction}, {Variant("BoxCount"), &boxes}});
         // Held in single precision, compared with the limits in double.
         const float fill = static_cast<float>(nz(fraction, Variant(0)).ToDouble());

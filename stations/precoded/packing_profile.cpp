@@ -31,7 +31,8 @@ int64_t QuantityWithoutCartons(const std::string& pallet) {
     const Variant qty = ReturnRecVal(
         "SELECT sum(tblSummary.Qty)  FROM tblSummItems, tblSummary "
         " WHERE tblSummItems.SummaryXID = tblSummary.SummaryXID "
-        " AND tblSummary.SummaryXID NOT IN (SELECT SummaryXID FROM tblSummItemsBase)  AND ItemXID = " +
+        " AND NOT EXISTS (SELECT 1 FROM tblSummItemsBase tSIB WHERE tSIB.SummaryXID = tblSummary.SummaryXID) "
+        " AND ItemXID = " +
         pallet);
     return NarrowOrOverflow<int16_t>(static_cast<int64_t>(std::nearbyint(nz(qty, Variant(0)).ToDouble())));
 }

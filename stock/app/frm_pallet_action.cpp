@@ -102,9 +102,11 @@ bool DrawSummary(const ActionScreen& kind, const std::string& code, const std::s
         produce.Setup("", "", true, w, 0, 7, 5, false, true,
                       {Variant(short{4}), Variant(short{10}), Variant(short{5})});
         produce.RequerySQL(std::string("SELECT  ") + " CAST(SUM(Qty) AS int) AS Qty, " + " BrandRef, GradeRef " +
-                           " FROM v_Produce_VitalData vPVD " +
-                           " INNER JOIN v_Item_ProduceData vIPD ON vPVD.ProduceXID = vIPD.ProduceXID " +
-                           " AND ItemXID=" + IdSql(item) +
+                           // The pallet's produce rows by key: joined plainly, the view's many
+                           // tables leave the planner to read all produce on file.
+                           " FROM v_Item_ProduceData vIPD CROSS JOIN LATERAL (SELECT * FROM v_Produce_VitalData v "
+                           " WHERE v.ProduceXID = vIPD.ProduceXID OFFSET 0) vPVD " +
+                           " WHERE vIPD.ItemXID=" + IdSql(item) +
                            " GROUP BY BrandRef, GradeRef, BrandSortLevel, GradeSortLevel " +
                            " ORDER BY BrandSortLevel, GradeSortLevel");
         if (watch.SawFailure()) return false;
