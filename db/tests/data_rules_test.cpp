@@ -59,8 +59,9 @@ TEST_F(DataRulesTest, TheDemoDataObeysEveryRule) {
 // The grown database of the benchmarks, at a small size: its rows have the programs' shapes,
 // so every rule holds on them as on the demo rows, and its sizes are the ones asked for.
 TEST_F(DataRulesTest, TheGrownDataObeysEveryRule) {
-    conn_.Run("CREATE TEMP TABLE grow_size AS SELECT 80::bigint AS pallets, 4::bigint AS cartons, "
-              "20::bigint AS receivals, 10::bigint AS batches, 6::bigint AS open");
+    conn_.Run(
+        "CREATE TEMP TABLE grow_size AS SELECT 80::bigint AS pallets, 4::bigint AS cartons, "
+        "20::bigint AS receivals, 10::bigint AS batches, 6::bigint AS open");
     conn_.Run(FileText(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql"));
     const auto broken = BrokenDataRules(conn_);
     EXPECT_TRUE(broken.empty()) << Describe(broken);
@@ -68,8 +69,7 @@ TEST_F(DataRulesTest, TheGrownDataObeysEveryRule) {
     // and 10 being loaded.
     EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblItems WHERE ItemXID BETWEEN 40000001 AND 49999999"), "92");
     EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblItems WHERE ItemXID > 100000000"), "740");
-    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblSales WHERE SaleXID > 60000000 AND TransportStatusStr = 'S'"),
-              "10");
+    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblSales WHERE SaleXID > 60000000 AND TransportStatusStr = 'S'"), "10");
     EXPECT_THROW(conn_.Run(FileText(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql")), std::exception);
 }
 
