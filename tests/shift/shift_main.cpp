@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "bench/stations/figures.h"
 #include "bench/stations/station_run.h"
@@ -17,6 +15,7 @@
 #include "tests/shift/options.h"
 #include "tests/shift/reconcile.h"
 #include "tests/shift/terminal.h"
+#include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
 
@@ -26,13 +25,6 @@ namespace fs = std::filesystem;
 using namespace ostrel::shift;
 using ostrel::testsupport::PgConnection;
 using ostrel::testsupport::TestDatabase;
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string ProgramPath(Station station) {
     switch (station) {
@@ -55,10 +47,11 @@ void FillDatabase(const TestDatabase& db, const Options& options, const std::vec
     for (const auto& entry : fs::directory_iterator(source / "db/demo"))
         if (entry.path().extension() == ".sql") demo.push_back(entry.path());
     std::sort(demo.begin(), demo.end());
-    for (const fs::path& file : demo) ostrel::testsupport::RunSuperuserSql(db.name(), Read(file));
+    for (const fs::path& file : demo)
+        ostrel::testsupport::RunSuperuserSql(db.name(), ostrel::testsupport::ReadFileText(file));
     if (options.grown) {
         std::cout << "Growing the database by five seasons (a few minutes) ..." << std::endl;
-        ostrel::testsupport::RunSuperuserSql(db.name(), Read(source / "db/grow/grow.sql"));
+        ostrel::testsupport::RunSuperuserSql(db.name(), ostrel::testsupport::ReadFileText(source / "db/grow/grow.sql"));
     }
     std::string cartons;
     for (std::size_t t = 0; t < stations.size(); ++t)

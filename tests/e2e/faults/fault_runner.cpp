@@ -19,12 +19,10 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "tests/e2e/runner/scenario_run.h"
 #include "tests/support/commit_cutter.h"
 #include "tests/support/data_rules.h"
+#include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
 
@@ -64,15 +63,8 @@ struct Outcome {
     std::string work;
 };
 
-std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string FaultTriggers() {
-    return ReadFileText(ostrel::testsupport::SourceDir() + "/tests/e2e/faults/fault_triggers.sql");
+    return ostrel::testsupport::ReadFileText(ostrel::testsupport::SourceDir() + "/tests/e2e/faults/fault_triggers.sql");
 }
 
 bool Shows(const std::vector<std::string>& transcript, const std::string& text) {

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/runner/program_run.h"
+#include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
 
@@ -26,13 +26,6 @@ namespace fs = std::filesystem;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
 using Texts = std::vector<std::string>;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One terminal of the session packer, with the events of its script.
 struct Terminal {
@@ -72,8 +65,9 @@ TEST(KilledTerminal, TheNextStartClearsItsWorkRowsButNotThoseOfARunningProgram) 
     const TestDatabase db;
     const fs::path source(testsupport::SourceDir());
     for (const char* file : {"01_demo.sql", "02_containers.sql", "07_packer.sql", "20_users.sql"})
-        testsupport::RunSuperuserSql(db.name(), ReadText(source / "db/demo" / file));
-    testsupport::RunSuperuserSql(db.name(), ReadText(source / "tests/e2e/OstrelSessionRun/rows/pack_rows.sql"));
+        testsupport::RunSuperuserSql(db.name(), testsupport::ReadFileText(source / "db/demo" / file));
+    testsupport::RunSuperuserSql(db.name(),
+                                 testsupport::ReadFileText(source / "tests/e2e/OstrelSessionRun/rows/pack_rows.sql"));
     // Cartons 5530 and 5531 are on file; session 115991's program is running with a carton of
     // its own in the work table.
     testsupport::RunSuperuserSql(

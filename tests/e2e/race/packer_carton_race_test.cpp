@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "tests/e2e/runner/program_run.h"
 #include "tests/e2e/runner/transcript_view.h"
 #include "tests/support/data_rules.h"
+#include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
 
@@ -30,13 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One terminal running a program through its script. A line "hold" of the script holds the
 // terminal where it stands until the test releases it.
@@ -187,7 +180,8 @@ protected:
         program = std::getenv(race.program) ? std::getenv(race.program) : "";
         ASSERT_FALSE(program.empty()) << race.program << " names no program";
         for (const char* file : race.demoFiles)
-            testsupport::RunSuperuserSql(db.name(), ReadText(fs::path(testsupport::SourceDir()) / "db/demo" / file));
+            testsupport::RunSuperuserSql(
+                db.name(), testsupport::ReadFileText(fs::path(testsupport::SourceDir()) / "db/demo" / file));
     }
 
     // Each label data row of the serial: "pallet line batch" (the pallet "-" for none).

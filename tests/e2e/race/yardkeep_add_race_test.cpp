@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "tests/e2e/runner/program_run.h"
 #include "tests/e2e/runner/transcript_view.h"
 #include "tests/support/data_rules.h"
+#include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
 
@@ -25,13 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One terminal: log in, open the consignment by its reference, Add, scan the pallet, ACTION.
 struct Terminal {
@@ -78,7 +71,8 @@ TEST(YardkeepRace, TwoTerminalsAddingOnePalletLeaveItInOneConsignment) {
     const TestDatabase db;
     for (const char* file :
          {"01_demo.sql", "02_containers.sql", "20_users.sql", "12_consignments.sql", "17_membership.sql"})
-        testsupport::RunSuperuserSql(db.name(), ReadText(fs::path(testsupport::SourceDir()) / "db/demo" / file));
+        testsupport::RunSuperuserSql(db.name(),
+                                     testsupport::ReadFileText(fs::path(testsupport::SourceDir()) / "db/demo" / file));
 
     // P000131 (item 11031) is free; C00130 and C00075 are both being loaded.
     const PgConnection holder(db);
