@@ -36,17 +36,17 @@ bool ReadStat(const std::string& pid, ProcStat& out) {
     return true;
 }
 
-long Postmaster() {
+}  // namespace
+
+long ServerPid() {
     std::ifstream in(ostrel::testsupport::ClusterDir() + "/data/postmaster.pid");
     long pid = 0;
     in >> pid;
     return pid;
 }
 
-}  // namespace
-
 double ServerCpuSeconds() {
-    const long postmaster = Postmaster();
+    const long postmaster = ServerPid();
     ProcStat stat;
     if (postmaster <= 0 || !ReadStat(std::to_string(postmaster), stat)) return 0;
     double total = stat.own + stat.children;

@@ -5,5 +5,8 @@ namespace ostrel::bench {
 
 // CPU seconds of the cluster's server so far.
 double ServerCpuSeconds();
+// The process id of the cluster's server (its postmaster), 0 when it is not running; a
+// restarted server has a new one and counts its CPU time from nothing.
+long ServerPid();
 
 }  // namespace ostrel::bench

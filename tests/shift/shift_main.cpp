@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "bench/stations/figures.h"
 #include "bench/stations/station_run.h"
@@ -14,6 +17,7 @@
 #include "tests/shift/faults.h"
 #include "tests/shift/options.h"
 #include "tests/shift/reconcile.h"
+#include "tests/shift/server_watch.h"
 #include "tests/shift/terminal.h"
 #include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
@@ -96,6 +100,28 @@ void PrintWork(const Ledger& ledger, const FaultLog& faults) {
         faults.backendsEnded, faults.restarts, faults.killedAtCommit, faults.refusals);
 }
 
+// Events a second, the server's share of the machine, and the statements its sessions were
+// seen running most often.
+void PrintLoad(const Ledger& ledger, const ServerLoad& load) {
+    std::size_t events = 0;
+    for (const auto& [kind, ms] : ledger.times()) events += ms.size();
+    const double processors = static_cast<double>(std::max(1u, std::thread::hardware_concurrency()));
+    std::printf(
+        "\n%zu events in %.0f s: %.1f a second. The server used %.0f CPU seconds, %.1f %% of the machine's %.0f "
+        "processors.\n",
+        events, load.seconds, events / std::max(load.seconds, 1.0), load.cpuSeconds,
+        100 * load.cpuSeconds / (std::max(load.seconds, 1.0) * processors), processors);
+    int running = 0;
+    for (const auto& [opening, seen] : load.statements) running += seen;
+    std::vector<std::pair<int, std::string>> order;
+    for (const auto& [opening, seen] : load.statements) order.emplace_back(seen, opening);
+    std::sort(order.rbegin(), order.rend());
+    std::printf("Statements the terminals' sessions were running, in %d looks (%d seen running):\n", load.samples,
+                running);
+    for (std::size_t i = 0; i < order.size() && i < 8; ++i)
+        std::printf("  %5.1f %%  %s\n", 100.0 * order[i].first / std::max(running, 1), order[i].second.c_str());
+}
+
 int PrintChecks(const std::vector<Check>& checks) {
     int failed = 0;
     std::printf("\nReconciliation:\n");
@@ -131,10 +157,13 @@ int Shift(const Options& options) {
             static_cast<int>(t), stations[t],
             TerminalSettings{ProgramPath(stations[t]), db.connection_string(), folder, options.paced, endsAt}, ledger));
     Faults faults(options.faults, cluster, db.conninfo(), terminals, startsAt, endsAt);
+    ServerWatch server(db.conninfo());
+    server.Start();
     faults.Start();
     for (auto& terminal : terminals) terminal->Start();
     for (auto& terminal : terminals) terminal->Join();
     faults.Stop();
+    const ServerLoad load = server.Stop();
     std::printf("The terminals ended after %.0f s.\n", ostrel::bench::MonotonicSeconds() - startsAt);
 
     const PgConnection watcher(db.conninfo());
@@ -142,6 +171,7 @@ int Shift(const Options& options) {
     PrintWork(ledger, faults.log());
     const int failed = PrintChecks(checks);
     PrintTimes(ledger);
+    PrintLoad(ledger, load);
     if (failed > 0) {
         std::printf("\n%d check(s) failed; the runs' scripts and transcripts are kept in %s\n", failed, folder.c_str());
         return 1;

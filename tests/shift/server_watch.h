@@ -1,0 +1,39 @@
+#pragma once
+// What the server did during a shift: the CPU time it spent (its share of the machine), and
+// what its sessions were running, sampled every tenth of a second, so that a report shows
+// whether its time is spread over the work or spent on one statement.
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace ostrel::shift {
+
+struct ServerLoad {
+    double cpuSeconds = 0;                  // the server's CPU time while the shift ran
+    double seconds = 0;                     // how long it was watched
+    int samples = 0;                        // looks at the sessions
+    std::map<std::string, int> statements;  // a running statement's opening -> samples it was seen in
+};
+
+class ServerWatch {
+public:
+    explicit ServerWatch(std::string conninfo) : conninfo_(std::move(conninfo)) {}
+    ~ServerWatch();
+    ServerWatch(const ServerWatch&) = delete;
+    ServerWatch& operator=(const ServerWatch&) = delete;
+
+    void Start();
+    // Stops watching and gives what was seen.
+    ServerLoad Stop();
+
+private:
+    void Watch();
+
+    std::string conninfo_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    ServerLoad load_;
+};
+
+}  // namespace ostrel::shift
