@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
                                         static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 30))
               << " GB memory" << (quick ? "; quick run (small counts)" : "") << "\n"
               << "Each figure: median (min..max) of " << settings.runs
-              << " interleaved runs (memory: 3, scale: 3; quick: 1 each).\n\n"
+              << " interleaved runs (memory, scale and growth: 3; quick: 1 each).\n\n"
               << table.Text();
     return failed == 0 ? 0 : 1;
 }
