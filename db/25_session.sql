@@ -81,9 +81,14 @@ DECLARE
     n integer;
     removed integer := 0;
 BEGIN
+    -- Only sessions that have work rows can lose any: years of sessions never ended lie on
+    -- file, and each would cost a look at the server's locks.
     SELECT coalesce(array_agg(s.SessionXID), '{}') INTO lost
       FROM tblDBSessions s
-     WHERE coalesce(s.Terminated, 0) = 0
+     WHERE s.SessionXID IN (SELECT SessionID FROM tblTempJAZPack
+                            UNION SELECT SessionID FROM tblTempAssign
+                            UNION SELECT SessionID FROM tblTempSumm)
+       AND coalesce(s.Terminated, 0) = 0
        AND NOT EXISTS (SELECT 1 FROM pg_stat_activity a
                         WHERE a.datname = current_database()
                           AND a.application_name = 'ostrel session ' || s.SessionXID)

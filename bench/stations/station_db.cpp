@@ -84,7 +84,8 @@ std::string GrownSizes(bool quick) {
                    "(a quick run)."
                  : "Grown by five seasons: 200,000 sent pallets of 40 cartons (8 million cartons), 40,000 "
                    "receivals with 200,000 raw bins, 20,000 batches, 25,000 sent consignments, and 300 open "
-                   "pallets, 300 finished ones not yet sent, 20 open batches and 10 consignments being loaded.";
+                   "pallets, 300 finished ones not yet sent, 20 open batches and 10 consignments being loaded; "
+                   "100,000 program sessions, 2,000 of them never ended.";
 }
 
 const std::string& StationDatabase::RowsTemplate(DemoRows rows) {

@@ -10,7 +10,8 @@
 --   batches    finalised batches, each of 2 receivals and an equal share of the pallets (20,000)
 --   open       today's work: open pallets with 10 cartons each, in 20 open batches; finished
 --              pallets not yet sent, half of them on 10 consignments being loaded (300)
--- Consignments: 8 finished pallets each (pallets / 8: 25,000).
+-- Consignments: 8 finished pallets each (pallets / 8: 25,000). Sessions of the programs:
+-- pallets / 2 (100,000), every fiftieth never ended.
 --
 -- Every row has the shape the programs write and obeys the data rules of db/checks.sql;
 -- every number a stream hands out is marked taken in its stream. Keys start at 20,000,000,
@@ -194,6 +195,14 @@ UPDATE tblSummProduce sp SET IsSold = 1
  WHERE sp.SummaryXID = p.ItemXID AND p.n > s.pallets AND p.n <= s.pallets + s.open / 2;
 
 -- ---------------------------------------------------------------------------------------
+-- Sessions (70,000,001 ...): one for each time a program was signed in to, half as many as
+-- finished pallets; every fiftieth never ended (a program killed, a power cut).
+
+INSERT INTO tblDBSessions (SessionXID, LocalHumanIDCode, Terminated)
+SELECT 70000000 + g, 'JAZ:Corvendale', CASE WHEN g % 50 = 0 THEN 0 ELSE 1 END
+  FROM grow_size s CROSS JOIN generate_series(1, s.pallets / 2) g;
+
+-- ---------------------------------------------------------------------------------------
 -- Every number handed out above is taken in its stream.
 
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime)
@@ -220,4 +229,4 @@ COMMIT;
 ANALYZE tblBatches, tblReceivals, tblReceivalSplit, tblBatchesReceivals, tblProduce, tblSummary, tblSummProduce,
         tblSummReceivals, tblSummBatch, tblSummLocation, tblSummItems, tblSummItemsBase, tblItems,
         tblItemAddlPackData, tblSales, tblSaleSplit, tblSalePriceGroup, tblSummSales, tblNumberStreamAlloc,
-        tblOpenPallets;
+        tblOpenPallets, tblDBSessions;

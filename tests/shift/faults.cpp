@@ -17,8 +17,6 @@ namespace {
 
 using testsupport::PgConnection;
 
-// The runs' sessions: their connections carry the run's name.
-constexpr const char* kRuns = "application_name LIKE 'shift-t%'";
 // Longer than any transaction of a program, on however loaded a machine.
 constexpr const char* kIdleTooLong = "interval '15 seconds'";
 // When each fault strikes, as a share of the shift.
@@ -94,10 +92,8 @@ void Faults::Watch() {
             if (!db) db = std::make_unique<PgConnection>(conninfo_ + " application_name=shift-watch");
             if (plan_.endBackends && now >= nextBackend && now < endsAt_) {
                 nextBackend = now + interval;
-                log_.backendsEnded += static_cast<int>(db->Rows(std::string("SELECT pg_terminate_backend(pid) FROM "
-                                                                            "pg_stat_activity WHERE ") +
-                                                                kRuns + " ORDER BY random() LIMIT 1")
-                                                           .size());
+                log_.backendsEnded += static_cast<int>(
+                    db->Rows("SELECT pg_terminate_backend(pid) FROM shift_runs ORDER BY random() LIMIT 1").size());
             }
             if (!restarted && now >= At(kRestartAt)) {
                 restarted = true;
@@ -120,8 +116,7 @@ void Faults::Watch() {
             }
             if (kill < std::size(kKillsAt) && now >= At(kKillsAt[kill])) {
                 // A run whose transaction has written: it is inside a commit.
-                const auto name = FirstValue(*db, std::string("SELECT application_name FROM pg_stat_activity WHERE ") +
-                                                      kRuns + " AND backend_xid IS NOT NULL LIMIT 1");
+                const auto name = FirstValue(*db, "SELECT run FROM shift_runs WHERE backend_xid IS NOT NULL LIMIT 1");
                 int terminal = -1, run = -1;
                 if (name && std::sscanf(name->c_str(), "shift-t%d-r%d", &terminal, &run) == 2 && terminal >= 0 &&
                     terminal < static_cast<int>(terminals_.size()) && terminals_[terminal]->Kill(run)) {
@@ -133,12 +128,10 @@ void Faults::Watch() {
             }
             if (now >= nextIdleCheck) {
                 nextIdleCheck = now + 0.5;
-                for (const std::string& run : db->Column(std::string("SELECT application_name FROM pg_stat_activity "
-                                                                     "WHERE ") +
-                                                         kRuns +
-                                                         " AND state = 'idle in transaction' AND now() - "
-                                                         "state_change > " +
-                                                         kIdleTooLong))
+                for (const std::string& run :
+                     db->Column(std::string("SELECT run FROM shift_runs WHERE state = 'idle in "
+                                            "transaction' AND now() - state_change > ") +
+                                kIdleTooLong))
                     log_.idleInTransaction.insert(run);
             }
         } catch (const std::exception&) {

@@ -50,11 +50,11 @@ Check CartonsOnTheirPallets(const PgConnection& db, const std::vector<Confirmed>
         "i.ParentItemXID WHERE d.CartonRef = c.serial";
     Failing(db,
             "SELECT * FROM (SELECT c.serial, c.pallet, (SELECT count(*) " + onPallets +
-                " AND p.OtherCode = c.pallet) AS on_it, (SELECT count(*) " + onPallets +
-                " AND p.OtherCode <> c.pallet) AS elsewhere, (SELECT count(*) FROM tblItemAddlPackData d JOIN "
+                " AND p.OtherCode = c.pallet::citext) AS on_it, (SELECT count(*) " + onPallets +
+                " AND p.OtherCode <> c.pallet::citext) AS elsewhere, (SELECT count(*) FROM tblItemAddlPackData d JOIN "
                 "tblSummItemsBase sb ON sb.ItemBaseXID = d.ItemXID JOIN tblSummItems si ON si.SummaryXID = "
                 "sb.SummaryXID JOIN tblItems p ON p.ItemXID = si.ItemXID WHERE d.CartonRef = c.serial AND p.OtherCode "
-                "= c.pallet) AS counted FROM (VALUES " +
+                "= c.pallet::citext) AS counted FROM (VALUES " +
                 values + ") c(serial, pallet)) x WHERE on_it <> 1 OR elsewhere <> 0 OR counted <> 1 ORDER BY 1",
             check);
     return check;
@@ -90,14 +90,14 @@ Check QuantitiesEqualCartons(const PgConnection& db, const std::vector<Confirmed
                check);
     }
     if (values.empty()) return check;
-    Failing(db,
-            "SELECT * FROM (SELECT c.pallet, c.shown, (SELECT coalesce(sum(s.Qty), 0) FROM tblItems p JOIN "
-            "tblSummItems si ON si.ItemXID = p.ItemXID JOIN tblSummary s ON s.SummaryXID = si.SummaryXID WHERE "
-            "p.OtherCode = c.pallet) AS qty, (SELECT count(*) FROM tblItems p JOIN tblItems k ON k.ParentItemXID = "
-            "p.ItemXID WHERE p.OtherCode = c.pallet) AS cartons, c.itemised FROM (VALUES " +
-                values +
-                ") c(pallet, shown, itemised)) x WHERE qty <> shown OR (itemised AND cartons <> shown) ORDER BY 1",
-            check);
+    Failing(
+        db,
+        "SELECT * FROM (SELECT c.pallet, c.shown, (SELECT coalesce(sum(s.Qty), 0) FROM tblItems p JOIN "
+        "tblSummItems si ON si.ItemXID = p.ItemXID JOIN tblSummary s ON s.SummaryXID = si.SummaryXID WHERE "
+        "p.OtherCode = c.pallet::citext) AS qty, (SELECT count(*) FROM tblItems p JOIN tblItems k ON k.ParentItemXID = "
+        "p.ItemXID WHERE p.OtherCode = c.pallet::citext) AS cartons, c.itemised FROM (VALUES " +
+            values + ") c(pallet, shown, itemised)) x WHERE qty <> shown OR (itemised AND cartons <> shown) ORDER BY 1",
+        check);
     return check;
 }
 
@@ -113,10 +113,12 @@ Check BinsOnFile(const PgConnection& db, const std::vector<Confirmed>& confirmed
     }
     if (values.empty()) return check;
     Failing(db,
-            "SELECT * FROM (SELECT c.bin, c.receival, (SELECT count(*) FROM tblItems i WHERE i.OtherCode = c.bin AND "
+            "SELECT * FROM (SELECT c.bin, c.receival, (SELECT count(*) FROM tblItems i WHERE i.OtherCode = "
+            "c.bin::citext AND "
             "i.ItemStatusStr LIKE 'RW%') AS bins, (SELECT count(*) FROM tblItems i JOIN tblSummItems si ON si.ItemXID "
             "= i.ItemXID JOIN tblSummReceivals sr ON sr.SummaryXID = si.SummaryXID JOIN tblReceivals r ON "
-            "r.ReceivalXID = sr.ReceivalXID WHERE i.OtherCode = c.bin AND r.ReceivalNum = c.receival) AS in_it FROM "
+            "r.ReceivalXID = sr.ReceivalXID WHERE i.OtherCode = c.bin::citext AND r.ReceivalNum = c.receival) AS in_it "
+            "FROM "
             "(VALUES " +
                 values + ") c(bin, receival)) x WHERE bins <> 1 OR in_it <> 1 ORDER BY 1",
             check);
@@ -138,7 +140,7 @@ Check ConsignmentPalletsOnFile(const PgConnection& db, const std::vector<Confirm
         db,
         "SELECT c.pallet, c.cons, string_agg(DISTINCT s.SaleRef || '/' || s.TransportStatusStr, ' ') FROM (VALUES " +
             values +
-            ") c(pallet, cons) LEFT JOIN tblItems p ON p.OtherCode = c.pallet LEFT JOIN tblSummItems si ON "
+            ") c(pallet, cons) LEFT JOIN tblItems p ON p.OtherCode = c.pallet::citext LEFT JOIN tblSummItems si ON "
             "si.ItemXID = p.ItemXID LEFT JOIN tblSummSales ss ON ss.SummaryXID = si.SummaryXID LEFT JOIN tblSales "
             "s ON s.SaleXID = ss.SaleXID GROUP BY 1, 2 HAVING count(DISTINCT p.ItemXID) <> 1 OR "
             "count(DISTINCT s.SaleXID) <> 1 OR min(s.SaleRef) <> c.cons OR min(s.TransportStatusStr) <> 'S' "
@@ -161,8 +163,7 @@ Check NoneIdleInTransaction(const PgConnection& db, const FaultLog& faults, int 
     for (const std::string& run : faults.idleInTransaction) check.failures.push_back(run + " stayed idle in one");
     // Every program has ended: none of their sessions may be left behind, once the server has
     // seen the last of them go (a backend ends a moment after its program).
-    const std::string left =
-        "SELECT application_name, state FROM pg_stat_activity WHERE application_name LIKE 'shift-t%' ORDER BY 1";
+    const std::string left = "SELECT run, state FROM shift_runs ORDER BY 1";
     for (int tries = 0; tries < 100 && !db.Rows(left).empty(); ++tries) ::usleep(100000);
     Failing(db, left, check);
     check.checked = runs;

@@ -53,9 +53,7 @@ void ServerWatch::Watch() {
             if (!db) db = std::make_unique<PgConnection>(conninfo_ + " application_name=shift-server-watch");
             for (const std::string& opening : db->Column(
                      "SELECT coalesce(wait_event_type || ' wait', 'running') || ': ' || regexp_replace(left(query, " +
-                     std::to_string(kOpening) +
-                     "), '\\s+', ' ', 'g') FROM pg_stat_activity WHERE state = 'active' AND "
-                     "application_name LIKE 'shift-t%'"))
+                     std::to_string(kOpening) + "), '\\s+', ' ', 'g') FROM shift_runs WHERE state = 'active'"))
                 ++load_.statements[opening];
             ++load_.samples;
         } catch (const std::exception&) {

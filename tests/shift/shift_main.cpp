@@ -17,6 +17,7 @@
 #include "tests/shift/faults.h"
 #include "tests/shift/options.h"
 #include "tests/shift/reconcile.h"
+#include "tests/shift/run_sessions.h"
 #include "tests/shift/server_watch.h"
 #include "tests/shift/terminal.h"
 #include "tests/support/file_text.h"
@@ -60,7 +61,8 @@ void FillDatabase(const TestDatabase& db, const Options& options, const std::vec
     std::string cartons;
     for (std::size_t t = 0; t < stations.size(); ++t)
         if (stations[t] == Station::Precoded) cartons += PrecodedCartonsSql(static_cast<int>(t));
-    ostrel::testsupport::RunSuperuserSql(db.name(), cartons + "SELECT CatchUpAutoIDs();\n" + RefuseWritesSql());
+    ostrel::testsupport::RunSuperuserSql(
+        db.name(), cartons + "SELECT CatchUpAutoIDs();\n" + RefuseWritesSql() + ";\n" + RunSessionsSql());
     ostrel::testsupport::RunSuperuserSql(db.name(), "ANALYZE");
 }
 
@@ -188,6 +190,8 @@ int Shift(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each line as it comes, also into a file: a long shift's reconciliation can take minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options options;
     try {
         options = ReadOptions(argc, argv);

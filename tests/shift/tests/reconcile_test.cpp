@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/shift/reconcile.h"
+#include "tests/shift/run_sessions.h"
 #include "tests/support/test_database.h"
 
 namespace ostrel::shift {
@@ -34,6 +35,7 @@ protected:
             testsupport::RunSuperuserSql(filled->name(), Read(file));
         testsupport::RunSuperuserSql(filled->name(),
                                      "UPDATE tblSales SET TransportStatusStr = 'S' WHERE SaleRef = 'C00141'");
+        testsupport::RunSuperuserSql(filled->name(), RunSessionsSql());
     }
     static void TearDownTestSuite() {
         delete filled;
