@@ -1,7 +1,9 @@
 #include "tests/shift/cluster.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -14,12 +16,35 @@ namespace {
 
 std::string Script(const std::string& name) { return testsupport::SourceDir() + "/tests/support/" + name; }
 
+// The command that stops the cluster, for a shift that is interrupted (Ctrl-C, a closed
+// terminal): the server would otherwise be left running. Only calls that are safe in a
+// signal handler are made with it.
+std::string g_stopCommand;
+
+extern "C" void StopClusterAndLeave(int signal) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", g_stopCommand.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    ::_exit(128 + signal);
+}
+
+void StopOnInterrupt(const std::string& stop) {
+    g_stopCommand = stop;
+    struct sigaction action = {};
+    action.sa_handler = StopClusterAndLeave;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 ShiftCluster::ShiftCluster() : dir_("/tmp/ostrel-shift-" + std::to_string(::getpid())) {
     const std::string start = Script("test_cluster.sh") + " start " + dir_ + " " + testsupport::SourceDir();
     if (std::system(start.c_str()) != 0) throw std::runtime_error("cannot start the shift's cluster in " + dir_);
     ::setenv("OSTREL_TEST_CLUSTER", dir_.c_str(), 1);
+    StopOnInterrupt(Script("test_cluster.sh") + " stop " + dir_ + " >/dev/null 2>&1");
 }
 
 ShiftCluster::~ShiftCluster() {

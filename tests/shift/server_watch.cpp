@@ -31,36 +31,47 @@ ServerLoad ServerWatch::Stop() {
     return load_;
 }
 
+void ServerWatch::CountCpu() {
+    // A restarted server counts from nothing. A backend that has just ended may be missed by one
+    // reading, before its server has counted it: only the highest reading counts.
+    const long pid = bench::ServerPid();
+    const double cpu = bench::ServerCpuSeconds();
+    if (pid != server_) {
+        server_ = pid;
+        lastCpu_ = 0;
+    }
+    if (cpu > lastCpu_) {
+        load_.cpuSeconds += cpu - lastCpu_;
+        lastCpu_ = cpu;
+    }
+}
+
+void ServerWatch::LookAtSessions(std::unique_ptr<PgConnection>& db) {
+    try {
+        if (!db) db = std::make_unique<PgConnection>(conninfo_ + " application_name=shift-server-watch");
+        for (const std::string& opening : db->Column(
+                 "SELECT coalesce(wait_event_type || ' wait', 'running') || ': ' || regexp_replace(left(query, " +
+                 std::to_string(kOpening) + "), '\\s+', ' ', 'g') FROM shift_runs WHERE state = 'active'"))
+            ++load_.statements[opening];
+        ++load_.samples;
+    } catch (const std::exception&) {
+        db.reset();  // the server is away (restarting, or this session ended): look again later
+    }
+}
+
 void ServerWatch::Watch() {
     const double startsAt = bench::MonotonicSeconds();
-    long server = bench::ServerPid();
-    double lastCpu = bench::ServerCpuSeconds();
+    server_ = bench::ServerPid();
+    lastCpu_ = bench::ServerCpuSeconds();
     std::unique_ptr<PgConnection> db;
-    while (!stop_) {
-        // A restarted server counts from nothing. A backend that has just ended may be missed
-        // by one reading, before its server has counted it: only the highest reading counts.
-        const long pid = bench::ServerPid();
-        const double cpu = bench::ServerCpuSeconds();
-        if (pid != server) {
-            server = pid;
-            lastCpu = 0;
-        }
-        if (cpu > lastCpu) {
-            load_.cpuSeconds += cpu - lastCpu;
-            lastCpu = cpu;
-        }
-        try {
-            if (!db) db = std::make_unique<PgConnection>(conninfo_ + " application_name=shift-server-watch");
-            for (const std::string& opening : db->Column(
-                     "SELECT coalesce(wait_event_type || ' wait', 'running') || ': ' || regexp_replace(left(query, " +
-                     std::to_string(kOpening) + "), '\\s+', ' ', 'g') FROM shift_runs WHERE state = 'active'"))
-                ++load_.statements[opening];
-            ++load_.samples;
-        } catch (const std::exception&) {
-            db.reset();  // the server is away (restarting, or this session ended): look again later
-        }
+    // The sessions every tenth of a second; the CPU time, which reads every process of the
+    // machine, every second.
+    for (int look = 1; !stop_; ++look) {
+        LookAtSessions(db);
+        if (look % 10 == 0) CountCpu();
         ::usleep(100000);
     }
+    CountCpu();
     load_.seconds = bench::MonotonicSeconds() - startsAt;
 }
 

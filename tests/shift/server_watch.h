@@ -4,8 +4,11 @@
 // whether its time is spread over the work or spent on one statement.
 #include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
+
+#include "tests/support/pg_connection.h"
 
 namespace ostrel::shift {
 
@@ -29,11 +32,15 @@ public:
 
 private:
     void Watch();
+    void CountCpu();
+    void LookAtSessions(std::unique_ptr<testsupport::PgConnection>& db);
 
     std::string conninfo_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
     ServerLoad load_;
+    long server_ = 0;     // the server's process, whose CPU time is being counted
+    double lastCpu_ = 0;  // its highest reading so far
 };
 
 }  // namespace ostrel::shift
