@@ -172,11 +172,13 @@ bool clsRawProduce::LoadProduceBins() {
     return Trapped("LoadProduceBins()", false, [&] {
         ProduceBins.Clear();
         RecordSet rs;
+        // The produce's items as an array: the view is then read by their keys, where an IN
+        // would let the planner go through every raw bin on file.
         rs.Open(
-            "SELECT * FROM v_ReceivalBins WHERE ItemStatusStr = 'RWU' AND ItemXID IN (SELECT tblSummItems.ItemXID "
-            "FROM tblSummItems INNER JOIN tblSummProduce ON tblSummItems.SummaryXID = tblSummProduce.SummaryXID "
-            "WHERE tblSummProduce.ProduceXID = " +
-                SqlID(ProduceID) + ") ORDER BY ItemXID",
+            "SELECT * FROM v_ReceivalBins WHERE ItemStatusStr = 'RWU' AND ItemXID = ANY (ARRAY(SELECT "
+            "tblSummItems.ItemXID FROM tblSummItems INNER JOIN tblSummProduce ON tblSummItems.SummaryXID = "
+            "tblSummProduce.SummaryXID WHERE tblSummProduce.ProduceXID = " +
+                SqlID(ProduceID) + ")) ORDER BY ItemXID",
             ODBC_Connection());
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             clsRawBin bin;

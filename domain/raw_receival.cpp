@@ -194,11 +194,14 @@ bool clsRawReceival::SaveReceival() {
 void clsRawReceival::UpdateDenormalisedColumnValues() {
     Trapped("UpdateDenormalisedColumnValues()", [&] {
         const std::string id = SqlID(ReceivalID);
-        // The original server sorts nulls first; so do these lists.
+        // The original server sorts nulls first; so do these lists. The receival's produce is
+        // named as an array too, so that the produce view is read by key, not whole.
         const std::string produceOfReceival =
             " FROM v_ReceivalProduce_SummOnly vSP " +
             std::string(" INNER JOIN v_Produce_VitalData vPVD ON vSP.ProduceXID = vPVD.ProduceXID ") +
-            " WHERE vSP.ReceivalXID=" + id + " GROUP BY ProduceAndVarietyRef, ProduceSortLevel, VarietySortLevel " +
+            " WHERE vSP.ReceivalXID=" + id +
+            " AND vPVD.ProduceXID = ANY (ARRAY(SELECT ProduceXID FROM v_ReceivalProduce_SummOnly WHERE ReceivalXID=" +
+            id + ")) GROUP BY ProduceAndVarietyRef, ProduceSortLevel, VarietySortLevel " +
             " ORDER BY ProduceSortLevel NULLS FIRST, VarietySortLevel NULLS FIRST";
         ContainedProduceList = List("SELECT ProduceAndVarietyRef " + produceOfReceival);
         ContainedProduceNumList = List(
