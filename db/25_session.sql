@@ -36,7 +36,8 @@ BEGIN
     FOR rec IN
         SELECT o.TempObjectXID, o.ObjectName::text AS name, upper(trim(o.ObjectType::text)) AS otype
           FROM tblDBTempObjects o
-         WHERE o.SessionXID IN (SELECT s.SessionXID FROM tblDBSessions s WHERE s.Terminated = 1)
+         -- each object's session read by its key: years of sessions lie on file
+         WHERE (SELECT s.Terminated FROM tblDBSessions s WHERE s.SessionXID = o.SessionXID) = 1
          ORDER BY o.TempObjectXID
            FOR UPDATE OF o SKIP LOCKED
     LOOP
