@@ -3,6 +3,7 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -56,6 +57,18 @@ bool LoadedAndChecked(const clList& boxes, const std::string& palletXID, int32_t
     return profile.checkFull(palletXID, palletItemTypeID);
 }
 
+// While the operator answers the questions, the connection may be lost for a while; a program
+// starting meanwhile takes this session for one whose program has gone and empties its rows.
+// A write from rows that are no longer there would finalise the pallet without its cartons:
+// it is refused, and the screen keeps its list for the operator to confirm again.
+void EnsureLoadedCartonsKept(const clList& boxes) {
+    if (boxes.GetTotalCount() == 0) return;
+    const Variant found =
+        ReturnRec("SELECT 1 FROM tblTempJAZPack  WHERE SessionID=" + sql::Number(GetSessionXID()) + " LIMIT 1");
+    if (found.IsEmpty()) throw AppError(kErrInternal, "The pallet's cartons could not be checked");
+    if (found.IsNull()) throw AppError(kErrInternal, "The pallet's loaded cartons were let go while it waited");
+}
+
 void OfferPalletCard(const std::string& palletXID, const PackingProfile& profile) {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 10, "1 - Print Pallet Card", 9);
@@ -77,6 +90,7 @@ void AddToPallet(const clList& boxes, const std::string& palletXID, int32_t pall
         if (boxes.GetTotalCount() > 0 && !LoadedAndChecked(boxes, palletXID, palletItemTypeID, profile)) return;
         Trace("PRE CreateTempProduceTableData");
         if (!profile.groupProduce()) return;
+        EnsureLoadedCartonsKept(boxes);
         Trace("PRE CreatePalletData");
         // A pallet that was not written keeps the screen and its list, and gets no card.
         if (!profile.writePallet(palletXID, finalise)) return;

@@ -257,6 +257,38 @@ TEST_P(CartonRace, TheTerminalThatWaitedLongestPacksTheCartonWithItsOwnLabel) {
     ExpectSoundData(watcher);
 }
 
+// The first terminal waits at its fill question when its connection is lost, and another
+// terminal's program starts meanwhile: it takes the first one's session for one whose program
+// has gone and empties its work rows. The first terminal's commit must not finalise the pallet
+// without its carton: it is refused, and confirmed again it packs the carton.
+TEST_P(CartonRace, ACommitWhoseRowsWereLetGoMeanwhileIsRefusedAndTheCartonPackedOnTheNextTry) {
+    const PackerRace& race = GetParam();
+    const std::string again = "key 2\nkey ENTER\nkey ENTER\n";
+    Terminal waiting(program, race.first + "hold\n" + "key ENTER\n" + again + race.kept);
+    waiting.Start(db);
+    ASSERT_TRUE(waiting.WaitsAtHold()) << waiting.Tail();
+    const PgConnection watcher(db);
+    const std::string sessions =
+        "FROM pg_stat_activity WHERE datname = current_database() AND application_name LIKE 'ostrel session %'";
+    watcher.Run("SELECT pg_terminate_backend(pid) " + sessions);
+    for (int tries = 0; tries < 100 && watcher.Value("SELECT count(*) " + sessions) != "0"; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Terminal starting(program, kSignIn + "key .\n");
+    starting.Start(db);
+    EXPECT_EQ(starting.Finish(), 0) << starting.Tail();
+    ASSERT_EQ(watcher.Value("SELECT count(*) FROM tblTempJAZPack"), "0") << "the waiting session's rows were let go";
+    waiting.Release();
+    EXPECT_EQ(waiting.Finish(), 0) << waiting.Tail();
+
+    EXPECT_EQ(LabelData(watcher), std::vector<std::string>{race.firstPallet + " " + race.firstLabel});
+    EXPECT_EQ(CountedOn(watcher), std::vector<std::string>{race.firstPallet});
+    int cards = 0;
+    for (const std::string& line : waiting.Transcript())
+        if (line.starts_with("print ") && line.ends_with(" \"1 - Print Pallet Card\"")) ++cards;
+    EXPECT_EQ(cards, 1) << "the card is offered once, for the commit that was kept\n" << waiting.Tail();
+    ExpectSoundData(watcher);
+}
+
 INSTANTIATE_TEST_SUITE_P(Packers, CartonRace, ::testing::ValuesIn(Races()),
                          [](const ::testing::TestParamInfo<PackerRace>& info) { return std::string(info.param.name); });
 
