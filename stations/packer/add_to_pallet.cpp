@@ -65,7 +65,7 @@ void EnsureLoadedCartonsKept(const clList& boxes) {
     if (boxes.GetTotalCount() == 0) return;
     const Variant found =
         ReturnRec("SELECT 1 FROM tblTempJAZPack  WHERE SessionID=" + sql::Number(GetSessionXID()) + " LIMIT 1");
-    if (found.IsEmpty()) throw AppError(kErrInternal, "The pallet's cartons could not be checked");
+    if (found.IsEmpty()) throw DbError(kErrInternal, "The pallet's cartons could not be checked", "", "", true);
     if (found.IsNull()) throw AppError(kErrInternal, "The pallet's loaded cartons were let go while it waited");
 }
 

@@ -277,21 +277,30 @@ void CleanUpCommit() {
     });
 }
 
+namespace {
+
+// A place read for the batch; the floor when none is on file. A read that failed (and was
+// reported) is no answer: the produce lines would stand at the floor.
+int32_t LocationOrFloor(const std::string& sql) {
+    const Variant location = ReturnRec(sql);
+    if (location.IsEmpty()) throw DbError(kErrInternal, "The batch's location could not be read", "", sql, true);
+    return nz(location, Variant(JAZFloorLocationID)).ToLong();
+}
+
+}  // namespace
+
 int32_t GetBatchLocationID(const std::string& batchXID) {
     const std::string batch = sql::Number(Variant(batchXID));
-    const Variant floor(JAZFloorLocationID);
-    const int32_t own = nz(ReturnRec("SELECT LocationID  FROM tblSummLocation, tblSummBatch "
-                                     " WHERE tblSummLocation.SummaryXID = tblSummBatch.SummaryXID  AND BatchXID=" +
-                                     batch),
-                           floor)
-                            .ToLong();
+    const int32_t own = LocationOrFloor(
+        "SELECT LocationID  FROM tblSummLocation, tblSummBatch "
+        " WHERE tblSummLocation.SummaryXID = tblSummBatch.SummaryXID  AND BatchXID=" +
+        batch);
     if (own != JAZFloorLocationID) return own;
-    return nz(ReturnRec("SELECT tblReceivals.ToStoreLocationID  FROM tblReceivals, tblSummReceivals, tblSummBatch "
-                        " WHERE tblSummReceivals.SummaryXID = tblSummBatch.SummaryXID "
-                        " AND tblReceivals.ReceivalXID = tblSummReceivals.ReceivalXID  AND BatchXID=" +
-                        batch),
-              floor)
-        .ToLong();
+    return LocationOrFloor(
+        "SELECT tblReceivals.ToStoreLocationID  FROM tblReceivals, tblSummReceivals, tblSummBatch "
+        " WHERE tblSummReceivals.SummaryXID = tblSummBatch.SummaryXID "
+        " AND tblReceivals.ReceivalXID = tblSummReceivals.ReceivalXID  AND BatchXID=" +
+        batch);
 }
 
 }  // namespace ostrel::packer
