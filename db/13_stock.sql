@@ -32,6 +32,9 @@ CREATE TABLE tblSales (
     WeightEntryOutstanding smallint DEFAULT 0
 );
 CREATE INDEX tblSales_SaleRef ON tblSales (SaleRef);
+-- The consignments being loaded (D), which stock control lists to choose from: a handful beside
+-- every one ever sent.
+CREATE INDEX tblSales_Loading ON tblSales (SaleRef) WHERE TransportStatusStr = 'D';
 
 -- A consignment's one split carries the consignment's own identifier.
 CREATE TABLE tblSaleSplit (
