@@ -32,6 +32,9 @@ CREATE TABLE tblSales (
     WeightEntryOutstanding smallint DEFAULT 0
 );
 CREATE INDEX tblSales_SaleRef ON tblSales (SaleRef);
+-- The consignments being loaded (D), which stock control lists to choose from: a handful beside
+-- every one ever sent.
+CREATE INDEX tblSales_Loading ON tblSales (SaleRef) WHERE TransportStatusStr = 'D';
 
 -- A consignment's one split carries the consignment's own identifier.
 CREATE TABLE tblSaleSplit (
@@ -39,6 +42,8 @@ CREATE TABLE tblSaleSplit (
     SaleXID bigint,
     SaleSplitRef citext
 );
+-- A consignment's splits: its costs are worked out by the price group of its first split.
+CREATE INDEX tblSaleSplit_SaleXID ON tblSaleSplit (SaleXID);
 
 CREATE TABLE tblSalePriceGroup (
     SalePriceGroupXID bigint PRIMARY KEY,
@@ -63,6 +68,8 @@ CREATE TABLE tblSummSales (
     PRIMARY KEY (SummaryXID, SaleXID)
 );
 CREATE INDEX tblSummSales_SaleXID ON tblSummSales (SaleXID);
+-- The summaries of a split: a price group's costs are worked out from them.
+CREATE INDEX tblSummSales_SaleSplitXID ON tblSummSales (SaleSplitXID);
 
 -- ---------------------------------------------------------------------------------------
 -- Stock transfers: whole pallets moved to another place of business.

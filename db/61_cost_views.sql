@@ -26,37 +26,58 @@ WHERE p.ProcessTypeStr = 'TRS';
 -- The produce summaries of consignments (SAL: through their splits, with the price group of
 -- the split) and of transfers (TRS: whole pallets, through the pallets' summaries), each with
 -- its produce and its container.
+--
+-- Each side is a whole join of its own, so that a condition on the view (a consignment, a
+-- price group, a transfer) goes down into the side it names and is read there by its key:
+-- with the two sides' keys gathered first and the rest joined after, every summary ever sent
+-- was read before one price group was picked.
 
-CREATE VIEW vCostCalc_Summaries AS
-SELECT r.ProcessTypeStr,
-       r.ProcessXID,
-       pg.SalePriceGroupXID,
-       r.SummaryXID,
-       sp.ProduceXID,
+-- A summary's quantity and produce, with the grower of the produce's batch.
+CREATE VIEW vCostCalc_SummaryProduce AS
+SELECT s.SummaryXID,
        s.Qty AS TotalQty,
+       sp.ProduceXID,
        pr.ProduceTypeID,
        pr.ItemTypeID,
        pr.PackWeightModeStr,
        pr.PackerEntityID,
        pr.BatchPackDate,
        b.GrowerEntityID,
-       b.GrowerBillingLocationID,
+       b.GrowerBillingLocationID
+FROM tblSummary s
+INNER JOIN tblSummProduce sp ON sp.SummaryXID = s.SummaryXID
+INNER JOIN tblProduce pr ON pr.ProduceXID = sp.ProduceXID
+LEFT JOIN tblBatches b ON b.BatchXID = pr.BatchXID;
+
+CREATE VIEW vCostCalc_Summaries AS
+SELECT 'SAL'::citext AS ProcessTypeStr,
+       ss.SaleXID AS ProcessXID,
+       pg.SalePriceGroupXID,
+       ss.SummaryXID,
+       p.ProduceXID,
+       p.TotalQty,
+       p.ProduceTypeID,
+       p.ItemTypeID,
+       p.PackWeightModeStr,
+       p.PackerEntityID,
+       p.BatchPackDate,
+       p.GrowerEntityID,
+       p.GrowerBillingLocationID,
        i.ItemXID AS ContainerItemXID,
        i.ItemTypeID AS ContainerItemTypeID
-FROM (SELECT 'SAL'::citext AS ProcessTypeStr, ss.SaleXID AS ProcessXID, ss.SummaryXID, ss.SaleSplitXID,
-             si.ItemXID
-        FROM tblSummSales ss
-        LEFT JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID
-      UNION ALL
-      SELECT 'TRS'::citext, ist.StockTransferXID, si.SummaryXID, NULL::bigint, ist.ItemXID
-        FROM tblItemsStockTransfer ist
-        INNER JOIN tblSummItems si ON si.ItemXID = ist.ItemXID) r
-INNER JOIN tblSummary s ON s.SummaryXID = r.SummaryXID
-INNER JOIN tblSummProduce sp ON sp.SummaryXID = r.SummaryXID
-INNER JOIN tblProduce pr ON pr.ProduceXID = sp.ProduceXID
-LEFT JOIN tblItems i ON i.ItemXID = r.ItemXID
-LEFT JOIN tblSalePriceGroup pg ON pg.SaleSplitXID = r.SaleSplitXID
-LEFT JOIN tblBatches b ON b.BatchXID = pr.BatchXID;
+FROM tblSummSales ss
+LEFT JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID
+INNER JOIN vCostCalc_SummaryProduce p ON p.SummaryXID = ss.SummaryXID
+LEFT JOIN tblItems i ON i.ItemXID = si.ItemXID
+LEFT JOIN tblSalePriceGroup pg ON pg.SaleSplitXID = ss.SaleSplitXID
+UNION ALL
+SELECT 'TRS'::citext, ist.StockTransferXID, NULL::bigint, si.SummaryXID, p.ProduceXID, p.TotalQty, p.ProduceTypeID,
+       p.ItemTypeID, p.PackWeightModeStr, p.PackerEntityID, p.BatchPackDate, p.GrowerEntityID,
+       p.GrowerBillingLocationID, i.ItemXID, i.ItemTypeID
+FROM tblItemsStockTransfer ist
+INNER JOIN tblSummItems si ON si.ItemXID = ist.ItemXID
+INNER JOIN vCostCalc_SummaryProduce p ON p.SummaryXID = si.SummaryXID
+LEFT JOIN tblItems i ON i.ItemXID = ist.ItemXID;
 
 -- ---------------------------------------------------------------------------------------
 -- The containers of a consignment or transfer: per container item type, its short name and
