@@ -206,6 +206,8 @@ CREATE TABLE tblReceivals (
     ReceivalPackStatusStr citext,
     RcvCostStorageID integer
 );
+-- The lists of receivals open for packing start from the few in that state.
+CREATE INDEX tblReceivals_ReceivalPackStatusStr ON tblReceivals (ReceivalPackStatusStr);
 
 CREATE TABLE tblReceivalSplit (
     ReceivalSplitXID bigint PRIMARY KEY,
