@@ -267,6 +267,8 @@ CREATE TABLE tblBatches (
     BatchPackEndDate timestamp without time zone
 );
 CREATE INDEX tblBatches_BatchRef ON tblBatches (BatchRef);
+-- The lists of batches offered for packing start from the few not finalised.
+CREATE INDEX tblBatches_BatchPackStatusStr ON tblBatches (BatchPackStatusStr);
 
 -- A receival linked to a batch before any of its produce is (a place-holder link).
 CREATE TABLE tblBatchesReceivals (
