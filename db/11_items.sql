@@ -206,6 +206,8 @@ CREATE TABLE tblReceivals (
     ReceivalPackStatusStr citext,
     RcvCostStorageID integer
 );
+-- The lists of receivals open for packing start from the few in that state.
+CREATE INDEX tblReceivals_ReceivalPackStatusStr ON tblReceivals (ReceivalPackStatusStr);
 
 CREATE TABLE tblReceivalSplit (
     ReceivalSplitXID bigint PRIMARY KEY,
@@ -265,6 +267,8 @@ CREATE TABLE tblBatches (
     BatchPackEndDate timestamp without time zone
 );
 CREATE INDEX tblBatches_BatchRef ON tblBatches (BatchRef);
+-- The lists of batches offered for packing start from the few not finalised.
+CREATE INDEX tblBatches_BatchPackStatusStr ON tblBatches (BatchPackStatusStr);
 
 -- A receival linked to a batch before any of its produce is (a place-holder link).
 CREATE TABLE tblBatchesReceivals (

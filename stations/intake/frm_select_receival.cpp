@@ -14,7 +14,8 @@ namespace ostrel::intake {
 namespace {
 
 // The receivals of the owners, newest first; filter 1 keeps those with bins no batch holds,
-// 2 those open for packing, anything else keeps all.
+// 2 those open for packing, anything else keeps all. The bin counts are read per listed
+// receival (the fenced lateral) rather than counted for every receival on file.
 std::string ReceivalQuery(int32_t filter) {
     std::string sql =
         "SELECT DISTINCT tblReceivals.ReceivalXID, "
@@ -29,7 +30,8 @@ std::string ReceivalQuery(int32_t filter) {
         " FROM tblReceivals "
         " INNER JOIN tblEntities ON tblReceivals.FromEntityID = tblEntities.EntityID "
         " LEFT OUTER JOIN tblSummReceivals ON tblReceivals.ReceivalXID = tblSummReceivals.ReceivalXID "
-        " LEFT OUTER JOIN v_Receival_UnallocatedBinCount ubc ON tblReceivals.ReceivalXID = ubc.ReceivalXID"
+        " LEFT OUTER JOIN LATERAL (SELECT u.UnassignedQty, u.TotalQty FROM v_Receival_UnallocatedBinCount u"
+        " WHERE u.ReceivalXID = tblReceivals.ReceivalXID OFFSET 0) ubc ON true"
         " WHERE tblReceivals.OwnerEntityID > 100 ";
     if (filter == 1) sql += " AND UnassignedQty > 0 ";
     if (filter == 2) sql += " AND ReceivalPackStatusStr IN ('P') ";

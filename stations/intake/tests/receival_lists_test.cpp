@@ -97,6 +97,22 @@ TEST_F(ReceivalList, FilterOneKeepsReceivalsWithBinsNoBatchHoldsAndAnyOtherFilte
                                  "+ TAMSI      RCV0000   1      "}));
 }
 
+// Each receival once, with the bins of all its summaries: those a batch holds count in the
+// total only; a receival without bins shows none (state 'p' is open too: letter case aside).
+TEST_F(ReceivalList, TheBinCountsAreEachReceivalsOwnOverAllItsSummaries) {
+    Exec(
+        "INSERT INTO tblSummary (SummaryXID, Qty) VALUES (102302, 3), (102303, 4);"
+        "INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (102302, 102101), (102303, 102101);"
+        "INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (102302, 100501);"
+        "INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, FromEntityID, ReceivalDateTime, "
+        "ReceivalPackStatusStr) VALUES (102104, 100001, 'RCV00007', 100013, '2026-12-11 07:00', 'p')");
+    UseTerminal({Event::Key(".")}, 30, 16);
+    intake::frmSelectReceival(2);
+    // Grower, day/month, number (cut to its width), unassigned bins (2 + 4), all bins (2 + 3 + 4).
+    EXPECT_EQ(ListRows(), (Texts{"+ ORRIN11/12 RCV0000   0      ", "+ VELLO10/12 RCV0006   9      ",
+                                 "+ TAMSI      RCV0000   1      "}));
+}
+
 TEST_F(ReceivalList, APickedReceivalComesLoadedWithItsProduce) {
     UseTerminal({Event::Enter()}, 30, 16);
     const std::optional<clsRawReceival> receival = intake::frmSelectReceival(2);
