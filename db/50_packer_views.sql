@@ -6,8 +6,16 @@
 -- the first written. Only the open pallets (tblOpenPallets) are read: every other pallet is
 -- sold or raw through and through, and the lists' filters would drop it after working out
 -- its line, which on a database of many seasons is most of the list's time.
+--
+-- Each open pallet's rows are read by their keys (OFFSET 0 keeps the planner from scanning
+-- the items or the summaries whole to merge them with the few open pallets), and the lines
+-- of all of them are put in order once: a list of hundreds of open pallets costs a key look-up
+-- or two for each, not a sort of its own. A pallet's owner and state stand beside its key in
+-- the DISTINCT ON (one of each to a pallet) so that a list's filter on them is applied before
+-- the lines are read.
 CREATE VIEW v_PackoutElec_SelectPallet AS
-SELECT tI.ItemXID AS ContainerItemXID,
+SELECT DISTINCT ON (tI.ItemXID, tI.OwnerEntityID, tI.ItemStatusStr)
+       tI.ItemXID AS ContainerItemXID,
        tI.OtherCode AS ContainerOtherCode,
        tIT.ItemTypeRef AS ContainerItemTypeRef,
        tI.ItemTypeID AS ContainerItemTypeID,
@@ -15,28 +23,27 @@ SELECT tI.ItemXID AS ContainerItemXID,
        tI.OwnerEntityID,
        line.ProductTypeStr,
        line.BatchPackDate,
-       line.ProduceTypeRef,
-       units.Qty,
+       tPT.ProduceTypeRef,
+       (SELECT sum(tS.Qty)
+          FROM tblSummItems tSI
+          JOIN tblSummary tS ON tS.SummaryXID = tSI.SummaryXID
+         WHERE tSI.ItemXID = tOP.ItemXID) AS Qty,
        line.IsSold
 FROM tblOpenPallets tOP
--- Each open pallet's row by its key (OFFSET 0 keeps the planner from scanning the items in
--- key order to merge them with the few open ones).
 CROSS JOIN LATERAL (SELECT * FROM tblItems WHERE tblItems.ItemXID = tOP.ItemXID OFFSET 0) tI
 LEFT JOIN tblItemTypes tIT ON tIT.ItemTypeID = tI.ItemTypeID
 LEFT JOIN LATERAL (
-    SELECT tP.ProductTypeStr, tP.BatchPackDate, tPT.ProduceTypeRef, tSP.IsSold
+    SELECT tSI.SummaryXID, tSP.IsSold, tP.ProductTypeStr, tP.BatchPackDate, tP.ProduceTypeID
     FROM tblSummItems tSI
     LEFT JOIN tblSummProduce tSP ON tSP.SummaryXID = tSI.SummaryXID
     LEFT JOIN tblProduce tP ON tP.ProduceXID = tSP.ProduceXID
-    LEFT JOIN tblProduceTypes tPT ON tPT.ProduceTypeID = tP.ProduceTypeID
-    WHERE tSI.ItemXID = tI.ItemXID
-    ORDER BY isnull(tSP.IsSold, 0),
-             right(isnull(tP.ProductTypeStr, 'PMU'), 1) = 'U' DESC,
-             left(isnull(tP.ProductTypeStr, 'PMU'), 2) = 'PM' DESC,
-             tSI.SummaryXID
-    LIMIT 1) line ON true
-LEFT JOIN LATERAL (
-    SELECT sum(tS.Qty) AS Qty
-    FROM tblSummItems tSI
-    JOIN tblSummary tS ON tS.SummaryXID = tSI.SummaryXID
-    WHERE tSI.ItemXID = tI.ItemXID) units ON true;
+    WHERE tSI.ItemXID = tOP.ItemXID
+    OFFSET 0) line ON true
+LEFT JOIN tblProduceTypes tPT ON tPT.ProduceTypeID = line.ProduceTypeID
+ORDER BY tI.ItemXID,
+         tI.OwnerEntityID,
+         tI.ItemStatusStr,
+         isnull(line.IsSold, 0),
+         right(isnull(line.ProductTypeStr, 'PMU'), 1) = 'U' DESC,
+         left(isnull(line.ProductTypeStr, 'PMU'), 2) = 'PM' DESC,
+         line.SummaryXID;

@@ -53,6 +53,11 @@ SELECT DISTINCT t.SessionID,
    AND b.VarietyID = ln.VarietyID
    AND b.BatchPackStatusStr IN ('P', 'R', 'E');
 
+-- The batches open for packing, by grower, block and produce: the farm link reads a pair's
+-- batches by key here, never the finalised batches of every season on file.
+CREATE INDEX tblBatches_OpenForPacking ON tblBatches (GrowerEntityID, BlockNum, ProduceTypeID, VarietyID)
+    WHERE BatchPackStatusStr IN ('P', 'R', 'E');
+
 -- ---------------------------------------------------------------------------------------
 -- Produce rows whose summaries lie on more than one pallet: a split left them shared. A
 -- pallet here is what the packers pack cartons onto and move them between, an item of status

@@ -32,9 +32,12 @@ std::string PalletListQuery(const std::string& excludeItemXID, bool includeFinis
         // Finished pallets too, but none on a consignment not yet delivered.
         sql +=
             // Read per listed pallet: its summaries' sales by their keys, never every sale on file.
+            // OFFSET 0 keeps it a test of each listed pallet: taken as a join, its size is guessed
+            // from the whole file, and on a large database the guess makes the list look costly
+            // enough to be compiled before it runs, which takes far longer than reading it.
             " AND NOT EXISTS (  SELECT 1 FROM tblSummSales tSS, tblSummItems tSI  "
             "WHERE tSI.ItemXID=vB.ContainerItemXID AND tSS.SummaryXID=tSI.SummaryXID  AND (SELECT "
-            "tS.TransportStatusStr FROM tblSales tS WHERE tS.SaleXID=tSS.SaleXID)<>'D'  ) ";
+            "tS.TransportStatusStr FROM tblSales tS WHERE tS.SaleXID=tSS.SaleXID)<>'D'  OFFSET 0 ) ";
     }
     sql += " AND left(isnull(ProductTypeStr,'PMU'),2)='PM'  AND ContainerItemStatusStr='PCP'  AND isnull(IsSold,0)=0 ";
     if (!excludeItemXID.empty()) sql += " AND ContainerItemXID<>" + sql::Number(Variant(excludeItemXID));

@@ -52,6 +52,31 @@ TEST_F(SelectPallet, RescanListsFinishedPalletsToo) {
     EXPECT_EQ(opened, (Texts{"rescan P000002"}));
 }
 
+TEST_F(SelectPallet, RescanLeavesOutAPalletOnAConsignmentOnItsWay) {
+    // P000002 lies on the consignment C00001.
+    struct SaleCase {
+        const char* what;
+        const char* sql;
+        bool listed;
+    };
+    const std::vector<SaleCase> cases{
+        {"delivered", "UPDATE tblSales SET TransportStatusStr = 'D' WHERE SaleXID = 101001", true},
+        {"on its way", "UPDATE tblSales SET TransportStatusStr = 'S' WHERE SaleXID = 101001", false},
+        {"no state on file", "UPDATE tblSales SET TransportStatusStr = NULL WHERE SaleXID = 101001", true},
+        {"the consignment not on file", "DELETE FROM tblSales WHERE SaleXID = 101001", true},
+    };
+    for (const SaleCase& c : cases) {
+        Exec(c.sql);
+        opened.clear();
+        RunCode("RESCAN", {Event::Key(".")});
+        bool shown = false;
+        for (const std::string& row : rfterm::ScreenRows()) shown = shown || row.find("P000002") != std::string::npos;
+        EXPECT_EQ(shown, c.listed) << c.what;
+        RunCode("RESCAN", {Event::Scan("C03B200002001"), Event::Key(".")});
+        EXPECT_EQ(opened, c.listed ? Texts{"rescan P000002"} : Texts{}) << c.what;
+    }
+}
+
 TEST_F(SelectPallet, PrintQueuesACardForTheChosenPalletOnly) {
     RunCode("PRINT", {Event::Scan("C03B200002001")});
     EXPECT_TRUE(Printed("[Print Card]"));
