@@ -78,8 +78,10 @@ DbConnection::DbConnection(const std::string& conninfo) : conninfo_(conninfo) {
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
     // Quotes doubled by q are then the only escape in a literal; dates are read day first and
-    // written in ISO form, which the record set reads back.
-    PgResult res(PQexec(conn_, "SET standard_conforming_strings = on; SET datestyle = 'ISO, DMY'"));
+    // written in ISO form, which the record set reads back. A terminal's statements are short:
+    // compiling one costs more than it saves, and a cost guessed high on years of rows would
+    // have a list of a few hundred compiled for a second before it runs for milliseconds.
+    PgResult res(PQexec(conn_, "SET standard_conforming_strings = on; SET datestyle = 'ISO, DMY'; SET jit = off"));
     if (Failed(res.get())) {
         std::string message = TrimmedMessage(PQerrorMessage(conn_));
         PQfinish(conn_);
