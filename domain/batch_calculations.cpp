@@ -181,7 +181,8 @@ bool clsBatch::CreateEmptyBatchCalcRec() {
         // Only for a batch that was written.
         const Variant batch =
             ReturnRec("SELECT BatchXID FROM tblBatches WHERE BatchXID=" + sql::Number(Variant(BatchID)));
-        if (!batch.IsNull() && !batch.IsEmpty()) WriteRecord(insert);
+        if (batch.IsEmpty()) throw AppError(kErrConnection, "The batch of the calculation row could not be read");
+        if (!batch.IsNull()) WriteRecord(insert);
         return true;
     });
 }
