@@ -96,6 +96,8 @@ bool clsBatch::CreateBatch(const clsRawReceival* /*objReceival*/, clsRawBin* obj
         whole = whole && work.NoneFailed() && stream.commitNextStreamID() && work.Commit();
         if (!whole) {
             BatchID = formerID;
+            if (work.Outcome() == WorkOutcome::NotKnown)
+                throw AppError(kErrConnection, "Whether the new batch " + ref + " was kept is not known");
             throw AppError(kErrTransactionLost, "The new batch " + ref + " could not be kept");
         }
         BatchRef = ref;
