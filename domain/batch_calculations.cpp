@@ -274,7 +274,7 @@ bool clsBatch::FinaliseBatchCalculations() {
         WriteBuilt(update, "calculation");
         WriteRecord("DELETE FROM tblBatchInputCharges WHERE BatchXID=" + id);
         if (transType != "BUY") WriteInputCharges(id, q.CommonQtyIn, q.CommonQtyReject, measuredOutput);
-        if (!work.Commit()) throw AppError(kErrTransactionLost, "The batch figures could not be kept");
+        if (!work.Commit()) ThrowNotKept(work, "batch figures");
         return true;
     });
 }

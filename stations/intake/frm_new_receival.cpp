@@ -52,34 +52,31 @@ WorkOutcome WriteLink(clsRawReceival& receival, clsBatch& batch, bool createBatc
     return work.Outcome();
 }
 
-enum class OnFile { No, Yes, NotKnown };
-
-// The batch of a write whose outcome was not known, loaded when it is on file; NotKnown while
-// that cannot be read (reported).
-OnFile LookForBatch(const std::string& batchID, clsBatch& batch) {
-    if (!batch.LoadBatch(Variant(batchID).ToDouble())) return OnFile::NotKnown;
-    return batch.DoesExist ? OnFile::Yes : OnFile::No;
+// The batch of a write whose outcome was not known, loaded when it is on file (Kept); NotKnown
+// while that cannot be read (reported).
+WorkOutcome LookForBatch(const std::string& batchID, clsBatch& batch) {
+    if (!batch.LoadBatch(Variant(batchID).ToDouble())) return WorkOutcome::NotKnown;
+    return batch.DoesExist ? WorkOutcome::Kept : WorkOutcome::NotKept;
 }
 
 // Option 1's batch: looked for first when an earlier try's outcome was not known (batchNotKnown
-// names it), so that confirming again never makes a second; else created with its link. The
-// batch's outcome, found on file where it can be read.
-OnFile NewLinkedBatch(clsRawReceival& receival, clsBatch& batch, std::string& batchNotKnown) {
+// names it), so that confirming again never makes a second; else created with its link. What
+// became of it, found on file where the COMMIT's answer was lost and the file can be read.
+WorkOutcome NewLinkedBatch(clsRawReceival& receival, clsBatch& batch, std::string& batchNotKnown) {
     if (!batchNotKnown.empty()) {
-        const OnFile earlier = LookForBatch(batchNotKnown, batch);
-        if (earlier != OnFile::No) return earlier;
+        const WorkOutcome earlier = LookForBatch(batchNotKnown, batch);
+        if (earlier != WorkOutcome::NotKept) return earlier;
         batchNotKnown.clear();
         batch = clsBatch();
     }
     batch.SetReceivalInfo(receival);
     const WorkOutcome written = WriteLink(receival, batch, true);
-    if (written == WorkOutcome::Kept) return OnFile::Yes;
-    if (written == WorkOutcome::NotKept) return OnFile::No;
+    if (written != WorkOutcome::NotKnown) return written;
     batchNotKnown = batch.BatchID;
     clsBatch found;
-    const OnFile onFile = LookForBatch(batchNotKnown, found);
-    if (onFile != OnFile::NotKnown) batchNotKnown.clear();
-    if (onFile == OnFile::Yes) batch = found;
+    const WorkOutcome onFile = LookForBatch(batchNotKnown, found);
+    if (onFile != WorkOutcome::NotKnown) batchNotKnown.clear();
+    if (onFile == WorkOutcome::Kept) batch = found;
     return onFile;
 }
 
@@ -87,7 +84,7 @@ OnFile NewLinkedBatch(clsRawReceival& receival, clsBatch& batch, std::string& ba
 // kept (its cause is logged), or whose outcome is not known yet, leaves the options open.
 bool CreateBatchForReceival(rfterm::TerminalIO& terminal, clsRawReceival& receival, std::string& batchNotKnown) {
     clsBatch batch;
-    if (NewLinkedBatch(receival, batch, batchNotKnown) != OnFile::Yes) {
+    if (NewLinkedBatch(receival, batch, batchNotKnown) != WorkOutcome::Kept) {
         terminal.PrintAt(0, 11, "error creating batch", 17);
         PressAnyKey(12, 17);
         terminal.PrintAt(0, 11, "", 9);

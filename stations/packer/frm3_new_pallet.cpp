@@ -40,18 +40,15 @@ std::optional<PalletNotKnown>& PalletOutcomeNotKnown() {
     return pallet;
 }
 
-enum class OnFile { No, Yes, NotKnown };
-
-// Whether the pallet whose outcome was not known is on file; NotKnown while that cannot be
-// read (reported), and the pallet is then looked for again next time.
-OnFile EarlierPalletOnFile() {
+// Whether the pallet whose outcome was not known is on file (NotKept when there is none);
+// NotKnown while that cannot be read (reported), and the pallet is then looked for again.
+WorkOutcome EarlierPalletOnFile() {
     std::optional<PalletNotKnown>& earlier = PalletOutcomeNotKnown();
-    if (!earlier) return OnFile::No;
-    const Variant found = ReturnRec("SELECT ItemXID FROM tblItems WHERE ItemXID=" + sql::Number(earlier->itemXID));
-    if (found.IsEmpty()) return OnFile::NotKnown;
-    if (!found.IsNull()) return OnFile::Yes;
-    earlier.reset();
-    return OnFile::No;
+    if (!earlier) return WorkOutcome::NotKept;
+    const WorkOutcome onFile =
+        OutcomeOnFile(ReturnRec("SELECT ItemXID FROM tblItems WHERE ItemXID=" + sql::Number(earlier->itemXID)));
+    if (onFile == WorkOutcome::NotKept) earlier.reset();
+    return onFile;
 }
 
 void BecomeCurrent(const Variant& itemXID) {
@@ -150,9 +147,9 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
         clNextStreamID& stream = PalletNumberStream();
         // The pallet confirmed before, found on file, is offered again under its number and
         // taken as it is; until it can be looked for, no other is offered.
-        const OnFile earlier = EarlierPalletOnFile();
-        if (earlier == OnFile::NotKnown) return;
-        if (earlier == OnFile::Yes) {
+        const WorkOutcome earlier = EarlierPalletOnFile();
+        if (earlier == WorkOutcome::NotKnown) return;
+        if (earlier == WorkOutcome::Kept) {
             CurrentPalletCode = PalletOutcomeNotKnown()->code;
         } else {
             stream.SetInitialVals(JAZPalletNSID, Variant(""));
@@ -172,7 +169,7 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
             if (rfw.LastInputTypeStr != kMarkerButtonMenu) continue;
             if (TextEquals(rfw.LastInput, "NEW", TextCompare::IgnoreCase)) {
                 answered = true;
-                if (earlier == OnFile::Yes)
+                if (earlier == WorkOutcome::Kept)
                     BecomeCurrent(std::exchange(PalletOutcomeNotKnown(), std::nullopt)->itemXID);
                 else
                     CreatePallet();

@@ -177,18 +177,6 @@ bool AllGiven(const NewConsState& s) {
 
 int32_t IdNumber(const std::string& id) { return Variant(id).ToLong(); }
 
-enum class OnFile { No, Yes, NotKnown };
-
-// Whether the consignment whose outcome was not known is on file; NotKnown while that cannot
-// be read (reported). Once it is known, it is no longer looked for.
-OnFile EarlierConsignmentOnFile(NewConsState& s) {
-    if (s.saleXIDNotKnown.empty()) return OnFile::No;
-    const Variant found =
-        gen2::ReturnRec("SELECT SaleXID FROM tblSales WHERE SaleXID=" + sql::Number(Variant(s.saleXIDNotKnown)));
-    if (found.IsEmpty()) return OnFile::NotKnown;
-    return found.IsNull() ? OnFile::No : OnFile::Yes;
-}
-
 void OpenConsignment(const std::string& saleXID) {
     CurrentSaleXID = saleXID;
     CurrentSaleDesc = GetSaleDescription(CurrentSaleXID);
@@ -200,10 +188,11 @@ void OpenConsignment(const std::string& saleXID) {
 // on file; when it is not, the screen ends as after any write not kept. True when the screen
 // is done; the screen stays while it cannot be read.
 bool SettleEarlierConsignment(NewConsState& s) {
-    const OnFile earlier = EarlierConsignmentOnFile(s);
-    if (earlier == OnFile::NotKnown) return false;
+    const WorkOutcome earlier = OutcomeOnFile(
+        gen2::ReturnRec("SELECT SaleXID FROM tblSales WHERE SaleXID=" + sql::Number(Variant(s.saleXIDNotKnown))));
+    if (earlier == WorkOutcome::NotKnown) return false;
     const std::string saleXID = std::exchange(s.saleXIDNotKnown, "");
-    if (earlier == OnFile::Yes) OpenConsignment(saleXID);
+    if (earlier == WorkOutcome::Kept) OpenConsignment(saleXID);
     return true;
 }
 
