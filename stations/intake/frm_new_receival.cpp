@@ -98,7 +98,9 @@ bool CreateBatchForReceival(rfterm::TerminalIO& terminal, clsRawReceival& receiv
     return true;
 }
 
-// Option 2: taken whether or not a batch was chosen.
+// Option 2: taken whether or not a batch was chosen, and whether or not the link was kept (a
+// failure shows the error box); the link and the receival's lists stand or fall together, and
+// writing them again changes nothing.
 void AddReceivalToChosenBatch(clsRawReceival& receival) {
     std::optional<clsBatch> batch = frmSelectBatch();
     if (batch) WriteLink(receival, *batch, false);
