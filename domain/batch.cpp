@@ -96,7 +96,7 @@ bool clsBatch::CreateBatch(const clsRawReceival* /*objReceival*/, clsRawBin* obj
         whole = whole && work.NoneFailed() && stream.commitNextStreamID() && work.Commit();
         if (!whole) {
             BatchID = formerID;
-            throw AppError(kErrTransactionLost, "The new batch " + ref + " could not be kept");
+            ThrowNotKept(work, "new batch " + ref);
         }
         BatchRef = ref;
         if (objBin != nullptr) {
@@ -292,7 +292,7 @@ bool clsBatch::FinaliseBatch() {
                     sql::Number(Variant(BatchID)));
         // The receivals follow the batch, or the batch stays as it was.
         if (!ChangeReceivalPackStatus(true)) return false;
-        if (!work.Commit()) throw AppError(kErrTransactionLost, "The finalised batch could not be kept");
+        if (!work.Commit()) ThrowNotKept(work, "finalised batch");
         return true;
     } catch (...) {
         PostCaughtToEventLog("FinaliseBatch");
@@ -323,7 +323,7 @@ bool clsBatch::UnfinaliseBatch() {
         if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
         WriteRecord("UPDATE tblBatches SET BatchPackStatusStr = 'P' WHERE BatchXID = " + sql::Number(Variant(BatchID)));
         if (!ChangeReceivalPackStatus(false)) return false;
-        if (!work.Commit()) throw AppError(kErrTransactionLost, "The reopened batch could not be kept");
+        if (!work.Commit()) ThrowNotKept(work, "reopened batch");
         return true;
     } catch (...) {
         PostCaughtToEventLog("UnfinaliseBatch");

@@ -181,7 +181,8 @@ bool clsBatch::CreateEmptyBatchCalcRec() {
         // Only for a batch that was written.
         const Variant batch =
             ReturnRec("SELECT BatchXID FROM tblBatches WHERE BatchXID=" + sql::Number(Variant(BatchID)));
-        if (!batch.IsNull() && !batch.IsEmpty()) WriteRecord(insert);
+        if (batch.IsEmpty()) throw AppError(kErrConnection, "The batch of the calculation row could not be read");
+        if (!batch.IsNull()) WriteRecord(insert);
         return true;
     });
 }
@@ -273,7 +274,7 @@ bool clsBatch::FinaliseBatchCalculations() {
         WriteBuilt(update, "calculation");
         WriteRecord("DELETE FROM tblBatchInputCharges WHERE BatchXID=" + id);
         if (transType != "BUY") WriteInputCharges(id, q.CommonQtyIn, q.CommonQtyReject, measuredOutput);
-        if (!work.Commit()) throw AppError(kErrTransactionLost, "The batch figures could not be kept");
+        if (!work.Commit()) ThrowNotKept(work, "batch figures");
         return true;
     });
 }

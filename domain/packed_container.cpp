@@ -65,7 +65,7 @@ double PackedContainer::CreateItem(const std::string& number) const {
         id + ", " + id + ", " + sql::Number(itemTypeID_) + ", ' ', " + sql::Text(code) + ", 2, 0, 0, " +
         sql::Number(streamID_) + ", " + sql::Text(statusStr_) + ", " + sql::Number(GetOwnerEntityID()) + ", 0)");
     WriteRecord("SELECT sp_lib_MarkStreamCodeTaken(" + sql::Number(streamID_) + ", " + sql::Text(code) + ")");
-    if (!work.Commit()) throw AppError(kErrTransactionLost, "The new container " + code + " could not be kept");
+    if (!work.Commit()) ThrowNotKept(work, "new container " + code);
     return itemID;
 }
 

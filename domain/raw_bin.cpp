@@ -33,7 +33,7 @@ double WriteRawBinItem(const clsRawProduce& objProduce, const std::string& binNu
         (weighed ? ", " + sql::Number(Variant(binWeight)) : std::string()) + ")");
     WriteRecord("INSERT INTO tblSummItems (ItemXID, SummaryXID) VALUES (" + id + ", " + SqlID(objProduce.summaryID) +
                 ")");
-    if (!work.Commit()) throw AppError(kErrTransactionLost, "The new raw bin could not be kept");
+    if (!work.Commit()) ThrowNotKept(work, "new raw bin");
     return itemID;
 }
 

@@ -46,7 +46,7 @@ bool clsRawProduce::CreateProduce(const clsRawReceival& objReceival, const clsGr
                     ", " + receival + ", " + summary + ")");
         WriteRecord("INSERT INTO tblSummLocation (LocationID, SummaryXID) VALUES (" +
                     sql::Number(objReceival.ToStoreLocationID) + ", " + summary + ")");
-        if (!work.Commit()) throw AppError(kErrTransactionLost, "The new raw produce could not be kept");
+        if (!work.Commit()) ThrowNotKept(work, "new raw produce");
         ProduceID = produceID;
         summaryID = newSummaryID;
         DoesExist = true;

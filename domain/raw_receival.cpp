@@ -35,11 +35,12 @@ clsRawReceival::clsRawReceival(RecordGeneration generation)
 // After a write whose outcome was not known: whether the receival is on file, loaded when it
 // is. Throws when that cannot be read, and the outcome stays not known.
 bool clsRawReceival::FoundOnFile() {
-    const Variant found = ReturnRec("SELECT ReceivalXID FROM tblReceivals WHERE ReceivalXID = " + SqlID(ReceivalID));
-    if (found.IsEmpty()) throw AppError(kErrConnection, "Whether the new receival was kept is not known");
+    const WorkOutcome onFile =
+        OutcomeOnFile(ReturnRec("SELECT ReceivalXID FROM tblReceivals WHERE ReceivalXID = " + SqlID(ReceivalID)));
+    if (onFile == WorkOutcome::NotKnown)
+        throw AppError(kErrConnection, "Whether the new receival was kept is not known");
     OutcomeNotKnown = false;
-    if (found.IsNull()) return false;
-    return LoadReceival(ReceivalID) && DoesExist;
+    return onFile == WorkOutcome::Kept && LoadReceival(ReceivalID) && DoesExist;
 }
 
 bool clsRawReceival::CreateReceival() {

@@ -27,6 +27,12 @@ std::string SqlToday() {
     return sql::Date(DateValue::FromParts(now.year, now.month, now.day));
 }
 
+void ThrowNotKept(const DbTransaction& work, const std::string& what) {
+    if (work.Outcome() == WorkOutcome::NotKnown)
+        throw AppError(kErrConnection, "Whether the " + what + " was kept is not known");
+    throw AppError(kErrTransactionLost, "The " + what + " could not be kept");
+}
+
 void RunOnItsOwn(const std::string& sql) {
     DbTransaction step;
     if (step.IsOpen() && ODBC_RunSQL(sql)) step.Commit();

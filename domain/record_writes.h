@@ -11,6 +11,13 @@
 
 namespace ostrel {
 
+class DbTransaction;
+
+// After work whose commit failed: throws that it was not kept, or, when the answer to its
+// COMMIT was lost and the server could not be asked, that whether it was kept is not known
+// (it may be on file). `what` names the work after "the": "new raw bin".
+[[noreturn]] void ThrowNotKept(const DbTransaction& work, const std::string& what);
+
 // Runs the statement; throws AppError/DbError when it fails or there is no connection.
 void WriteRecord(const std::string& sql);
 

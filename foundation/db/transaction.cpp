@@ -67,4 +67,9 @@ WorkOutcome RunWorkInTransaction(const std::function<bool()>& work, DbTransactio
     return tx.Outcome();
 }
 
+WorkOutcome OutcomeOnFile(const Variant& rowRead) {
+    if (rowRead.IsEmpty()) return WorkOutcome::NotKnown;
+    return rowRead.IsNull() ? WorkOutcome::NotKept : WorkOutcome::Kept;
+}
+
 }  // namespace ostrel

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/db/db_connection.h"
+#include "foundation/values/variant.h"
 
 namespace ostrel {
 
@@ -58,5 +59,10 @@ bool RunInTransaction(const std::function<bool()>& work,
 WorkOutcome RunWorkInTransaction(
     const std::function<bool()>& work,
     DbTransaction::StatementFailure failure = DbTransaction::StatementFailure::TakesBackItself);
+
+// What became of work whose outcome was not known, from a read of a row it writes (a
+// ReturnRec answer): Kept when the row is on file, NotKept when it is not, NotKnown while the
+// read fails (Empty). The row is looked for by a key drawn before the work was sent.
+WorkOutcome OutcomeOnFile(const Variant& rowRead);
 
 }  // namespace ostrel

@@ -221,14 +221,19 @@ std::string CreateBatch(const FarmLink& link) {
                                                            Variant(""),
                                                            Variant("GradingLineProgramID"),
                                                            Variant(1)});
-    // The batch and its number are kept together; the stream object outlives the transaction,
-    // so that a number not kept is settled once its outcome is known.
-    DbTransaction work;
-    if (insert.empty() || !work.IsOpen() || !ODBC_RunSQL(insert) || !ns.commitNextStreamID() || !work.Commit())
-        return "";
+    // The batch, its calculation row and its number are kept together: a batch without its
+    // calculation row cannot be finalised. The stream object outlives the transaction, so that
+    // a number not kept is settled once its outcome is known. A batch whose outcome is not
+    // known is found by the farm link when the boxes are loaded again.
     const std::string id = sql::Number(batchXID);
-    CreateEmptyBatchCalcRec(id);
-    return id;
+    DbTransaction work;
+    if (insert.empty() || !work.IsOpen() || !ODBC_RunSQL(insert) || !CreateEmptyBatchCalcRec(id) ||
+        !work.NoneFailed() || !ns.commitNextStreamID())
+        return "";
+    if (work.Commit()) return id;
+    if (work.Outcome() == WorkOutcome::NotKnown)
+        throw AppError(kErrConnection, "Whether the batch of a line and block pair was kept is not known");
+    return "";
 }
 
 enum class Linked { Yes, Refused, Failed };

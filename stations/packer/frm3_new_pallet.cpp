@@ -1,3 +1,5 @@
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "domain/number_stream.h"
@@ -23,6 +25,36 @@ namespace {
 clNextStreamID& PalletNumberStream() {
     static clNextStreamID stream;
     return stream;
+}
+
+// A pallet whose write went out while the answer to its COMMIT was lost, and the server could
+// not be asked: it may be on file. The next NEW looks for it before it reserves another
+// number, so that confirming again never leaves one pallet empty and makes a second.
+struct PalletNotKnown {
+    Variant itemXID;
+    std::string code;
+};
+
+std::optional<PalletNotKnown>& PalletOutcomeNotKnown() {
+    static std::optional<PalletNotKnown> pallet;
+    return pallet;
+}
+
+// Whether the pallet whose outcome was not known is on file (NotKept when there is none);
+// NotKnown while that cannot be read (reported), and the pallet is then looked for again.
+WorkOutcome EarlierPalletOnFile() {
+    std::optional<PalletNotKnown>& earlier = PalletOutcomeNotKnown();
+    if (!earlier) return WorkOutcome::NotKept;
+    const WorkOutcome onFile =
+        OutcomeOnFile(ReturnRec("SELECT ItemXID FROM tblItems WHERE ItemXID=" + sql::Number(earlier->itemXID)));
+    if (onFile == WorkOutcome::NotKept) earlier.reset();
+    return onFile;
+}
+
+void BecomeCurrent(const Variant& itemXID) {
+    CurrentPalletXID = itemXID.ToText();
+    // the fill check weighs the cartons against this pallet type
+    CurrentPalletItemTypeID = JAZPalletItemTypeID;
 }
 
 clRFW_TxtButtonMenu& NewPalletMenu() {
@@ -60,10 +92,11 @@ void CreatePallet() {
         stream.abortNextStreamID();  // each failure was reported where it happened
         return;
     }
-    if (!tx.Commit()) return;
-    CurrentPalletXID = itemXID.ToText();
-    // the fill check weighs the cartons against this pallet type
-    CurrentPalletItemTypeID = JAZPalletItemTypeID;
+    if (!tx.Commit()) {
+        if (tx.Outcome() == WorkOutcome::NotKnown) PalletOutcomeNotKnown() = PalletNotKnown{itemXID, CurrentPalletCode};
+        return;
+    }
+    BecomeCurrent(itemXID);
 }
 
 // Numbers passed over before the screen gives up and offers none, as many as the stream
@@ -112,9 +145,17 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
     bool answered = false;
     Trapped("frm3_NewPallet", [&] {
         clNextStreamID& stream = PalletNumberStream();
-        stream.SetInitialVals(JAZPalletNSID, Variant(""));
-        CurrentPalletCode = stream.UpdateRefAuto(JAZPalletNSID, Variant(""));
-        TakeUnusedNumber(stream, profile.logNumberInUse);
+        // The pallet confirmed before, found on file, is offered again under its number and
+        // taken as it is; until it can be looked for, no other is offered.
+        const WorkOutcome earlier = EarlierPalletOnFile();
+        if (earlier == WorkOutcome::NotKnown) return;
+        if (earlier == WorkOutcome::Kept) {
+            CurrentPalletCode = PalletOutcomeNotKnown()->code;
+        } else {
+            stream.SetInitialVals(JAZPalletNSID, Variant(""));
+            CurrentPalletCode = stream.UpdateRefAuto(JAZPalletNSID, Variant(""));
+            TakeUnusedNumber(stream, profile.logNumberInUse);
+        }
 
         rfterm::TerminalIO().PrintAt(0, 0, "[New Pallet]", 5);
         clRFW_TxtButtonMenu& menu = NewPalletMenu();
@@ -128,10 +169,14 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
             if (rfw.LastInputTypeStr != kMarkerButtonMenu) continue;
             if (TextEquals(rfw.LastInput, "NEW", TextCompare::IgnoreCase)) {
                 answered = true;
-                CreatePallet();
+                if (earlier == WorkOutcome::Kept)
+                    BecomeCurrent(std::exchange(PalletOutcomeNotKnown(), std::nullopt)->itemXID);
+                else
+                    CreatePallet();
             } else if (TextEquals(rfw.LastInput, "CANCEL", TextCompare::IgnoreCase)) {
                 answered = true;
                 CurrentPalletXID.clear();
+                PalletOutcomeNotKnown().reset();
                 stream.abortNextStreamID();
             }
         }

@@ -60,8 +60,9 @@ bool LinkWorkRowsToLines(const char* categorySetting);
 // row; batch is the BatchXID column's value (an expression over the work row, or a number).
 bool WriteWorkRowLabelData(const Variant& batch);
 
-// The empty calculation row of a new batch; nothing for a batch that does not exist.
-void CreateEmptyBatchCalcRec(const std::string& batchXID);
+// The empty calculation row of a new batch; nothing for a batch that does not exist. False
+// when the row could not be written, or the batch not looked for (reported).
+bool CreateEmptyBatchCalcRec(const std::string& batchXID);
 
 // Has the session's identifier procedure give every selected work row a new identifier of
 // the identifier table in the column. An empty where clause selects the session's rows that

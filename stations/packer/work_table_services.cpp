@@ -9,11 +9,11 @@
 
 namespace ostrel::packer {
 
-void CreateEmptyBatchCalcRec(const std::string& batchXID) {
-    Trapped("CreateEmptyBatchCalcRec", [&] {
+bool CreateEmptyBatchCalcRec(const std::string& batchXID) {
+    return Trapped("CreateEmptyBatchCalcRec", false, [&] {
         clsBatch batch;
         batch.BatchID = sql::Number(Variant(batchXID));
-        batch.CreateEmptyBatchCalcRec();
+        return batch.CreateEmptyBatchCalcRec();
     });
 }
 

@@ -2,6 +2,8 @@
 // the buyer, one of the buyer's delivery places and the carrier; Create writes it and opens
 // its menu, Back gives the number back.
 
+#include <utility>
+
 #include "domain/number_stream.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
@@ -50,6 +52,9 @@ struct NewConsState {
     std::string buyerEntityID;
     std::string carrierEntityID;
     std::string delivLocationID;
+    // The consignment of a Create whose COMMIT answer was lost, while it is not known whether
+    // it is on file: Create looks for it before it writes anything.
+    std::string saleXIDNotKnown;
 };
 
 std::string DefaultFirst(const char* idColumn, int32_t defaultID, bool inOrder) {
@@ -172,8 +177,28 @@ bool AllGiven(const NewConsState& s) {
 
 int32_t IdNumber(const std::string& id) { return Variant(id).ToLong(); }
 
+void OpenConsignment(const std::string& saleXID) {
+    CurrentSaleXID = saleXID;
+    CurrentSaleDesc = GetSaleDescription(CurrentSaleXID);
+    CurrentSalePalletCount = 0;
+    frmConsignmentMenu();
+}
+
+// The consignment confirmed before, while whether it was kept is not known: opened when it is
+// on file; when it is not, the screen ends as after any write not kept. True when the screen
+// is done; the screen stays while it cannot be read.
+bool SettleEarlierConsignment(NewConsState& s) {
+    const WorkOutcome earlier = OutcomeOnFile(
+        gen2::ReturnRec("SELECT SaleXID FROM tblSales WHERE SaleXID=" + sql::Number(Variant(s.saleXIDNotKnown))));
+    if (earlier == WorkOutcome::NotKnown) return false;
+    const std::string saleXID = std::exchange(s.saleXIDNotKnown, "");
+    if (earlier == WorkOutcome::Kept) OpenConsignment(saleXID);
+    return true;
+}
+
 // Create: writes the consignment and runs its menu. True when the screen is done.
 bool Create(NewConsState& s, clNextStreamID& stream) {
+    if (!s.saleXIDNotKnown.empty()) return SettleEarlierConsignment(s);
     if (!AllGiven(s)) {
         widgets::ShowMessage(2, false, {Variant("Required Data"), Variant("Missing")});
         return false;
@@ -191,13 +216,16 @@ bool Create(NewConsState& s, clNextStreamID& stream) {
     // Nothing was written (reported by AddCons): the operator stays here and may try again.
     if (saleXID.empty()) return false;
     if (!stream.commitNextStreamID()) return false;
-    // The number counts as committed now: the screen ends, and the reservation the server
-    // kept lapses with nothing written under it.
-    if (!work.Commit()) return true;
-    CurrentSaleXID = saleXID;
-    CurrentSaleDesc = GetSaleDescription(CurrentSaleXID);
-    CurrentSalePalletCount = 0;
-    frmConsignmentMenu();
+    // Not kept, the number counts as committed now: the screen ends, and the reservation the
+    // server kept lapses with nothing written under it. Whether it was kept not known, the
+    // consignment is looked for on file, now and at the next Create until it can be read, so
+    // that confirming again never writes a second one.
+    if (!work.Commit()) {
+        if (work.Outcome() != WorkOutcome::NotKnown) return true;
+        s.saleXIDNotKnown = saleXID;
+        return SettleEarlierConsignment(s);
+    }
+    OpenConsignment(saleXID);
     return true;
 }
 

@@ -106,6 +106,16 @@ TEST_F(Transaction, ALostConnectionIsNeverReportedAsKept) {
     EXPECT_EQ(Rows(), (Texts{"3"}));
 }
 
+// Work whose outcome was not known is found by a read of the row it writes: on file, not on
+// file, or not known while the read itself fails.
+TEST_F(Transaction, TheOutcomeOnFileIsReadFromTheRowTheWorkWrites) {
+    ASSERT_TRUE(Insert(1));
+    const std::string row = "SELECT n FROM work_rows WHERE n = ";
+    EXPECT_EQ(OutcomeOnFile(ReturnRec(row + "1")), WorkOutcome::Kept);
+    EXPECT_EQ(OutcomeOnFile(ReturnRec(row + "2")), WorkOutcome::NotKept);
+    EXPECT_EQ(OutcomeOnFile(ReturnRec("SELECT n FROM no_such_rows WHERE n = 1", false, true)), WorkOutcome::NotKnown);
+}
+
 // Work that only reads gets no transaction id from the server, so that its COMMIT has nothing
 // to write to the disk; its first write gets one, which the layer learns before the COMMIT.
 TEST_F(Transaction, WorkThatOnlyReadsIsGivenNoTransactionId) {
