@@ -47,6 +47,14 @@ std::set<std::string> Names(const std::vector<BrokenRule>& broken) {
 class DataRulesTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadDemo(conn_); }
+    // The rules the statements break, run on the demo data in a transaction taken back after.
+    std::vector<BrokenRule> BrokenBy(const std::string& sql) {
+        conn_.Run("BEGIN");
+        conn_.Run(sql);
+        const auto broken = BrokenDataRules(conn_);
+        conn_.Run("ROLLBACK");
+        return broken;
+    }
     TestDatabase db_;
     PgConnection conn_{db_};
 };
@@ -139,10 +147,7 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
     };
     for (const Breach& c : cases) {
         SCOPED_TRACE(c.sql);
-        conn_.Run("BEGIN");
-        conn_.Run(c.sql);
-        const auto broken = BrokenDataRules(conn_);
-        conn_.Run("ROLLBACK");
+        const auto broken = BrokenBy(c.sql);
         EXPECT_EQ(Names(broken), std::set<std::string>{c.rule}) << Describe(broken);
     }
 }
@@ -165,10 +170,7 @@ TEST_F(DataRulesTest, NumbersNoStreamHandsOutAreLetThrough) {
     };
     for (const char* sql : cases) {
         SCOPED_TRACE(sql);
-        conn_.Run("BEGIN");
-        conn_.Run(sql);
-        const auto broken = BrokenDataRules(conn_);
-        conn_.Run("ROLLBACK");
+        const auto broken = BrokenBy(sql);
         EXPECT_TRUE(broken.empty()) << Describe(broken);
     }
 }
@@ -192,10 +194,7 @@ TEST_F(DataRulesTest, MorePalletsKeptThanOpenAreLetThrough) {
         << "the demo rows hold no sold pallet";
     for (const char* sql : cases) {
         SCOPED_TRACE(sql);
-        conn_.Run("BEGIN");
-        conn_.Run(sql);
-        const auto broken = BrokenDataRules(conn_);
-        conn_.Run("ROLLBACK");
+        const auto broken = BrokenBy(sql);
         EXPECT_TRUE(broken.empty()) << Describe(broken);
     }
 }
