@@ -55,8 +55,8 @@ std::vector<std::string> CrossedLines(std::mt19937& random, int64_t&, bool) {
             writes::SetProduceType(Line(pallet, 1 - first), AnyType(random))};
 }
 
-// `marker`: a sale ends with the look at the pallet, as stock control's does.
-std::string PackerOrStockWrite(std::mt19937& random, int64_t& nextId, bool marker) {
+// A write drawn at random; a pallet it sells goes into `sold`.
+std::string PackerOrStockWrite(std::mt19937& random, int64_t& nextId, std::vector<int64_t>& sold) {
     const int64_t pallet = 1 + static_cast<int64_t>(random() % kPallets);
     const int64_t line = Line(1 + static_cast<int64_t>(random() % kPallets), static_cast<int>(random() % 2));
     switch (random() % 5) {
@@ -65,14 +65,21 @@ std::string PackerOrStockWrite(std::mt19937& random, int64_t& nextId, bool marke
             const int64_t id = nextId++;
             return NewLineSql(pallet, {id, id, "PMU", false});
         }
-        case 2: return writes::Sell(pallet) + (marker ? "; " + writes::Forget(pallet) : "");
+        case 2: sold.push_back(pallet); return writes::Sell(pallet);
         case 3: return writes::TakeBackSale(pallet);
         default: return writes::SetProduceType(line, AnyType(random));
     }
 }
 
+// `marker`: the transaction ends with the look at each pallet it sold, as stock control's
+// sales do.
 std::vector<std::string> PackersAndStockControl(std::mt19937& random, int64_t& nextId, bool marker) {
-    return {PackerOrStockWrite(random, nextId, marker), PackerOrStockWrite(random, nextId, marker)};
+    std::vector<int64_t> sold;
+    std::vector<std::string> statements = {PackerOrStockWrite(random, nextId, sold),
+                                           PackerOrStockWrite(random, nextId, sold)};
+    if (marker)
+        for (const int64_t pallet : sold) statements.push_back(writes::Forget(pallet));
+    return statements;
 }
 
 using Mix = std::vector<std::string> (*)(std::mt19937&, int64_t&, bool);
@@ -83,11 +90,20 @@ struct Tally {
     std::atomic<long> failed{0};
 };
 
-void Write(const TestDatabase& db, Mix mix, bool marker, unsigned seed, const std::atomic<bool>& stop, Tally& tally) {
+// The sessions connect first, then write from `go` until `stop`.
+struct Window {
+    std::atomic<int> connected{0};
+    std::atomic<bool> go{false};
+    std::atomic<bool> stop{false};
+};
+
+void Write(const TestDatabase& db, Mix mix, bool marker, unsigned seed, Window& window, Tally& tally) {
     std::mt19937 random(seed);
     int64_t nextId = 1000000L * (seed % 100 + 1);
     const ConcurrentSession session(db);
-    while (!stop) {
+    ++window.connected;
+    while (!window.go) std::this_thread::yield();
+    while (!window.stop) {
         session.Run("BEGIN");
         std::string failed;
         for (const std::string& sql : mix(random, nextId, marker))
@@ -116,12 +132,14 @@ void BM_WritersOnSharedPallets(benchmark::State& state) {
                                    {{Line(p, 0), Line(p, 0), "PMU", false}, {Line(p, 1), Line(p, 1), "PMU", false}}));
         SetOpenPalletTriggers(conn, triggers);
         Tally tally;
-        std::atomic<bool> stop{false};
+        Window run;
         std::vector<std::thread> sessions;
         for (int s = 0; s < kSessions; ++s)
-            sessions.emplace_back([&, s] { Write(db, mix, triggers, 7919u + static_cast<unsigned>(s), stop, tally); });
+            sessions.emplace_back([&, s] { Write(db, mix, triggers, 7919u + static_cast<unsigned>(s), run, tally); });
+        while (run.connected < kSessions) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        run.go = true;
         std::this_thread::sleep_for(window);
-        stop = true;
+        run.stop = true;
         for (std::thread& s : sessions) s.join();
         kept += tally.kept;
         deadlocks += tally.deadlocks;
