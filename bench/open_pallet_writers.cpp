@@ -1,11 +1,11 @@
 // What the open-pallet marker's triggers (db/49_open_pallets.sql) cost writers that share
-// pallets: eight sessions write the same ten pallets for a while, each transaction two of the
-// writes the packers and stock control send, with the triggers and without them. The figures
+// pallets: eight sessions write the same ten pallets for a while, each transaction one or two
+// of the writes the packers and stock control send, with the triggers and without them. The figures
 // are the transactions kept and the deadlocks met (each deadlock's transaction is taken back
 // and the session goes on with another), not times.
 //
-// Two mixes: "crossed lines", the sale mark of one line and then the produce of another line
-// of the same pallet (two terminals doing so at once wait for each other's rows, never in a
+// Two mixes: "crossed lines", the sale mark of one line and then the produce of the pallet's
+// other line, or that produce alone (the terminals wait for each other's rows, never in a
 // circle); and "packers and stock control", two writes drawn from the lines moved between
 // pallets, new lines, pallets sold with the look that takes them out of the marker, sales
 // taken back and produce types changed.
@@ -51,8 +51,10 @@ std::vector<std::string> CrossedLines(std::mt19937& random, int64_t&, bool) {
     const int64_t pallet = 1 + static_cast<int64_t>(random() % kPallets);
     const int first = static_cast<int>(random() % 2);
     const int64_t line = Line(pallet, first);
-    return {random() % 2 == 0 ? writes::SellLine(line) : writes::TakeBackLine(line),
-            writes::SetProduceType(Line(pallet, 1 - first), AnyType(random))};
+    const std::string produce = writes::SetProduceType(Line(pallet, 1 - first), AnyType(random));
+    // Half the transactions change the produce alone, as a packer finalising does.
+    if (random() % 2 == 0) return {produce};
+    return {random() % 2 == 0 ? writes::SellLine(line) : writes::TakeBackLine(line), produce};
 }
 
 // A write drawn at random; a pallet it sells goes into `sold`.
