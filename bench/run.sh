@@ -24,6 +24,8 @@ for n in "${names[@]}"; do
     [ $quick = 1 ] && args=(--quick)
   elif [ $quick = 1 ]; then
     args=(--benchmark_min_time=0.001)
+    # For a benchmark whose runs last a set while rather than a number of rounds.
+    export OSTREL_BENCH_QUICK=1
   fi
   "$build/bench/bench_$n" "${args[@]}" || { echo "bench_$n failed" >&2; status=1; }
   if [ "$n" = stations ] && [ -n "${OSTREL_DISK_CLUSTER:-}" ]; then

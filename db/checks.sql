@@ -239,14 +239,15 @@ HAVING count(*) > 1
  ORDER BY 1;
 
 -- check: open_pallets_kept
--- The packers' pallet lists start from tblOpenPallets: it holds exactly the packed pallets
--- that are open (empty, or holding an unsold summary of packed produce), so that no pallet a
--- list should show is missing from it and no finished one stays in it.
-SELECT coalesce(open.ItemXID, kept.ItemXID) AS pallet,
-       CASE WHEN kept.ItemXID IS NULL THEN 'open pallet not kept' ELSE 'kept pallet not open' END AS fault
-  FROM (SELECT ItemXID FROM tblItems WHERE ItemStatusStr = 'PCP' AND IsOpenPallet(ItemXID)) open
-  FULL JOIN tblOpenPallets kept ON kept.ItemXID = open.ItemXID
- WHERE open.ItemXID IS NULL OR kept.ItemXID IS NULL
+-- The packers' pallet lists start from tblOpenPallets: every packed pallet that is open (empty,
+-- or holding an unsold summary of packed produce) is in it, so that no list misses it. A row
+-- for a pallet that has closed since is let through: the lists' own filters leave it out, and
+-- it goes at the next look at closed pallets.
+SELECT i.ItemXID AS pallet, 'open pallet not kept' AS fault
+  FROM tblItems i
+ WHERE i.ItemStatusStr = 'PCP'
+   AND IsOpenPallet(i.ItemXID)
+   AND NOT EXISTS (SELECT 1 FROM tblOpenPallets kept WHERE kept.ItemXID = i.ItemXID)
  ORDER BY 1;
 
 -- check: no_transaction_left_open

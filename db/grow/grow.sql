@@ -37,7 +37,6 @@ ALTER TABLE tblItems DISABLE TRIGGER tblItems_OpenPallets_Insert;
 ALTER TABLE tblSummItems DISABLE TRIGGER tblSummItems_OpenPallets;
 ALTER TABLE tblSummProduce DISABLE TRIGGER tblSummProduce_OpenPallets_Insert;
 ALTER TABLE tblSummProduce DISABLE TRIGGER tblSummProduce_OpenPallets_Update;
-ALTER TABLE tblProduce DISABLE TRIGGER tblProduce_OpenPallets_Insert;
 
 -- The three lines the history was packed on, with the produce each packs.
 CREATE TEMP TABLE grow_line ON COMMIT DROP AS
@@ -216,11 +215,9 @@ ALTER TABLE tblItems ENABLE TRIGGER tblItems_OpenPallets_Insert;
 ALTER TABLE tblSummItems ENABLE TRIGGER tblSummItems_OpenPallets;
 ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_OpenPallets_Insert;
 ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_OpenPallets_Update;
-ALTER TABLE tblProduce ENABLE TRIGGER tblProduce_OpenPallets_Insert;
 ANALYZE tblItems, tblSummItems, tblSummProduce, tblProduce;
 INSERT INTO tblOpenPallets (ItemXID)
-SELECT ItemXID FROM tblItems WHERE ItemXID > 20000000 AND ItemStatusStr = 'PCP' AND IsOpenPallet(ItemXID)
-ON CONFLICT DO NOTHING;
+SELECT ItemXID FROM tblItems WHERE ItemXID > 20000000 AND ItemStatusStr = 'PCP' AND IsOpenPallet(ItemXID);
 
 SELECT CatchUpAutoIDs();
 COMMIT;

@@ -47,6 +47,14 @@ std::set<std::string> Names(const std::vector<BrokenRule>& broken) {
 class DataRulesTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadDemo(conn_); }
+    // The rules the statements break, run on the demo data in a transaction taken back after.
+    std::vector<BrokenRule> BrokenBy(const std::string& sql) {
+        conn_.Run("BEGIN");
+        conn_.Run(sql);
+        const auto broken = BrokenDataRules(conn_);
+        conn_.Run("ROLLBACK");
+        return broken;
+    }
     TestDatabase db_;
     PgConnection conn_{db_};
 };
@@ -124,21 +132,22 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
          "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode) VALUES (990001, 100120, '0009001'); "
          "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef) VALUES (990001, 9001, '03')"},
         // an open pallet left out of the pallet lists' starting set
-        {"open_pallets_kept", "DELETE FROM tblOpenPallets WHERE ItemXID = (SELECT min(ItemXID) FROM tblOpenPallets)"},
-        // a carton kept there as if it were an open pallet
-        {"open_pallets_kept", "INSERT INTO tblOpenPallets (ItemXID) VALUES (150211)"},
-        // a live session's carton of block 81's batch scanned with block 82
-        {"carton_in_pair_batch",
-         "INSERT INTO tblDBSessions (SessionXID, Terminated) VALUES (990002, 0); "
-         "INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, ItemXID) "
-         "VALUES (990002, '01', '82', 150211)"},
+        {"open_pallets_kept",
+         "DELETE FROM tblOpenPallets WHERE ItemXID = "
+         "(SELECT min(ItemXID) FROM tblItems WHERE ItemStatusStr = 'PCP' AND IsOpenPallet(ItemXID))"},
+        // a sold pallet, no longer kept, whose sale is taken back behind the triggers' back
+        {"open_pallets_kept",
+         "SELECT ForgetClosedPallets(); "
+         "ALTER TABLE tblSummProduce DISABLE TRIGGER USER; "
+         "UPDATE tblSummProduce SET IsSold = 0 FROM tblSummItems WHERE tblSummItems.SummaryXID = "
+         "tblSummProduce.SummaryXID AND tblSummItems.ItemXID = (SELECT min(si.ItemXID) FROM tblSummItems si "
+         "JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID "
+         "JOIN tblItems i ON i.ItemXID = si.ItemXID WHERE i.ItemStatusStr = 'PCP' AND sp.IsSold = 1 "
+         "AND p.ProductTypeStr LIKE 'PM%')"},
     };
     for (const Breach& c : cases) {
         SCOPED_TRACE(c.sql);
-        conn_.Run("BEGIN");
-        conn_.Run(c.sql);
-        const auto broken = BrokenDataRules(conn_);
-        conn_.Run("ROLLBACK");
+        const auto broken = BrokenBy(c.sql);
         EXPECT_EQ(Names(broken), std::set<std::string>{c.rule}) << Describe(broken);
     }
 }
@@ -161,10 +170,31 @@ TEST_F(DataRulesTest, NumbersNoStreamHandsOutAreLetThrough) {
     };
     for (const char* sql : cases) {
         SCOPED_TRACE(sql);
-        conn_.Run("BEGIN");
-        conn_.Run(sql);
-        const auto broken = BrokenDataRules(conn_);
-        conn_.Run("ROLLBACK");
+        const auto broken = BrokenBy(sql);
+        EXPECT_TRUE(broken.empty()) << Describe(broken);
+    }
+}
+
+// The pallet lists' starting set may hold more than the open pallets: the lists filter its
+// rows themselves, and a row outlives its pallet's close until the next look at closed pallets.
+TEST_F(DataRulesTest, MorePalletsKeptThanOpenAreLetThrough) {
+    const char* cases[] = {
+        // a carton kept as if it were a pallet
+        "INSERT INTO tblOpenPallets (ItemXID) VALUES (150211)",
+        // every sold pallet kept
+        "INSERT INTO tblOpenPallets (ItemXID) SELECT ItemXID FROM tblItems "
+        "WHERE ItemStatusStr = 'PCP' AND NOT IsOpenPallet(ItemXID)",
+        // an open pallet kept twice
+        "INSERT INTO tblOpenPallets (ItemXID) SELECT min(ItemXID) FROM tblOpenPallets",
+        // an item not on file
+        "INSERT INTO tblOpenPallets (ItemXID) VALUES (990001)",
+    };
+    ASSERT_NE(conn_.Value("SELECT count(*) FROM tblItems WHERE ItemStatusStr = 'PCP' AND NOT IsOpenPallet(ItemXID)"),
+              "0")
+        << "the demo rows hold no sold pallet";
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        const auto broken = BrokenBy(sql);
         EXPECT_TRUE(broken.empty()) << Describe(broken);
     }
 }

@@ -19,4 +19,8 @@ bool MarkPalletSummaries(const std::string& itemXID, const std::string& flags) {
                              " AND tblSummItems.ItemXID=" + IdSql(itemXID));
 }
 
+bool ForgetPalletIfClosed(const std::string& itemXID) {
+    return gen2::ODBC_RunSQL("SELECT ForgetClosedPallet(" + IdSql(itemXID) + ")");
+}
+
 }  // namespace ostrel::stock

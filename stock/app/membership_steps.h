@@ -14,4 +14,11 @@ bool ClaimPallet(const std::string& itemXID, const std::string& holderSql);
 // Sets the flags (a SET list of tblSummProduce) on every summary of the pallet.
 bool MarkPalletSummaries(const std::string& itemXID, const std::string& flags);
 
+// Takes the pallet, sold now, out of the packers' open-pallet marker (ForgetClosedPallet in
+// db/49_open_pallets.sql), so that the marker does not grow with every pallet ever sold. The
+// last step of the transaction that sold it: the look waits for no other terminal (a pallet
+// one is working on stays, for a later look), and the transaction then writes only rows it
+// holds already, so it adds no wait that could deadlock. False only when the statement failed.
+bool ForgetPalletIfClosed(const std::string& itemXID);
+
 }  // namespace ostrel::stock

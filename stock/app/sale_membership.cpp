@@ -31,7 +31,8 @@ bool AddPalletToSale(const std::string& saleXID, const std::string& itemXID) {
                                  " WHERE ItemXID = " + item +
                                  " AND SummaryXID NOT IN (SELECT tblSummSales.SummaryXID FROM tblSummSales, "
                                  "tblSummItems " +
-                                 " WHERE SaleXID=" + sale + " AND ItemXID=" + item + ") ");
+                                 " WHERE SaleXID=" + sale + " AND ItemXID=" + item + ") ") &&
+               ForgetPalletIfClosed(itemXID);
     });
 }
 

@@ -120,7 +120,9 @@ bool WriteSend(const SendKind& kind, const std::string& id, const DateValue& sen
         return false;
     for (const SentContainer& container : containers)
         if (!WritePackTrack(kind, id, container)) return false;
-    return true;
+    // Last, as when a pallet is sold: the packers' open-pallet marker loses the closed pallets
+    // that an earlier look had to pass over (see ForgetPalletIfClosed).
+    return Run("SELECT ForgetClosedPallets()");
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ bool AddPalletToStockTransfer(const std::string& stockTransferXID, const std::st
                gen2::ODBC_RunSQL(std::string("INSERT INTO tblItemsStockTransfer (StockTransferXID, ItemXID) ") +
                                  " SELECT " + transfer + ", ItemXID " + " FROM tblItems " + " WHERE ItemXID = " + item +
                                  " AND ItemXID NOT IN (SELECT tSIT.ItemXID FROM tblItemsStockTransfer tSIT " +
-                                 " WHERE tSIT.StockTransferXID=" + transfer + " AND tSIT.ItemXID=" + item + ") ");
+                                 " WHERE tSIT.StockTransferXID=" + transfer + " AND tSIT.ItemXID=" + item + ") ") &&
+               ForgetPalletIfClosed(itemXID);
     });
 }
 

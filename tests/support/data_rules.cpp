@@ -37,6 +37,18 @@ std::vector<DataRule> ReadDataRules(const std::string& path) {
     return rules;
 }
 
+DataRule DataRuleNamed(const std::string& name) {
+    for (DataRule& rule : ReadDataRules())
+        if (rule.name == name) return rule;
+    throw std::invalid_argument("no data rule is called '" + name + "'");
+}
+
+BrokenRule Breaches(const PgConnection& db, const DataRule& rule) {
+    BrokenRule found{rule.name, {}};
+    for (const PgRow& row : db.Rows(rule.sql)) found.rows.push_back(RowText(row));
+    return found;
+}
+
 std::vector<BrokenRule> BrokenDataRules(const PgConnection& db, const std::set<std::string>& allowed) {
     const std::vector<DataRule> rules = ReadDataRules();
     for (const std::string& name : allowed) {
@@ -47,8 +59,7 @@ std::vector<BrokenRule> BrokenDataRules(const PgConnection& db, const std::set<s
     std::vector<BrokenRule> broken;
     for (const DataRule& rule : rules) {
         if (allowed.contains(rule.name)) continue;
-        BrokenRule found{rule.name, {}};
-        for (const PgRow& row : db.Rows(rule.sql)) found.rows.push_back(RowText(row));
+        BrokenRule found = Breaches(db, rule);
         if (!found.rows.empty()) broken.push_back(std::move(found));
     }
     return broken;

@@ -25,6 +25,13 @@ struct BrokenRule {
 // The rules of a checks file in the format of db/checks.sql; the checkout's own by default.
 std::vector<DataRule> ReadDataRules(const std::string& path = SourceDir() + "/db/checks.sql");
 
+// The rule of that name; throws std::invalid_argument when there is none.
+DataRule DataRuleNamed(const std::string& name);
+
+// The rows breaking one rule (none when it holds): for a test that checks one rule again and
+// again while other sessions write, where the others (no transaction left open) cannot hold.
+BrokenRule Breaches(const PgConnection& db, const DataRule& rule);
+
 // Runs every rule but the allowed ones; throws std::invalid_argument when an allowed name is
 // no rule, so that a misspelt allowance cannot hide a rule.
 std::vector<BrokenRule> BrokenDataRules(const PgConnection& db, const std::set<std::string>& allowed = {});

@@ -65,6 +65,23 @@ TEST_F(Membership, AddingMarksAndLinksEverySummaryOnceAndUnconfirmsAgain) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
+// The packers' open pallets (tblOpenPallets) lose a pallet once it is sold, in the same
+// transaction, and have it again once it is taken off.
+TEST_F(Membership, ASoldPalletLeavesThePackersOpenPalletsUntilTakenOff) {
+    const std::string kept = "SELECT count(*) FROM tblOpenPallets WHERE ItemXID = 7580";
+    ASSERT_EQ(Column("SELECT IsOpenPallet(7580)"), Texts{"t"});
+    ASSERT_EQ(Count(kept), 1);
+    EXPECT_TRUE(AddPalletToSale("135801", "7580"));
+    EXPECT_EQ(Count(kept), 0);
+    EXPECT_TRUE(RemovePalletFromSale("135801", "7580"));
+    EXPECT_EQ(Count(kept), 1);
+    EXPECT_TRUE(AddPalletToStockTransfer("135851", "7580"));
+    EXPECT_EQ(Count(kept), 0);
+    EXPECT_TRUE(RemovePalletFromStockTransfer("135851", "7580"));
+    EXPECT_EQ(Count(kept), 1);
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
 TEST_F(Membership, AnAdditionWhoseLinkIsRefusedLeavesNoSummaryMarked) {
     Refuse("tblSummSales");
     EXPECT_FALSE(AddPalletToSale("135801", "7575"));

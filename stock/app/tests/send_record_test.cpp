@@ -89,6 +89,18 @@ TEST_F(SendRecordTest, FreightIsANumberOrNull) {
     for (const Case& c : cases) EXPECT_EQ(FreightSql(c.typed), c.sql) << c.typed;
 }
 
+// The packers' open pallets (tblOpenPallets) lose every pallet that has closed, as the demo's
+// sold pallets, which they held since they were packed.
+TEST_F(SendRecordTest, TheSendTakesClosedPalletsOutOfThePackersOpenPallets) {
+    const std::string closed = "SELECT count(*) FROM tblOpenPallets WHERE NOT IsOpenPallet(ItemXID)";
+    const std::string open = "SELECT count(*) FROM tblOpenPallets";
+    ASSERT_NE(Column(closed), Texts{"0"});
+    const Texts openBefore = Column("SELECT count(DISTINCT ItemXID) FROM tblOpenPallets WHERE IsOpenPallet(ItemXID)");
+    ASSERT_TRUE(SendRecord(kSendConsignment, kSale, DateValue::FromParts(2026, 12, 20), "4.5", Containers(2, -1)));
+    EXPECT_EQ(Column(closed), Texts{"0"});
+    EXPECT_EQ(Column(open), openBefore);
+}
+
 // A statement of the send that the database refuses, wherever it comes: the record stays
 // unsent and nothing of the send stays, the identifiers drawn for it included.
 TEST_F(SendRecordTest, WhenAStatementFailsNothingOfTheSendStays) {
@@ -105,6 +117,7 @@ TEST_F(SendRecordTest, WhenAStatementFailsNothingOfTheSendStays) {
         {"BEFORE INSERT", "tblCosts"},         // a charge procedure, inside the cost recalculation
         {"BEFORE DELETE", "tblPackTrack"},     // the earlier container rows
         {"BEFORE INSERT", "tblPackTrack"},     // a container row
+        {"BEFORE DELETE", "tblOpenPallets"},   // the closed pallets taken out of the packers' open ones
     };
     const std::string counters =
         "SELECT LastID FROM tblAutoIDMeta WHERE TableName IN ('tblPackTrack', 'tblCosts') ORDER BY TableName";
