@@ -343,9 +343,13 @@ bool clsBatch::ValidateBatch() {
         WaitForAnyKeyPress();
         valid = false;
     };
+    const DbFailureWatch watch;
     const Variant units = ReturnRec("SELECT _TotalUnitCount FROM tblBatches WHERE BatchXID=" + id);
-    if (SingleOrZero(units) == 0) refuse("contains no raw product");
     const Variant packs = ReturnRec("SELECT sum(PackCount) FROM tblProduce WHERE BatchXID=" + id);
+    // Counts that could not be read refuse the finalise after the reader's error box, without
+    // a reason that they would not show.
+    if (watch.SawFailure()) return false;
+    if (SingleOrZero(units) == 0) refuse("contains no raw product");
     if (SingleOrZero(packs) == 0) refuse("no packed product");
     return valid;
 }
