@@ -187,7 +187,10 @@ bool clsBatch::LoadBatchFromRecordset(const RecordSet& rsBatch) {
 
 bool clsBatch::SaveBatch() {
     return Trapped("SaveBatch()", false, [&] {
+        // Totals and lists that could not be read would be written as 0 and empty.
+        const DbFailureWatch watch;
         UpdateDenormalisedColumnValues();
+        watch.StopOnFailure();
         WriteRecord("UPDATE tblBatches SET ProduceTypeID = " + sql::Number(ProduceTypeID) +
                     ", VarietyID = " + sql::Number(VarietyID) + ", BlockLocationID = " + sql::Number(BlockLocationID) +
                     ", BlockNum = " + sql::Text(BlockNumber) + ", GrowerEntityID = " + sql::Number(GrowerEntityID) +
@@ -343,9 +346,13 @@ bool clsBatch::ValidateBatch() {
         WaitForAnyKeyPress();
         valid = false;
     };
+    const DbFailureWatch watch;
     const Variant units = ReturnRec("SELECT _TotalUnitCount FROM tblBatches WHERE BatchXID=" + id);
-    if (SingleOrZero(units) == 0) refuse("contains no raw product");
     const Variant packs = ReturnRec("SELECT sum(PackCount) FROM tblProduce WHERE BatchXID=" + id);
+    // Counts that could not be read refuse the finalise after the reader's error box, without
+    // a reason that they would not show.
+    if (watch.SawFailure()) return false;
+    if (SingleOrZero(units) == 0) refuse("contains no raw product");
     if (SingleOrZero(packs) == 0) refuse("no packed product");
     return valid;
 }
@@ -403,7 +410,11 @@ std::string clsBatch::BinRefList(bool WithWeights) {
 bool clsBatch::CreateLinkToReceival(clsRawReceival& objReceival) {
     const std::string id = sql::Number(Variant(BatchID));
     const std::string receival = SqlID(objReceival.ReceivalID);
-    if (objReceival.HasRawProduct()) {
+    const DbFailureWatch watch;
+    const bool hasRawProduct = objReceival.HasRawProduct();
+    // A receival whose bins could not be looked up gets no place-holder link in their stead.
+    if (watch.SawFailure()) return false;
+    if (hasRawProduct) {
         const bool linked = ODBC_RunSQL("INSERT INTO tblSummBatch (BatchXID, SummaryXID)  SELECT " + id +
                                         ", SummaryXID FROM tblSummReceivals  WHERE ReceivalXID=" + receival +
                                         " AND NOT EXISTS (SELECT 1 FROM tblSummBatch tSB "

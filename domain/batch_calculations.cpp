@@ -9,6 +9,7 @@
 #include "domain/batch.h"
 #include "domain/batch_calculations.h"
 #include "domain/record_writes.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -178,10 +179,11 @@ bool clsBatch::CreateEmptyBatchCalcRec() {
                                                                "DisplayQtyEstInput",
                                                                one});
         if (insert.empty()) throw AppError(kErrInternal, "The calculation row could not be built");
-        // Only for a batch that was written.
-        const Variant batch =
-            ReturnRec("SELECT BatchXID FROM tblBatches WHERE BatchXID=" + sql::Number(Variant(BatchID)));
-        if (batch.IsEmpty()) throw AppError(kErrConnection, "The batch of the calculation row could not be read");
+        // Only for a batch that was written; a batch that could not be looked up is not
+        // taken for one that was not, nor the row for written.
+        const std::string sql = "SELECT BatchXID FROM tblBatches WHERE BatchXID=" + sql::Number(Variant(BatchID));
+        const Variant batch = ReturnRec(sql);
+        if (batch.IsEmpty()) throw DbError(kErrInternal, "The batch could not be looked up", "", sql, true);
         if (!batch.IsNull()) WriteRecord(insert);
         return true;
     });
@@ -189,6 +191,9 @@ bool clsBatch::CreateEmptyBatchCalcRec() {
 
 bool clsBatch::FinaliseBatchCalculations() {
     return Trapped("FinaliseBatchCalculations()", false, [&] {
+        // A figure, list or receival kind that could not be read would be written as empty or
+        // as none (charges for a bought batch among them): nothing is written then.
+        const DbFailureWatch watch;
         const std::string id = sql::Number(Variant(BatchID));
         RecordSet batch;
         batch.Open("SELECT * FROM tblBatches WHERE BatchXID=" + id, ODBC_Connection());
@@ -267,6 +272,7 @@ bool clsBatch::FinaliseBatchCalculations() {
         f.CommonQtyEstInput = estInput;
         f.DisplayQtyEstInput = QuotientOr0(estInput, inFactor);
         const std::string update = BatchCalcUpdate(id, f);
+        watch.StopOnFailure();
 
         // The figures and the charges of one batch stand together.
         DbTransaction work;

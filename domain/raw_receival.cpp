@@ -7,6 +7,7 @@
 #include "domain/grower.h"
 #include "domain/number_stream.h"
 #include "domain/record_writes.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -172,8 +173,11 @@ bool clsRawReceival::LoadReceivalProduce() {
 }
 
 bool clsRawReceival::SaveReceival() {
+    // Lists that could not be read would be written as empty.
+    const DbFailureWatch watch;
     UpdateDenormalisedColumnValues();
     return Trapped("SaveReceival()", false, [&] {
+        watch.StopOnFailure();
         WriteRecord("UPDATE tblReceivals SET FromEntityID = " + sql::Number(FromEntityID) +
                     ", FromBillingLocationID = " + sql::Number(FromBillingLocationID) + ", FromPickupLocationID = " +
                     sql::Number(FromPickupLocationID) + ", ToEntityID = " + sql::Number(ToEntityID) +

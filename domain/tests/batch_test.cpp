@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,51 @@ TEST_F(Batches, AFailedCalculationLeavesTheBatchOpenAndItsRowsAsTheyWere) {
     EXPECT_EQ(Column("SELECT CommonQtyIn || '/' || (SELECT count(*) FROM tblBatchInputCharges) FROM tblBatchCalcs"),
               Texts{"1/1"});
     ASSERT_EQ(LoggedTexts().size(), 1u);
+}
+
+// A read that fails (its table or view renamed away) stops the write that rests on it: the
+// stored rows stay as they were, and no reason is made up from the read's neutral value.
+TEST_F(Batches, AFailedReadStopsTheWriteThatRestsOnIt) {
+    clsBatch b = Packed();
+    Exec("UPDATE tblReceivals SET ReceivalTransTypeStr = 'BUY'");
+    Exec(
+        "INSERT INTO tblCostPacking (CostPackingID, PackCostCalcStr, ItemCost, GSTRate, AppliesToAll) "
+        "VALUES (1, 'IW', 2, 10, 1)");
+    const std::string stored =
+        "SELECT concat_ws('|', _BatchDocketList, _TotalUnitCount, (SELECT CommonQtyIn FROM tblBatchCalcs "
+        "WHERE BatchXID = tblBatches.BatchXID), (SELECT count(*) FROM tblBatchInputCharges), "
+        "(SELECT count(*) FROM tblBatchesReceivals)) FROM tblBatches WHERE BatchXID = " +
+        b.BatchID;
+    const Texts before = Column(stored);
+    ASSERT_EQ(before, Texts{"R-0001 (2)|2|1|0|0"});
+    struct Case {
+        const char* gone;
+        std::function<bool()> write;
+    };
+    const Case cases[] = {
+        // A bought batch read as of no kind would be charged.
+        {"v_Batch_ReceivalTransTypeStr", [&] { return b.FinaliseBatchCalculations(); }},
+        {"v_BatchCalc_InputBinList", [&] { return b.FinaliseBatchCalculations(); }},
+        {"v_Batch_ReceivalBinQtys", [&] { return b.SaveBatch(); }},
+        // Bins that could not be looked up would give the receival a place-holder link.
+        {"tblSummReceivals",
+         [&] {
+             clsRawReceival r = Receival();
+             return b.CreateLinkToReceival(r);
+         }},
+    };
+    for (const Case& c : cases) {
+        Exec(std::string("ALTER TABLE ") + c.gone + " RENAME TO gone");
+        EXPECT_FALSE(c.write()) << c.gone;
+        Exec(std::string("ALTER TABLE gone RENAME TO ") + c.gone);
+        EXPECT_EQ(Column(stored), before) << c.gone;
+    }
+
+    Exec("ALTER TABLE tblProduce RENAME TO gone");
+    const size_t mark = rfterm::TranscriptLines().size();
+    EXPECT_FALSE(b.ValidateBatch());
+    Exec("ALTER TABLE gone RENAME TO tblProduce");
+    for (const std::string& line : Prints(mark)) EXPECT_EQ(line.find("Cannot finalise"), std::string::npos) << line;
 }
 
 // Entered input 800 kg, entered reject 50 kg, measured output 700 kg. Input shows in bins of

@@ -292,6 +292,25 @@ TEST_F(Receivals, SaveAndProduceLoadFailuresAreReported) {
     EXPECT_EQ(Column("SELECT CarrierEntityID FROM tblReceivals"), Texts{"1"});
 }
 
+// Lists that could not be read are not stored as empty: the receival's row stays as it was.
+TEST_F(Receivals, ASaveWhoseListsCannotBeReadWritesNothing) {
+    clsRawReceival r;
+    ASSERT_TRUE(r.CreateReceival());
+    Line(r, 10, 20, 1, "A");
+    ASSERT_TRUE(r.SaveReceival());
+    const std::string stored =
+        "SELECT concat_ws('|', _DocketBatchList, ContainedProduceList, CarrierEntityID) FROM tblReceivals";
+    const Texts before = Column(stored);
+    for (const char* view : {"v_ReceivalProduce_SummOnly", "v_Receival_BatchBinQtys"}) {
+        SCOPED_TRACE(view);
+        Exec(std::string("ALTER TABLE ") + view + " RENAME TO gone");
+        r.CarrierEntityID = 101;
+        EXPECT_FALSE(r.SaveReceival());
+        Exec(std::string("ALTER TABLE gone RENAME TO ") + view);
+        EXPECT_EQ(Column(stored), before);
+    }
+}
+
 TEST_F(Receivals, TextsWithoutProduce) {
     clsRawReceival r;
     clsBatch b = BatchOf("12", "B123");

@@ -1,5 +1,7 @@
 #include "foundation/db/failure_watch.h"
 
+#include "foundation/values/error.h"
+
 namespace ostrel {
 
 namespace {
@@ -13,5 +15,9 @@ void CountFailedStatement() { ++g_failedStatements; }
 DbFailureWatch::DbFailureWatch() : before_(g_failedStatements) {}
 
 bool DbFailureWatch::SawFailure() const { return g_failedStatements != before_; }
+
+void DbFailureWatch::StopOnFailure() const {
+    if (SawFailure()) throw DbError(kErrInternal, "A statement of the step failed", "", "", true);
+}
 
 }  // namespace ostrel

@@ -18,6 +18,10 @@ public:
     DbFailureWatch();
     // True when a statement has failed since the watch began.
     bool SawFailure() const;
+    // Ends the step when a statement has failed since the watch began: throws an error that
+    // follows the failure already reported, so that the step's trap (Trapped) ends it
+    // without a second report.
+    void StopOnFailure() const;
 
 private:
     uint64_t before_;

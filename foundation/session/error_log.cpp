@@ -97,7 +97,7 @@ void WriteErrorReport(const std::string& message, EventLogPosting posting, const
     WriteRow(message, false);
     std::vector<Variant> lines;
     if (box.leadFalse) lines.emplace_back(false);
-    lines.emplace_back("Server Error Occurred");
+    lines.emplace_back(kServerErrorOccurred);
     lines.emplace_back("(Logged to table)");
     if (box.show) {
         box.show(2, lines);

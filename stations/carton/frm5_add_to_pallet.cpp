@@ -1,4 +1,5 @@
 #include "domain/barcode.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
@@ -7,6 +8,7 @@
 #include "stations/carton/carton_screens.h"
 #include "stations/carton/line_label.h"
 #include "stations/packer/packer_generation.h"
+#include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "terminal/text/rfw_global.h"
 
@@ -20,6 +22,7 @@ struct Visit {
     clsBarcode label;
     std::string lastText;      // the last scan, or the last typed barcode in capitals
     std::string lastAccepted;  // empty until a label is accepted
+    std::string detailsShown;  // the label whose details the screen shows
     std::string message;       // row 9
     std::string typedStatus;   // of the last typed barcode
     bool stay = true;
@@ -52,23 +55,30 @@ bool IsCountable(clsBarcode& label, const std::string& text) {
            !label.GetPartValue("BatchNum").empty();
 }
 
-void ShowLabelDetails(const clsBarcode& label) {
+// False when the details could not be read: after the reader's error box the rows stay
+// empty, since "?" would say that the label's batch or codes are not on file.
+bool ShowLabelDetails(const clsBarcode& label) {
+    const DbFailureWatch watch;
     clsLineNumber line;
     line.SetProduceDescriptionsFromBrackmereBarcode(label);
     const std::string batchRef = FindBatchRef(label.GetPartValue("BatchNum"));
+    if (watch.SawFailure()) {
+        packer::ClearMessageArea(11);
+        return false;
+    }
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 11, "> " + line.Variety, 9);
     terminal.PrintAt(0, 12, "> " + line.GradeItem, 9);
     terminal.PrintAt(0, 13, "> " + line.BrandClass, 9);
     terminal.PrintAt(0, 14, "> Batch " + packer::nze(Variant(batchRef), Variant("?")).ToText(), 25);
+    return true;
 }
 
 void Count(Visit& v, const std::string& text) {
     AddBoxToList(text, v.boxes);
-    if (!TextEquals(text, v.lastAccepted)) {
-        ShowLabelDetails(v.label);
-        v.lastAccepted = text;
-    }
+    // Details that could not be read are read again at the label's next scan.
+    if (!TextEquals(text, v.detailsShown)) v.detailsShown = ShowLabelDetails(v.label) ? text : "";
+    v.lastAccepted = text;
 }
 
 void Scanned(Visit& v, const std::string& text) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/values/helpers.h"
@@ -50,7 +51,11 @@ void ShowOtherPallets(const std::string& entries) {
 
 bool CheckCartonsUnique(const std::string& palletXID, bool showList, const std::string& moveToPalletXID) {
     return Trapped("CheckCartonsUnique", false, [&] {
+        const DbFailureWatch watch;
         const std::string entries = OtherPalletEntries(palletXID);
+        // Cartons that could not be looked up are not taken for none: the caller refuses,
+        // after the reader's error box.
+        if (watch.SawFailure()) return false;
         if (entries.empty()) return true;
         if (!showList) return false;
         ShowOtherPallets(entries);

@@ -1,5 +1,6 @@
 #include "domain/line_number.h"
 #include "domain/packed_pallet.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/values/helpers.h"
@@ -15,9 +16,12 @@ namespace {
 
 // One report-job row; the outside report service prints it.
 void QueuePalletCard(clsPackedPallet& objPallet) {
+    const DbFailureWatch watch;
+    const int32_t site = objPallet.GetSiteID();
+    // A site that could not be read would send the card to another printer: none is queued.
+    if (watch.SawFailure()) return;
     ODBC_RunSQL("INSERT INTO tblJobsReports (RptName, ParamList, NumCopies, LocationAddressID) VALUES ('PalletCard', " +
-                q(Variant(objPallet.PalletID).ToText()) + ", " + std::to_string(1) + ", " +
-                std::to_string(objPallet.GetSiteID()) + ")");
+                q(Variant(objPallet.PalletID).ToText()) + ", " + std::to_string(1) + ", " + std::to_string(site) + ")");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "domain/number_stream.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -170,12 +171,14 @@ std::string CreateBatch(const FarmLink& link) {
     clNextStreamID ns;
     ns.SetInitialVals(stream, Variant(""));
     const std::string batchRef = ns.UpdateRefAuto(stream);
+    const DbFailureWatch watch;
     const Variant location =
         nz(ReturnRecVal("SELECT LocationID  FROM tblLocations  WHERE LocationTypeID=103  AND EntityID=" +
                         sql::Number(nz(link.growerEntityID, Variant(0))) + " ORDER BY LocationID"),
            Variant(0));
     const Variant batchXID = GetNextFullAutoID("tblBatches", "BatchXID");
-    if (batchRef.empty() || mt(batchXID)) return "";
+    // A billing place that could not be read would be written as none.
+    if (batchRef.empty() || mt(batchXID) || watch.SawFailure()) return "";
     const bool startsToday =
         TextEquals(nz(QORDefault("DefPackDateModeStr"), Variant("")).ToText(), "B", TextCompare::IgnoreCase);
     const std::string insert = MakeUpdateOrInsertFromVals("tblBatches", true, "",

@@ -1,6 +1,7 @@
 // The commit of an add-to-pallet visit: confirm, load the scanned cartons, check them, group
 // the new ones into produce lines, write the pallet in one transaction and offer its card.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/values/error.h"
@@ -23,8 +24,11 @@ void EmptySessionRows() { ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionI
 // Nothing scanned and nothing on the pallet: there is nothing to finalise or keep.
 bool NothingToWrite(const clList& boxes, const std::string& palletXID, const PackingProfile& profile) {
     if (boxes.GetTotalCount() > 0) return false;
+    const DbFailureWatch watch;
     const Variant count =
         ReturnRecVal("SELECT count(ItemXID) FROM tblItems  WHERE ParentItemXID = " + sql::Number(Variant(palletXID)));
+    // A count that could not be read says nothing of the pallet: the screen keeps its list.
+    watch.StopOnFailure();
     if (nz(count, Variant(0)).ToDouble() != 0) return false;
     if (profile.showNothingToWrite) {
         profile.showNothingToWrite();

@@ -1,3 +1,4 @@
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/values/helpers.h"
@@ -45,7 +46,12 @@ bool CheckCartonsUnique(const std::string& palletXID, bool showList) {
 bool CheckCartonsUnique(const std::string& palletXID, bool showList, const OtherPalletList& list) {
     return Trapped("CheckCartonsUnique", false, [&] {
         const std::string sql = OtherPalletQuery(palletXID, list);
-        if (mt(ReturnRec(sql))) return true;
+        const DbFailureWatch watch;
+        const bool none = mt(ReturnRec(sql));
+        // Cartons that could not be looked up are not taken for none: the caller refuses,
+        // after the reader's error box.
+        if (watch.SawFailure()) return false;
+        if (none) return true;
         if (showList) ShowOtherPallets(sql, list);
         return false;
     });

@@ -2,6 +2,7 @@
 // record but not rescanned may be removed, rescanned boxes on no pallet may be written onto
 // it; rescanned boxes on another pallet are only shown.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/session/error_box.h"
@@ -60,11 +61,16 @@ bool HeldUntilZero(int row) {
 
 // Boxes on record but not rescanned: shown (a box without a code as "?", so that it never
 // empties the whole list), then removed when confirmed. False when there
-// were some; the terminal lost ends the check (lost set).
+// were some; the terminal lost ends the check (lost set), and so does a list that could not
+// be read.
 bool NoneMissing(const std::string& pallet, const RescanProfile& profile, bool& lost) {
+    const DbFailureWatch watch;
     const std::string missing = SQLRecsToDelimStr("SELECT coalesce(tblItemsBase.OtherCode, '?')  FROM tblItemsBase " +
                                                       NotRescannedBoxes(pallet) + " ORDER BY tblItemsBase.ItemBaseXID",
                                                   "", ",", false);
+    // A list that could not be read is no proof that every box was rescanned: the check ends
+    // after the reader's error box.
+    watch.StopOnFailure();
     if (missing.empty()) return true;
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 7, "! Assigned boxes", 9);
@@ -88,13 +94,17 @@ bool NoneMissing(const std::string& pallet, const RescanProfile& profile, bool& 
 }
 
 // Rescanned boxes on no pallet: shown, then written onto the pallet when confirmed. False
-// when there were some. A box found on no pallet reads its pallet number as empty.
+// when there were some; a list that could not be read ends the check. A box found on no
+// pallet reads its pallet number as empty.
 bool NoneUnassigned(const std::string& pallet, const RescanProfile& profile) {
+    const DbFailureWatch watch;
     const std::string unassigned = SQLRecsToDelimStr(
-        "SELECT dbo.f_zeropad(CAST(CartonSerial AS bigint) ,7) || ' (' || coalesce(Ref1,'') || ')'  FROM tblTempJAZPack "
+        "SELECT dbo.f_zeropad(CAST(CartonSerial AS bigint) ,7) || ' (' || coalesce(Ref1,'') || ')'  FROM "
+        "tblTempJAZPack "
         " WHERE IsNew<>0  AND ParentItemXID IS NULL  AND tblTempJAZPack.SessionID=" +
             Session() + " ORDER BY CartonSerial",
         "", ",", false);
+    watch.StopOnFailure();
     if (unassigned.empty()) return true;
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 7, "! Unassigned boxes :", 9);
@@ -121,7 +131,10 @@ void CheckRescannedPallet(const clList& scanned, const std::string& palletXID, c
         // check stops here, and the loader has said why.
         if (!profile.loadList(scanned)) return;
         const std::string pallet = sql::Number(Variant(palletXID));
+        // The boxes on another pallet that could not be read are not shown as none.
+        const DbFailureWatch uniqueWatch;
         profile.checkUnique(palletXID, true);
+        uniqueWatch.StopOnFailure();
         bool lost = false;
         bool checkOK = NoneMissing(pallet, profile, lost);
         if (lost) return;

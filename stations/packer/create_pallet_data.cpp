@@ -125,9 +125,10 @@ bool SetOwners() {
 }
 
 int32_t FirstBatchLocation() {
-    const std::string firstBatch =
-        nz(ReturnRec("SELECT BatchXID  FROM tblTempSaleDetails" + NewLines() + " ORDER BY BEUniqueID"), Variant(1))
-            .ToText();
+    const std::string sql = "SELECT BatchXID  FROM tblTempSaleDetails" + NewLines() + " ORDER BY BEUniqueID";
+    const Variant batch = ReturnRec(sql);
+    if (batch.IsEmpty()) throw DbError(kErrInternal, "The pallet's first batch could not be read", "", sql, true);
+    const std::string firstBatch = nz(batch, Variant(1)).ToText();
     return GetBatchLocationID(firstBatch);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "domain/number_stream.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/db/transaction.h"
@@ -104,8 +105,12 @@ void CreatePallet() {
 constexpr int kNumbersInUseAtMost = 100;
 
 bool PalletHolds(const std::string& number) {
+    const DbFailureWatch watch;
     const Variant found = ReturnRecVal("SELECT ItemXID FROM tblItems  WHERE OtherCode=" + q(Variant(number)) +
                                        " AND ItemRefStreamID=" + sql::Number(JAZPalletNSID));
+    // A number that could not be looked up is not offered as free: the screen ends, and the
+    // number goes back.
+    watch.StopOnFailure();
     return !mt(found);
 }
 

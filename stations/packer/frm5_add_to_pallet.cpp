@@ -3,6 +3,7 @@
 // writing anything.
 
 #include "domain/barcode.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/values/error.h"
@@ -190,7 +191,10 @@ void Key(Visit& v, const std::string key) {
 void frm5_AddToPallet(const PackingProfile& profile) {
     Trapped("frm5_AddToPallet", [&] {
         Visit v(profile);
+        // Boxes on the pallet that could not be read would show as none: back to the menu.
+        const DbFailureWatch watch;
         LoadExisting(v);
+        watch.StopOnFailure();
         PrintScreen(profile);
         v.working.Setup(profile.listColumns);
         clRFW_Global& rfw = clRFW_Global::Instance();

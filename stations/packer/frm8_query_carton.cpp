@@ -1,4 +1,5 @@
 #include "domain/barcode.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/values/helpers.h"
@@ -40,6 +41,7 @@ std::string FirstField(const std::string& sql, const char* whenNone) {
 
 // The carton's pallet, label parts and consignment, until a key is pressed.
 void ShowCartonAnswer(rfterm::TerminalIO& terminal, const QueriedCarton& carton, const CartonQueryProfile& profile) {
+    const DbFailureWatch watch;
     const std::string bySerial = " AND tblItemAddlPackData.CartonRef = " + carton.serialLiteral;
     const std::string palletXID =
         FirstField(std::string("SELECT DISTINCT tI_Pallet.ItemXID ") + kCartonPalletJoin + bySerial, "");
@@ -58,6 +60,9 @@ void ShowCartonAnswer(rfterm::TerminalIO& terminal, const QueriedCarton& carton,
         consignment =
             nz(ReturnRec("SELECT SaleRef FROM tblSales WHERE SaleXID=" + sql::Number(Variant(saleXID))), Variant("?"))
                 .ToText();
+    // A carton that could not be looked up is not said to lie on no pallet or consignment:
+    // after the error box the screen takes the next carton.
+    if (watch.SawFailure()) return;
 
     terminal.PrintAt(0, 7, "Pallet : " + pallet, 9);
     terminal.PrintAt(0, 8, "Serial : " + carton.serial, 9);

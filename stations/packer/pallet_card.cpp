@@ -1,5 +1,6 @@
 // The pallet card: a report job for the report service, and the site it is printed at.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/values/helpers.h"
@@ -23,9 +24,13 @@ int32_t PalletOrBinSite(const std::string& itemID, const char* siteColumn) {
 int32_t GetPalletOrBinSiteID(const std::string& itemID) { return PalletOrBinSite(itemID, "LocationAddressID"); }
 
 bool QueuePalletCard(const std::string& palletXID, int32_t (*siteOf)(const std::string& itemID)) {
+    const DbFailureWatch watch;
+    const int32_t site = siteOf(palletXID);
+    // A site that could not be read would send the card to no printer: none is queued.
+    if (watch.SawFailure()) return false;
     return ODBC_RunSQL(
         "INSERT INTO tblJobsReports (RptName,ParamList,NumCopies,LocationAddressID) VALUES ('PalletCard'," +
-        q(Variant(palletXID)) + "," + sql::Number(1) + "," + sql::Number(siteOf(palletXID)) + ")");
+        q(Variant(palletXID)) + "," + sql::Number(1) + "," + sql::Number(site) + ")");
 }
 
 }  // namespace ostrel::packer

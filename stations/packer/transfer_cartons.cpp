@@ -1,6 +1,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/db/transaction.h"
+#include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -21,7 +22,13 @@ void ShowProblem() {
     terminal.PromptInput("", 1, 15, 9, "", 0, 17);
 }
 
-bool Exists(const std::string& sql) { return !mt(ReturnRec(sql)); }
+// A look-up that failed (reported) is no answer: the move stops, and the transaction open
+// around it is taken back.
+bool Exists(const std::string& sql) {
+    const Variant found = ReturnRec(sql);
+    if (found.IsEmpty()) throw DbError(kErrInternal, "A look-up of the move failed", "", sql, true);
+    return !found.IsNull();
+}
 
 // Everything of the source onto the destination, in one transaction. Both pallets are
 // locked first, so that two moves of one pallet run one after the other.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/session/owner_defaults.h"
@@ -50,6 +51,7 @@ bool EmployeePickingRefs() {
 
 int32_t LinesLocationID() {
     if (JAZFloorLocationID != kAreaFloorLocationID) return JAZFloorLocationID;
+    const DbFailureWatch watch;
     const Variant area =
         nz(ReturnRec("SELECT DISTINCT tblLocations.LocationAreaID  FROM " + std::string(GroupedView()) +
                      " v1  , tblSummBatch, tblSummLocation, tblLocations "
@@ -65,6 +67,8 @@ int32_t LinesLocationID() {
         " AND LocationAreaID = " + sql::Number(area) +
         " ORDER BY ShipToOtherEntity DESC NULLS LAST, case when LocationDesc like '%floor%' then 1 else 0 end DESC, "
         "LocationID");
+    // A place that could not be read would put the lines at place 1: the grouping stops.
+    watch.StopOnFailure();
     return nz(location, Variant(1)).ToLong();
 }
 

@@ -1,5 +1,7 @@
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/session/error_box.h"
+#include "foundation/session/error_log.h"
 #include "foundation/session/login.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
@@ -35,8 +37,15 @@ void PrintLoginHeading(rfterm::TerminalIO& terminal, const LoginTitles& titles) 
 
 void Login_Screen(bool& sessionOK, const LoginTitles& titles) {
     Trapped("Login_Screen", [&] {
+        // A switch or user that could not be read is neither "off" nor nobody: the login is
+        // refused after the reader's error box, and no password check is skipped.
+        const DbFailureWatch watch;
         const bool signIn = SignInSwitchedOn();
         const std::string user = nz(ReturnRecVal("SELECT DefJazUser FROM tblSharedGlobal"), Variant("")).ToText();
+        if (watch.SawFailure()) {
+            sessionOK = false;
+            return;
+        }
         rfterm::TonePlayer().Play("Chord.wav");
 
         rfterm::TerminalIO terminal;
@@ -59,7 +68,8 @@ void Login_Screen(bool& sessionOK, const LoginTitles& titles) {
 
         const std::string refusal = Do_Login(user, password, !signIn);
         sessionOK = refusal.empty();
-        if (!sessionOK) ShowErrorBox(4, {Variant(refusal)});
+        // A statement that failed has had the logger's box already.
+        if (!sessionOK && refusal != kServerErrorOccurred) ShowErrorBox(4, {Variant(refusal)});
     });
 }
 

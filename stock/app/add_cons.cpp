@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "domain/number_stream.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/db/transaction.h"
@@ -96,6 +97,8 @@ std::string NewID(const char* table, const char* column) {
 
 std::string WriteConsignment(int32_t toEntityID, int32_t carrierEntityID, int32_t deliverLocationID,
                              const std::string& saleRef, const DateValue& sentDate, int32_t saleRefStreamID) {
+    // Places, legs, levy and days that could not be read would be written as defaults.
+    const DbFailureWatch watch;
     const int32_t packer = stockgen::QORPackerEntityID();
     const int32_t packerBilling = FirstLocation(kBilling, packer);
     const int32_t pickup = FirstLocation(kPickup, packer);
@@ -113,6 +116,7 @@ std::string WriteConsignment(int32_t toEntityID, int32_t carrierEntityID, int32_
     const Trip trip = TripNumber(stream, tripStreamID);
     int16_t days = DaysOfLeg(tripLeg);
     if (days == 0) days = DaysOfLeg(chargeLeg);
+    if (watch.SawFailure()) return "";
     const DateValue eta = DateValue::FromSerial(sentDate.serial + days);
 
     const std::string saleXID = NewID("tblSales", "SaleXID");

@@ -1,6 +1,7 @@
 // Freight: the consignment's or transfer's own (LINE, then after the trip's costs DIST) and its
 // carrier trip's (FLAT per record carried, CONT per container type), at both calc points.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
@@ -48,12 +49,16 @@ constexpr FreightKind kTransferFreight{"vba Odds and Ends:TransferCarrierTripCha
 
 void RecordFreight(const FreightKind& kind, const std::string& id, const std::string& prefix,
                    const DateValue& sendDate) {
+    const DbFailureWatch watch;
     const std::string trip = nz(ReturnRecVal(std::string("SELECT CarrierTripXID FROM ") + kind.tripView +
                                              " WHERE ProcessXID=" + IdSql(id) + " ORDER BY CarrierTripXID"),
                                 Variant("1"))
                                  .ToText();
     if (trip == "1") return;  // no carrier trip: no freight
     const std::string costOwner = kind.costsByPriceGroup ? GetSalePriceGroupXIDFromSaleXID(id) : id;
+    // A trip or price group that could not be read would have the freight costs deleted and
+    // charged to none: they stay as they are.
+    watch.StopOnFailure();
     if (!ApplyCostLock("FREIGHT")) return;
     const std::string po = prefix + "O";
     const std::string pi = prefix + "I";

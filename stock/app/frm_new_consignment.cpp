@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "domain/number_stream.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
@@ -203,7 +204,11 @@ bool Create(NewConsState& s, clNextStreamID& stream) {
         widgets::ShowMessage(2, false, {Variant("Required Data"), Variant("Missing")});
         return false;
     }
-    if (ConsignmentHolds(s.saleRef)) {
+    const DbFailureWatch watch;
+    const bool held = ConsignmentHolds(s.saleRef);
+    // A number that could not be looked up is not taken for free: the operator stays here.
+    if (watch.SawFailure()) return false;
+    if (held) {
         widgets::ShowMessage(2, false, {Variant("Consignment"), Variant("Exists")});
         return false;
     }

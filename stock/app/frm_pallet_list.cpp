@@ -188,7 +188,11 @@ void RunPalletList(PalletListScreen& s, const RecordSide& side, const std::strin
 }
 
 bool AddToConsignment(const std::string& item, const std::string& otherCode) {
-    if (!CurrentSaleMode.empty() && !ItemIsSingleVariety(item, CurrentSaleVarietyID)) {
+    const DbFailureWatch watch;
+    const bool allowed = CurrentSaleMode.empty() || ItemIsSingleVariety(item, CurrentSaleVarietyID);
+    // Varieties that could not be read allow nothing, and refuse nothing: the error box has said why.
+    if (watch.SawFailure()) return false;
+    if (!allowed) {
         widgets::ShowMessage(2, false, {Variant("Pallet"), Variant(" not allowed in "), Variant("this repack cons")});
         return false;
     }

@@ -1,6 +1,8 @@
 // The login of the default user and the bay-notation screen that follows it, accepted or not.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
+#include "foundation/session/error_log.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/screens.h"
@@ -48,8 +50,15 @@ std::string ReadPassword() {
 }  // namespace
 
 void LoginScreen() {
+    // A switch or user that could not be read is neither "off" nor nobody: the login is
+    // refused after the reader's error box, and no password check is skipped.
+    const DbFailureWatch watch;
     const bool signIn = SignInSwitchedOn();
     const std::string user = nz(ReturnRecVal("SELECT DefJazUser FROM tblSharedGlobal"), Variant("")).ToText();
+    if (watch.SawFailure()) {
+        TermSessionOK = false;
+        return;
+    }
     rfterm::WidgetCollection& w = LoginWidgets();
     w.RemoveAll();
     w.Clear();
@@ -71,7 +80,8 @@ void LoginScreen() {
     w.Clear();
     const std::string refusal = stockgen::Do_Login(user, password, !signIn);
     TermSessionOK = refusal.empty();
-    if (!TermSessionOK) widgets::ShowErrorBox(4, {Variant(refusal)});
+    // A statement that failed has had the logger's box already.
+    if (!TermSessionOK && refusal != kServerErrorOccurred) widgets::ShowErrorBox(4, {Variant(refusal)});
 }
 
 void ShowBayNotation() {

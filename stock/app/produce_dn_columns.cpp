@@ -1,6 +1,7 @@
 // The description columns of a consignment or transfer row: which produce it holds, the same
 // with quantities, and (consignments) whether weights are still to be entered.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -37,21 +38,27 @@ void MaintainSaleProduceDNColumns(const std::string& saleXID) {
     Trapped("vba Odds and Ends:MaintainSaleProduceDNColumns", [&] {
         const std::string sale = IdSql(saleXID);
         const std::string where = " WHERE vSP.SaleXID=" + sale;
+        const DbFailureWatch watch;
         const Variant missing = gen2::ReturnRec(std::string("SELECT 1 ") + " FROM vc_SaleWeights vSW " +
                                                 " WHERE isnull(vSW.PW,0)=0 " + " AND vSW.SaleXID=" + sale);
         const bool outstanding = !missing.IsNull() && !missing.IsEmpty();
-        gen2::ODBC_RunSQL("UPDATE tblSales " + ListColumns("v_SaleProduce_SummOnly", where) +
-                          " , WeightEntryOutstanding=" + std::to_string(bool2bit(outstanding)) +
-                          " WHERE SaleXID=" + sale);
+        const std::string columns = ListColumns("v_SaleProduce_SummOnly", where);
+        // Lists or a weight check that could not be read would be stored as empty or as none
+        // outstanding: the columns stay as they were.
+        watch.StopOnFailure();
+        gen2::ODBC_RunSQL("UPDATE tblSales " + columns + " , WeightEntryOutstanding=" +
+                          std::to_string(bool2bit(outstanding)) + " WHERE SaleXID=" + sale);
     });
 }
 
 void MaintainStockTransferProduceDNColumns(const std::string& stockTransferXID) {
     Trapped("vba Odds and Ends:MaintainStockTransferProduceDNColumns", [&] {
         const std::string transfer = IdSql(stockTransferXID);
-        gen2::ODBC_RunSQL("UPDATE tblStockTransfer " +
-                          ListColumns("v_StockTransferProduce_SummOnly", " WHERE vSP.StockTransferXID=" + transfer) +
-                          " WHERE StockTransferXID=" + transfer);
+        const DbFailureWatch watch;
+        const std::string columns =
+            ListColumns("v_StockTransferProduce_SummOnly", " WHERE vSP.StockTransferXID=" + transfer);
+        watch.StopOnFailure();  // lists that could not be read are not stored as empty
+        gen2::ODBC_RunSQL("UPDATE tblStockTransfer " + columns + " WHERE StockTransferXID=" + transfer);
     });
 }
 

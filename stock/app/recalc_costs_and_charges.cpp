@@ -2,6 +2,7 @@
 // then freight) and of a sent transfer's (freight only), and the price group that a
 // consignment's costs belong to.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
@@ -73,7 +74,10 @@ std::string RecalcSaleCostsAndCharges(const std::string& saleXID, const std::str
         const Variant sentDate = SentDateOf("tblSales", "SaleXID", saleXID);
         if (mt(sentDate)) return;  // an unsent consignment is not costed
         const std::string dateLiteral = ODBC_Date(sentDate);
+        const DbFailureWatch watch;
         const std::string priceGroup = GetSalePriceGroupXIDFromSaleXID(saleXID);
+        // A price group that could not be read would have costs deleted and charged to none.
+        watch.StopOnFailure();
         DeleteStaleFprCosts();
         RecalcCostGroup("LEVY", "'LEV','CMG','CMF','CMC'", stockgen::EXEC_CalcLevyCharges,
                         std::string("SELECT vCCSL.* ") + " FROM vCostCalc_SaleLevies_POPI_SAL vCCSL " +

@@ -7,6 +7,7 @@
 
 #include "domain/batch_calculations.h"
 #include "domain/record_writes.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -69,6 +70,9 @@ std::string PackList(const std::string& view, const std::string& id) {
 
 bool clsBatch::FinaliseBatchCalculations() {
     return Trapped("FinaliseBatchCalculations()", false, [&] {
+        // A figure, list or receival kind that could not be read would be written as empty or
+        // as none (charges for a bought batch among them): nothing is written then.
+        const DbFailureWatch watch;
         const std::string id = sql::Number(Variant(BatchID));
         const RecordSet batch = FirstRow("SELECT * FROM tblBatches WHERE BatchXID=" + id);
         const RecordSet produceType =
@@ -145,6 +149,7 @@ bool clsBatch::FinaliseBatchCalculations() {
         f.CommonQtyEstInput = estInput;
         f.DisplayQtyEstInput = Quotient(estInput, inFactor);
         // Every figure is known: from here each statement stands on its own.
+        watch.StopOnFailure();
         RunOnItsOwn(BatchCalcUpdate(id, f));
         RunOnItsOwn("DELETE FROM tblBatchInputCharges WHERE BatchXID=" + id);
         if (transType != "BUY")

@@ -7,6 +7,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
+#include "foundation/values/report.h"
 #include "tests/support/db_fixture.h"
 
 namespace ostrel {
@@ -56,6 +57,26 @@ TEST_F(GenDb, AWatchSeesAFailedStatementButNotAMissingRow) {
     const DbFailureWatch watch;
     EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1)) << "connected again";
     EXPECT_FALSE(watch.SawFailure());
+}
+
+// A step that stops on a failed read ends in its trap with the reader's report alone, and
+// never reaches what would have taken the neutral value for an answer.
+TEST_F(GenDb, AStepStopsAtAFailedReadWithOneReport) {
+    bool reachedAfterRead = false;
+    const bool result = Trapped("Step", true, [&] {
+        const DbFailureWatch watch;
+        const std::string list = SQLRecsToDelimStr("SELECT x FROM nosuch", "", ",", false);
+        watch.StopOnFailure();
+        reachedAfterRead = list.empty();
+        return true;
+    });
+    EXPECT_FALSE(reachedAfterRead);
+    EXPECT_TRUE(result) << "the trap's neutral value";
+    EXPECT_EQ(LoggedTexts().size(), 1u);
+
+    const DbFailureWatch watch;
+    EXPECT_EQ(SQLRecsToDelimStr("SELECT 1 WHERE false", "", ",", false), "");
+    EXPECT_NO_THROW(watch.StopOnFailure()) << "an empty list is an answer";
 }
 
 TEST_F(GenDb, ValuesComeBackInTheKindOfTheirColumn) {

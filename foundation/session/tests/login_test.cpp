@@ -168,11 +168,26 @@ TEST_F(Login, AnUnexpectedErrorIsNeverASuccess) {
 }
 
 TEST_F(Login, AFailedReadIsNotASuccessEither) {
-    // The users table cannot be read: the empty value passes the null test and counts as 0.
+    // The users table cannot be read: the login says the server failed, not a fact about the
+    // user, with the reader's report alone.
     Exec("ALTER TABLE tblUsers RENAME TO tblUsersGone");
-    EXPECT_EQ(Do_Login(kUser, kPassword, false), "Improper Stored Password Detected !");
-    EXPECT_EQ(Do_Login(kUser, kPassword, true),
-              "User Login Invalid or Database ID not present ! Shutting down Application !");
+    EXPECT_EQ(Do_Login(kUser, kPassword, false), "Server Error Occurred");
+    EXPECT_EQ(Do_Login(kUser, kPassword, true), "Server Error Occurred");
+    EXPECT_EQ(LoggedTexts().size(), 2u);
+}
+
+// Each read of the login failing in its turn (the table renamed away): the login is refused
+// with the server's failure, never with what the read's neutral value would suggest.
+TEST_F(Login, EachFailedReadRefusesTheLoginAsAServerFailure) {
+    const char* const tables[] = {
+        "tblUsers",    "tblSharedGlobal", "tblResolvedSecurity", "tblOwnerEntityDefaults", "tblOwnerEntityDefaultsPk",
+        "tblLocations"};
+    for (const char* table : tables) {
+        Exec(std::string("ALTER TABLE ") + table + " RENAME TO gone");
+        EXPECT_EQ(Do_Login(kUser, kPassword, false), "Server Error Occurred") << table;
+        Exec(std::string("ALTER TABLE gone RENAME TO ") + table);
+    }
+    EXPECT_EQ(Do_Login(kUser, kPassword, false), "") << "the server back";
 }
 
 }  // namespace

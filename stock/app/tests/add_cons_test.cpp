@@ -118,5 +118,17 @@ TEST_F(AddConsTest, ARefusedRowLeavesNothingOfTheConsignment) {
     EXPECT_EQ(Trip(Create(135001, 135011, 135101)), Texts{"135601|135601|135011|1|135201|SW0001|135701|4.5"});
 }
 
+// A place, levy or leg that could not be read is not written as its default: nothing of the
+// consignment is written.
+TEST_F(AddConsTest, AFailedReadLeavesNothingOfTheConsignment) {
+    for (const char* table : {"tblLocations", "tblCostCarriers", "tblCostCarrierLegs"}) {
+        SCOPED_TRACE(table);
+        Exec(std::string("ALTER TABLE ") + table + " RENAME TO gone");
+        EXPECT_EQ(Create(135001, 135011, 135101), "");
+        Exec(std::string("ALTER TABLE gone RENAME TO ") + table);
+        EXPECT_EQ(NewRowCounts(), Texts{"0/0/0/0/0/1"});
+    }
+}
+
 }  // namespace
 }  // namespace ostrel::stock

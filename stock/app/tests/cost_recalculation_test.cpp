@@ -161,5 +161,22 @@ TEST_F(CostRecalculation, PriceGroupOfTheSplitOneOrZero) {
     EXPECT_TRUE(ReleaseCostLock());
 }
 
+// A price group or carrier trip that could not be read deletes no costs and charges none.
+TEST_F(CostRecalculation, AFailedReadDeletesAndChargesNothing) {
+    const Texts before = Costs();
+    Exec("ALTER TABLE tblSalePriceGroup RENAME TO gone");
+    RecalcSaleCostsAndCharges(kSale, "P");
+    Exec("ALTER TABLE gone RENAME TO tblSalePriceGroup");
+    EXPECT_EQ(Steps(), Texts{});
+    EXPECT_EQ(Costs(), before);
+
+    Exec("ALTER TABLE v_CarrierTripsProcesses_SAL RENAME TO gone");
+    RecalcSaleCostsAndCharges(kSale, "P");
+    Exec("ALTER TABLE gone RENAME TO v_CarrierTripsProcesses_SAL");
+    const Texts steps = Steps();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "call PAK PI SAL wrote") << "freight neither deleted nor charged";
+}
+
 }  // namespace
 }  // namespace ostrel::stock

@@ -203,5 +203,24 @@ TEST_F(Membership, DescriptionColumnsFollowTheProduceHeld) {
               Texts{"498/498"});
 }
 
+// Lists or a weight check that could not be read leave the description columns as they were.
+TEST_F(Membership, DescriptionColumnsStayWhenTheirReadsFail) {
+    EXPECT_TRUE(AddPalletToSale("135801", "7580"));
+    MaintainSaleProduceDNColumns("135801");
+    MaintainStockTransferProduceDNColumns("135851");
+    const std::string columns =
+        "SELECT concat_ws('|', s.ContainedProduceList, s.ContainedProduceNumList, s.WeightEntryOutstanding, "
+        "t.ContainedProduceList) FROM tblSales s, tblStockTransfer t WHERE s.SaleXID = 135801";
+    const Texts before = Column(columns);
+    for (const char* view : {"vc_SaleWeights", "v_SaleProduce_SummOnly", "v_StockTransferProduce_SummOnly"}) {
+        SCOPED_TRACE(view);
+        Exec(std::string("ALTER TABLE ") + view + " RENAME TO gone");
+        MaintainSaleProduceDNColumns("135801");
+        MaintainStockTransferProduceDNColumns("135851");
+        Exec(std::string("ALTER TABLE gone RENAME TO ") + view);
+        EXPECT_EQ(Column(columns), before);
+    }
+}
+
 }  // namespace
 }  // namespace ostrel::stock
