@@ -44,26 +44,36 @@ std::string PalletRowInsert(const Variant& itemXID, const std::string& palletNum
                                                              Variant("Barcode"),         Variant(palletNumber)});
 }
 
+enum class Created { Yes, No, NumberInUse };
+
 // Writes the pallet under the reserved number; it becomes current only once its row is
 // written, so that no packing screen opens for a pallet that does not exist. The row and the
 // number are kept together: a row that cannot be written gives the number back, and a number
-// that cannot be kept takes the row back. Without a number there is nothing to write.
-void CreatePallet() {
+// that cannot be kept takes the row back. Without a number there is nothing to write. A
+// number that another terminal's pallet took meanwhile (a preprinted label of the stream)
+// writes nothing and keeps the reservation, for the screen to pass over.
+Created CreatePallet() {
     clNextStreamID& stream = PalletNumberStream();
-    if (CurrentPalletCode.empty()) return;
+    if (CurrentPalletCode.empty()) return Created::No;
     const Variant itemXID = GetNextFullAutoID("tblItems", "ItemXID");
     const std::string insert =
         mt(itemXID) || itemXID.ToDouble() <= 0 ? std::string() : PalletRowInsert(itemXID, CurrentPalletCode);
     DbTransaction tx;
-    if (insert.empty() || !tx.IsOpen() || !ODBC_RunSQL(insert) || !stream.commitNextStreamID()) {
+    const KeyedWrite written = insert.empty() || !tx.IsOpen() ? KeyedWrite::Failed : ODBC_RunKeyedWrite(insert);
+    if (written == KeyedWrite::KeyTaken) {
+        tx.Rollback();
+        return Created::NumberInUse;
+    }
+    if (written != KeyedWrite::Written || !stream.commitNextStreamID()) {
         tx.Rollback();
         stream.abortNextStreamID();  // each failure was reported where it happened
-        return;
+        return Created::No;
     }
-    if (!tx.Commit()) return;
+    if (!tx.Commit()) return Created::No;
     CurrentPalletXID = itemXID.ToText();
     // the fill check weighs the cartons against this pallet type
     CurrentPalletItemTypeID = JAZPalletItemTypeID;
+    return Created::Yes;
 }
 
 // Numbers passed over before the screen gives up and offers none, as many as the stream
@@ -103,6 +113,14 @@ void TakeUnusedNumber(clNextStreamID& stream, bool logNumberInUse) {
     }
 }
 
+// The screen offering the current number, as NEW shows it.
+void OfferNumber() {
+    rfterm::TerminalIO().PrintAt(0, 0, "[New Pallet]", 5);
+    NewPalletMenu().Setup("KEY,   1,       NEW,          Create " + q(Variant(CurrentPalletCode)) + "," +
+                              "KEY,   .,       CANCEL,       Cancel",
+                          0, 1, 20, 0, 0, 0, true, ",", " - ");
+}
+
 }  // namespace
 
 void frm3_NewPallet(const NewPalletProfile& profile) {
@@ -115,12 +133,8 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
         stream.SetInitialVals(JAZPalletNSID, Variant(""));
         CurrentPalletCode = stream.UpdateRefAuto(JAZPalletNSID, Variant(""));
         TakeUnusedNumber(stream, profile.logNumberInUse);
-
-        rfterm::TerminalIO().PrintAt(0, 0, "[New Pallet]", 5);
+        OfferNumber();
         clRFW_TxtButtonMenu& menu = NewPalletMenu();
-        menu.Setup("KEY,   1,       NEW,          Create " + q(Variant(CurrentPalletCode)) + "," +
-                       "KEY,   .,       CANCEL,       Cancel",
-                   0, 1, 20, 0, 0, 0, true, ",", " - ");
         clRFW_Global& rfw = clRFW_Global::Instance();
         while (RFSessionOK && !answered) {
             RFSessionOK = rfw.GetEventDetails_NoScan();
@@ -128,7 +142,13 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
             if (rfw.LastInputTypeStr != kMarkerButtonMenu) continue;
             if (TextEquals(rfw.LastInput, "NEW", TextCompare::IgnoreCase)) {
                 answered = true;
-                CreatePallet();
+                if (CreatePallet() == Created::NumberInUse) {
+                    // Another terminal's pallet took the number while it was offered: the next
+                    // one is offered instead, as NEW passes over a number that a pallet holds.
+                    answered = false;
+                    TakeUnusedNumber(stream, profile.logNumberInUse);
+                    OfferNumber();
+                }
             } else if (TextEquals(rfw.LastInput, "CANCEL", TextCompare::IgnoreCase)) {
                 answered = true;
                 CurrentPalletXID.clear();
