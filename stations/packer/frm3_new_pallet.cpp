@@ -113,6 +113,14 @@ void TakeUnusedNumber(clNextStreamID& stream, bool logNumberInUse) {
     }
 }
 
+// Gives the offered number back, unless another terminal's pallet took it meanwhile (a
+// preprinted label of the stream): the number then stays consumed, as TakeUnusedNumber leaves
+// a number that a pallet holds, so that the stream never counts it free.
+void ReleaseNumber(clNextStreamID& stream) {
+    if (!CurrentPalletCode.empty() && PalletHolds(CurrentPalletCode) && stream.commitNextStreamID()) return;
+    stream.abortNextStreamID();
+}
+
 // The screen offering the current number, as NEW shows it.
 void OfferNumber() {
     rfterm::TerminalIO().PrintAt(0, 0, "[New Pallet]", 5);
@@ -152,12 +160,12 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
             } else if (TextEquals(rfw.LastInput, "CANCEL", TextCompare::IgnoreCase)) {
                 answered = true;
                 CurrentPalletXID.clear();
-                stream.abortNextStreamID();
+                ReleaseNumber(stream);
             }
         }
     });
     // Left without an answer (the terminal lost, an error): the number goes back at once.
-    if (!answered) Trapped("frm3_NewPallet", [] { PalletNumberStream().abortNextStreamID(); });
+    if (!answered) Trapped("frm3_NewPallet", [] { ReleaseNumber(PalletNumberStream()); });
 }
 
 }  // namespace ostrel::packer

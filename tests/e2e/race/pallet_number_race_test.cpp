@@ -31,6 +31,11 @@ using testsupport::TestDatabase;
 
 const std::string kSignIn = "text pack42\n";
 
+// Menu 5, the batch BT00001 by its raw bin, the preprinted label of pallet 3 on line 01:
+// created; "2 - Choose another pallet", ". - Cancel", and the program left.
+const std::string kPackOntoPallet3 =
+    "key 5\nscan CODE_128 X101101000001\nkey x\nscan CODE_128 Z01000003\nkey 2\nkey .\nkey .\n";
+
 std::string Program(const char* setting) { return std::getenv(setting) ? std::getenv(setting) : ""; }
 
 class PalletNumberRace : public ::testing::Test {
@@ -62,11 +67,7 @@ TEST_F(PalletNumberRace, ThePackersCreateOffersTheNextNumberWhenTheIntakeTookThe
     // NEW offers P000003; Create, after the hold, finds it taken and is offered P000004, which
     // the next "1" creates; the count of the new pallet is cancelled and the program left.
     RaceTerminal packer(Program("OSTREL_CARTON"), kSignIn + "key 1\nhold\nkey 1\nkey 1\nkey .\nkey ENTER\nkey .\n");
-    // Menu 5, the batch BT00001 by its raw bin, the preprinted label of pallet 3 on line 01:
-    // created; "2 - Choose another pallet", ". - Cancel", and the program left.
-    RaceTerminal intake(Program("OSTREL_INTAKE"), kSignIn +
-                                                      "key 5\nscan CODE_128 X101101000001\nkey x\n"
-                                                      "scan CODE_128 Z01000003\nkey 2\nkey .\nkey .\n");
+    RaceTerminal intake(Program("OSTREL_INTAKE"), kSignIn + kPackOntoPallet3);
     packer.Start(db);
     ASSERT_TRUE(packer.WaitsAtHold()) << packer.Tail();
     ASSERT_TRUE(packer.Printed("1 - Create 'P000003'")) << packer.Tail();
@@ -83,6 +84,26 @@ TEST_F(PalletNumberRace, ThePackersCreateOffersTheNextNumberWhenTheIntakeTookThe
     EXPECT_TRUE(packer.Printed("[Add Boxes to P000004]")) << packer.Tail();
     EXPECT_FALSE(packer.Printed("[Add Boxes to P000003]")) << packer.Tail();
     EXPECT_EQ(watcher.Value("SELECT count(*) FROM tblCodeErrorLog"), "0") << "nothing failed";
+    ExpectSoundData();
+}
+
+// The packer's operator cancels instead: the number the intake's pallet took is not given back
+// to the stream, which would count it free to hand out again.
+TEST_F(PalletNumberRace, ThePackersCancelLeavesTheNumberThatTheIntakeTookTaken) {
+    RaceTerminal packer(Program("OSTREL_CARTON"), kSignIn + "key 1\nhold\nkey .\nkey .\n");
+    RaceTerminal intake(Program("OSTREL_INTAKE"), kSignIn + kPackOntoPallet3);
+    packer.Start(db);
+    ASSERT_TRUE(packer.WaitsAtHold()) << packer.Tail();
+    intake.Start(db);
+    EXPECT_EQ(intake.Finish(), 0) << intake.Tail();
+    packer.Release();
+    EXPECT_EQ(packer.Finish(), 0) << packer.Tail();
+
+    EXPECT_EQ(Holders("101", "'P000003'"), std::vector<std::string>{"P000003 100100"});
+    EXPECT_EQ(watcher.Value("SELECT count(*) FROM tblNumberStreamAlloc WHERE NumberStreamID = 101 AND AllocRef = "
+                            "'P000003' AND AllocDateTime IS NULL"),
+              "0")
+        << "P000003 is not free";
     ExpectSoundData();
 }
 
