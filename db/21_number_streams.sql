@@ -195,8 +195,10 @@ $$;
 --   A code that a record took without the stream handing it out (the number of a preprinted
 --   label, written in the stream's form) is committed, so that generation passes over it and
 --   nobody can type it: a code without a row, given back, or reserved more than a day ago is
---   dated '31 Dec 9999'. A younger reservation stays its record's. The free-entry stream and a
---   stream that is not on file keep no rows. Can be repeated.
+--   dated '31 Dec 9999'. A younger reservation stays its holder's: the holder's record is then
+--   refused the number (22_record_numbers.sql), and the holder keeps the code as taken and
+--   draws another. The free-entry stream and a stream that is not on file keep no rows. Can be
+--   repeated.
 CREATE FUNCTION sp_lib_MarkStreamCodeTaken(p_stream integer, p_code text)
 RETURNS void
 LANGUAGE sql

@@ -131,7 +131,8 @@ SELECT 'tblTempSumm', w.SessionID, count(*)
 -- transfer or trip names one record of its kind. Numbers are unique within their stream only:
 -- two streams may print the same number. Raw bins are left out: their numbers are the
 -- growers' own. So is the free-entry stream, which hands out nothing: its codes are typed, or
--- stand for no number at all (the trip "-" of a carrier without a trip stream).
+-- stand for no number at all (the trip "-" of a carrier without a trip stream). The unique
+-- indexes of 22_record_numbers.sql refuse what this rule finds; it looks for itself all the same.
 SELECT 'item ' || ItemStatusStr AS kind, ItemRefStreamID AS stream, OtherCode::text AS number, count(*) AS records
   FROM tblItems
  WHERE ItemStatusStr IN ('PCP', 'PCB') AND ItemRefStreamID <> 10 AND btrim(coalesce(OtherCode, '')) <> ''

@@ -57,10 +57,14 @@ int32_t clsPackedBin::GetItemTypeNumberStreamID(int32_t itemTypeID) const {
 }
 
 bool clsPackedBin::CreateBin(const clsLineNumber& objLineNumber) {
+    NumberTaken = false;
     return Trap()("CreateBin", "Create Bin", false, [&] {
         itemTypeID_ = objLineNumber.ItemTypeID;
         streamID_ = GetItemTypeNumberStreamID(itemTypeID_);
-        BinID = CreateItem(BinNumber);
+        const double itemID = CreateItem(BinNumber);
+        NumberTaken = itemID == 0;
+        if (NumberTaken) return false;
+        BinID = itemID;
         DoesExist = true;
         return true;
     });

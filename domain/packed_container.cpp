@@ -59,11 +59,16 @@ double PackedContainer::CreateItem(const std::string& number) const {
     // container that its stream numbers later never takes it.
     DbTransaction work;
     if (!work.IsOpen()) throw AppError(kErrConnection, "No transaction could be begun");
-    WriteRecord(
-        "INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, barcode, OtherCode, RecursionDepth, IsHidden, "
-        "PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, itemWeight) VALUES (" +
-        id + ", " + id + ", " + sql::Number(itemTypeID_) + ", ' ', " + sql::Text(code) + ", 2, 0, 0, " +
-        sql::Number(streamID_) + ", " + sql::Text(statusStr_) + ", " + sql::Number(GetOwnerEntityID()) + ", 0)");
+    try {
+        WriteRecord(
+            "INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, barcode, OtherCode, RecursionDepth, "
+            "IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, itemWeight) VALUES (" +
+            id + ", " + id + ", " + sql::Number(itemTypeID_) + ", ' ', " + sql::Text(code) + ", 2, 0, 0, " +
+            sql::Number(streamID_) + ", " + sql::Text(statusStr_) + ", " + sql::Number(GetOwnerEntityID()) + ", 0)");
+    } catch (const DbError& e) {
+        if (!e.KeyTaken()) throw;
+        return 0;  // another terminal's container took the number since it was looked up
+    }
     WriteRecord("SELECT sp_lib_MarkStreamCodeTaken(" + sql::Number(streamID_) + ", " + sql::Text(code) + ")");
     if (!work.Commit()) ThrowNotKept(work, "new container " + code);
     return itemID;

@@ -23,6 +23,10 @@ class PackedContainer {
 public:
     virtual ~PackedContainer() = default;
 
+    // The last create was refused because another container holds the number already (another
+    // terminal wrote it meanwhile): nothing was written, and nothing reported.
+    bool NumberTaken = false;
+
 protected:
     PackedContainer(const char* statusStr, const char* className, RecordGeneration generation)
         : statusStr_(statusStr), className_(className), generation_(generation) {}
@@ -38,8 +42,9 @@ protected:
     // The same code, but throws where FormatItemRefCode falls back.
     std::string StoredCode(const std::string& number) const;
 
-    // Writes the container's item row under a new ItemXID, returned. Throws, writing nothing,
-    // when the number is not a whole number in 32 bits.
+    // Writes the container's item row under a new ItemXID, returned; 0 when another container
+    // of the stream holds the number already (nothing written). Throws, writing nothing, when
+    // the number is not a whole number in 32 bits.
     double CreateItem(const std::string& number) const;
 
     // The container of the status (or also "PCB" when allowBin) whose stored code is the

@@ -17,8 +17,12 @@ clsPackedPallet::clsPackedPallet(RecordGeneration generation)
 }
 
 bool clsPackedPallet::CreatePallet(const clsLineNumber& /*objLineNumber*/) {
+    NumberTaken = false;
     return Trap()("CreatePallet", "Create Pallet", false, [&] {
-        PalletID = CreateItem(PalletNumber);
+        const double itemID = CreateItem(PalletNumber);
+        NumberTaken = itemID == 0;
+        if (NumberTaken) return false;
+        PalletID = itemID;
         DoesExist = true;
         return true;
     });

@@ -25,7 +25,7 @@ public:
     PackedProduceList PackedProduce;
     bool DoesExist = false;
 
-    // Writes the pallet item for PalletNumber; true when it was written.
+    // Writes the pallet item for PalletNumber; true when it was written (see NumberTaken).
     bool CreatePallet(const clsLineNumber& objLineNumber);
     // Finds the pallet by its number (as stored, or as the stream formats it; stock control:
     // as stored only); the outcome is DoesExist. The produce list is loaded in every case.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/data_rules.h"
+#include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
 
@@ -22,20 +23,10 @@ using ostrel::testsupport::Describe;
 using ostrel::testsupport::PgConnection;
 using ostrel::testsupport::TestDatabase;
 
-std::string FileText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string FileText(const std::filesystem::path& path) { return ostrel::testsupport::ReadFileText(path); }
 
-// Every demo file, in the order db/load.sh loads them.
 void LoadDemo(const PgConnection& conn) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(ostrel::testsupport::SourceDir() + "/db/demo"))
-        if (entry.path().extension() == ".sql") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) conn.Run(FileText(file));
+    for (const auto& file : ostrel::testsupport::DemoFiles()) conn.Run(FileText(file));
 }
 
 std::set<std::string> Names(const std::vector<BrokenRule>& broken) {
@@ -107,8 +98,10 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         {"work_rows_of_ended_sessions",
          "INSERT INTO tblDBSessions (SessionXID, Terminated) VALUES (990001, 1); "
          "INSERT INTO tblTempAssign (SessionID, AssignQty) VALUES (990001, 1)"},
-        // a second pallet of P000001's stream and number
+        // a second pallet of P000001's stream and number, past the index that refuses it, so
+        // that the rule is seen to look for itself
         {"number_names_one_record",
+         "DROP INDEX ux_Items_Number; "
          "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
          "SELECT 990001, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr FROM tblItems "
          "WHERE ItemXID = 100601"},

@@ -77,6 +77,14 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport = false, bool unused = fa
 // ODBC_RunSQL, telling a COMMIT whose outcome is not known (NotKnown) from one that failed.
 WorkOutcome ODBC_RunSQLOutcome(const std::string& sql, bool noReport = false, bool noLog = false);
 
+// What became of a write that a unique index guards (a record under its number).
+enum class KeyedWrite { Written, KeyTaken, Failed };
+// ODBC_RunSQL for such a write. A refusal because another record holds the key already (a
+// number that another terminal took meanwhile) is an answer for the caller, who offers or asks
+// for another number: it gives KeyTaken and is not reported. Any other failure is reported as
+// ODBC_RunSQL reports it, and gives Failed.
+KeyedWrite ODBC_RunKeyedWrite(const std::string& sql);
+
 // Runs work once no transaction is open on the shared connection: at once when none is, else
 // right after the statement that ends the open one (kept, taken back or lost alike), outside
 // any transaction. For what must follow the transaction's outcome, whoever began it: the work

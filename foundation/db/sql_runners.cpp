@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -152,8 +153,13 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool no
     return ODBC_RunSQLOutcome(sql, noReport, noLog) == WorkOutcome::Kept;
 }
 
-WorkOutcome ODBC_RunSQLOutcome(const std::string& sql, bool noReport, bool noLog) {
-    WorkOutcome outcome = WorkOutcome::Kept;
+namespace {
+
+// The statement run on the shared connection: the server state of its failure ("" when it
+// ran; a failure without one gives kErrConnection's). A failure is reported unless noReport,
+// or unless its state is the quiet one.
+std::string RunStatement(const std::string& sql, bool noReport, bool noLog, std::string_view quietState = {}) {
+    std::string failedState;
     try {
         DbConnection* connection = ODBC_Connection();
         if (!connection) throw AppError(kErrConnection, "No connection to the database");
@@ -164,15 +170,30 @@ WorkOutcome ODBC_RunSQLOutcome(const std::string& sql, bool noReport, bool noLog
         try {
             throw;
         } catch (const DbError& e) {
-            outcome = e.sqlState() == kOutcomeNotKnownState ? WorkOutcome::NotKnown : WorkOutcome::NotKept;
+            failedState = e.sqlState().empty() ? "?" : e.sqlState();
         } catch (...) {
-            outcome = WorkOutcome::NotKept;
+            failedState = "?";
         }
-        if (Reports(noReport)) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
+        if (Reports(noReport) && failedState != quietState)
+            LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
     }
-    if (outcome == WorkOutcome::Kept) LogSqlWhenSwitchedOn(sql, noLog);
+    if (failedState.empty()) LogSqlWhenSwitchedOn(sql, noLog);
     RunWorkAfterTransaction();
-    return outcome;
+    return failedState;
+}
+
+}  // namespace
+
+WorkOutcome ODBC_RunSQLOutcome(const std::string& sql, bool noReport, bool noLog) {
+    const std::string failedState = RunStatement(sql, noReport, noLog);
+    if (failedState.empty()) return WorkOutcome::Kept;
+    return failedState == kOutcomeNotKnownState ? WorkOutcome::NotKnown : WorkOutcome::NotKept;
+}
+
+KeyedWrite ODBC_RunKeyedWrite(const std::string& sql) {
+    const std::string failedState = RunStatement(sql, false, false, kKeyTakenState);
+    if (failedState.empty()) return KeyedWrite::Written;
+    return failedState == kKeyTakenState ? KeyedWrite::KeyTaken : KeyedWrite::Failed;
 }
 
 void AfterTransactionEnds(std::function<void()> work) {

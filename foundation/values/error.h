@@ -56,6 +56,9 @@ To NarrowOrOverflow(From value) {
 // has no whole-number value.
 int64_t RoundToInt64(double value);
 
+// The server state of a write that a unique index refused (unique_violation).
+inline constexpr const char* kKeyTakenState = "23505";
+
 // A failure of the database layer. Beside the number and description that reports show, it
 // keeps the server's SQLSTATE (five characters; empty when the server gave none) and the
 // statement, so that callers can tell a lost connection from a unique violation or a
@@ -75,6 +78,9 @@ public:
     const std::string& sqlState() const { return sqlState_; }
     const std::string& statement() const { return statement_; }
     bool IsConnectionLost() const { return number() == kErrConnection; }
+    // A unique index refused the write: another record holds its key already (a number that
+    // another terminal took meanwhile).
+    bool KeyTaken() const { return sqlState_ == kKeyTakenState; }
     bool FollowsFailure() const { return followsFailure_; }
 
 private:

@@ -102,6 +102,12 @@ void LinePrompt(rfterm::TerminalIO& terminal, BinScan& scan, clsPackedBin& bin, 
     scan.keepGoing = false;
 }
 
+void RefuseBin(rfterm::TerminalIO& terminal) {
+    terminal.PrintAt(0, 7, "You cannot alter", 1);
+    terminal.PrintAt(0, 8, "a finalised bin!", 1);
+    PressAnyKey(10, 17);
+}
+
 void HandleBinLabel(rfterm::TerminalIO& terminal, BinScan& scan, const std::string& number) {
     // A bin or line that could not be looked up (reported) is neither found nor new: nothing
     // is created for it, and the screen waits for a scan again.
@@ -115,18 +121,18 @@ void HandleBinLabel(rfterm::TerminalIO& terminal, BinScan& scan, const std::stri
     terminal.PrintAt(0, 4, "Bin Number:  " + number, 9);
     terminal.PrintAt(0, 5, "Line Number: " + line.LineNumber, 9);
     terminal.PrintAt(0, 6, "", 8);
-    if (bin.DoesExist && bin.IsFinalised) {
-        terminal.PrintAt(0, 7, "You cannot alter", 1);
-        terminal.PrintAt(0, 8, "a finalised bin!", 1);
-        PressAnyKey(10, 17);
-        return;
-    }
+    if (bin.DoesExist && bin.IsFinalised) return RefuseBin(terminal);
     // A line that is not on file has no produce attributes: the bin's produce would be
     // written under none, and a new bin would take no item type.
     if (!line.DoesExist) return ShowMessage(terminal, 7, "Line number not found!", 8);
     if (bin.DoesExist) return LinePrompt(terminal, scan, bin, false);
     bin.BinNumber = number;
-    if (!bin.CreateBin(line)) return;  // reported; no bin to hand over
+    if (!bin.CreateBin(line)) {
+        // Another terminal's bin took the number since the look-up: it is not this label's to
+        // alter. Any other failure was reported; there is no bin to hand over either way.
+        if (bin.NumberTaken) RefuseBin(terminal);
+        return;
+    }
     terminal.PrintAt(0, 6, "Bin has been created.", 17);
     LinePrompt(terminal, scan, bin, true);
 }

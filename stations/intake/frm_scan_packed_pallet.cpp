@@ -147,14 +147,24 @@ private:
         if (!pallet.DoesExist) {
             pallet.PalletNumber = packNumber;
             // A pallet that could not be written is no pallet to pack: the failure was shown.
-            if (pallet.CreatePallet(line)) PalletPrompt(pallet, *batch_, true);
+            if (pallet.CreatePallet(line)) {
+                PalletPrompt(pallet, *batch_, true);
+            } else if (pallet.NumberTaken) {
+                // Another terminal's pallet took the number since the look-up: its cartons
+                // are not this label's to add to.
+                RefuseCartons();
+            }
         } else if (pallet.IsFinalised) {
-            terminal_.PrintAt(0, 7, "You cannot add cartons to", kPrintRow);
-            terminal_.PrintAt(0, 8, "a finalised pallet!", kPrintRow);
-            PressAnyKey(10, kPrintRowEndUpdate);
+            RefuseCartons();
         } else {
             PalletPrompt(pallet, *batch_, false);
         }
+    }
+
+    void RefuseCartons() {
+        terminal_.PrintAt(0, 7, "You cannot add cartons to", kPrintRow);
+        terminal_.PrintAt(0, 8, "a finalised pallet!", kPrintRow);
+        PressAnyKey(10, kPrintRowEndUpdate);
     }
 
     // Without a batch any pallet on file is returned as it is, for its card.

@@ -77,27 +77,37 @@ std::string PalletRowInsert(const Variant& itemXID, const std::string& palletNum
                                                              Variant("Barcode"),         Variant(palletNumber)});
 }
 
+enum class Created { Yes, No, NumberInUse };
+
 // Writes the pallet under the reserved number; it becomes current only once its row is
 // written, so that no packing screen opens for a pallet that does not exist. The row and the
 // number are kept together: a row that cannot be written gives the number back, and a number
-// that cannot be kept takes the row back. Without a number there is nothing to write.
-void CreatePallet() {
+// that cannot be kept takes the row back. Without a number there is nothing to write. A
+// number that another terminal's pallet took meanwhile (a preprinted label of the stream)
+// writes nothing and keeps the reservation, for the screen to pass over.
+Created CreatePallet() {
     clNextStreamID& stream = PalletNumberStream();
-    if (CurrentPalletCode.empty()) return;
+    if (CurrentPalletCode.empty()) return Created::No;
     const Variant itemXID = GetNextFullAutoID("tblItems", "ItemXID");
     const std::string insert =
         mt(itemXID) || itemXID.ToDouble() <= 0 ? std::string() : PalletRowInsert(itemXID, CurrentPalletCode);
     DbTransaction tx;
-    if (insert.empty() || !tx.IsOpen() || !ODBC_RunSQL(insert) || !stream.commitNextStreamID()) {
+    const KeyedWrite written = insert.empty() || !tx.IsOpen() ? KeyedWrite::Failed : ODBC_RunKeyedWrite(insert);
+    if (written == KeyedWrite::KeyTaken) {
+        tx.Rollback();
+        return Created::NumberInUse;
+    }
+    if (written != KeyedWrite::Written || !stream.commitNextStreamID()) {
         tx.Rollback();
         stream.abortNextStreamID();  // each failure was reported where it happened
-        return;
+        return Created::No;
     }
     if (!tx.Commit()) {
         if (tx.Outcome() == WorkOutcome::NotKnown) PalletOutcomeNotKnown() = PalletNotKnown{itemXID, CurrentPalletCode};
-        return;
+        return Created::No;
     }
     BecomeCurrent(itemXID);
+    return Created::Yes;
 }
 
 // Numbers passed over before the screen gives up and offers none, as many as the stream
@@ -141,6 +151,22 @@ void TakeUnusedNumber(clNextStreamID& stream, bool logNumberInUse) {
     }
 }
 
+// Gives the offered number back, unless another terminal's pallet took it meanwhile (a
+// preprinted label of the stream): the number then stays consumed, as TakeUnusedNumber leaves
+// a number that a pallet holds, so that the stream never counts it free.
+void ReleaseNumber(clNextStreamID& stream) {
+    if (!CurrentPalletCode.empty() && PalletHolds(CurrentPalletCode) && stream.commitNextStreamID()) return;
+    stream.abortNextStreamID();
+}
+
+// The screen offering the current number, as NEW shows it.
+void OfferNumber() {
+    rfterm::TerminalIO().PrintAt(0, 0, "[New Pallet]", 5);
+    NewPalletMenu().Setup("KEY,   1,       NEW,          Create " + q(Variant(CurrentPalletCode)) + "," +
+                              "KEY,   .,       CANCEL,       Cancel",
+                          0, 1, 20, 0, 0, 0, true, ",", " - ");
+}
+
 }  // namespace
 
 void frm3_NewPallet(const NewPalletProfile& profile) {
@@ -162,11 +188,8 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
             TakeUnusedNumber(stream, profile.logNumberInUse);
         }
 
-        rfterm::TerminalIO().PrintAt(0, 0, "[New Pallet]", 5);
+        OfferNumber();
         clRFW_TxtButtonMenu& menu = NewPalletMenu();
-        menu.Setup("KEY,   1,       NEW,          Create " + q(Variant(CurrentPalletCode)) + "," +
-                       "KEY,   .,       CANCEL,       Cancel",
-                   0, 1, 20, 0, 0, 0, true, ",", " - ");
         clRFW_Global& rfw = clRFW_Global::Instance();
         while (RFSessionOK && !answered) {
             RFSessionOK = rfw.GetEventDetails_NoScan();
@@ -174,15 +197,20 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
             if (rfw.LastInputTypeStr != kMarkerButtonMenu) continue;
             if (TextEquals(rfw.LastInput, "NEW", TextCompare::IgnoreCase)) {
                 answered = true;
-                if (earlier == WorkOutcome::Kept)
+                if (earlier == WorkOutcome::Kept) {
                     BecomeCurrent(std::exchange(PalletOutcomeNotKnown(), std::nullopt)->itemXID);
-                else
-                    CreatePallet();
+                } else if (CreatePallet() == Created::NumberInUse) {
+                    // Another terminal's pallet took the number while it was offered: the next
+                    // one is offered instead, as NEW passes over a number that a pallet holds.
+                    answered = false;
+                    TakeUnusedNumber(stream, profile.logNumberInUse);
+                    OfferNumber();
+                }
             } else if (TextEquals(rfw.LastInput, "CANCEL", TextCompare::IgnoreCase)) {
                 answered = true;
                 CurrentPalletXID.clear();
                 PalletOutcomeNotKnown().reset();
-                stream.abortNextStreamID();
+                if (earlier != WorkOutcome::Kept) ReleaseNumber(stream);  // the earlier pallet's number is its own
             }
         }
     });

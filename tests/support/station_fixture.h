@@ -60,11 +60,7 @@ protected:
 
     // The demo's rows (db/demo/*.sql in name order), for tests that run on them.
     void LoadDemoRows() {
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() + "/db/demo"))
-            if (entry.path().extension() == ".sql") files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) ExecFile(file);
+        for (const auto& file : testsupport::DemoFiles()) ExecFile(file);
     }
 
     // Only the named files of db/demo, in this order: other demo rows never change what a

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -36,6 +37,14 @@ std::string ClusterDir() {
     return v != nullptr && *v != '\0' ? v : OSTREL_TEST_CLUSTER_DIR;
 }
 std::string SourceDir() { return OSTREL_SOURCE_DIR; }
+
+std::vector<std::filesystem::path> DemoFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "/db/demo"))
+        if (entry.path().extension() == ".sql") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 void RunSuperuserSql(const std::string& dbname, const std::string& sql) { PgConnection(Conninfo(dbname)).Run(sql); }
 

@@ -2,7 +2,9 @@
 // A database of a test's own, cloned from the schema template of the run's throw-away cluster
 // and dropped again when the object goes. Tests that write take one each, so no test sees
 // another's rows.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ostrel::testsupport {
 
@@ -33,5 +35,7 @@ std::string ClusterDir();
 void RunSuperuserSql(const std::string& dbname, const std::string& sql);
 // The checkout's root.
 std::string SourceDir();
+// Every demo file (db/demo/*.sql), in the name order db/load.sh loads them in.
+std::vector<std::filesystem::path> DemoFiles();
 
 }  // namespace ostrel::testsupport

@@ -199,6 +199,18 @@ TEST_F(GenDb, AFailedStatementInsideATransactionTakesBackOnlyItself) {
     EXPECT_EQ(LoggedTexts().size(), 1u);
 }
 
+// A write that another record's key refuses is the caller's answer, not a failure to report;
+// any other failure is reported as ODBC_RunSQL reports it.
+TEST_F(GenDb, AKeyedWriteTellsAKeyTakenFromAFailure) {
+    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
+    EXPECT_EQ(ODBC_RunKeyedWrite("INSERT INTO t VALUES (1)"), KeyedWrite::Written);
+    EXPECT_EQ(ODBC_RunKeyedWrite("INSERT INTO t VALUES (1)"), KeyedWrite::KeyTaken);
+    EXPECT_TRUE(LoggedTexts().empty());
+    EXPECT_EQ(ODBC_RunKeyedWrite("INSERT INTO t VALUES ('one')"), KeyedWrite::Failed);
+    EXPECT_EQ(LoggedTexts().size(), 1u);
+    EXPECT_EQ(Column("SELECT k FROM t"), (Texts{"1"}));
+}
+
 TEST_F(GenDb, ATextThatOpensItsOwnTransactionAndFailsIsRolledBack) {
     ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
     EXPECT_FALSE(ODBC_RunSQL("BEGIN; INSERT INTO t VALUES (1); INSERT INTO t VALUES (1); COMMIT"));

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/runner/program_run.h"
+#include "tests/e2e/runner/race_terminal.h"
 #include "tests/e2e/runner/transcript_view.h"
 #include "tests/support/data_rules.h"
 #include "tests/support/file_text.h"
@@ -31,78 +31,7 @@ namespace fs = std::filesystem;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
 
-// One terminal running a program through its script. A line "hold" of the script holds the
-// terminal where it stands until the test releases it.
-class Terminal {
-public:
-    Terminal(std::string program, std::string script) : program_(std::move(program)) {
-        std::string pattern = (fs::temp_directory_path() / "ostrel-race-XXXXXX").string();
-        work_ = ::mkdtemp(pattern.data());
-        fs::create_directory(work_ / "home");
-        for (size_t at = script.find("hold\n"); at != std::string::npos; at = script.find("hold\n", at + 1))
-            script.replace(at, 4, "hold " + HoldFile());
-        std::ofstream(work_ / "script") << script;
-    }
-    ~Terminal() {
-        if (thread_.joinable()) {
-            Release();
-            thread_.join();
-        }
-        fs::remove_all(work_);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-    // The file whose making releases this terminal's hold.
-    std::string HoldFile() const { return (work_ / "go").string(); }
-
-    void Start(const TestDatabase& db) {
-        thread_ = std::thread([this, conn = db.connection_string()] {
-            status_ = e2e::RunProgram(program_, {{"RFTERM_BACKEND", "script"},
-                                                 {"RFTERM_SCRIPT", (work_ / "script").string()},
-                                                 {"RFTERM_TRANSCRIPT", (work_ / "transcript").string()},
-                                                 {"OSTREL_CONNECTION", conn},
-                                                 {"OSTREL_HOME", (work_ / "home").string()}});
-        });
-    }
-    // True once the program waits at the hold (false when it ended or a minute went by).
-    bool WaitsAtHold() const {
-        const std::string line = "hold \"" + HoldFile() + "\"";
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < giveUp) {
-            for (const std::string& shown : Transcript())
-                if (shown == line) return true;
-            if (status_ != -1) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    void Release() const { std::ofstream(HoldFile()) << "go\n"; }
-    int Finish() {
-        if (thread_.joinable()) thread_.join();
-        return status_;
-    }
-    std::vector<std::string> Transcript() const { return e2e::ReadLines((work_ / "transcript").string()); }
-    // The end of the transcript, for a failure's message.
-    std::string Tail() const {
-        const std::vector<std::string> lines = Transcript();
-        std::string tail;
-        for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) tail += lines[i] + "\n";
-        return tail;
-    }
-    // Whether a print showed exactly this text.
-    bool Printed(const std::string& text) const {
-        for (const std::string& line : Transcript())
-            if (line.starts_with("print ") && line.ends_with(" \"" + text + "\"")) return true;
-        return false;
-    }
-
-private:
-    std::string program_;
-    fs::path work_;
-    std::thread thread_;
-    std::atomic<int> status_{-1};
-};
+using Terminal = e2e::RaceTerminal;
 
 // A packer and two terminals' ways to the same carton, each up to the fill question of its
 // commit; then the ways out after a kept commit and after a refused one.
