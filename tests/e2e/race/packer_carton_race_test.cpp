@@ -17,8 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/runner/program_run.h"
-#include "tests/e2e/runner/transcript_view.h"
+#include "tests/e2e/runner/race_terminal.h"
 #include "tests/support/data_rules.h"
 #include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
@@ -31,78 +30,7 @@ namespace fs = std::filesystem;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
 
-// One terminal running a program through its script. A line "hold" of the script holds the
-// terminal where it stands until the test releases it.
-class Terminal {
-public:
-    Terminal(std::string program, std::string script) : program_(std::move(program)) {
-        std::string pattern = (fs::temp_directory_path() / "ostrel-race-XXXXXX").string();
-        work_ = ::mkdtemp(pattern.data());
-        fs::create_directory(work_ / "home");
-        for (size_t at = script.find("hold\n"); at != std::string::npos; at = script.find("hold\n", at + 1))
-            script.replace(at, 4, "hold " + HoldFile());
-        std::ofstream(work_ / "script") << script;
-    }
-    ~Terminal() {
-        if (thread_.joinable()) {
-            Release();
-            thread_.join();
-        }
-        fs::remove_all(work_);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-    // The file whose making releases this terminal's hold.
-    std::string HoldFile() const { return (work_ / "go").string(); }
-
-    void Start(const TestDatabase& db) {
-        thread_ = std::thread([this, conn = db.connection_string()] {
-            status_ = e2e::RunProgram(program_, {{"RFTERM_BACKEND", "script"},
-                                                 {"RFTERM_SCRIPT", (work_ / "script").string()},
-                                                 {"RFTERM_TRANSCRIPT", (work_ / "transcript").string()},
-                                                 {"OSTREL_CONNECTION", conn},
-                                                 {"OSTREL_HOME", (work_ / "home").string()}});
-        });
-    }
-    // True once the program waits at the hold (false when it ended or a minute went by).
-    bool WaitsAtHold() const {
-        const std::string line = "hold \"" + HoldFile() + "\"";
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < giveUp) {
-            for (const std::string& shown : Transcript())
-                if (shown == line) return true;
-            if (status_ != -1) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    void Release() const { std::ofstream(HoldFile()) << "go\n"; }
-    int Finish() {
-        if (thread_.joinable()) thread_.join();
-        return status_;
-    }
-    std::vector<std::string> Transcript() const { return e2e::ReadLines((work_ / "transcript").string()); }
-    // The end of the transcript, for a failure's message.
-    std::string Tail() const {
-        const std::vector<std::string> lines = Transcript();
-        std::string tail;
-        for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) tail += lines[i] + "\n";
-        return tail;
-    }
-    // Whether a print showed exactly this text.
-    bool Printed(const std::string& text) const {
-        for (const std::string& line : Transcript())
-            if (line.starts_with("print ") && line.ends_with(" \"" + text + "\"")) return true;
-        return false;
-    }
-
-private:
-    std::string program_;
-    fs::path work_;
-    std::thread thread_;
-    std::atomic<int> status_{-1};
-};
+using Terminal = e2e::RaceTerminal;
 
 // A packer and two terminals' ways to the same carton, each up to the fill question of its
 // commit; then the ways out after a kept commit and after a refused one.
@@ -206,6 +134,9 @@ protected:
         EXPECT_TRUE(broken.empty()) << testsupport::Describe(broken);
     }
 
+    void BlinkAtTheFillQuestion(const std::string& graceSeconds, const std::string& rowsAfterStart,
+                                bool confirmedAgain);
+
     TestDatabase db;
     std::string program;
 };
@@ -258,16 +189,20 @@ TEST_P(CartonRace, TheTerminalThatWaitedLongestPacksTheCartonWithItsOwnLabel) {
 }
 
 // The first terminal waits at its fill question when its connection is lost, and another
-// terminal's program starts meanwhile: it takes the first one's session for one whose program
-// has gone and empties its work rows. The first terminal's commit must not finalise the pallet
-// without its carton: it is refused, and confirmed again it packs the carton.
-TEST_P(CartonRace, ACommitWhoseRowsWereLetGoMeanwhileIsRefusedAndTheCartonPackedOnTheNextTry) {
+// terminal's program starts meanwhile. Within the grace period the start leaves the waiting
+// session's rows alone; past it (a grace period of 0) the start takes the session for one whose
+// program has gone and empties its rows, and the commit must not finalise the pallet without
+// its carton: it is refused, and confirmed again it packs the carton. Either way the carton
+// ends on the first pallet, and the card is offered once.
+void CartonRace::BlinkAtTheFillQuestion(const std::string& graceSeconds, const std::string& rowsAfterStart,
+                                        bool confirmedAgain) {
     const PackerRace& race = GetParam();
-    const std::string again = "key 2\nkey ENTER\nkey ENTER\n";
+    const std::string again = confirmedAgain ? "key 2\nkey ENTER\nkey ENTER\n" : "";
     Terminal waiting(program, race.first + "hold\n" + "key ENTER\n" + again + race.kept);
     waiting.Start(db);
     ASSERT_TRUE(waiting.WaitsAtHold()) << waiting.Tail();
     const PgConnection watcher(db);
+    watcher.Run("UPDATE tblSharedGlobal SET LostSessionGraceSecs = " + graceSeconds);
     const std::string sessions =
         "FROM pg_stat_activity WHERE datname = current_database() AND application_name LIKE 'ostrel session %'";
     watcher.Run("SELECT pg_terminate_backend(pid) " + sessions);
@@ -276,7 +211,7 @@ TEST_P(CartonRace, ACommitWhoseRowsWereLetGoMeanwhileIsRefusedAndTheCartonPacked
     Terminal starting(program, kSignIn + "key .\n");
     starting.Start(db);
     EXPECT_EQ(starting.Finish(), 0) << starting.Tail();
-    ASSERT_EQ(watcher.Value("SELECT count(*) FROM tblTempJAZPack"), "0") << "the waiting session's rows were let go";
+    ASSERT_EQ(watcher.Value("SELECT count(*) FROM tblTempJAZPack"), rowsAfterStart);
     waiting.Release();
     EXPECT_EQ(waiting.Finish(), 0) << waiting.Tail();
 
@@ -288,6 +223,12 @@ TEST_P(CartonRace, ACommitWhoseRowsWereLetGoMeanwhileIsRefusedAndTheCartonPacked
     EXPECT_EQ(cards, 1) << "the card is offered once, for the commit that was kept\n" << waiting.Tail();
     ExpectSoundData(watcher);
 }
+
+TEST_P(CartonRace, ACommitWhoseRowsWereLetGoMeanwhileIsRefusedAndTheCartonPackedOnTheNextTry) {
+    BlinkAtTheFillQuestion("0", "0", true);
+}
+
+TEST_P(CartonRace, WithinTheGracePeriodACommitAfterABlinkIsKeptAtOnce) { BlinkAtTheFillQuestion("NULL", "1", false); }
 
 INSTANTIATE_TEST_SUITE_P(Packers, CartonRace, ::testing::ValuesIn(Races()),
                          [](const ::testing::TestParamInfo<PackerRace>& info) { return std::string(info.param.name); });

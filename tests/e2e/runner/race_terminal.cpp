@@ -1,0 +1,79 @@
+#include "tests/e2e/runner/race_terminal.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <utility>
+
+#include "tests/e2e/runner/program_run.h"
+#include "tests/e2e/runner/transcript_view.h"
+
+namespace ostrel::e2e {
+
+namespace fs = std::filesystem;
+
+RaceTerminal::RaceTerminal(std::string program, std::string script) : program_(std::move(program)) {
+    std::string pattern = (fs::temp_directory_path() / "ostrel-race-XXXXXX").string();
+    work_ = ::mkdtemp(pattern.data());
+    fs::create_directory(work_ / "home");
+    for (size_t at = script.find("hold\n"); at != std::string::npos; at = script.find("hold\n", at + 1))
+        script.replace(at, 4, "hold " + HoldFile());
+    std::ofstream(work_ / "script") << script;
+}
+
+RaceTerminal::~RaceTerminal() {
+    if (thread_.joinable()) {
+        Release();
+        thread_.join();
+    }
+    fs::remove_all(work_);
+}
+
+std::string RaceTerminal::HoldFile() const { return (work_ / "go").string(); }
+
+void RaceTerminal::Start(const testsupport::TestDatabase& db) {
+    thread_ = std::thread([this, conn = db.connection_string()] {
+        status_ = RunProgram(program_, {{"RFTERM_BACKEND", "script"},
+                                        {"RFTERM_SCRIPT", (work_ / "script").string()},
+                                        {"RFTERM_TRANSCRIPT", (work_ / "transcript").string()},
+                                        {"OSTREL_CONNECTION", conn},
+                                        {"OSTREL_HOME", (work_ / "home").string()}});
+    });
+}
+
+bool RaceTerminal::WaitsAtHold() const {
+    const std::string line = "hold \"" + HoldFile() + "\"";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        for (const std::string& shown : Transcript())
+            if (shown == line) return true;
+        if (status_ != -1) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+void RaceTerminal::Release() const { std::ofstream(HoldFile()) << "go\n"; }
+
+int RaceTerminal::Finish() {
+    if (thread_.joinable()) thread_.join();
+    return status_;
+}
+
+std::vector<std::string> RaceTerminal::Transcript() const { return ReadLines((work_ / "transcript").string()); }
+
+std::string RaceTerminal::Tail() const {
+    const std::vector<std::string> lines = Transcript();
+    std::string tail;
+    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) tail += lines[i] + "\n";
+    return tail;
+}
+
+bool RaceTerminal::Printed(const std::string& text) const {
+    for (const std::string& line : Transcript())
+        if (line.starts_with("print ") && line.ends_with(" \"" + text + "\"")) return true;
+    return false;
+}
+
+}  // namespace ostrel::e2e
