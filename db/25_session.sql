@@ -117,7 +117,7 @@ RETURNS integer
 LANGUAGE plpgsql
 AS $$
 DECLARE
-    grace constant interval := LostSessionGrace();
+    grace interval;  -- read once a session is found free: most sweeps find none
     seen_at constant timestamp := clock_timestamp()::timestamp;
     looked bigint;
     free boolean;
@@ -144,6 +144,7 @@ BEGIN
             END IF;
             CONTINUE;
         END IF;
+        grace := coalesce(grace, LostSessionGrace());
         IF mark IS NULL THEN
             -- Another sweep may have marked it meanwhile: its (earlier) mark stands.
             UPDATE tblDBSessions SET LostSince = seen_at WHERE SessionXID = looked AND LostSince IS NULL;
