@@ -31,7 +31,10 @@ CREATE TABLE tblSharedGlobal (
     JAZ_RestrictToAbsWidth smallint,
     JAZ_SetFontName citext,
     JAZ_SetFontSize smallint,
-    JAZ_ClearWidgetCollectionMode citext
+    JAZ_ClearWidgetCollectionMode citext,
+    -- how long a session's lock may stay free before its work rows count as left behind
+    -- (LostSessionGrace); NULL: two minutes
+    LostSessionGraceSecs integer
 );
 
 -- Named texts; the per-session scripts live here under their labels.
@@ -117,11 +120,13 @@ CREATE TABLE tblOwnerEntitySysDefaults (
 -- ---------------------------------------------------------------------------------------
 -- Database sessions and the code error log
 
--- One row per program run.
+-- One row per program run. LostSince: when a sweep first found the session's lock free
+-- (sp_lib_ClearLostSessionWork); NULL while its program holds it.
 CREATE TABLE tblDBSessions (
     SessionXID bigint PRIMARY KEY,
     LocalHumanIDCode citext,
-    Terminated smallint DEFAULT 0
+    Terminated smallint DEFAULT 0,
+    LostSince timestamp without time zone
 );
 
 -- One row per object that a session script created; dropped once the session is terminated.

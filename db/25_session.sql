@@ -64,48 +64,107 @@ END
 $$;
 
 -- ---------------------------------------------------------------------------------------
--- sp_lib_ClearLostSessionWork(): empties the shared work tables of every session whose
+-- A session's liveness. Every connection of a program claims its session (sp_lib_ClaimSession):
+-- it takes the session's advisory lock and keeps it while the connection lasts, so the lock is
+-- what says the program is there. A connection that goes for a moment (a network blink, its
+-- server process ended) is not a program that has gone: the session's work rows stay until a
+-- sweep (sp_lib_ClearLostSessionWork) has found the lock free for longer than the grace period,
+-- counted from the first sweep that found it so (tblDBSessions.LostSince). The program's next
+-- connection claims the session again and clears that mark. Each test is by the session's key:
+-- no read of the server's lock table or activity list, whose cost grows with the terminals.
+
+-- The grace period, one setting for every terminal (tblSharedGlobal.LostSessionGraceSecs).
+CREATE OR REPLACE FUNCTION LostSessionGrace()
+RETURNS interval
+LANGUAGE sql STABLE
+AS $$
+    SELECT make_interval(secs => greatest(coalesce(
+               (SELECT g.LostSessionGraceSecs FROM tblSharedGlobal g ORDER BY g.SharedGlobalID LIMIT 1), 120), 0))
+$$;
+
+-- The calling connection claims the session: true once it holds the session's lock (taken
+-- again on a connection that holds it already). False while another connection holds it (the
+-- program's earlier one, not yet seen gone by the server) or a sweep is looking at it: the
+-- caller tries again later. A marked session loses its mark; an unmarked one costs no write.
+CREATE OR REPLACE FUNCTION sp_lib_ClaimSession(claimed bigint)
+RETURNS boolean
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    IF NOT pg_try_advisory_lock(1634955122, (claimed % 2147483647)::integer) THEN
+        RETURN false;
+    END IF;
+    IF EXISTS (SELECT 1 FROM tblDBSessions s WHERE s.SessionXID = claimed AND s.LostSince IS NOT NULL) THEN
+        UPDATE tblDBSessions SET LostSince = NULL WHERE SessionXID = claimed;
+    END IF;
+    RETURN true;
+END
+$$;
+
+-- sp_lib_ClearLostSessionWork(caller): empties the shared work tables of every session whose
 -- program has gone without ending it (a power cut, a closed window, a killed process): a
--- session not marked terminated that no connection to this database names. A program's
--- connections carry its session's name, 'ostrel session ' and the session number (libpq's
--- application_name), from before the session's row is written and on every reconnect, so the
--- rows of a running program are never touched; nor are those of a packing session whose lock
--- a connection holds (PackSessionLive). The session rows themselves stay as they are:
--- a program whose connection is only lost for a while comes back to them. Returns the number
--- of rows removed.
-CREATE OR REPLACE FUNCTION sp_lib_ClearLostSessionWork()
+-- session not marked terminated whose lock no connection has held since a sweep first found
+-- it free, longer than the grace period ago. Only sessions that have work rows are looked at
+-- (years of sessions never ended lie on file), each by its key: a shared try of its lock,
+-- which succeeds only while no connection holds it and keeps it from being claimed until this
+-- transaction ends, so the decision stands until the rows are gone. The caller's own session
+-- (whose lock its own connection holds, which its own try would not see) is left out. Writes
+-- only on a change: a mark set or cleared, rows cleared; session rows are taken in key order,
+-- so two sweeps never wait on each other in a ring. The session rows stay: a program that
+-- comes back later finds its rows gone and says so. Returns the number of work rows removed.
+CREATE OR REPLACE FUNCTION sp_lib_ClearLostSessionWork(caller bigint DEFAULT NULL)
 RETURNS integer
 LANGUAGE plpgsql
 AS $$
 DECLARE
-    lost bigint[];
+    grace interval;  -- read once a session is found free: most sweeps find none
+    seen_at constant timestamp := clock_timestamp()::timestamp;
+    looked bigint;
+    free boolean;
+    mark timestamp;
     n integer;
     removed integer := 0;
 BEGIN
-    -- Only sessions that have work rows can lose any: years of sessions never ended lie on
-    -- file, and each would cost a look at the server's locks.
-    SELECT coalesce(array_agg(s.SessionXID), '{}') INTO lost
-      FROM tblDBSessions s
-     WHERE s.SessionXID IN (SELECT SessionID FROM tblTempJAZPack
-                            UNION SELECT SessionID FROM tblTempAssign
-                            UNION SELECT SessionID FROM tblTempSumm)
-       AND coalesce(s.Terminated, 0) = 0
-       AND NOT EXISTS (SELECT 1 FROM pg_stat_activity a
-                        WHERE a.datname = current_database()
-                          AND a.application_name = 'ostrel session ' || s.SessionXID)
-       AND NOT PackSessionLive(s.SessionXID);
-    IF cardinality(lost) = 0 THEN
-        RETURN 0;
-    END IF;
-    DELETE FROM tblTempJAZPack WHERE SessionID = ANY (lost);
-    GET DIAGNOSTICS n = ROW_COUNT;
-    removed := removed + n;
-    DELETE FROM tblTempAssign WHERE SessionID = ANY (lost);
-    GET DIAGNOSTICS n = ROW_COUNT;
-    removed := removed + n;
-    DELETE FROM tblTempSumm WHERE SessionID = ANY (lost);
-    GET DIAGNOSTICS n = ROW_COUNT;
-    RETURN removed + n;
+    FOR looked IN
+        SELECT s.SessionXID
+          FROM tblDBSessions s
+         WHERE s.SessionXID IN (SELECT SessionID FROM tblTempJAZPack
+                                UNION SELECT SessionID FROM tblTempAssign
+                                UNION SELECT SessionID FROM tblTempSumm)
+           AND coalesce(s.Terminated, 0) = 0
+           AND s.SessionXID IS DISTINCT FROM caller
+         ORDER BY s.SessionXID
+    LOOP
+        free := pg_try_advisory_xact_lock_shared(1634955122, (looked % 2147483647)::integer);
+        -- Read after the try: a claim that cleared the mark has committed by then.
+        SELECT s.LostSince INTO mark FROM tblDBSessions s WHERE s.SessionXID = looked;
+        IF NOT free THEN
+            IF mark IS NOT NULL THEN
+                UPDATE tblDBSessions SET LostSince = NULL WHERE SessionXID = looked AND LostSince IS NOT NULL;
+            END IF;
+            CONTINUE;
+        END IF;
+        grace := coalesce(grace, LostSessionGrace());
+        IF mark IS NULL THEN
+            -- Another sweep may have marked it meanwhile: its (earlier) mark stands.
+            UPDATE tblDBSessions SET LostSince = seen_at WHERE SessionXID = looked AND LostSince IS NULL;
+            SELECT s.LostSince INTO mark FROM tblDBSessions s WHERE s.SessionXID = looked;
+        END IF;
+        IF mark > seen_at - grace THEN
+            CONTINUE;
+        END IF;
+        PERFORM 1 FROM tblDBSessions WHERE SessionXID = looked FOR UPDATE;
+        DELETE FROM tblTempJAZPack WHERE SessionID = looked;
+        GET DIAGNOSTICS n = ROW_COUNT;
+        removed := removed + n;
+        DELETE FROM tblTempAssign WHERE SessionID = looked;
+        GET DIAGNOSTICS n = ROW_COUNT;
+        removed := removed + n;
+        DELETE FROM tblTempSumm WHERE SessionID = looked;
+        GET DIAGNOSTICS n = ROW_COUNT;
+        removed := removed + n;
+    END LOOP;
+    RETURN removed;
 END
 $$;
 

@@ -398,7 +398,9 @@ TEST_F(NumberStreams, ALostConnectionIsOpenedAgainForTheTakeAndTheCommit) {
         EXPECT_EQ(Rows(stream), stream == kLoose ? Texts{"B-0007:committed"} : Texts{});
         EXPECT_EQ(NextNum(stream), "8");
     }
-    EXPECT_NE(LoggedTexts(), Texts{});  // each lost connection is reported
+    // Each connection was ended while the program waited: the next statement finds it so and
+    // goes over a new one, so nothing failed and nothing is reported.
+    EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
 TEST_F(NumberStreams, ACommitThatGotNoAnswerIsNeverCountedTwice) {

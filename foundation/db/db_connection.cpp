@@ -3,6 +3,7 @@
 #include "platform/os/trim.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -96,6 +97,15 @@ DbConnection::~DbConnection() {
 
 bool DbConnection::IsBroken() const { return !conn_ || PQstatus(conn_) == CONNECTION_BAD; }
 
+void DbConnection::NoticeEndWhileIdle() {
+    if (IsBroken() || inTransaction_ || PQtransactionStatus(conn_) != PQTRANS_IDLE) return;
+    // An ended server process sends its last message and then closes: a read for each.
+    for (int reads = 0; reads < 4; ++reads) {
+        pollfd readable{PQsocket(conn_), POLLIN, 0};
+        if (::poll(&readable, 1, 0) <= 0 || PQconsumeInput(conn_) == 0) return;
+    }
+}
+
 DbConnection::Exchange DbConnection::Send(const std::string& text) const {
     Exchange exchange;
     exchange.sent = PQsendQuery(conn_, text.c_str()) == 1;
@@ -123,6 +133,12 @@ PgResult DbConnection::Exec(const std::string& sql) {
         CountFailedStatement();
         throw;
     }
+}
+
+bool DbConnection::AnswersTrue(const std::string& sql) {
+    if (IsBroken() || inTransaction_ || PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
+    const PgResult res(PQexec(conn_, sql.c_str()));
+    return !Failed(res.get()) && PQntuples(res.get()) == 1 && std::string(PQgetvalue(res.get(), 0, 0)) == "t";
 }
 
 PgResult DbConnection::ExecText(const std::string& sql) {

@@ -54,6 +54,12 @@ public:
 
     pg_conn* handle() const { return conn_; }
     bool IsBroken() const;
+    // Outside a transaction: reads, without waiting, what the server sent while the caller was
+    // idle, so that a connection the server ended meanwhile (its process terminated, the
+    // server restarted) is found broken before a statement is sent over it, and the statement
+    // goes over a new one. Inside a transaction the loss is the transaction's: its next
+    // statement meets it.
+    void NoticeEndWhileIdle();
     // From the caller's BEGIN to its COMMIT or ROLLBACK, also while the transaction is lost.
     bool InTransaction() const { return inTransaction_; }
     // The open transaction's number, counted over every connection of the process from 1;
@@ -65,6 +71,11 @@ public:
     // the open transaction can no longer commit, kErrDatabase for a statement the server
     // refused.
     PgResult Exec(const std::string& sql);
+
+    // A question of the layer's own (the session's claim, say), asked outside the caller's
+    // transaction: true when the server answered true. It is not the caller's statement: its
+    // failure counts as none, and inside a transaction it is not asked (false).
+    bool AnswersTrue(const std::string& sql);
 
     // How many texts Exec has failed so far (refused, or lost with the connection): a piece of
     // work whose steps report and go on can tell afterwards whether any step failed.

@@ -42,10 +42,20 @@ void ODBC_Disconnect();
 
 // The name every connection of the process carries on the server (libpq's application_name):
 // set on the shared connection at once when it is open, and given to every connection opened
-// later, reconnects included. The session names its program's connections so that the server
-// can tell whether that program still holds one. False when it could not be set on the open
-// connection (reported); the next connection takes it all the same. "" stops naming them.
+// later, reconnects included, so that a person looking at the server sees whose each one is.
+// False when it could not be set on the open connection (reported); the next connection takes
+// it all the same. "" stops naming them.
 bool SetConnectionName(const std::string& name);
+
+// The session that the shared connection claims (sp_lib_ClaimSession: it holds the session's
+// lock while it lasts), at once when it is open and on every connection opened later,
+// reconnects included. A claim refused (the program's earlier connection not yet seen gone by
+// the server) is tried again before each later statement outside a transaction until it holds.
+// The claim is what tells other programs that this one is there and its work rows are kept.
+// 0 stops claiming.
+void SetClaimedSession(int64_t sessionXID);
+// True while the shared connection holds the claim of the session set (false without one).
+bool HoldsSessionClaim();
 
 // The shared record set becomes the given one, or a new one when none is given.
 void Sync_Recs(std::shared_ptr<RecordSet> recordSet = nullptr);

@@ -24,6 +24,8 @@ std::unique_ptr<DbConnection> g_connection;
 std::unique_ptr<DbConnection> g_apartConnection;
 std::string g_connectionString;          // the string of start-up, kept for reconnects
 std::string g_connectionName;            // every connection's application_name, once named
+int64_t g_claimedSession = 0;            // the session the shared connection claims, once known
+bool g_claimHeld = false;                // the shared connection holds that claim
 bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
 std::shared_ptr<RecordSet> g_sharedRecordSet;
 ConnectFailureReport g_connectFailureReport = nullptr;
@@ -59,6 +61,12 @@ std::string ConninfoForNewConnection() {
 }
 
 bool SharedConnectionIsFree() { return !g_connection || !g_connection->InTransaction(); }
+
+// Between statements only: a claim is the layer's own work and never part of the caller's.
+void ClaimSessionWhenDue() {
+    if (g_claimHeld || g_claimedSession == 0 || !g_connection || g_connection->InTransaction()) return;
+    g_claimHeld = g_connection->AnswersTrue("SELECT sp_lib_ClaimSession(" + std::to_string(g_claimedSession) + ")");
+}
 
 // Once the caller's transaction has ended, nothing needs a second connection.
 void CloseApartConnectionWhenFree() {
@@ -106,11 +114,14 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
         if (!connectionString.empty()) g_connectionString = connectionString;
         // Lost: open afresh, but only outside a transaction; inside one the lost connection
         // stays, so that the transaction's later statements and its COMMIT fail.
+        if (g_connection) g_connection->NoticeEndWhileIdle();
         if (g_connection && g_connection->IsBroken() && !g_connection->InTransaction()) g_connection.reset();
         if (!g_connection) {
+            g_claimHeld = false;
             if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
             g_connection = std::make_unique<DbConnection>(ConninfoForNewConnection());
         }
+        ClaimSessionWhenDue();
         return g_connection.get();
     } catch (...) {
         g_connection.reset();
@@ -135,6 +146,15 @@ void ODBC_Disconnect() {
     g_connection.reset();
     g_apartConnection.reset();
 }
+
+void SetClaimedSession(int64_t sessionXID) {
+    if (sessionXID == g_claimedSession) return;
+    g_claimedSession = sessionXID;
+    g_claimHeld = false;
+    ClaimSessionWhenDue();
+}
+
+bool HoldsSessionClaim() { return g_claimHeld && g_connection && !g_connection->IsBroken(); }
 
 bool SetConnectionName(const std::string& name) {
     g_connectionName = name;

@@ -5,6 +5,7 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/session/error_log.h"
+#include "foundation/session/lost_session_work.h"
 #include "foundation/session/password_cipher.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
@@ -92,9 +93,10 @@ bool CreateSession(const std::string& sessionName) {
     try {
         int32_t id = GetNextAutoID("Session");
         if (id <= 0) return false;  // -1: not in the meta table; 0: the draw failed (both reported)
-        // Named before the row is there, so that a program starting meanwhile never takes this
-        // session for one whose program has gone.
+        // Claimed before the row is there, so that a program starting meanwhile never takes
+        // this session for one whose program has gone.
         SetConnectionName(SessionConnectionName(id));
+        SetClaimedSession(id);
         // A session whose row was never written has no number: nothing may be keyed by it.
         if (!ODBC_RunSQL("INSERT INTO tblDBSessions  (SessionXID, LocalHumanIDCode, Terminated)  SELECT " +
                          std::to_string(id) + ", " + q(Variant(LeftChars(sessionName, 39))) + ", 0 "))
@@ -102,7 +104,7 @@ bool CreateSession(const std::string& sessionName) {
         SessionXIDValue = id;
         // Programs killed on the way (a power cut, a closed window) never ended their sessions:
         // their work rows go now.
-        ODBC_RunSQL("SELECT sp_lib_ClearLostSessionWork()");
+        ClearLostSessionWork();
         return true;
     } catch (...) {
         // The answer is read after the failure: a number drawn before it still makes a session.

@@ -42,12 +42,11 @@ void App_Startup(const std::string& connectionString, const std::string& applica
 // Draws the session number (auto-number table "Session") and writes the session row with
 // the first 39 characters of the name. Returns false, with no row written and the session
 // number left at 0, when no valid number could be drawn or the row could not be written.
-// The program's connections carry the session's name (SessionConnectionName) from before its
-// row is written; once it is, the work rows of sessions that no connection names any more
-// (their programs went without ending them) are cleared.
+// The program's connections carry the session's name (SessionConnectionName) and claim the
+// session (SetClaimedSession) from before its row is written; once it is, the work rows of
+// sessions whose programs went without ending them are cleared (ClearLostSessionWork).
 bool CreateSession(const std::string& sessionName);
-// "ostrel session " and the number: the name on the server of a session's connections, as
-// sp_lib_ClearLostSessionWork looks for it.
+// "ostrel session " and the number: the name on the server of a session's connections.
 std::string SessionConnectionName(int32_t sessionXID);
 
 // The owner entity of the logged-in user; set by the login, 0 until then.

@@ -9,6 +9,7 @@
 #include "foundation/db/sql_literal.h"
 #include "foundation/db/transaction.h"
 #include "foundation/session/error_box.h"
+#include "foundation/session/lost_session_work.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/session/startup.h"
 #include "foundation/tables/db_tools.h"
@@ -18,6 +19,7 @@
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/packer/carton_serial.h"
+#include "stations/packer/loaded_work_rows.h"
 #include "stations/packer/packer_work.h"
 #include "terminal/text/wait_for_any_key_press.h"
 
@@ -302,6 +304,7 @@ bool ReplaceWorkRows(const clList& cartons, const std::vector<std::string>& colu
         ok = ODBC_RunSQL(ChunkInsert(cartons, columns, {first, last})) && ok;
         first = last;
     }
+    NoteLoadedWorkRows(static_cast<int64_t>(rows.size()));
     return ok;
 }
 
@@ -323,7 +326,7 @@ bool MarkWorkRowsOnPallets() {
 namespace {
 
 // Stale label data only: never that of a carton on a pallet, nor that of a carton another
-// live session holds. What is left of the serial's label data is written again from the scan.
+// session holds. What is left of the serial's label data is written again from the scan.
 bool DropStaleLabelData() {
     return ODBC_RunSQL(
         "DELETE FROM tblItemAddlPackData  USING tblTempJAZPack "
@@ -347,6 +350,8 @@ bool LeaveCartonsHeldElsewhere() {
 // then on its pallet) and two loaders of one serial take turns: the second sees the first's
 // claim. Each step runs even after one failed; a failure takes the whole claim back.
 bool ClaimWorkRowCartons() {
+    // Cartons of a program that died are held until a sweep clears its rows.
+    ClearLostSessionWorkNowAndThen();
     return RunInTransaction([] {
         if (!LockNewCartonSerials()) return false;
         bool ok = LinkWorkRowsToCartons();

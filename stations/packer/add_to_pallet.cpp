@@ -9,6 +9,7 @@
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/packer/loaded_work_rows.h"
 #include "stations/packer/packer_generation.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/write_path.h"
@@ -61,16 +62,11 @@ bool LoadedAndChecked(const clList& boxes, const std::string& palletXID, int32_t
     return profile.checkFull(palletXID, palletItemTypeID);
 }
 
-// While the operator answers the questions, the connection may be lost for a while; a program
-// starting meanwhile takes this session for one whose program has gone and empties its rows.
-// A write from rows that are no longer there would finalise the pallet without its cartons:
-// it is refused, and the screen keeps its list for the operator to confirm again.
+// A write from rows that were let go while the operator answered the questions would finalise
+// the pallet without its cartons: it is refused, and the screen keeps its list for the
+// operator to confirm again.
 void EnsureLoadedCartonsKept(const clList& boxes) {
-    if (boxes.GetTotalCount() == 0) return;
-    const Variant found =
-        ReturnRec("SELECT 1 FROM tblTempJAZPack  WHERE SessionID=" + sql::Number(GetSessionXID()) + " LIMIT 1");
-    if (found.IsEmpty()) throw DbError(kErrInternal, "The pallet's cartons could not be checked", "", "", true);
-    if (found.IsNull()) throw AppError(kErrInternal, "The pallet's loaded cartons were let go while it waited");
+    if (boxes.GetTotalCount() > 0) EnsureLoadedWorkRowsKept();
 }
 
 void OfferPalletCard(const std::string& palletXID, const PackingProfile& profile) {

@@ -10,6 +10,7 @@
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/packer/loaded_work_rows.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/rescan_move.h"
@@ -112,6 +113,7 @@ bool NoneUnassigned(const std::string& pallet, const RescanProfile& profile) {
     terminal.PrintAt(0, 9 + rows, "Conf Assign (Enter)?", 25);
     const bool assign = Confirmed(19, 9 + rows, 17);
     ClearMessageArea();
+    if (assign) EnsureLoadedWorkRowsKept();
     if (assign && profile.groupProduce() && profile.writePallet(pallet, false))
         clRFW_Global::Instance().CustomErrCode = 0;
     return false;
@@ -135,9 +137,13 @@ void CheckRescannedPallet(const clList& scanned, const std::string& palletXID, c
         const DbFailureWatch uniqueWatch;
         profile.checkUnique(palletXID, true);
         uniqueWatch.StopOnFailure();
+        // The lists read the work rows: with them let go meanwhile, every box on record would
+        // be listed as not rescanned.
+        EnsureLoadedWorkRowsKept();
         bool lost = false;
         bool checkOK = NoneMissing(pallet, profile, lost);
         if (lost) return;
+        EnsureLoadedWorkRowsKept();
         checkOK = NoneUnassigned(pallet, profile) && checkOK;
         if (checkOK) {
             rfterm::TerminalIO terminal;

@@ -43,8 +43,9 @@ bool EveryNewCartonMarked() {
 // Each new carton's serial is locked until this transaction ends, so that of two terminals
 // committing one carton the second waits for the first and then finds the carton taken, and
 // another terminal's loader keeps the label data of these cartons while they are written. A
-// carton whose item another live session holds is taken too: this session looked gone to
-// that session's loader (its connection was lost meanwhile), which took the carton over.
+// carton whose item another session holds is taken too: a sweep took this session for gone
+// (its connection lost for longer than the grace period), and that session's loader took the
+// carton over.
 bool NewCartonsStillFree() {
     if (!LockNewCartonSerials()) throw AppError(kErrInternal, "The pallet's cartons could not be locked");
     return !Exists(

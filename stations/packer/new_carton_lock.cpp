@@ -1,6 +1,5 @@
 // The one lock per carton serial that a commit writing new cartons and a loader claiming
-// them meet on, held to the end of the transaction that takes it; and the session's lock,
-// held while the connection lasts, by which other sessions see that this one is live.
+// them meet on, held to the end of the transaction that takes it.
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
@@ -14,12 +13,11 @@ namespace ostrel::packer {
 // other in a ring.
 bool LockNewCartonSerials() {
     const std::string session = sql::Number(GetSessionXID());
-    return ODBC_RunSQL("SELECT TakePackSessionLock(" + session + ")") &&
-           ODBC_RunSQL(
-               "SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
-               " FROM (SELECT DISTINCT CAST(CartonSerial AS bigint) AS CartonSerial FROM tblTempJAZPack "
-               " WHERE IsNew<>0 AND SessionID=" +
-               session + " ORDER BY CartonSerial) tS");
+    return ODBC_RunSQL(
+        "SELECT pg_advisory_xact_lock(hashtext('CartonSerial'), (CartonSerial % 2147483647)::integer) "
+        " FROM (SELECT DISTINCT CAST(CartonSerial AS bigint) AS CartonSerial FROM tblTempJAZPack "
+        " WHERE IsNew<>0 AND SessionID=" +
+        session + " ORDER BY CartonSerial) tS");
 }
 
 }  // namespace ostrel::packer

@@ -37,21 +37,21 @@ bool LinkWorkRowsToCartons();
 // The session's work rows of cartons already on a pallet: IsNew 0, the pallet and its number.
 bool MarkWorkRowsOnPallets();
 // Links the session's work rows to their cartons and pallets (the two above) and claims the
-// cartons on no pallet for the session: one whose label data another live session holds
+// cartons on no pallet for the session: one whose label data another session holds
 // (loaded and not yet written) gets no item here, so that it gets its own; the other label
 // data of the serial, stale, is dropped and written again from the scan. A carton stays the
-// session's until its commit or the session's end (v_HeldLabelData). A commit of another
-// session writing one of the serials is waited for first. True when every step ran.
+// session's until its commit, its next load, its end, or a sweep that finds its program gone
+// (v_HeldLabelData); such a sweep runs here now and then, so that a program that died frees
+// its cartons without another program's start. A commit of another session writing one of the
+// serials is waited for first. True when every step ran.
 bool ClaimWorkRowCartons();
 // The session's work rows of cartons on no pallet give up an item whose label data another
-// live session holds: that session loaded the carton first and writes it with its own label,
+// session holds: that session loaded the carton first and writes it with its own label,
 // and this session's row is left to get an item and label data of its own. True when it ran.
 bool LeaveCartonsHeldElsewhere();
 // Locks the serials of the session's new cartons until the transaction ends, waiting while
 // another transaction holds one: a commit writing them and a loader claiming them never
-// overlap. It takes the session's lock too, so that the session is live (it holds what it
-// loads) from then until its connection closes. Inside a transaction only; true when the
-// locks were taken.
+// overlap. Inside a transaction only; true when the locks were taken.
 bool LockNewCartonSerials();
 // Each of the session's work rows gets its line code's reference code (SummaryXID), of the
 // category that the owner setting names.

@@ -9,6 +9,7 @@
 #include "foundation/db/transaction.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
+#include "stations/packer/loaded_work_rows.h"
 #include "stations/packer/rescan_move.h"
 
 namespace ostrel::packer {
@@ -22,6 +23,8 @@ public:
     bool Run() {
         DbTransaction work;
         if (!work.IsOpen()) return false;
+        // Boxes "not rescanned" are those without a work row: with the rows gone, every box.
+        EnsureLoadedWorkRowsKept();
         const std::string listSql = DeletionListSql();
         Log("a: DeletionList.AddRecordSet: ", listSql);
         // A list that cannot be read stops the removal (the read throws).

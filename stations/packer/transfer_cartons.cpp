@@ -6,6 +6,7 @@
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/packer/loaded_work_rows.h"
 #include "stations/packer/packer_work.h"
 
 namespace ostrel::packer {
@@ -141,6 +142,7 @@ Moved MoveRows(const std::string& d, const MovedRows& rows, const std::string& l
     ODBC_RunSQL("DELETE FROM tblTempSumm WHERE SessionID=" + rows.session);
     DbTransaction work;
     if (!work.IsOpen()) return Moved::Failed;
+    EnsureLoadedWorkRowsKept();
     if (!StillWhereLoaded(rows, loadedOn)) return Moved::Refused;
     return LinkRowsToSummaries(rows) && MoveStatements(d, rows) && SplitProduceSharedWith(d) && work.Commit()
                ? Moved::Kept

@@ -128,11 +128,14 @@ int Run(const std::string& program, const std::string& scenario_path) {
     const TestDatabase database;
     for (const std::string& sql : scenario.sql) ostrel::testsupport::RunSuperuserSql(database.name(), sql);
 
-    // Other sessions' programs that are running: a connection named as theirs stays open.
+    // Other sessions' programs that are running: a connection named as theirs, holding their
+    // claim, stays open.
     std::vector<std::unique_ptr<PgConnection>> live;
-    for (const long long session : scenario.live_sessions)
+    for (const long long session : scenario.live_sessions) {
         live.push_back(std::make_unique<PgConnection>(database.conninfo() + " application_name='ostrel session " +
                                                       std::to_string(session) + "'"));
+        live.back()->Run("SELECT sp_lib_ClaimSession(" + std::to_string(session) + ")");
+    }
     // A scenario that loses a COMMIT's answer, or ends the connection at a statement, talks to
     // the server through the cutter.
     std::optional<CommitCutter> cutter;

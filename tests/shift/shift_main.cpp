@@ -45,7 +45,8 @@ std::string ProgramPath(Station station) {
 }
 
 // Every demo file, as ./dev db loads them; with --grown five seasons beside them; the cartons
-// on file that the precoded packers pack; the function behind the refusing trigger.
+// on file that the precoded packers pack; a short grace period for lost sessions; the
+// function behind the refusing trigger.
 void FillDatabase(const TestDatabase& db, const Options& options, const std::vector<Station>& stations) {
     const fs::path source = ostrel::testsupport::SourceDir();
     std::vector<fs::path> demo;
@@ -61,8 +62,12 @@ void FillDatabase(const TestDatabase& db, const Options& options, const std::vec
     std::string cartons;
     for (std::size_t t = 0; t < stations.size(); ++t)
         if (stations[t] == Station::Precoded) cartons += PrecodedCartonsSql(static_cast<int>(t));
+    // A killed program's run is packed again by the next run within seconds: its cartons, held
+    // by the killed session, must be free by then. Backends ended for a moment still reclaim
+    // their sessions at their next statement, well within it.
+    const std::string grace = "UPDATE tblSharedGlobal SET LostSessionGraceSecs = 3;\n";
     ostrel::testsupport::RunSuperuserSql(
-        db.name(), cartons + "SELECT CatchUpAutoIDs();\n" + RefuseWritesSql() + ";\n" + RunSessionsSql());
+        db.name(), cartons + grace + "SELECT CatchUpAutoIDs();\n" + RefuseWritesSql() + ";\n" + RunSessionsSql());
     ostrel::testsupport::RunSuperuserSql(db.name(), "ANALYZE");
 }
 

@@ -14,6 +14,7 @@ void ResetProcessState() {
     ResetProcessValues();
     ODBC_Disconnect();
     SetConnectionName("");
+    SetClaimedSession(0);
     Sync_Recs();
     DBToolsCache().ClearCache();
     ResetSessionState();

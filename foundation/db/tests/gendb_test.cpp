@@ -28,10 +28,6 @@ TEST_F(GenDb, ReadersTellAMissingRowFromAFailedRead) {
 
 // A screen tells a failed look-up from one that found nothing by watching the step.
 TEST_F(GenDb, AWatchSeesAFailedStatementButNotAMissingRow) {
-    const auto endBackend = [this] {
-        const Variant pid = ReturnRec("SELECT pg_backend_pid()");
-        testsupport::RunSuperuserSql("postgres", "SELECT pg_terminate_backend(" + pid.ToText() + ", 10000)");
-    };
     const auto noConnection = [this] {
         ODBC_Disconnect();
         testsupport::RunSuperuserSql("postgres", "ALTER DATABASE " + db.name() + " WITH ALLOW_CONNECTIONS false");
@@ -43,8 +39,10 @@ TEST_F(GenDb, AWatchSeesAFailedStatementButNotAMissingRow) {
         bool failed;
     };
     const Case cases[] = {
-        {"no row", nullptr, "SELECT 1 WHERE false", false}, {"a null", nullptr, "SELECT NULL::integer", false},
-        {"refused", nullptr, "SELECT x FROM nosuch", true}, {"lost connection", endBackend, "SELECT 1", true},
+        {"no row", nullptr, "SELECT 1 WHERE false", false},
+        {"a null", nullptr, "SELECT NULL::integer", false},
+        {"refused", nullptr, "SELECT x FROM nosuch", true},
+        {"lost connection", nullptr, "SELECT pg_terminate_backend(pg_backend_pid())", true},
         {"no connection", noConnection, "SELECT 1", true},
     };
     for (const Case& c : cases) {
@@ -296,6 +294,19 @@ TEST_F(GenDb, ALostConnectionIsOpenedAgain) {
     testsupport::RunSuperuserSql("postgres", "SELECT pg_terminate_backend(" + pid.ToText() + ")");
     ODBC_RunSQL("SELECT 1", true);  // notices the loss
     EXPECT_NE(ReturnRec("SELECT pg_backend_pid()"), pid);
+}
+
+// A connection the server ended while the program waited (its process terminated, as in a
+// network blink that the server saw, or a server restart) is found so before the next
+// statement: the statement runs over a new connection, and nothing fails or is reported.
+TEST_F(GenDb, AConnectionEndedWhileIdleIsOpenedAgainBeforeTheNextStatement) {
+    const Variant pid = ReturnRec("SELECT pg_backend_pid()");
+    testsupport::RunSuperuserSql("postgres", "SELECT pg_terminate_backend(" + pid.ToText() + ", 10000)");
+    const DbFailureWatch watch;
+    EXPECT_TRUE(ODBC_RunSQL("SELECT 1"));
+    EXPECT_NE(ReturnRec("SELECT pg_backend_pid()"), pid);
+    EXPECT_FALSE(watch.SawFailure());
+    EXPECT_TRUE(LoggedTexts().empty());
 }
 
 }  // namespace

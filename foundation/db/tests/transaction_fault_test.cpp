@@ -316,13 +316,15 @@ TEST_F(TransactionFault, ErrorsCarryTheirServerStateAndStatement) {
             EXPECT_FALSE(e.IsConnectionLost());
         }
     }
-    Apply(Fault::EndBackend);
+    // The backend ends under the statement (one ended while the connection was idle is found so
+    // before the next statement, which goes over a new connection).
+    const std::string ending = "SELECT pg_terminate_backend(pg_backend_pid())";
     try {
-        ODBC_Connection()->Exec("SELECT 1");
+        ODBC_Connection()->Exec(ending);
         ADD_FAILURE() << "ran on an ended backend";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.IsConnectionLost()) << e.number() << " " << e.sqlState();
-        EXPECT_EQ(e.statement(), "SELECT 1");
+        EXPECT_EQ(e.statement(), ending);
     }
 }
 

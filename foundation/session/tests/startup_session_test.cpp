@@ -104,15 +104,18 @@ $s$))SQL");
 }
 
 // A program killed on the way (a power cut, a closed window) leaves its session unended with
-// its work rows. The next session to start clears them, but never those of a session whose
-// program is still connected, this one's own after a reconnect included.
+// its work rows. The next session to start clears them once the grace period is over (0
+// here), but never those of a session whose program is still connected, this one's own after
+// a reconnect included.
 TEST_F(Session, AStartClearsTheWorkRowsOfSessionsWhoseProgramsHaveGone) {
     Exec(
+        "INSERT INTO tblSharedGlobal (SharedGlobalID, LostSessionGraceSecs) VALUES (1, 0);"
         "INSERT INTO tblDBSessions VALUES (11, 'gone', 0), (12, 'running', 0);"
         "INSERT INTO tblTempJAZPack (SessionID, CartonSerial) VALUES (11, 1), (11, 2), (12, 3);"
         "INSERT INTO tblTempAssign (SessionID) VALUES (11), (12);"
         "INSERT INTO tblTempSumm (SessionID) VALUES (11), (12);");
     const testsupport::PgConnection running(db.conninfo() + " application_name='ostrel session 12'");
+    running.Run("SELECT sp_lib_ClaimSession(12)");
     const auto rows = [this] {
         return Column(
             "SELECT 'pack ' || SessionID || ':' || CartonSerial FROM tblTempJAZPack UNION ALL "
@@ -131,7 +134,7 @@ TEST_F(Session, AStartClearsTheWorkRowsOfSessionsWhoseProgramsHaveGone) {
     Exec("INSERT INTO tblTempJAZPack (SessionID, CartonSerial) VALUES (" + Sid() + ", 4)");
     const Variant pid = ReturnRec("SELECT pg_backend_pid()");
     testsupport::RunSuperuserSql("postgres", "SELECT pg_terminate_backend(" + pid.ToText() + ", 10000)");
-    ODBC_RunSQL("SELECT 1", true);  // notices the loss
+    ODBC_RunSQL("SELECT 1", true);  // connects again, and claims the session again
     ASSERT_NE(ReturnRec("SELECT pg_backend_pid()"), pid);
     testsupport::PgConnection(db).Run("SELECT sp_lib_ClearLostSessionWork()");
     Texts kept{"assign 12", "pack 12:3", "pack " + Sid() + ":4", "summ 12"};

@@ -254,10 +254,13 @@ TEST_F(WorkTable, APairTheFarmLinkDoesNotKnowIsRefused) {
     EXPECT_EQ(Count("tblBatches WHERE BlockNum = 'K2'"), "0");
 }
 
-// Another session's work rows that nobody is committing (a declined commit, a session that
-// ended unmarked) keep no label data: the carton is labelled again from this scan.
+// Another session's work rows that its program left behind (it went without ending the
+// session, and its lock has been free past the grace period) keep no label data: the loader's
+// sweep clears them, and the carton is labelled again from this scan.
 TEST_F(WorkTable, LeftoverWorkRowsOfOtherSessionsKeepNoStaleLabelData) {
     Exec(
+        "INSERT INTO tblDBSessions (SessionXID, LocalHumanIDCode, Terminated, LostSince) VALUES "
+        "(99, 'OTHER', 0, localtimestamp - interval '10 minutes');"
         "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef, BatchXID, GradingLineBinID) VALUES "
         "(390081, 81, '01', 100501, 100401);"
         "INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, CartonSerial, ItemXID, IsNew, SummaryXID, "
@@ -265,13 +268,13 @@ TEST_F(WorkTable, LeftoverWorkRowsOfOtherSessionsKeepNoStaleLabelData) {
     ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "81", "W"}})));
     EXPECT_EQ(Column("SELECT ItemXID || '|' || BatchXID FROM tblItemAddlPackData WHERE CartonRef = 81"),
               (Texts{"390081|100511"}));
-    EXPECT_EQ(Column("SELECT SessionID || '|' || MiscXID FROM tblTempJAZPack WHERE SessionID = 99"),
-              (Texts{"99|100501"}));
+    EXPECT_EQ(Count("tblTempJAZPack WHERE SessionID = 99"), "0");
 }
 
 // Another session that loaded the carton and has not written it yet holds its label data
-// while its connection lasts: this session's row gets an item and label data of its own. Once
-// that connection is gone, the other session's rows keep nothing.
+// while its program is there: this session's row gets an item and label data of its own. Once
+// that program is gone and a sweep has found so (the grace period is 0 here), the other
+// session's rows keep nothing.
 TEST_F(WorkTable, ALiveSessionsLoadedCartonKeepsItsLabelData) {
     Exec(
         "INSERT INTO tblDBSessions (SessionXID, LocalHumanIDCode, Terminated) VALUES (99, 'OTHER', 0);"
@@ -281,7 +284,7 @@ TEST_F(WorkTable, ALiveSessionsLoadedCartonKeepsItsLabelData) {
         "MiscXID) VALUES (99, '01', '-', 83, 390083, 1, 100401, 100501)");
     {
         const testsupport::PgConnection other(db);
-        other.Run("SELECT TakePackSessionLock(99)");
+        other.Run("SELECT sp_lib_ClaimSession(99)");
         ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "83", "W"}})));
         const Texts own = Column("SELECT ItemXID::text FROM tblTempJAZPack WHERE SessionID = " + Sid());
         ASSERT_EQ(own.size(), 1u);
@@ -292,8 +295,11 @@ TEST_F(WorkTable, ALiveSessionsLoadedCartonKeepsItsLabelData) {
     }
     // The other program is gone (the server ends its connection a moment later): its label
     // data is stale, and this session's reload leaves the carton one label, the one it scans.
-    for (int wait = 0; wait < 600 && Column("SELECT PackSessionLive(99)::text") != Texts{"false"}; ++wait)
+    Exec("UPDATE tblSharedGlobal SET LostSessionGraceSecs = 0");
+    for (int wait = 0; wait < 600 && Count("tblTempJAZPack WHERE SessionID = 99") != "0"; ++wait) {
+        Exec("SELECT sp_lib_ClearLostSessionWork(0)");
         ::usleep(10000);
+    }
     ASSERT_TRUE(AddListToTempJAZTable(CartonList({{"01", "K1", "83", "W"}})));
     EXPECT_EQ(Column("SELECT BatchXID::text FROM tblItemAddlPackData WHERE CartonRef = 83"), (Texts{"100511"}));
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "stations/packer/loaded_work_rows.h"
 #include "stations/precoded/tests/precoded_fixture.h"
 
 namespace ostrel::testing {
@@ -24,6 +25,7 @@ protected:
         std::vector<int> kept;
         for (int s = 1; s <= found; ++s) kept.push_back(s);
         Exec("DELETE FROM tblTempJAZPack");
+        packer::NoteLoadedWorkRows(0);  // the rows as an empty rescan leaves them
         if (!kept.empty()) {
             ASSERT_TRUE(precoded::AddListToTempJAZTable(Boxes(kept)));
         }

@@ -1,7 +1,8 @@
 // A packing terminal is switched off in the middle of its pallet's commit: its program dies
-// (SIGKILL) with its cartons in the shared work table and its session never ended. The next
-// program to start clears that session's work rows, and leaves alone those of a session whose
-// program is still connected.
+// (SIGKILL) with its cartons in the shared work table and its session never ended. Once its
+// lock has been free for the grace period, the next program to start clears that session's
+// work rows, and leaves alone those of a session whose program is still connected; a loader
+// of the same cartons frees them without another start.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/runner/program_run.h"
+#include "tests/e2e/runner/transcript_view.h"
 #include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
@@ -60,14 +62,19 @@ bool Eventually(Condition condition) {
     return true;
 }
 
-TEST(KilledTerminal, TheNextStartClearsItsWorkRowsButNotThoseOfARunningProgram) {
-    ASSERT_NE(std::getenv("OSTREL_SESSION_RUN"), nullptr);
-    const TestDatabase db;
+// The demo pack-house with the session packer's rows: cartons 5530 and 5531 on file.
+void FillPackerRows(const TestDatabase& db) {
     const fs::path source(testsupport::SourceDir());
     for (const char* file : {"01_demo.sql", "02_containers.sql", "07_packer.sql", "20_users.sql"})
         testsupport::RunSuperuserSql(db.name(), testsupport::ReadFileText(source / "db/demo" / file));
     testsupport::RunSuperuserSql(db.name(),
                                  testsupport::ReadFileText(source / "tests/e2e/OstrelSessionRun/rows/pack_rows.sql"));
+}
+
+TEST(KilledTerminal, TheNextStartClearsItsWorkRowsButNotThoseOfARunningProgram) {
+    ASSERT_NE(std::getenv("OSTREL_SESSION_RUN"), nullptr);
+    const TestDatabase db;
+    FillPackerRows(db);
     // Cartons 5530 and 5531 are on file; session 115991's program is running with a carton of
     // its own in the work table.
     testsupport::RunSuperuserSql(
@@ -78,6 +85,7 @@ TEST(KilledTerminal, TheNextStartClearsItsWorkRowsButNotThoseOfARunningProgram) 
         "INSERT INTO tblTempJAZPack (SessionID, PackerShedRef, BlockCode, CartonSerial, WorkerCode, ItemXID, IsNew, "
         "SummaryXID, MiscXID) VALUES (115991, '01', '-', 5599, '12', NULL, 1, 100401, 100501)");
     const PgConnection running(db.conninfo() + " application_name='ostrel session 115991'");
+    running.Run("SELECT sp_lib_ClaimSession(115991)");
     const PgConnection watcher(db);
     const auto workRows = [&] {
         return watcher.Column("SELECT SessionID || ':' || CartonSerial FROM tblTempJAZPack ORDER BY 1");
@@ -117,7 +125,8 @@ TEST(KilledTerminal, TheNextStartClearsItsWorkRowsButNotThoseOfARunningProgram) 
     ASSERT_EQ(workRows(), (Texts{"115991:5599", session + ":005530", session + ":005531"}))
         << "the killed terminal left its cartons in the work table";
 
-    // Another terminal signs in and leaves.
+    // Another terminal signs in and leaves, the grace period over.
+    watcher.Run("UPDATE tblSharedGlobal SET LostSessionGraceSecs = 0");
     const Terminal next("text pack42\nkey .\n");
     EXPECT_EQ(e2e::WaitProgram(next.Start(db)), 0);
     EXPECT_EQ(workRows(), Texts{"115991:5599"});
@@ -125,6 +134,74 @@ TEST(KilledTerminal, TheNextStartClearsItsWorkRowsButNotThoseOfARunningProgram) 
                              ") ORDER BY SessionXID"),
               (Texts{"0", "0"}))
         << "the session rows stay as they were";
+}
+
+// A packing terminal is switched off while it waits at its pallet's fill question, its cartons
+// loaded and held. Another terminal, started meanwhile, finds them held for the grace period;
+// once it is over, that terminal's own commit of the cartons frees and packs them.
+TEST(KilledTerminal, ItsLoadedCartonsAreHeldForTheGracePeriodThenFreed) {
+    ASSERT_NE(std::getenv("OSTREL_SESSION_RUN"), nullptr);
+    const TestDatabase db;
+    FillPackerRows(db);
+    const PgConnection watcher(db);
+    watcher.Run("UPDATE tblSharedGlobal SET LostSessionGraceSecs = 3");
+    const std::string scans =
+        "text pack42\nkey 1\nkey 1\nscan CODE_128 L01\nscan CODE_128 K71\nkey .\nscan CODE_128 E12005530\n"
+        "scan CODE_128 E12005531\n";
+    const auto waitsAtHold = [](const Terminal& terminal) {
+        return Eventually([&] {
+            for (const std::string& line : e2e::ReadLines((terminal.work / "transcript").string()))
+                if (line.starts_with("hold ")) return true;
+            return false;
+        });
+    };
+
+    const Terminal killed(scans + "key 2\nkey ENTER\nhold " + (fs::temp_directory_path() / "never").string() + "\n");
+    const pid_t program = killed.Start(db);
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(waitsAtHold(killed));
+    const std::string session = watcher.Value("SELECT max(SessionXID) FROM tblDBSessions").value_or("");
+    const std::string heldRows = "SELECT count(*) FROM v_HeldLabelData WHERE SessionID = " + session;
+    ASSERT_EQ(watcher.Value(heldRows), "2") << "its cartons are loaded and held";
+    ::kill(program, SIGKILL);
+    EXPECT_EQ(e2e::WaitProgram(program), 128 + SIGKILL);
+    ASSERT_TRUE(Eventually([&] {
+        return watcher
+                   .Value("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'ostrel session " + session +
+                          "'")
+                   .value_or("") == "0";
+    }));
+
+    // The next terminal scans the same cartons and waits at its confirmation: its start found
+    // the killed session's lock free, and the cartons stay held for the grace period.
+    const fs::path release = fs::temp_directory_path() / ("ostrel-killed-go-" + session);
+    fs::remove(release);
+    const Terminal next(scans + "hold " + release.string() + "\nkey 2\nkey ENTER\nkey ENTER\nkey 2\nkey .\n");
+    const pid_t nextProgram = next.Start(db);
+    ASSERT_GT(nextProgram, 0);
+    ASSERT_TRUE(waitsAtHold(next));
+    EXPECT_EQ(watcher.Value(heldRows), "2") << "held within the grace period";
+    EXPECT_EQ(watcher.Value("SELECT (LostSince IS NOT NULL)::text FROM tblDBSessions WHERE SessionXID = " + session),
+              "true");
+    ASSERT_TRUE(Eventually([&] {
+        return watcher
+                   .Value(
+                       "SELECT (LostSince < localtimestamp - LostSessionGrace())::text FROM tblDBSessions "
+                       "WHERE SessionXID = " +
+                       session)
+                   .value_or("") == "true";
+    }));
+    std::ofstream(release) << "go\n";
+    EXPECT_EQ(e2e::WaitProgram(nextProgram), 0);
+    fs::remove(release);
+
+    EXPECT_EQ(watcher.Value(heldRows), "0") << "freed by the loader's sweep";
+    const Texts pallets = watcher.Column(
+        "SELECT coalesce(p.OtherCode::text, '-') FROM tblItemAddlPackData d JOIN tblItems c ON c.ItemXID = d.ItemXID "
+        "LEFT JOIN tblItems p ON p.ItemXID = c.ParentItemXID WHERE d.CartonRef IN (5530, 5531) ORDER BY d.CartonRef");
+    ASSERT_EQ(pallets.size(), 2u);
+    EXPECT_NE(pallets[0], "-") << "packed by the next terminal";
+    EXPECT_EQ(pallets[1], pallets[0]);
 }
 
 }  // namespace

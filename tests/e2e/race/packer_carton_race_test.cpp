@@ -135,6 +135,9 @@ protected:
         EXPECT_TRUE(broken.empty()) << testsupport::Describe(broken);
     }
 
+    void BlinkAtTheFillQuestion(const std::string& graceSeconds, const std::string& rowsAfterStart,
+                                bool confirmedAgain);
+
     TestDatabase db;
     std::string program;
 };
@@ -187,16 +190,20 @@ TEST_P(CartonRace, TheTerminalThatWaitedLongestPacksTheCartonWithItsOwnLabel) {
 }
 
 // The first terminal waits at its fill question when its connection is lost, and another
-// terminal's program starts meanwhile: it takes the first one's session for one whose program
-// has gone and empties its work rows. The first terminal's commit must not finalise the pallet
-// without its carton: it is refused, and confirmed again it packs the carton.
-TEST_P(CartonRace, ACommitWhoseRowsWereLetGoMeanwhileIsRefusedAndTheCartonPackedOnTheNextTry) {
+// terminal's program starts meanwhile. Within the grace period the start leaves the waiting
+// session's rows alone; past it (a grace period of 0) the start takes the session for one whose
+// program has gone and empties its rows, and the commit must not finalise the pallet without
+// its carton: it is refused, and confirmed again it packs the carton. Either way the carton
+// ends on the first pallet, and the card is offered once.
+void CartonRace::BlinkAtTheFillQuestion(const std::string& graceSeconds, const std::string& rowsAfterStart,
+                                        bool confirmedAgain) {
     const PackerRace& race = GetParam();
-    const std::string again = "key 2\nkey ENTER\nkey ENTER\n";
+    const std::string again = confirmedAgain ? "key 2\nkey ENTER\nkey ENTER\n" : "";
     Terminal waiting(program, race.first + "hold\n" + "key ENTER\n" + again + race.kept);
     waiting.Start(db);
     ASSERT_TRUE(waiting.WaitsAtHold()) << waiting.Tail();
     const PgConnection watcher(db);
+    watcher.Run("UPDATE tblSharedGlobal SET LostSessionGraceSecs = " + graceSeconds);
     const std::string sessions =
         "FROM pg_stat_activity WHERE datname = current_database() AND application_name LIKE 'ostrel session %'";
     watcher.Run("SELECT pg_terminate_backend(pid) " + sessions);
@@ -205,7 +212,7 @@ TEST_P(CartonRace, ACommitWhoseRowsWereLetGoMeanwhileIsRefusedAndTheCartonPacked
     Terminal starting(program, kSignIn + "key .\n");
     starting.Start(db);
     EXPECT_EQ(starting.Finish(), 0) << starting.Tail();
-    ASSERT_EQ(watcher.Value("SELECT count(*) FROM tblTempJAZPack"), "0") << "the waiting session's rows were let go";
+    ASSERT_EQ(watcher.Value("SELECT count(*) FROM tblTempJAZPack"), rowsAfterStart);
     waiting.Release();
     EXPECT_EQ(waiting.Finish(), 0) << waiting.Tail();
 
@@ -217,6 +224,12 @@ TEST_P(CartonRace, ACommitWhoseRowsWereLetGoMeanwhileIsRefusedAndTheCartonPacked
     EXPECT_EQ(cards, 1) << "the card is offered once, for the commit that was kept\n" << waiting.Tail();
     ExpectSoundData(watcher);
 }
+
+TEST_P(CartonRace, ACommitWhoseRowsWereLetGoMeanwhileIsRefusedAndTheCartonPackedOnTheNextTry) {
+    BlinkAtTheFillQuestion("0", "0", true);
+}
+
+TEST_P(CartonRace, WithinTheGracePeriodACommitAfterABlinkIsKeptAtOnce) { BlinkAtTheFillQuestion("NULL", "1", false); }
 
 INSTANTIATE_TEST_SUITE_P(Packers, CartonRace, ::testing::ValuesIn(Races()),
                          [](const ::testing::TestParamInfo<PackerRace>& info) { return std::string(info.param.name); });
