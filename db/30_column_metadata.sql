@@ -32,16 +32,18 @@ CREATE TABLE tblColumnMetadata (
 );
 
 -- One row per column of each table (and updatable view) of the public schema, in column
--- order. TypeCat falls back to the column's type: texts "str", whole numbers "int", other
--- numbers "dec", dates and times "dtm", Booleans "bit"; any other type gives its own name,
--- which the builders refuse. TrimTo falls back to the declared length of a varchar or char
--- column, else 0 (no limit).
-CREATE VIEW vColDetailsWithMetadata AS
-SELECT c.relname::citext AS TableName,
-       coalesce(m.ColumnName::text, a.attname::text) AS ColumnName,
+-- order, as the catalogue gives it. TypeCat falls back to the column's type: texts "str",
+-- whole numbers "int", other numbers "dec", dates and times "dtm", Booleans "bit"; any other
+-- type gives its own name, which the builders refuse. TrimTo falls back to the declared length
+-- of a varchar or char column, else 0 (no limit).
+CREATE VIEW vColDetailsFromCatalogue AS
+SELECT c.oid AS RelID,
+       c.relname AS RelName,
+       c.relname::citext AS TableName,
+       a.attname::text AS AttName,
        format_type(a.atttypid, a.atttypmod) AS type,
-       coalesce(m.TrimTo, CASE WHEN bt.typname IN ('varchar', 'bpchar') AND a.atttypmod BETWEEN 5 AND 32771
-                               THEN a.atttypmod - 4 ELSE 0 END) AS TrimTo,
+       CASE WHEN bt.typname IN ('varchar', 'bpchar') AND a.atttypmod BETWEEN 5 AND 32771
+            THEN a.atttypmod - 4 ELSE 0 END AS TrimTo,
        a.atttypid::integer AS xtype,
        CASE WHEN bt.typname IN ('varchar', 'bpchar') AND a.atttypmod > 4 THEN a.atttypmod - 4
             ELSE a.attlen::integer END AS Length,
@@ -51,21 +53,12 @@ SELECT c.relname::citext AS TableName,
        CASE WHEN a.attnotnull THEN 0 ELSE 1 END AS isnullable,
        a.attnum::integer AS colorder,
        CASE WHEN a.atthasdef THEN 1 ELSE 0 END AS HasDefault,
-       coalesce(m.TypeCat,
-                CASE WHEN bt.typname IN ('text', 'varchar', 'bpchar', 'citext', 'name', 'char') THEN 'str'
-                     WHEN bt.typname IN ('int2', 'int4', 'int8') THEN 'int'
-                     WHEN bt.typname IN ('numeric', 'float4', 'float8', 'money') THEN 'dec'
-                     WHEN bt.typname IN ('timestamp', 'timestamptz', 'date', 'time', 'timetz') THEN 'dtm'
-                     WHEN bt.typname = 'bool' THEN 'bit'
-                     ELSE bt.typname::text END) AS TypeCat,
-       m.EmptyNotAllowed,
-       m.ColErrDesc,
-       m.TestUnique,
-       m.UnhideTrigger,
-       m.ColIDType,
-       m.ColIDTableRef,
-       m.ColIDColRef,
-       m.IsNew,
+       CASE WHEN bt.typname IN ('text', 'varchar', 'bpchar', 'citext', 'name', 'char') THEN 'str'
+            WHEN bt.typname IN ('int2', 'int4', 'int8') THEN 'int'
+            WHEN bt.typname IN ('numeric', 'float4', 'float8', 'money') THEN 'dec'
+            WHEN bt.typname IN ('timestamp', 'timestamptz', 'date', 'time', 'timetz') THEN 'dtm'
+            WHEN bt.typname = 'bool' THEN 'bit'
+            ELSE bt.typname::text END AS TypeCat,
        CASE WHEN a.attidentity <> '' OR pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%' THEN 1
             ELSE 0 END AS IsIdentity
 FROM pg_class c
@@ -74,10 +67,93 @@ JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdroppe
 JOIN pg_type t ON t.oid = a.atttypid
 JOIN pg_type bt ON bt.oid = CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE t.oid END
 LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
-LEFT JOIN tblColumnMetadata m ON m.TableName = c.relname::citext AND m.ColumnName = a.attname::citext
 WHERE n.nspname = 'public'
-  AND c.relkind IN ('r', 'p', 'v')
-ORDER BY c.relname, a.attnum;
+  AND c.relkind IN ('r', 'p', 'v');
+
+-- The same rows, kept in a table. Every program reads the columns of the tables it writes
+-- when it starts, and a start is a new server session: planning the catalogue's joins in a
+-- session whose caches are cold cost about 20 ms a table, reading this table by its index a
+-- small part of that. The event triggers below keep it equal to the catalogue whenever a
+-- table or view of the public schema is created, altered or dropped (the data rule
+-- column_details_kept checks it).
+CREATE TABLE tblColumnDetails AS SELECT * FROM vColDetailsFromCatalogue WITH NO DATA;
+ALTER TABLE tblColumnDetails ADD PRIMARY KEY (RelID, colorder);
+CREATE INDEX tblColumnDetails_TableName ON tblColumnDetails (TableName);
+
+-- Reads the columns of the given relations (all of them when none is given) from the
+-- catalogue again; a relation no longer there loses its rows.
+CREATE FUNCTION RefreshColumnDetails(relids oid[] DEFAULT NULL)
+RETURNS void
+LANGUAGE sql
+AS $$
+    DELETE FROM tblColumnDetails WHERE relids IS NULL OR RelID = ANY (relids);
+    INSERT INTO tblColumnDetails
+    SELECT * FROM vColDetailsFromCatalogue WHERE relids IS NULL OR RelID = ANY (relids);
+$$;
+
+SELECT RefreshColumnDetails();
+
+-- The relations a command created, altered or dropped (a dropped column included) are read
+-- again.
+CREATE FUNCTION KeepColumnDetails()
+RETURNS event_trigger
+LANGUAGE plpgsql
+AS $$
+DECLARE
+    relids oid[];
+BEGIN
+    IF TG_EVENT = 'sql_drop' THEN
+        SELECT array_agg(DISTINCT objid) INTO relids
+          FROM pg_event_trigger_dropped_objects()
+         WHERE classid = 'pg_class'::regclass;
+    ELSE
+        SELECT array_agg(DISTINCT objid) INTO relids
+          FROM pg_event_trigger_ddl_commands()
+         WHERE classid = 'pg_class'::regclass;
+    END IF;
+    IF relids IS NOT NULL THEN
+        PERFORM RefreshColumnDetails(relids);
+    END IF;
+END;
+$$;
+
+-- Creating and dropping the sessions' own functions, at every program's start and end, fires
+-- neither: only commands that can change a relation's columns do.
+CREATE EVENT TRIGGER column_details_kept ON ddl_command_end
+    WHEN TAG IN ('CREATE TABLE', 'CREATE TABLE AS', 'SELECT INTO', 'ALTER TABLE', 'CREATE VIEW', 'ALTER VIEW',
+                 'ALTER TYPE', 'ALTER DOMAIN', 'CREATE MATERIALIZED VIEW', 'ALTER MATERIALIZED VIEW')
+    EXECUTE FUNCTION KeepColumnDetails();
+CREATE EVENT TRIGGER column_details_dropped ON sql_drop
+    WHEN TAG IN ('DROP TABLE', 'DROP VIEW', 'DROP TYPE', 'DROP DOMAIN', 'DROP SCHEMA', 'DROP OWNED',
+                 'DROP EXTENSION', 'ALTER TABLE', 'DROP MATERIALIZED VIEW')
+    EXECUTE FUNCTION KeepColumnDetails();
+
+-- What the builders read: the kept columns with what tblColumnMetadata adds.
+CREATE VIEW vColDetailsWithMetadata AS
+SELECT d.TableName,
+       coalesce(m.ColumnName::text, d.AttName) AS ColumnName,
+       d.type,
+       coalesce(m.TrimTo, d.TrimTo) AS TrimTo,
+       d.xtype,
+       d.Length,
+       d.xprec,
+       d.IsComputed,
+       d.isnullable,
+       d.colorder,
+       d.HasDefault,
+       coalesce(m.TypeCat, d.TypeCat) AS TypeCat,
+       m.EmptyNotAllowed,
+       m.ColErrDesc,
+       m.TestUnique,
+       m.UnhideTrigger,
+       m.ColIDType,
+       m.ColIDTableRef,
+       m.ColIDColRef,
+       m.IsNew,
+       d.IsIdentity
+FROM tblColumnDetails d
+LEFT JOIN tblColumnMetadata m ON m.TableName = d.TableName AND m.ColumnName = d.AttName::citext
+ORDER BY d.RelName, d.colorder;
 
 -- The column names of the tables the programs write through the builders, as their design spells them.
 INSERT INTO tblColumnMetadata (TableName, ColumnName)

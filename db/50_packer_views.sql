@@ -12,8 +12,25 @@
 -- of all of them are put in order once: a list of hundreds of open pallets costs a key look-up
 -- or two for each, not a sort of its own. A pallet's owner and state stand beside its key in
 -- the DISTINCT ON (one of each to a pallet) so that a list's filter on them is applied before
--- the lines are read.
+-- the lines are read. Qty is added after a pallet's line is chosen, so that a list adds up only
+-- the pallets that pass its filters (a day's finalised pallets stay open until they are sold,
+-- and the add list shows none of them).
 CREATE VIEW v_PackoutElec_SelectPallet AS
+SELECT pallet.ContainerItemXID,
+       pallet.ContainerOtherCode,
+       pallet.ContainerItemTypeRef,
+       pallet.ContainerItemTypeID,
+       pallet.ContainerItemStatusStr,
+       pallet.OwnerEntityID,
+       pallet.ProductTypeStr,
+       pallet.BatchPackDate,
+       pallet.ProduceTypeRef,
+       (SELECT sum(tS.Qty)
+          FROM tblSummItems tSI
+          JOIN tblSummary tS ON tS.SummaryXID = tSI.SummaryXID
+         WHERE tSI.ItemXID = pallet.ContainerItemXID) AS Qty,
+       pallet.IsSold
+FROM (
 SELECT DISTINCT ON (tI.ItemXID, tI.OwnerEntityID, tI.ItemStatusStr)
        tI.ItemXID AS ContainerItemXID,
        tI.OtherCode AS ContainerOtherCode,
@@ -24,10 +41,6 @@ SELECT DISTINCT ON (tI.ItemXID, tI.OwnerEntityID, tI.ItemStatusStr)
        line.ProductTypeStr,
        line.BatchPackDate,
        tPT.ProduceTypeRef,
-       (SELECT sum(tS.Qty)
-          FROM tblSummItems tSI
-          JOIN tblSummary tS ON tS.SummaryXID = tSI.SummaryXID
-         WHERE tSI.ItemXID = tOP.ItemXID) AS Qty,
        line.IsSold
 FROM tblOpenPallets tOP
 CROSS JOIN LATERAL (SELECT * FROM tblItems WHERE tblItems.ItemXID = tOP.ItemXID OFFSET 0) tI
@@ -46,4 +59,4 @@ ORDER BY tI.ItemXID,
          isnull(line.IsSold, 0),
          right(isnull(line.ProductTypeStr, 'PMU'), 1) = 'U' DESC,
          left(isnull(line.ProductTypeStr, 'PMU'), 2) = 'PM' DESC,
-         line.SummaryXID;
+         line.SummaryXID) pallet;

@@ -251,6 +251,17 @@ SELECT i.ItemXID AS pallet, 'open pallet not kept' AS fault
    AND NOT EXISTS (SELECT 1 FROM tblOpenPallets kept WHERE kept.ItemXID = i.ItemXID)
  ORDER BY 1;
 
+-- check: column_details_kept
+-- The columns that the programs' statement builders read (tblColumnDetails) are the
+-- catalogue's: a table or view created, altered or dropped has its rows brought up to date.
+SELECT kept.fault, kept.RelName::text AS relation, kept.AttName AS column_name
+  FROM (SELECT 'not kept' AS fault, * FROM (SELECT * FROM vColDetailsFromCatalogue
+                                            EXCEPT ALL SELECT * FROM tblColumnDetails) missing
+        UNION ALL
+        SELECT 'kept wrongly', * FROM (SELECT * FROM tblColumnDetails
+                                       EXCEPT ALL SELECT * FROM vColDetailsFromCatalogue) stale) kept
+ ORDER BY 1, 2, 3;
+
 -- check: no_transaction_left_open
 -- No connection to this database sits inside a transaction it is not using.
 SELECT pid, application_name::text, state::text, left(query, 80) AS last_statement

@@ -45,6 +45,12 @@ ShiftCluster::ShiftCluster() : dir_("/tmp/ostrel-shift-" + std::to_string(::getp
     if (std::system(start.c_str()) != 0) throw std::runtime_error("cannot start the shift's cluster in " + dir_);
     ::setenv("OSTREL_TEST_CLUSTER", dir_.c_str(), 1);
     StopOnInterrupt(Script("test_cluster.sh") + " stop " + dir_ + " >/dev/null 2>&1");
+    // The server's own account of where its time went: loaded only at the server's start.
+    testsupport::RunSuperuserSql("postgres", "ALTER SYSTEM SET shared_preload_libraries = 'pg_stat_statements'");
+    if (!Restart()) throw std::runtime_error("cannot restart the shift's cluster in " + dir_);
+    // Planning too: most statements are planned afresh each time they are sent.
+    testsupport::RunSuperuserSql("postgres", "ALTER SYSTEM SET pg_stat_statements.track_planning = on");
+    testsupport::RunSuperuserSql("postgres", "SELECT pg_reload_conf()");
 }
 
 ShiftCluster::~ShiftCluster() {

@@ -1,5 +1,6 @@
 #include "tests/shift/options.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ostrel::shift {
@@ -7,8 +8,23 @@ namespace ostrel::shift {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: shift [--terminals N] [--minutes M] [--faults all|none|backends,restart,kill,refuse] [--grown] "
+    "usage: shift [--terminals N[,N...]] [--minutes M] [--faults all|none|backends,restart,kill,refuse] [--grown] "
     "[--pace human|none]";
+
+// "6,60": one shift of each count, in turn.
+std::vector<int> TerminalCounts(const std::string& list) {
+    std::vector<int> counts;
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        std::size_t used = 0;
+        const std::string count = list.substr(from, comma - from);
+        counts.push_back(std::stoi(count, &used));
+        if (used != count.size()) throw std::invalid_argument("--terminals takes numbers: " + list);
+        from = comma + 1;
+    }
+    return counts;
+}
 
 }  // namespace
 
@@ -22,7 +38,7 @@ Options ReadOptions(int argc, char** argv) {
         };
         try {
             if (arg == "--terminals") {
-                options.terminals = std::stoi(value());
+                options.terminalRuns = TerminalCounts(value());
             } else if (arg == "--minutes") {
                 options.minutes = std::stod(value());
             } else if (arg == "--faults") {
@@ -41,8 +57,11 @@ Options ReadOptions(int argc, char** argv) {
             throw std::invalid_argument(std::string(e.what()) + "\n" + kUsage);
         }
     }
-    if (options.terminals < 1 || options.terminals > 100)
-        throw std::invalid_argument(std::string("--terminals is 1 to 100\n") + kUsage);
+    if (options.terminalRuns.empty()) options.terminalRuns.push_back(options.terminals);
+    for (int terminals : options.terminalRuns)
+        if (terminals < 1 || terminals > 100)
+            throw std::invalid_argument(std::string("--terminals is 1 to 100\n") + kUsage);
+    options.terminals = options.terminalRuns.front();
     if (options.minutes <= 0) throw std::invalid_argument(std::string("--minutes must be above 0\n") + kUsage);
     return options;
 }

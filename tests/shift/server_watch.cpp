@@ -1,6 +1,9 @@
 #include "tests/shift/server_watch.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include <memory>
 
@@ -17,17 +20,47 @@ using ostrel::testsupport::PgConnection;
 // The opening of a statement names it well enough: the rest is mostly its literals.
 constexpr int kOpening = 70;
 
+// The machine's busy CPU seconds so far, every processor: the first line of /proc/stat less
+// its idle and waiting columns.
+double MachineCpuSeconds() {
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    double user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+    stat >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
+    return (user + nice + system + irq + softirq + steal) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+// CPU seconds of this process (self) or of the children it has waited for (the programs).
+double UsageSeconds(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
 }  // namespace
 
 ServerWatch::~ServerWatch() { Stop(); }
 
 void ServerWatch::Start() {
+    machineAtStart_ = MachineCpuSeconds();
+    programsAtStart_ = UsageSeconds(RUSAGE_CHILDREN);
+    shiftAtStart_ = UsageSeconds(RUSAGE_SELF);
+    try {
+        PgConnection(conninfo_).Run("SELECT pg_stat_statements_reset()");
+    } catch (const std::exception&) {
+        // Without the account the shift's figures stand; only its list of statements is missing.
+    }
     thread_ = std::thread([this] { Watch(); });
 }
 
 ServerLoad ServerWatch::Stop() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    // Read here, once every program has ended and been waited for.
+    load_.programCpuSeconds = UsageSeconds(RUSAGE_CHILDREN) - programsAtStart_;
+    load_.shiftCpuSeconds = UsageSeconds(RUSAGE_SELF) - shiftAtStart_;
     return load_;
 }
 
@@ -73,6 +106,26 @@ void ServerWatch::Watch() {
     }
     CountCpu();
     load_.seconds = bench::MonotonicSeconds() - startsAt;
+    load_.machineCpuSeconds = MachineCpuSeconds() - machineAtStart_;
+    ReadStatementCosts();
+}
+
+void ServerWatch::ReadStatementCosts() {
+    try {
+        const PgConnection db(conninfo_);
+        const std::string cost = "total_plan_time + total_exec_time";
+        const std::string ours =
+            " FROM pg_stat_statements WHERE dbid = (SELECT oid FROM pg_database WHERE datname = "
+            "current_database()) AND toplevel";
+        load_.statementMs = std::stod(db.Value("SELECT coalesce(sum(" + cost + "), 0)" + ours).value_or("0"));
+        for (const auto& row :
+             db.Rows("SELECT " + cost + ", calls, regexp_replace(left(query, " + std::to_string(kOpening) +
+                     "), '\\s+', ' ', 'g')" + ours + " ORDER BY 1 DESC LIMIT 30"))
+            load_.heaviest.push_back(
+                {std::stod(row[0].value_or("0")), std::stol(row[1].value_or("0")), row[2].value_or("")});
+    } catch (const std::exception&) {
+        // The account is a help for reading the figures, not one of them.
+    }
 }
 
 }  // namespace ostrel::shift

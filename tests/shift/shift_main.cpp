@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -68,7 +71,7 @@ void FillDatabase(const TestDatabase& db, const Options& options, const std::vec
     const std::string grace = "UPDATE tblSharedGlobal SET LostSessionGraceSecs = 3;\n";
     ostrel::testsupport::RunSuperuserSql(
         db.name(), cartons + grace + "SELECT CatchUpAutoIDs();\n" + RefuseWritesSql() + ";\n" + RunSessionsSql());
-    ostrel::testsupport::RunSuperuserSql(db.name(), "ANALYZE");
+    ostrel::testsupport::RunSuperuserSql(db.name(), "CREATE EXTENSION IF NOT EXISTS pg_stat_statements; ANALYZE");
 }
 
 void PrintTimes(const Ledger& ledger) {
@@ -78,7 +81,8 @@ void PrintTimes(const Ledger& ledger) {
                     ostrel::bench::Percentile(ms, 0.99));
 }
 
-void PrintWork(const Ledger& ledger, const FaultLog& faults) {
+// Gives the cartons the packers' screens confirmed.
+int PrintWork(const Ledger& ledger, const FaultLog& faults) {
     int pallets = 0, cartons = 0, receivals = 0, bins = 0, consignments = 0, loaded = 0;
     for (const Confirmed& c : ledger.confirmed()) {
         if (c.station == Station::Intake) {
@@ -105,6 +109,7 @@ void PrintWork(const Ledger& ledger, const FaultLog& faults) {
         "Faults: %d backends ended, %d server restart(s), %d program(s) killed at a commit, %d write "
         "refusal(s).\n",
         faults.backendsEnded, faults.restarts, faults.killedAtCommit, faults.refusals);
+    return cartons;
 }
 
 // Events a second, the server's share of the machine, and the statements its sessions were
@@ -118,6 +123,11 @@ void PrintLoad(const Ledger& ledger, const ServerLoad& load) {
         "processors.\n",
         events, load.seconds, events / std::max(load.seconds, 1.0), load.cpuSeconds,
         100 * load.cpuSeconds / (std::max(load.seconds, 1.0) * processors), processors);
+    std::printf(
+        "The machine was busy %.1f %% of the time: the station programs used %.0f CPU seconds, the shift itself "
+        "%.0f.\n",
+        100 * load.machineCpuSeconds / (std::max(load.seconds, 1.0) * processors), load.programCpuSeconds,
+        load.shiftCpuSeconds);
     int running = 0;
     for (const auto& [opening, seen] : load.statements) running += seen;
     std::vector<std::pair<int, std::string>> order;
@@ -127,6 +137,66 @@ void PrintLoad(const Ledger& ledger, const ServerLoad& load) {
                 running);
     for (std::size_t i = 0; i < order.size() && i < 8; ++i)
         std::printf("  %5.1f %%  %s\n", 100.0 * order[i].first / std::max(running, 1), order[i].second.c_str());
+    std::printf("The server's own account of its statements' time (%.0f s in all; calls, mean ms):\n",
+                load.statementMs / 1000);
+    for (const StatementCost& cost : load.heaviest)
+        std::printf("  %5.1f %%  %8ld  %7.2f  %s\n", 100 * cost.ms / std::max(load.statementMs, 1.0), cost.calls,
+                    cost.ms / std::max(cost.calls, 1L), cost.opening.c_str());
+}
+
+// What one shift gives for setting shifts of different sizes side by side.
+struct ShiftFigures {
+    int terminals = 0;
+    int cartons = 0;
+    ServerLoad load;
+    std::map<std::string, std::vector<double>> times;
+};
+
+std::string Cell(double value, const char* format) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The server's CPU per confirmed carton and the cartons a minute of each shift, the first shift
+// the base of the ratios; then each event's p50 and p99.
+void PrintSideBySide(const std::vector<ShiftFigures>& shifts) {
+    std::string head = "| figure |", rule = "|---|";
+    for (const ShiftFigures& f : shifts) {
+        head += " " + std::to_string(f.terminals) + " terminals |";
+        rule += "---:|";
+    }
+    head += " ratio |";
+    rule += "---:|";
+    std::printf("\nSide by side (ratio: the last shift against the first):\n%s\n%s\n", head.c_str(), rule.c_str());
+    const auto row = [&](const std::string& name, const char* format, auto value) {
+        std::string line = "| " + name + " |";
+        for (const ShiftFigures& f : shifts) line += " " + Cell(value(f), format) + " |";
+        const double first = value(shifts.front()), last = value(shifts.back());
+        line += " " + (first > 0 ? Cell(last / first, "%.2f") : std::string("-")) + " |";
+        std::printf("%s\n", line.c_str());
+    };
+    const auto minutes = [](const ShiftFigures& f) { return std::max(f.load.seconds, 1.0) / 60; };
+    row("cartons confirmed", "%.0f", [](const ShiftFigures& f) { return double(f.cartons); });
+    row("cartons a minute", "%.0f", [&](const ShiftFigures& f) { return f.cartons / minutes(f); });
+    row("server CPU s", "%.0f", [](const ShiftFigures& f) { return f.load.cpuSeconds; });
+    row("server CPU per carton, ms", "%.1f",
+        [](const ShiftFigures& f) { return 1000 * f.load.cpuSeconds / std::max(f.cartons, 1); });
+    row("programs' CPU per carton, ms", "%.1f",
+        [](const ShiftFigures& f) { return 1000 * f.load.programCpuSeconds / std::max(f.cartons, 1); });
+    row("machine busy, %", "%.1f", [](const ShiftFigures& f) {
+        const double processors = static_cast<double>(std::max(1u, std::thread::hardware_concurrency()));
+        return 100 * f.load.machineCpuSeconds / (std::max(f.load.seconds, 1.0) * processors);
+    });
+    std::set<std::string> kinds;
+    for (const ShiftFigures& f : shifts)
+        for (const auto& [kind, ms] : f.times) kinds.insert(kind);
+    for (const std::string& kind : kinds)
+        for (const double p : {0.50, 0.99})
+            row(kind + (p < 0.9 ? " p50 ms" : " p99 ms"), "%.1f", [&](const ShiftFigures& f) {
+                const auto it = f.times.find(kind);
+                return it == f.times.end() ? 0.0 : ostrel::bench::Percentile(it->second, p);
+            });
 }
 
 int PrintChecks(const std::vector<Check>& checks) {
@@ -143,7 +213,18 @@ int PrintChecks(const std::vector<Check>& checks) {
     return failed;
 }
 
-int Shift(const Options& options) {
+// What the programs wrote to the code error log, most frequent first: a shift without faults
+// should write little there, and what it writes says where to look.
+void PrintErrorLog(const PgConnection& db) {
+    const auto rows = db.Rows(
+        "SELECT count(*), regexp_replace(left(ErrorText, 90), '\\s+', ' ', 'g') FROM tblCodeErrorLog GROUP BY 2 "
+        "ORDER BY 1 DESC LIMIT 8");
+    if (rows.empty()) return;
+    std::printf("\nThe code error log, most frequent first:\n");
+    for (const auto& row : rows) std::printf("  %6s  %s\n", row[0].value_or("").c_str(), row[1].value_or("").c_str());
+}
+
+int Shift(const Options& options, ShiftFigures& figures) {
     const std::vector<Station> stations = StationsOfShift(options.terminals);
     const ShiftCluster cluster;
     const TestDatabase db;
@@ -175,10 +256,11 @@ int Shift(const Options& options) {
 
     const PgConnection watcher(db.conninfo());
     const std::vector<Check> checks = Reconcile(watcher, ledger, faults.log(), options.terminals);
-    PrintWork(ledger, faults.log());
+    figures = {options.terminals, PrintWork(ledger, faults.log()), load, ledger.times()};
     const int failed = PrintChecks(checks);
     PrintTimes(ledger);
     PrintLoad(ledger, load);
+    PrintErrorLog(watcher);
     if (failed > 0) {
         std::printf("\n%d check(s) failed; the runs' scripts and transcripts are kept in %s\n", failed, folder.c_str());
         return 1;
@@ -204,10 +286,18 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n";
         return 2;
     }
-    try {
-        return Shift(options);
-    } catch (const std::exception& e) {
-        std::cerr << "shift: " << e.what() << "\n";
-        return 2;
+    std::vector<ShiftFigures> shifts;
+    int status = 0;
+    for (const int terminals : options.terminalRuns) {
+        options.terminals = terminals;
+        try {
+            shifts.emplace_back();
+            status = std::max(status, Shift(options, shifts.back()));
+        } catch (const std::exception& e) {
+            std::cerr << "shift: " << e.what() << "\n";
+            return 2;
+        }
     }
+    if (shifts.size() > 1) PrintSideBySide(shifts);
+    return status;
 }
