@@ -6,10 +6,21 @@ namespace ostrel::e2e {
 namespace {
 
 const std::set<std::string> kBookkeeping = {
-    "tbldbsessions", "tbldbtempobjects", "tblcodeerrorlog", "tblautoidmeta", "tblnumberstreams", "tblnumberstreamalloc",
+    "tbldbsessions",
+    "tbldbtempobjects",
+    "tblcodeerrorlog",
+    "tblautoidmeta",
+    "tblnumberstreams",
+    "tblnumberstreamalloc",
     // A packing session's scratch rows, emptied by the session before each use: a failed
     // commit may leave them half filled, and the next use starts them afresh.
-    "tbltempassign", "tbltempjazpack", "tbltempsaledetails", "tbltempsumm",
+    "tbltempassign",
+    "tbltempjazpack",
+    "tbltempsaledetails",
+    "tbltempsumm",
+    // The catalogue's columns, kept as tables come and go: the runner's own tables are among
+    // them.
+    "tblcolumndetails",
 };
 
 // A column as text, a clock time masked unless it is the far-future date that marks a
