@@ -117,12 +117,18 @@ void ServerWatch::ReadStatementCosts() {
         const std::string ours =
             " FROM pg_stat_statements WHERE dbid = (SELECT oid FROM pg_database WHERE datname = "
             "current_database()) AND toplevel";
+        const std::string select = "SELECT " + cost + ", calls, regexp_replace(left(query, " +
+                                   std::to_string(kOpening) + "), '\\s+', ' ', 'g')" + ours;
+        const auto read = [&](const std::string& which, std::vector<StatementCost>& into) {
+            for (const auto& row : db.Rows(select + which))
+                into.push_back({std::stod(row[0].value_or("0")), std::stol(row[1].value_or("0")), row[2].value_or("")});
+        };
         load_.statementMs = std::stod(db.Value("SELECT coalesce(sum(" + cost + "), 0)" + ours).value_or("0"));
-        for (const auto& row :
-             db.Rows("SELECT " + cost + ", calls, regexp_replace(left(query, " + std::to_string(kOpening) +
-                     "), '\\s+', ' ', 'g')" + ours + " ORDER BY 1 DESC LIMIT 30"))
-            load_.heaviest.push_back(
-                {std::stod(row[0].value_or("0")), std::stol(row[1].value_or("0")), row[2].value_or("")});
+        read(" ORDER BY 1 DESC LIMIT 12", load_.heaviest);
+        // The packers' pallet lists, whose rows grow with the day's open pallets, wherever they
+        // stand in the account.
+        read(" AND query LIKE '%v_PackoutElec_SelectPallet%' ORDER BY 1 DESC", load_.palletLists);
+        load_.openPallets = std::stoi(db.Value("SELECT count(*) FROM tblOpenPallets").value_or("0"));
     } catch (const std::exception&) {
         // The account is a help for reading the figures, not one of them.
     }

@@ -22,15 +22,17 @@ struct StatementCost {
 };
 
 struct ServerLoad {
-    double cpuSeconds = 0;                  // the server's CPU time while the shift ran
-    double machineCpuSeconds = 0;           // every process's, the server's included
-    double programCpuSeconds = 0;           // the station programs' (the shift's children)
-    double shiftCpuSeconds = 0;             // the shift's own: starting programs, reading transcripts
-    double seconds = 0;                     // how long it was watched
-    int samples = 0;                        // looks at the sessions
-    std::map<std::string, int> statements;  // a running statement's opening -> samples it was seen in
-    std::vector<StatementCost> heaviest;    // the server's own account, heaviest first
-    double statementMs = 0;                 // the time of every statement in that account
+    double cpuSeconds = 0;                   // the server's CPU time while the shift ran
+    double machineCpuSeconds = 0;            // every process's, the server's included
+    double programCpuSeconds = 0;            // the station programs' (the shift's children)
+    double shiftCpuSeconds = 0;              // the shift's own: starting programs, reading transcripts
+    double seconds = 0;                      // how long it was watched
+    int samples = 0;                         // looks at the sessions
+    std::map<std::string, int> statements;   // a running statement's opening -> samples it was seen in
+    std::vector<StatementCost> heaviest;     // the server's own account, heaviest first
+    double statementMs = 0;                  // the time of every statement in that account
+    std::vector<StatementCost> palletLists;  // the packers' pallet lists in it
+    int openPallets = 0;                     // pallets the lists start from, at the end
 };
 
 class ServerWatch {

@@ -139,9 +139,13 @@ void PrintLoad(const Ledger& ledger, const ServerLoad& load) {
         std::printf("  %5.1f %%  %s\n", 100.0 * order[i].first / std::max(running, 1), order[i].second.c_str());
     std::printf("The server's own account of its statements' time (%.0f s in all; calls, mean ms):\n",
                 load.statementMs / 1000);
-    for (const StatementCost& cost : load.heaviest)
+    const auto print = [&](const StatementCost& cost) {
         std::printf("  %5.1f %%  %8ld  %7.2f  %s\n", 100 * cost.ms / std::max(load.statementMs, 1.0), cost.calls,
                     cost.ms / std::max(cost.calls, 1L), cost.opening.c_str());
+    };
+    for (const StatementCost& cost : load.heaviest) print(cost);
+    std::printf("The packers' pallet lists (%d pallets open at the end):\n", load.openPallets);
+    for (const StatementCost& cost : load.palletLists) print(cost);
 }
 
 // What one shift gives for setting shifts of different sizes side by side.
@@ -182,6 +186,12 @@ void PrintSideBySide(const std::vector<ShiftFigures>& shifts) {
     row("server CPU s", "%.0f", [](const ShiftFigures& f) { return f.load.cpuSeconds; });
     row("server CPU per carton, ms", "%.1f",
         [](const ShiftFigures& f) { return 1000 * f.load.cpuSeconds / std::max(f.cartons, 1); });
+    row("pallet lists, mean ms", "%.2f", [](const ShiftFigures& f) {
+        double ms = 0;
+        long calls = 0;
+        for (const StatementCost& list : f.load.palletLists) ms += list.ms, calls += list.calls;
+        return ms / std::max(calls, 1L);
+    });
     row("programs' CPU per carton, ms", "%.1f",
         [](const ShiftFigures& f) { return 1000 * f.load.programCpuSeconds / std::max(f.cartons, 1); });
     row("machine busy, %", "%.1f", [](const ShiftFigures& f) {

@@ -161,14 +161,19 @@ Unit MakeUnit(Station station, int terminal, int unit, const std::vector<std::st
     };
     // Finalise, confirm, confirm the under-full pallet, no card.
     const std::vector<std::string> finalise = {"key 1", "key ENTER", "key ENTER", "key 2"};
+    // A look at the owner's open pallets (ADD's list), left with "." for a new pallet: the
+    // day's finalised pallets stay open until they are sold, so the list is read over hundreds.
+    const std::vector<std::string> lookAtOpenPallets = {"key 2", "key ."};
     switch (station) {
         case Station::SessionRun:
             // Line 01 under block 91, Tamsin Orchards' open Gala batch (09_session_run.sql).
+            Add(u.events, lookAtOpenPallets);
             Add(u.events, {"key 1", "key 1", "scan CODE_128 L01", "scan CODE_128 K91", "key ."});
             cartons("E07%06ld");
             Add(u.events, finalise);
             break;
         case Station::MixedRun:
+            Add(u.events, lookAtOpenPallets);
             Add(u.events, {"key 1", "key 1"});
             cartons("C0181%08ld");  // block 81 (14_mixed_run.sql)
             Add(u.events, finalise);
@@ -181,6 +186,7 @@ Unit MakeUnit(Station station, int terminal, int unit, const std::vector<std::st
             Add(u.events, finalise);
             break;
         case Station::Precoded:
+            Add(u.events, lookAtOpenPallets);
             Add(u.events, {"key 1", "key 1"});
             cartons("W0002%07ld");  // on file: PrecodedCartonsSql
             Add(u.events, finalise);
