@@ -65,9 +65,13 @@ public:
             ostrel::testsupport::RunSuperuserSql(db_.name(), Read(ostrel::testsupport::SourceDir() + "/" + file));
         if (grown)
             ostrel::testsupport::RunSuperuserSql(
-                db_.name(), "CREATE TEMP TABLE grow_size (pallets, cartons, receivals, batches) AS " +
-                                GrowSizeRow() + ";\n" + Read(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql"));
-        ostrel::testsupport::RunSuperuserSql(db_.name(), "ANALYZE");
+                db_.name(), "CREATE TEMP TABLE grow_size (pallets, cartons, receivals, batches) AS " + GrowSizeRow() +
+                                ";\n" + Read(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql"));
+        // Vacuumed as a database long in use is: cloning a template ends the autovacuum working on
+        // it, and a clone starts with no statistics that would bring autovacuum there, so without
+        // this every walk would first mark the rows it reads as committed (writing their pages
+        // back) and find no page all-visible, on the grown database's millions of new rows.
+        ostrel::testsupport::RunSuperuserSql(db_.name(), "VACUUM (FREEZE, ANALYZE)");
     }
     const std::string& name() const { return db_.name(); }
 
