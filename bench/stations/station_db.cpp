@@ -67,10 +67,10 @@ public:
             ostrel::testsupport::RunSuperuserSql(
                 db_.name(), "CREATE TEMP TABLE grow_size (pallets, cartons, receivals, batches) AS " + GrowSizeRow() +
                                 ";\n" + Read(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql"));
-        // Vacuumed as a database long in use is: cloning a template ends the autovacuum working on
-        // it, and a clone starts with no statistics that would bring autovacuum there, so without
-        // this every walk would first mark the rows it reads as committed (writing their pages
-        // back) and find no page all-visible, on the grown database's millions of new rows.
+        // Vacuumed once filled, as a database long in use is. Left to autovacuum, the grown
+        // template would be vacuumed beside the walks on its first clone, cut short by the next
+        // clone (a clone ends it), and the clones, which autovacuum never visits, would start
+        // with millions of rows not yet marked committed and no page all-visible.
         ostrel::testsupport::RunSuperuserSql(db_.name(), "VACUUM (FREEZE, ANALYZE)");
     }
     const std::string& name() const { return db_.name(); }
