@@ -57,13 +57,15 @@ TEST_F(DataRulesTest, TheDemoDataObeysEveryRule) {
 
 // The grown database of the benchmarks, at a small size: its rows have the programs' shapes,
 // so every rule holds on them as on the demo rows, and its sizes are the ones asked for. It is
-// history only: the open work (batches, pallets, consignments) is the demo's alone, so that a
-// screen lists the same rows on both databases.
+// history only: the open work (batches, pallets, pallets not yet sold, consignments being
+// loaded) is the demo's alone, so that a screen lists the same rows on both databases.
 TEST_F(DataRulesTest, TheGrownDataObeysEveryRule) {
     const char* openWork =
         "SELECT (SELECT count(*) FROM tblBatches WHERE BatchPackStatusStr <> 'F') || ' ' || "
         "(SELECT count(*) FROM tblOpenPallets) || ' ' || "
-        "(SELECT count(*) FROM tblSales WHERE TransportStatusStr <> 'S')";
+        "(SELECT count(DISTINCT si.ItemXID) FROM tblSummItems si JOIN tblItems i ON i.ItemXID = si.ItemXID "
+        " JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID WHERE i.ItemStatusStr = 'PCP' AND sp.IsSold = 0) "
+        "|| ' ' || (SELECT count(*) FROM tblSales WHERE TransportStatusStr <> 'S')";
     const auto demoOpenWork = conn_.Value(openWork);
     conn_.Run(
         "CREATE TEMP TABLE grow_size AS SELECT 80::bigint AS pallets, 4::bigint AS cartons, "
