@@ -44,10 +44,10 @@ std::vector<std::string> EveryDemoFile() {
 
 bool quickGrowth = false;
 
-// The columns of grow_size (see db/grow/grow.sql): pallets, cartons, receivals, batches, open.
+// The columns of grow_size (see db/grow/grow.sql): pallets, cartons, receivals, batches.
 std::string GrowSizeRow() {
-    return quickGrowth ? "SELECT 4000::bigint, 40::bigint, 800::bigint, 400::bigint, 300::bigint"
-                       : "SELECT 200000::bigint, 40::bigint, 40000::bigint, 20000::bigint, 300::bigint";
+    return quickGrowth ? "SELECT 4000::bigint, 40::bigint, 800::bigint, 400::bigint"
+                       : "SELECT 200000::bigint, 40::bigint, 40000::bigint, 20000::bigint";
 }
 
 std::string Read(const std::string& path) {
@@ -65,9 +65,13 @@ public:
             ostrel::testsupport::RunSuperuserSql(db_.name(), Read(ostrel::testsupport::SourceDir() + "/" + file));
         if (grown)
             ostrel::testsupport::RunSuperuserSql(
-                db_.name(), "CREATE TEMP TABLE grow_size (pallets, cartons, receivals, batches, open) AS " +
-                                GrowSizeRow() + ";\n" + Read(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql"));
-        ostrel::testsupport::RunSuperuserSql(db_.name(), "ANALYZE");
+                db_.name(), "CREATE TEMP TABLE grow_size (pallets, cartons, receivals, batches) AS " + GrowSizeRow() +
+                                ";\n" + Read(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql"));
+        // Vacuumed once filled, as a database long in use is. Left to autovacuum, the grown
+        // template would be vacuumed beside the walks on its first clone, cut short by the next
+        // clone (a clone ends it), and the clones, which autovacuum never visits, would start
+        // with millions of rows not yet marked committed and no page all-visible.
+        ostrel::testsupport::RunSuperuserSql(db_.name(), "VACUUM (FREEZE, ANALYZE)");
     }
     const std::string& name() const { return db_.name(); }
 
@@ -80,12 +84,11 @@ private:
 void ChooseGrownSize(bool quick) { quickGrowth = quick; }
 
 std::string GrownSizes(bool quick) {
-    return quick ? "Grown by 4,000 sent pallets of 40 cartons, 800 receivals, 400 batches and 300 open pallets "
-                   "(a quick run)."
-                 : "Grown by five seasons: 200,000 sent pallets of 40 cartons (8 million cartons), 40,000 "
-                   "receivals with 200,000 raw bins, 20,000 batches, 25,000 sent consignments, and 300 open "
-                   "pallets, 300 finished ones not yet sent, 20 open batches and 10 consignments being loaded; "
-                   "100,000 program sessions, 2,000 of them never ended.";
+    return quick ? "Grown by 4,000 sent pallets of 40 cartons, 800 receivals and 400 batches (a quick run)."
+                 : "Grown by five seasons of history: 200,000 sent pallets of 40 cartons (8 million cartons), "
+                   "40,000 receivals with 200,000 raw bins, 20,000 finalised batches, 25,000 sent consignments; "
+                   "100,000 program sessions, 2,000 of them never ended. Today's open work is the demo's alone "
+                   "on both databases.";
 }
 
 const std::string& StationDatabase::RowsTemplate(DemoRows rows) {

@@ -8,10 +8,13 @@
 --   cartons    cartons on each finished pallet, each with its label data (40: 8 million)
 --   receivals  receivals, each with 5 raw bins (40,000)
 --   batches    finalised batches, each of 2 receivals and an equal share of the pallets (20,000)
---   open       today's work: open pallets with 10 cartons each, in 20 open batches; finished
---              pallets not yet sent, half of them on 10 consignments being loaded (300)
 -- Consignments: 8 finished pallets each (pallets / 8: 25,000). Sessions of the programs:
 -- pallets / 2 (100,000), every fiftieth never ended.
+--
+-- History only: every batch finalised, every pallet sent. Today's work (open batches and
+-- pallets, pallets not yet sent, consignments being loaded) stays the demo's own, so a screen
+-- lists the same rows on the grown database as on the demo one and what it costs more there is
+-- the history alone.
 --
 -- Every row has the shape the programs write and obeys the data rules of db/checks.sql;
 -- every number a stream hands out is marked taken in its stream. Keys start at 20,000,000,
@@ -19,8 +22,7 @@
 
 -- The sizes: a caller that wants others makes its own grow_size first, in the same session.
 CREATE TEMP TABLE IF NOT EXISTS grow_size AS
-SELECT 200000::bigint AS pallets, 40::bigint AS cartons, 40000::bigint AS receivals, 20000::bigint AS batches,
-       300::bigint AS open;
+SELECT 200000::bigint AS pallets, 40::bigint AS cartons, 40000::bigint AS receivals, 20000::bigint AS batches;
 
 BEGIN;
 
@@ -31,7 +33,7 @@ BEGIN
     END IF;
 END $$;
 
--- The open pallets (db/49_open_pallets.sql) are worked out once at the end, set-based: their
+-- The open-pallet marker (db/49_open_pallets.sql) is worked out once at the end, set-based: its
 -- triggers, row by row, would read tables whose sizes the planner does not yet know.
 ALTER TABLE tblItems DISABLE TRIGGER tblItems_OpenPallets_Insert;
 ALTER TABLE tblSummItems DISABLE TRIGGER tblSummItems_OpenPallets;
@@ -46,21 +48,20 @@ SELECT * FROM (VALUES (0, 100401, '01', 101, 1101, 1501, 1301, 1401),
        AS l(k, LineID, LineCode, ProduceTypeID, VarietyID, GradeID, BrandID, ClassID);
 
 -- ---------------------------------------------------------------------------------------
--- Batches: the finalised history (20,000,001 ...), then today's open ones
+-- Batches: the finalised history (20,000,001 ...)
 
 CREATE TEMP TABLE grow_batch ON COMMIT DROP AS
-SELECT g AS n, 20000000 + g AS BatchXID, (g > s.batches) AS is_open,
-       'BT' || lpad((60000 + g)::text, 5, '0') AS BatchRef,
+SELECT g AS n, 20000000 + g AS BatchXID, 'BT' || lpad((60000 + g)::text, 5, '0') AS BatchRef,
        100011 + (g % 4) AS GrowerEntityID, 100111 + (g % 2) * 10 AS GrowerBillingLocationID,
-       l.*, timestamp '2021-07-01' + (g * interval '1 day') * (1800.0 / (s.batches + 20)) AS PackDate
-  FROM grow_size s CROSS JOIN generate_series(1, s.batches + 20) g
+       l.*, timestamp '2021-07-01' + (g * interval '1 day') * (1800.0 / s.batches) AS PackDate
+  FROM grow_size s CROSS JOIN generate_series(1, s.batches) g
   JOIN grow_line l ON l.k = g % 3;
 
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID, PackerEntityID,
         PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, GrowerBillingLocationID,
         BatchPackStatusStr, BlockNum, _BatchDocketList, CommonMeasureID, BatchPackStartDate, BatchPackEndDate)
 SELECT BatchXID, 100001, 0, 'BAT', BatchRef, 105, 100001, 100101, ProduceTypeID, VarietyID, 1, GrowerEntityID,
-       GrowerBillingLocationID, CASE WHEN is_open THEN 'P' ELSE 'F' END, '1', '-', 100, PackDate, PackDate
+       GrowerBillingLocationID, 'F', '1', '-', 100, PackDate, PackDate
   FROM grow_batch;
 
 -- ---------------------------------------------------------------------------------------
@@ -111,18 +112,15 @@ INSERT INTO tblSummItems (SummaryXID, ItemXID)
 SELECT r.ReceivalXID, 31000000 + (r.n - 1) * 5 + k FROM grow_receival r, generate_series(1, 5) k;
 
 -- ---------------------------------------------------------------------------------------
--- Pallets (40,000,001 ...): the finished history, then today's finished pallets not yet sent,
--- then today's open pallets. Each has one produce row and one summary of its own keys.
+-- Pallets (40,000,001 ...): the finished history, each sent on a consignment. Each has one
+-- produce row and one summary of its own keys.
 
 CREATE TEMP TABLE grow_pallet ON COMMIT DROP AS
 SELECT p AS n, 40000000 + p AS ItemXID, 'P' || lpad((100000 + p)::text, 6, '0') AS OtherCode,
-       CASE WHEN p <= s.pallets + s.open THEN 'PMF' ELSE 'PMU' END AS ProductTypeStr,
-       CASE WHEN p <= s.pallets THEN s.cartons WHEN p <= s.pallets + s.open THEN 60 ELSE 10 END AS cartons,
-       b.BatchXID, b.LineID, b.LineCode, b.ProduceTypeID, b.VarietyID, b.GradeID, b.BrandID, b.ClassID, b.PackDate,
-       CASE WHEN p <= s.pallets THEN 1 + (p - 1) / 8 END AS sale
-  FROM grow_size s CROSS JOIN generate_series(1, s.pallets + 2 * s.open) p
-  JOIN grow_batch b ON b.n = CASE WHEN p <= s.pallets + s.open THEN 1 + ((p - 1) % s.batches)
-                                  ELSE s.batches + 1 + (p % 20) END;
+       'PMF'::text AS ProductTypeStr, s.cartons, b.BatchXID, b.LineID, b.LineCode, b.ProduceTypeID, b.VarietyID,
+       b.GradeID, b.BrandID, b.ClassID, b.PackDate, 1 + (p - 1) / 8 AS sale
+  FROM grow_size s CROSS JOIN generate_series(1, s.pallets) p
+  JOIN grow_batch b ON b.n = 1 + ((p - 1) % s.batches);
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden, PartCount,
         ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight)
@@ -136,14 +134,11 @@ SELECT ItemXID, 100001, ProduceTypeID, VarietyID, GradeID, 1, BrandID, ClassID, 
   FROM grow_pallet;
 INSERT INTO tblSummary (SummaryXID, Qty, HasBaseRecs) SELECT ItemXID, cartons, 1 FROM grow_pallet;
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID, IsSold, IsSalePicked)
-SELECT ItemXID, ItemXID, CASE WHEN sale IS NULL THEN 0 ELSE 1 END, CASE WHEN sale IS NULL THEN 0 ELSE 1 END
-  FROM grow_pallet;
+SELECT ItemXID, ItemXID, 1, 1 FROM grow_pallet;
 INSERT INTO tblSummItems (SummaryXID, ItemXID) SELECT ItemXID, ItemXID FROM grow_pallet;
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) SELECT ItemXID, BatchXID FROM grow_pallet;
 INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID)
-SELECT ItemXID, CASE WHEN ProductTypeStr = 'PMF' THEN 100102 ELSE 100101 END,
-       CASE WHEN ProductTypeStr = 'PMF' THEN 100301 + (n % 2) END
-  FROM grow_pallet;
+SELECT ItemXID, 100102, 100301 + (n % 2) FROM grow_pallet;
 
 -- Cartons (100,000,000 ...), each with its label data: serials from 20,000,000 on, one per
 -- carton, of the line the pallet's produce was packed on.
@@ -161,19 +156,18 @@ SELECT ItemXID, ItemXID - 80000000, LineCode, BatchXID, 0, LineID, 1 FROM grow_c
 INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) SELECT PalletXID, ItemXID FROM grow_carton;
 
 -- ---------------------------------------------------------------------------------------
--- Consignments (60,000,001 ...): the sent history, 8 pallets each, then 10 being loaded with
--- half of today's finished pallets
+-- Consignments (60,000,001 ...): the sent history, 8 pallets each
 
 CREATE TEMP TABLE grow_sale ON COMMIT DROP AS
-SELECT g AS n, 60000000 + g AS SaleXID, 'C' || lpad((50000 + g)::text, 5, '0') AS SaleRef, (g > (s.pallets / 8)) AS loading,
-       135001 + (g % 2) AS ToEntityID, timestamp '2021-07-01' + (g * interval '1 day') * (1800.0 / ((s.pallets / 8) + 10)) AS SentDate
-  FROM grow_size s CROSS JOIN generate_series(1, (s.pallets / 8) + 10) g;
+SELECT g AS n, 60000000 + g AS SaleXID, 'C' || lpad((50000 + g)::text, 5, '0') AS SaleRef,
+       135001 + (g % 2) AS ToEntityID, timestamp '2021-07-01' + (g * interval '1 day') * (1800.0 / (s.pallets / 8)) AS SentDate
+  FROM grow_size s CROSS JOIN generate_series(1, s.pallets / 8) g;
 
 INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, PaymentModelStr, SaleTypeStr,
         TransportStatusStr, ReportTypeStr, FromEntityID, FromBillingLocationID, FromContactID, PickupEntityID,
         PickupLocationID, ToEntityID, ToBillingLocationID, ToContactID, DeliverEntityID, DeliverLocationID,
         SentDate, ETA, PayMethodStr, RejectTypeStr)
-SELECT SaleXID, 100001, SaleRef, 106, 'NONE', 'CON', CASE WHEN loading THEN 'D' ELSE 'S' END, 'MKT', 100001, 100103, 1,
+SELECT SaleXID, 100001, SaleRef, 106, 'NONE', 'CON', 'S', 'MKT', 100001, 100103, 1,
        100001, 100104, ToEntityID, CASE ToEntityID WHEN 135001 THEN 135103 ELSE 135113 END, 1, ToEntityID,
        CASE ToEntityID WHEN 135001 THEN 135101 ELSE 135111 END, SentDate, SentDate + interval '1 day', 'ACC', 'X'
   FROM grow_sale;
@@ -183,15 +177,7 @@ INSERT INTO tblSalePriceGroup (SalePriceGroupXID, SalePriceRef, PricingStatusStr
 SELECT SaleXID, '1', 'U', NULL, 0, 0, 'F', 1, SaleXID, 0 FROM grow_sale;
 
 INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID)
-SELECT p.ItemXID, 60000000 + p.sale, 60000000 + p.sale FROM grow_pallet p WHERE p.sale IS NOT NULL;
--- Consignments being loaded: today's finished pallets, the first half, 15 or so to each.
-INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID)
-SELECT p.ItemXID, 60000000 + (s.pallets / 8) + 1 + (p.n % 10), 60000000 + (s.pallets / 8) + 1 + (p.n % 10)
-  FROM grow_pallet p, grow_size s
- WHERE p.n > s.pallets AND p.n <= s.pallets + s.open / 2;
-UPDATE tblSummProduce sp SET IsSold = 1
-  FROM grow_pallet p, grow_size s
- WHERE sp.SummaryXID = p.ItemXID AND p.n > s.pallets AND p.n <= s.pallets + s.open / 2;
+SELECT p.ItemXID, 60000000 + p.sale, 60000000 + p.sale FROM grow_pallet p;
 
 -- ---------------------------------------------------------------------------------------
 -- Sessions (70,000,001 ...): one for each time a program was signed in to, half as many as
@@ -216,6 +202,8 @@ ALTER TABLE tblSummItems ENABLE TRIGGER tblSummItems_OpenPallets;
 ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_OpenPallets_Insert;
 ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_OpenPallets_Update;
 ANALYZE tblItems, tblSummItems, tblSummProduce, tblProduce;
+-- Every grown pallet is sent, so none should be marked; asking the marker's own test keeps it
+-- true to the rows all the same.
 INSERT INTO tblOpenPallets (ItemXID)
 SELECT ItemXID FROM tblItems WHERE ItemXID > 20000000 AND ItemStatusStr = 'PCP' AND IsOpenPallet(ItemXID);
 

@@ -56,19 +56,29 @@ TEST_F(DataRulesTest, TheDemoDataObeysEveryRule) {
 }
 
 // The grown database of the benchmarks, at a small size: its rows have the programs' shapes,
-// so every rule holds on them as on the demo rows, and its sizes are the ones asked for.
+// so every rule holds on them as on the demo rows, and its sizes are the ones asked for. It is
+// history only: the open work (batches, pallets, pallets not yet sold, consignments being
+// loaded) is the demo's alone, so that a screen lists the same rows on both databases.
 TEST_F(DataRulesTest, TheGrownDataObeysEveryRule) {
+    const char* openWork =
+        "SELECT (SELECT count(*) FROM tblBatches WHERE BatchPackStatusStr <> 'F') || ' ' || "
+        "(SELECT count(*) FROM tblOpenPallets) || ' ' || "
+        "(SELECT count(DISTINCT si.ItemXID) FROM tblSummItems si JOIN tblItems i ON i.ItemXID = si.ItemXID "
+        " JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID WHERE i.ItemStatusStr = 'PCP' AND sp.IsSold = 0) "
+        "|| ' ' || (SELECT count(*) FROM tblSales WHERE TransportStatusStr <> 'S')";
+    const auto demoOpenWork = conn_.Value(openWork);
     conn_.Run(
         "CREATE TEMP TABLE grow_size AS SELECT 80::bigint AS pallets, 4::bigint AS cartons, "
-        "20::bigint AS receivals, 10::bigint AS batches, 6::bigint AS open");
+        "20::bigint AS receivals, 10::bigint AS batches");
     conn_.Run(FileText(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql"));
     const auto broken = BrokenDataRules(conn_);
     EXPECT_TRUE(broken.empty()) << Describe(broken);
-    // 80 sent pallets of 4 cartons, 6 finished of 60 and 6 open of 10; 10 consignments sent
-    // and 10 being loaded.
-    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblItems WHERE ItemXID BETWEEN 40000001 AND 49999999"), "92");
-    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblItems WHERE ItemXID > 100000000"), "740");
+    // 80 sent pallets of 4 cartons on 10 sent consignments, 10 finalised batches.
+    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblItems WHERE ItemXID BETWEEN 40000001 AND 49999999"), "80");
+    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblItems WHERE ItemXID > 100000000"), "320");
     EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblSales WHERE SaleXID > 60000000 AND TransportStatusStr = 'S'"), "10");
+    EXPECT_EQ(conn_.Value("SELECT count(*) FROM tblBatches WHERE BatchXID > 20000000"), "10");
+    EXPECT_EQ(conn_.Value(openWork), demoOpenWork);
     EXPECT_THROW(conn_.Run(FileText(ostrel::testsupport::SourceDir() + "/db/grow/grow.sql")), std::exception);
 }
 
