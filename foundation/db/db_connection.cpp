@@ -21,11 +21,15 @@ namespace {
 
 uint64_t g_transactionsBegun = 0;  // over every connection of the process
 
-// Asked behind each statement of a transaction until the server has given the transaction an
-// id, in the same round trip, so that the id is known before the COMMIT is sent: a COMMIT whose
-// answer is lost with the connection is then looked up. The question gives no id itself: a
-// transaction that writes nothing gets none, and its COMMIT costs the server no disk flush.
-const char* const kTransactionIdQuestion = "\n;SELECT pg_current_xact_id_if_assigned()::text";
+// The transaction's id is known before the COMMIT is sent, so that a COMMIT whose answer is lost
+// with the connection is looked up. It is asked behind each statement that writes by its words
+// (INSERT, UPDATE, a procedure's call ...), in the statement's round trip, until the server has
+// given the transaction an id; a SELECT writes only through a function that it calls, so after
+// SELECTs it is asked once, before the COMMIT, and a transaction that only reads pays one
+// question rather than one a statement. The question gives no id itself: a transaction that
+// writes nothing gets none, and its COMMIT costs the server no disk flush. (The id reads as
+// text as it comes: a cast would cost the server more than the question.)
+const char* const kTransactionIdQuestion = "SELECT pg_current_xact_id_if_assigned()";
 
 // Server states that mean the connection itself is gone (class 08 and an ended backend).
 const char* const kConnectionFailure = "08006";
@@ -163,6 +167,14 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     }
     if (before == PQTRANS_INERROR && !guarded_ && !ControlsTheTransaction(kinds)) WorkAlreadyFailed(sql);
     const Plan plan = PlanText(before, kinds, sql);
+    if (plan.commits && before == PQTRANS_INTRANS && transactionId_.empty() && unaskedText_) {
+        const Exchange asked = Send(kTransactionIdQuestion);
+        if (IsBroken() || asked.sqlState.rfind("08", 0) == 0) {
+            heldSavepoint_.clear();
+            ConnectionLost(asked, true, kinds, sql);  // the COMMIT was never sent
+        }
+        if (asked.Ok()) TakeTransactionId(asked.results.back().get());
+    }
     Exchange exchange = Send(plan.text);
     if (IsBroken() || exchange.sqlState.rfind("08", 0) == 0) {
         heldSavepoint_.clear();
@@ -187,9 +199,8 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     heldSavepoint_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS ? plan.next : "";
     if (!wasInTransaction && inTransaction_) transactionNumber_ = ++g_transactionsBegun;
     if (plan.asksId) {
-        const PGresult* answer = exchange.results.back().get();
-        if (PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0)) transactionId_ = PQgetvalue(answer, 0, 0);
-    } else if (inTransaction_ && transactionId_.empty() && HoldsKind(kinds, StatementKind::Other)) {
+        TakeTransactionId(exchange.results.back().get());
+    } else if (inTransaction_ && transactionId_.empty() && HoldsWork(kinds)) {
         unaskedText_ = true;  // it may have written, and the id was not asked
     }
 
@@ -205,6 +216,12 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     }
     if (exchange.results.size() <= plan.trailing) return CommandOk();
     return std::move(exchange.results[exchange.results.size() - 1 - plan.trailing]);
+}
+
+// The answer covers every text before it: an id once given stays the transaction's.
+void DbConnection::TakeTransactionId(const pg_result* answer) {
+    unaskedText_ = false;
+    if (PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0)) transactionId_ = PQgetvalue(answer, 0, 0);
 }
 
 std::string DbConnection::NewSavepoint() { return "ostrel_s" + std::to_string(++savepoints_); }
@@ -249,14 +266,14 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
     } else {
         plan.text = sql;
     }
-    // Behind every text that works in the transaction (or begins it and works in it) until
-    // the server has given the transaction an id.
-    const bool worksInIt = HoldsKind(kinds, StatementKind::Other) && !HoldsKind(kinds, StatementKind::Commit) &&
-                           !HoldsKind(kinds, StatementKind::Rollback) &&
-                           (inTransaction || HoldsKind(kinds, StatementKind::Begin));
-    if (transactionId_.empty() && worksInIt) {
+    // Behind every text that writes by its words in the transaction (or begins it and works
+    // in it) until the server has given the transaction an id.
+    const bool writesInIt = HoldsKind(kinds, StatementKind::Other) && !HoldsKind(kinds, StatementKind::Commit) &&
+                            !HoldsKind(kinds, StatementKind::Rollback) &&
+                            (inTransaction || HoldsKind(kinds, StatementKind::Begin));
+    if (transactionId_.empty() && writesInIt) {
         plan.asksId = true;
-        plan.text += kTransactionIdQuestion;
+        plan.text += std::string("\n;") + kTransactionIdQuestion;
         ++plan.trailing;
     }
     return plan;
@@ -329,7 +346,7 @@ PgResult DbConnection::CommitLost(const Exchange& exchange, const std::vector<St
                                   const std::string& sql) {
     inTransaction_ = false;
     const std::string transactionId = std::exchange(transactionId_, "");
-    const bool wroteNothing = transactionId.empty() && !unaskedText_ && !HoldsKind(kinds, StatementKind::Other);
+    const bool wroteNothing = transactionId.empty() && !unaskedText_ && !HoldsWork(kinds);
     if (wroteNothing) return CommandOk();
     const std::string sqlState = exchange.sqlState.empty() ? kConnectionFailure : exchange.sqlState;
     const std::string status = transactionId.empty() ? "" : TransactionStatus(transactionId);

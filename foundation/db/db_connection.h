@@ -95,11 +95,12 @@ private:
         std::string next;      // held after it succeeds
         size_t trailing = 0;   // results of ours after the caller's last one
         bool commits = false;  // the caller's COMMIT of its transaction
-        bool asksId = false;   // the transaction's id asked last
+        bool asksId = false;   // the transaction's id asked last, in the same round trip
     };
 
     Plan PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql);
     std::string NewSavepoint();
+    void TakeTransactionId(const pg_result* answer);
 
     Exchange Send(const std::string& text) const;
     [[noreturn]] void WorkAlreadyFailed(const std::string& sql);
@@ -120,7 +121,7 @@ private:
     StatementFailure nextFailure_ = StatementFailure::TakesBackItself;
     bool guarded_ = true;        // the open transaction's statements run under savepoints of ours
     std::string transactionId_;  // of the open transaction, once the server has given it one
-    bool unaskedText_ = false;   // a text ran in the open transaction without the id asked
+    bool unaskedText_ = false;   // a text ran in the open transaction since the id was last asked
     uint64_t transactionNumber_ = 0;
 };
 

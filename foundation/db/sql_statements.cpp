@@ -127,6 +127,7 @@ StatementKind KindOf(SqlScanner& scanner, const std::string& first) {
         if (next == "WORK" || next == "TRANSACTION" || next == "TRAN") next = scanner.Word();
         return next == "TO" ? StatementKind::Savepoints : StatementKind::Rollback;
     }
+    if (first == "SELECT") return StatementKind::Select;
     return StatementKind::Other;
 }
 
@@ -146,9 +147,17 @@ std::vector<StatementKind> StatementKinds(std::string_view sql) {
     return kinds;
 }
 
+namespace {
+
+bool IsWork(StatementKind k) { return k == StatementKind::Other || k == StatementKind::Select; }
+
+}  // namespace
+
 bool ControlsTheTransaction(const std::vector<StatementKind>& kinds) {
-    return std::any_of(kinds.begin(), kinds.end(), [](StatementKind k) { return k != StatementKind::Other; });
+    return !std::all_of(kinds.begin(), kinds.end(), IsWork);
 }
+
+bool HoldsWork(const std::vector<StatementKind>& kinds) { return std::any_of(kinds.begin(), kinds.end(), IsWork); }
 
 bool HoldsKind(const std::vector<StatementKind>& kinds, StatementKind kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();

@@ -27,15 +27,16 @@ TEST(SqlStatements, KindsAreReadPastQuotesCommentsAndBodies) {
         {"RELEASE a", {K::Savepoints}},
         {"SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", {K::Savepoints}},
         {"SET datestyle = 'ISO'", {K::Other}},
-        {"SELECT 'a; COMMIT'", {K::Other}},
-        {"SELECT 'it''s; COMMIT'", {K::Other}},
-        {"SELECT E'\\'; COMMIT'", {K::Other}},
-        {"SELECT \"a;b\" FROM t", {K::Other}},
-        {"-- COMMIT;\nSELECT 1", {K::Other}},
-        {"/* a /* nested; */ COMMIT; */ SELECT 1", {K::Other}},
+        {"SELECT 'a; COMMIT'", {K::Select}},
+        {"SELECT 'it''s; COMMIT'", {K::Select}},
+        {"SELECT E'\\'; COMMIT'", {K::Select}},
+        {"SELECT \"a;b\" FROM t", {K::Select}},
+        {"-- COMMIT;\nSELECT 1", {K::Select}},
+        {"/* a /* nested; */ COMMIT; */ SELECT 1", {K::Select}},
         {"CREATE FUNCTION f() RETURNS int AS $body$ BEGIN; COMMIT; $body$ LANGUAGE sql; COMMIT", {K::Other, K::Commit}},
-        {"SELECT $1; ROLLBACK", {K::Other, K::Rollback}},
+        {"SELECT $1; ROLLBACK", {K::Select, K::Rollback}},
         {"(SELECT 1); commit", {K::Other, K::Commit}},
+        {"select nextval('s'); WITH n AS (DELETE FROM t RETURNING k) SELECT k FROM n", {K::Select, K::Other}},
     };
     for (const Case& c : cases) EXPECT_EQ(StatementKinds(c.sql), c.kinds) << c.sql;
 }
