@@ -36,6 +36,9 @@ TEST(SqlStatements, KindsAreReadPastQuotesCommentsAndBodies) {
         {"CREATE FUNCTION f() RETURNS int AS $body$ BEGIN; COMMIT; $body$ LANGUAGE sql; COMMIT", {K::Other, K::Commit}},
         {"SELECT $1; ROLLBACK", {K::Select, K::Rollback}},
         {"(SELECT 1); commit", {K::Other, K::Commit}},
+        {"/* only a comment */", {}},
+        {"  -- a note\n  commit", {K::Commit}},
+        {"\n\tSELECT 'x'", {K::Select}},
         {"select nextval('s'); WITH n AS (DELETE FROM t RETURNING k) SELECT k FROM n", {K::Select, K::Other}},
     };
     for (const Case& c : cases) EXPECT_EQ(StatementKinds(c.sql), c.kinds) << c.sql;
