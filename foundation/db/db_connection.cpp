@@ -188,6 +188,7 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     if (!exchange.Ok()) {
         heldSavepoint_.clear();
         if (!plan.protect.empty()) TakeBackStatement(plan.protect, sql, exchange);
+        if (plan.restarts) BeginAgain(sql, exchange);
         if (before == PQTRANS_IDLE && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             // The text opened a transaction of its own and failed inside it: never leave it open.
             PgResult undone(PQexec(conn_, "ROLLBACK"));
@@ -197,6 +198,7 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     }
     inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
     heldSavepoint_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS ? plan.next : "";
+    untouched_ = plan.opensUntouched;
     if (!wasInTransaction && inTransaction_) transactionNumber_ = ++g_transactionsBegun;
     if (plan.asksId) {
         TakeTransactionId(exchange.results.back().get());
@@ -229,8 +231,9 @@ std::string DbConnection::NewSavepoint() { return "ostrel_s" + std::to_string(++
 // Inside a transaction a savepoint of ours is held between statements, taken at the end of the
 // round trip before, so that even a text the server cannot read (which runs nothing of the
 // round trip) can be taken back alone. It is released once the statement has run, and a new
-// one taken, in the statement's own round trip. A transaction begun for work that ends at its
-// first failure takes none.
+// one taken, in the statement's own round trip. Right after BEGIN there is nothing to keep: the
+// first statement goes without one, and when it fails the transaction is begun again, as the
+// caller began it. A transaction begun for work that ends at its first failure takes none.
 DbConnection::Plan DbConnection::PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql) {
     Plan plan;
     const bool inTransaction = before == PQTRANS_INTRANS;
@@ -239,6 +242,12 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
     // The line breaks end a trailing comment of the caller's text.
     if (inTransaction && !guarded_ && !ends) {
         plan.text = sql;
+    } else if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds) && untouched_) {
+        // Nothing has run since BEGIN: a failure is taken back by beginning again.
+        plan.restarts = true;
+        plan.next = NewSavepoint();
+        plan.text = sql + "\n;SAVEPOINT " + plan.next;
+        plan.trailing = 1;
     } else if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds)) {
         std::string lead;
         plan.protect = heldSavepoint_;
@@ -260,9 +269,9 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
         plan.commits = true;
         plan.text = sql;
     } else if (before == PQTRANS_IDLE && OnlyKind(kinds, StatementKind::Begin) && guarded_) {
-        plan.next = NewSavepoint();
-        plan.text = sql + "\n;SAVEPOINT " + plan.next;
-        plan.trailing = 1;
+        plan.opensUntouched = true;
+        beginText_ = sql;
+        plan.text = sql;
     } else {
         plan.text = sql;
     }
@@ -295,6 +304,24 @@ void DbConnection::TakeBackStatement(const std::string& savepoint, const std::st
                       sql);
     }
     inTransaction_ = true;
+    throw DbError(kErrTransactionLost, failed.message, failed.sqlState, sql);
+}
+
+// The first statement after BEGIN failed, and with it the transaction: it is rolled back and
+// begun again, which leaves it as the statement found it. When that fails, the transaction
+// cannot commit any more, and the caller is told so.
+void DbConnection::BeginAgain(const std::string& sql, const Exchange& failed) {
+    PgResult again(PQexec(conn_, ("ROLLBACK;\n" + beginText_).c_str()));
+    inTransaction_ = true;
+    if (!Failed(again.get()) && PQtransactionStatus(conn_) == PQTRANS_INTRANS) return;
+    const bool lost = IsBroken() || ErrorField(again.get(), PG_DIAG_SQLSTATE).rfind("08", 0) == 0;
+    // Whatever the server holds now, it is not the caller's transaction: nothing runs until
+    // the caller ends it.
+    transactionLost_ = true;
+    if (!IsBroken() && PQtransactionStatus(conn_) != PQTRANS_IDLE) PgResult undone(PQexec(conn_, "ROLLBACK"));
+    if (lost)
+        throw DbError(kErrConnection, failed.message, failed.sqlState.empty() ? kConnectionFailure : failed.sqlState,
+                      sql);
     throw DbError(kErrTransactionLost, failed.message, failed.sqlState, sql);
 }
 

@@ -49,6 +49,21 @@ TEST_F(Transaction, KeepsAllOrNothing) {
     EXPECT_EQ(Rows(), (Texts{"1", "2"}));
 }
 
+// Nothing runs under a savepoint right after BEGIN: a first statement that fails is taken back
+// by beginning the transaction again, as the caller began it, and the work goes on in it.
+TEST_F(Transaction, AFailingFirstStatementLeavesTheTransactionAsBegun) {
+    ASSERT_TRUE(ODBC_RunSQL("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+    const uint64_t number = ODBC_Connection()->TransactionNumber();
+    EXPECT_FALSE(ODBC_RunSQL("SELECT 1/0", true));
+    EXPECT_EQ(ReturnRec("SELECT current_setting('transaction_isolation')"), Variant("serializable"));
+    EXPECT_EQ(ODBC_Connection()->TransactionNumber(), number) << "still the caller's transaction";
+    ASSERT_TRUE(Insert(1));
+    EXPECT_FALSE(Insert(1));
+    ASSERT_TRUE(Insert(2));
+    EXPECT_TRUE(ODBC_RunSQL("COMMIT"));
+    EXPECT_EQ(Rows(), (Texts{"1", "2"}));
+}
+
 TEST_F(Transaction, TellsWhetherAnyStatementOfTheWorkFailed) {
     DbTransaction work;
     ASSERT_TRUE(Insert(1));
@@ -200,13 +215,16 @@ TEST_F(Transaction, WorkThatEndsAtItsFirstFailureTakesNoSavepoints) {
         EXPECT_FALSE(work.Commit()) << "failed work is never reported as kept";
     }
     {
-        DbTransaction work;  // the next transaction takes its savepoints again
+        // The next transaction takes its savepoints again (from its second statement: the
+        // first is taken back by beginning again).
+        DbTransaction work;
         ASSERT_TRUE(Insert(8));
+        ASSERT_TRUE(Insert(9));
         EXPECT_FALSE(Insert(1));
-        EXPECT_EQ(RowsWrittenUnderASavepoint(), "8");
+        EXPECT_EQ(RowsWrittenUnderASavepoint(), "9");
         EXPECT_TRUE(work.Commit());
     }
-    EXPECT_EQ(Rows(), (Texts{"1", "2", "5", "8"}));
+    EXPECT_EQ(Rows(), (Texts{"1", "2", "5", "8", "9"}));
 }
 
 // The failure that ends the work is reported once: what follows it is neither sent nor
