@@ -33,6 +33,10 @@ const char* const kTransactionIdQuestion = "SELECT pg_current_xact_id_if_assigne
 
 // Server states that mean the connection itself is gone (class 08 and an ended backend).
 const char* const kConnectionFailure = "08006";
+
+// Savepoints of ours held one above the other before they are let go together: few enough that
+// the server's cost of each level stays small.
+constexpr int kSavepointsNested = 16;
 const char* const kConnectionGone = "08003";
 
 std::string TrimmedMessage(const char* message) { return std::string(os::Trim(message ? message : "", " \n")); }
@@ -156,7 +160,7 @@ PgResult DbConnection::ExecText(const std::string& sql) {
         // The server only warns; a caller that believes it commits must hear the truth.
         throw DbError(kErrDatabase, "there is no transaction in progress", "25P01", sql);
     }
-    if (before != PQTRANS_INTRANS) heldSavepoint_.clear();
+    if (before != PQTRANS_INTRANS) ForgetSavepoints();
     if (!wasInTransaction) {
         transactionId_.clear();
         unaskedText_ = false;
@@ -170,14 +174,14 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     if (plan.commits && before == PQTRANS_INTRANS && transactionId_.empty() && unaskedText_) {
         const Exchange asked = Send(kTransactionIdQuestion);
         if (IsBroken() || asked.sqlState.rfind("08", 0) == 0) {
-            heldSavepoint_.clear();
+            ForgetSavepoints();
             ConnectionLost(asked, true, kinds, sql);  // the COMMIT was never sent
         }
         if (asked.Ok()) TakeTransactionId(asked.results.back().get());
     }
     Exchange exchange = Send(plan.text);
     if (IsBroken() || exchange.sqlState.rfind("08", 0) == 0) {
-        heldSavepoint_.clear();
+        ForgetSavepoints();
         if (plan.commits) return CommitLost(exchange, kinds, sql);
         if (wasInTransaction && OnlyKind(kinds, StatementKind::Rollback)) {
             inTransaction_ = false;
@@ -186,8 +190,12 @@ PgResult DbConnection::ExecText(const std::string& sql) {
         ConnectionLost(exchange, wasInTransaction, kinds, sql);
     }
     if (!exchange.Ok()) {
-        heldSavepoint_.clear();
-        if (!plan.protect.empty()) TakeBackStatement(plan.protect, sql, exchange);
+        ForgetSavepoints();
+        if (!plan.protect.empty()) {
+            TakeBackStatement(plan.protect, sql, exchange);
+            chainBase_ = plan.protectBase;
+            chainDepth_ = plan.protectDepth;
+        }
         if (plan.restarts) BeginAgain(sql, exchange);
         if (before == PQTRANS_IDLE && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             // The text opened a transaction of its own and failed inside it: never leave it open.
@@ -197,7 +205,13 @@ PgResult DbConnection::ExecText(const std::string& sql) {
         throw DbError(kErrDatabase, exchange.message, exchange.sqlState, sql);
     }
     inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
-    heldSavepoint_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS ? plan.next : "";
+    if (PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+        heldSavepoint_ = plan.next;
+        chainBase_ = plan.nextBase;
+        chainDepth_ = plan.nextDepth;
+    } else {
+        ForgetSavepoints();
+    }
     untouched_ = plan.opensUntouched;
     if (!wasInTransaction && inTransaction_) transactionNumber_ = ++g_transactionsBegun;
     if (plan.asksId) {
@@ -226,12 +240,20 @@ void DbConnection::TakeTransactionId(const pg_result* answer) {
     if (PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0)) transactionId_ = PQgetvalue(answer, 0, 0);
 }
 
+void DbConnection::ForgetSavepoints() {
+    heldSavepoint_.clear();
+    chainBase_.clear();
+    chainDepth_ = 0;
+}
+
 std::string DbConnection::NewSavepoint() { return "ostrel_s" + std::to_string(++savepoints_); }
 
 // Inside a transaction a savepoint of ours is held between statements, taken at the end of the
 // round trip before, so that even a text the server cannot read (which runs nothing of the
-// round trip) can be taken back alone. It is released once the statement has run, and a new
-// one taken, in the statement's own round trip. Right after BEGIN there is nothing to keep: the
+// round trip) can be taken back alone. Once the statement has run a new one is taken in its own
+// round trip, above the one before: a failure takes back to the newest. Letting each go at once
+// would cost the server a command a statement; they are let go together, the oldest with all
+// above it, every kSavepointsNested statements. Right after BEGIN there is nothing to keep: the
 // first statement goes without one, and when it fails the transaction is begun again, as the
 // caller began it. A transaction begun for work that ends at its first failure takes none.
 DbConnection::Plan DbConnection::PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql) {
@@ -245,24 +267,38 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
     } else if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds) && untouched_) {
         // Nothing has run since BEGIN: a failure is taken back by beginning again.
         plan.restarts = true;
-        plan.next = NewSavepoint();
+        plan.next = plan.nextBase = NewSavepoint();
+        plan.nextDepth = 1;
         plan.text = sql + "\n;SAVEPOINT " + plan.next;
         plan.trailing = 1;
     } else if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds)) {
         std::string lead;
         plan.protect = heldSavepoint_;
+        plan.protectBase = chainBase_;
+        plan.protectDepth = chainDepth_;
         if (plan.protect.empty()) {
-            plan.protect = NewSavepoint();
+            plan.protect = plan.protectBase = NewSavepoint();
+            plan.protectDepth = 1;
             lead = "SAVEPOINT " + plan.protect + ";\n";
         }
         plan.next = NewSavepoint();
-        plan.text = lead + sql + "\n;RELEASE SAVEPOINT " + plan.protect + "; SAVEPOINT " + plan.next;
-        plan.trailing = 2;
+        if (plan.protectDepth < kSavepointsNested) {
+            plan.text = lead + sql + "\n;SAVEPOINT " + plan.next;
+            plan.trailing = 1;
+            plan.nextBase = plan.protectBase;
+            plan.nextDepth = plan.protectDepth + 1;
+        } else {
+            plan.text = lead + sql + "\n;RELEASE SAVEPOINT " + plan.protectBase + "; SAVEPOINT " + plan.next;
+            plan.trailing = 2;
+            plan.nextBase = plan.next;
+            plan.nextDepth = 1;
+        }
     } else if (inTransaction && !ends && HoldsKind(kinds, StatementKind::Savepoints)) {
-        // The caller's own savepoint commands must not find ours above theirs: it is let go
-        // before them and taken again after.
-        const std::string lead = heldSavepoint_.empty() ? "" : "RELEASE SAVEPOINT " + heldSavepoint_ + ";\n";
-        plan.next = NewSavepoint();
+        // The caller's own savepoint commands must not find ours above theirs: they are let go
+        // before them (the oldest with all above it) and one taken again after.
+        const std::string lead = chainBase_.empty() ? "" : "RELEASE SAVEPOINT " + chainBase_ + ";\n";
+        plan.next = plan.nextBase = NewSavepoint();
+        plan.nextDepth = 1;
         plan.text = lead + sql + "\n;SAVEPOINT " + plan.next;
         plan.trailing = 1;
     } else if (inTransaction && HoldsKind(kinds, StatementKind::Commit)) {

@@ -64,6 +64,30 @@ TEST_F(Transaction, AFailingFirstStatementLeavesTheTransactionAsBegun) {
     EXPECT_EQ(Rows(), (Texts{"1", "2"}));
 }
 
+// Savepoints of ours stand one above the other for a while and are let go together: a failure
+// at any height, and one of a text the server cannot read, takes back only itself, and the
+// caller's own savepoint still works among them.
+TEST_F(Transaction, EachOfManyStatementsTakesBackOnlyItself) {
+    DbTransaction work;
+    Texts kept;
+    for (int n = 1; n <= 40; ++n) {
+        ASSERT_TRUE(Insert(n));
+        EXPECT_FALSE(Insert(n)) << n;
+        if (n % 7 == 0) {
+            EXPECT_FALSE(ODBC_RunSQL("INSERT INTO work_rows VALUES (", true)) << n;
+        }
+        kept.push_back(std::to_string(n));
+    }
+    ASSERT_TRUE(ODBC_RunSQL("SAVEPOINT mine"));
+    ASSERT_TRUE(Insert(41));
+    EXPECT_FALSE(Insert(41));
+    ASSERT_TRUE(ODBC_RunSQL("ROLLBACK TO SAVEPOINT mine"));
+    ASSERT_TRUE(Insert(42));
+    EXPECT_TRUE(work.Commit());
+    kept.push_back("42");
+    EXPECT_EQ(Rows(), kept);
+}
+
 TEST_F(Transaction, TellsWhetherAnyStatementOfTheWorkFailed) {
     DbTransaction work;
     ASSERT_TRUE(Insert(1));
