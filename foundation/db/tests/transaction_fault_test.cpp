@@ -62,6 +62,15 @@ protected:
         }
     }
 
+    // A new connection through the cutter, a fresh table t, and put_one() writing to it.
+    void ConnectWithFreshTable(const testsupport::CommitCutter& cutter) {
+        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
+        ASSERT_TRUE(
+            ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
+                        "DELETE FROM tblCodeErrorLog; " +
+                        kPutOne));
+    }
+
     std::string IdleInTransaction() const {
         return Column(
                    "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
@@ -224,8 +233,7 @@ TEST_F(TransactionFault, ACommitWhoseAnswerIsLostIsLookedUpOnTheServer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::CommitCutter cutter;
-        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
-        ASSERT_TRUE(ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); " + kPutOne));
+        ASSERT_NO_FATAL_FAILURE(ConnectWithFreshTable(cutter));
         ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
         ASSERT_TRUE(ODBC_RunSQL(c.work));
         if (c.reachServer) {
@@ -268,11 +276,7 @@ TEST_F(TransactionFault, ACommitThatCannotBeLookedUpIsNotKnownUnlessItWroteNothi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::CommitCutter cutter;
-        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
-        ASSERT_TRUE(
-            ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
-                        "DELETE FROM tblCodeErrorLog; " +
-                        kPutOne));
+        ASSERT_NO_FATAL_FAILURE(ConnectWithFreshTable(cutter));
         ASSERT_TRUE(ODBC_RunSQL(c.begin));
         if (c.work) {
             ASSERT_TRUE(ODBC_RunSQL(c.work));
@@ -311,11 +315,7 @@ TEST_F(TransactionFault, AConnectionLostJustBeforeTheCommitCommitsNothing) {
     for (const char* work : {"SELECT put_one()", "SELECT count(*) FROM t"}) {
         SCOPED_TRACE(work);
         testsupport::CommitCutter cutter;
-        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
-        ASSERT_TRUE(
-            ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
-                        "DELETE FROM tblCodeErrorLog; " +
-                        kPutOne));
+        ASSERT_NO_FATAL_FAILURE(ConnectWithFreshTable(cutter));
         ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
         ASSERT_TRUE(ODBC_RunSQL(work));
         cutter.EndConnectionAtStatement("pg_current_xact_id_if_assigned", 1);
