@@ -33,11 +33,11 @@ const char* const kTransactionIdQuestion = "SELECT pg_current_xact_id_if_assigne
 
 // Server states that mean the connection itself is gone (class 08 and an ended backend).
 const char* const kConnectionFailure = "08006";
+const char* const kConnectionGone = "08003";
 
 // Savepoints of ours held one above the other before they are let go together: few enough that
 // the server's cost of each level stays small.
 constexpr int kSavepointsNested = 16;
-const char* const kConnectionGone = "08003";
 
 std::string TrimmedMessage(const char* message) { return std::string(os::Trim(message ? message : "", " \n")); }
 
