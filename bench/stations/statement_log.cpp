@@ -26,11 +26,12 @@ std::string Shape(const std::string& statement) {
     return shape;
 }
 
-// What the database layer adds to a statement inside a transaction (see DbConnection).
+// What the database layer adds to a statement inside a transaction (see DbConnection); the
+// transaction id asked in a round trip of its own before the COMMIT leaves nothing.
 std::string CallersText(const std::string& sent) {
     static const std::regex bookkeeping(
         "^(RELEASE )?SAVEPOINT ostrel_s[0-9]+;\n|\n;RELEASE SAVEPOINT ostrel_s[0-9]+; SAVEPOINT ostrel_s[0-9]+$|"
-        "\n;SAVEPOINT ostrel_s[0-9]+$|\n;SELECT pg_current_xact_id_if_assigned[(][)]::text$");
+        "\n;SAVEPOINT ostrel_s[0-9]+$|(^|\n;)SELECT pg_current_xact_id_if_assigned[(][)](::text)?$");
     std::string text = sent;
     for (std::string shorter; (shorter = std::regex_replace(text, bookkeeping, "")) != text;) text = shorter;
     return text;
@@ -72,6 +73,7 @@ TimedStatements StatementLog::TimedSince() const {
         }
     }
     for (TimedStatement& statement : out) statement.text = CallersText(statement.text);
+    std::erase_if(out, [](const TimedStatement& statement) { return statement.text.empty(); });
     return out;
 }
 

@@ -21,15 +21,23 @@ namespace {
 
 uint64_t g_transactionsBegun = 0;  // over every connection of the process
 
-// Asked behind each statement of a transaction until the server has given the transaction an
-// id, in the same round trip, so that the id is known before the COMMIT is sent: a COMMIT whose
-// answer is lost with the connection is then looked up. The question gives no id itself: a
-// transaction that writes nothing gets none, and its COMMIT costs the server no disk flush.
-const char* const kTransactionIdQuestion = "\n;SELECT pg_current_xact_id_if_assigned()::text";
+// The transaction's id is known before the COMMIT is sent, so that a COMMIT whose answer is lost
+// with the connection is looked up. It is asked behind each statement that writes by its words
+// (INSERT, UPDATE, a procedure's call ...), in the statement's round trip, until the server has
+// given the transaction an id; a SELECT writes only through a function that it calls, so after
+// SELECTs it is asked once, before the COMMIT, and a transaction that only reads pays one
+// question rather than one a statement. The question gives no id itself: a transaction that
+// writes nothing gets none, and its COMMIT costs the server no disk flush. (The id reads as
+// text as it comes: a cast would cost the server more than the question.)
+const char* const kTransactionIdQuestion = "SELECT pg_current_xact_id_if_assigned()";
 
 // Server states that mean the connection itself is gone (class 08 and an ended backend).
 const char* const kConnectionFailure = "08006";
 const char* const kConnectionGone = "08003";
+
+// Savepoints of ours held one above the other before they are let go together: few enough that
+// the server's cost of each level stays small.
+constexpr int kSavepointsNested = 16;
 
 std::string TrimmedMessage(const char* message) { return std::string(os::Trim(message ? message : "", " \n")); }
 
@@ -152,7 +160,7 @@ PgResult DbConnection::ExecText(const std::string& sql) {
         // The server only warns; a caller that believes it commits must hear the truth.
         throw DbError(kErrDatabase, "there is no transaction in progress", "25P01", sql);
     }
-    if (before != PQTRANS_INTRANS) heldSavepoint_.clear();
+    if (before != PQTRANS_INTRANS) ForgetSavepoints();
     if (!wasInTransaction) {
         transactionId_.clear();
         unaskedText_ = false;
@@ -163,9 +171,17 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     }
     if (before == PQTRANS_INERROR && !guarded_ && !ControlsTheTransaction(kinds)) WorkAlreadyFailed(sql);
     const Plan plan = PlanText(before, kinds, sql);
+    if (plan.commits && before == PQTRANS_INTRANS && transactionId_.empty() && unaskedText_) {
+        const Exchange asked = Send(kTransactionIdQuestion);
+        if (IsBroken() || asked.sqlState.rfind("08", 0) == 0) {
+            ForgetSavepoints();
+            ConnectionLost(asked, true, kinds, sql);  // the COMMIT was never sent
+        }
+        if (asked.Ok()) TakeTransactionId(asked.results.back().get());
+    }
     Exchange exchange = Send(plan.text);
     if (IsBroken() || exchange.sqlState.rfind("08", 0) == 0) {
-        heldSavepoint_.clear();
+        ForgetSavepoints();
         if (plan.commits) return CommitLost(exchange, kinds, sql);
         if (wasInTransaction && OnlyKind(kinds, StatementKind::Rollback)) {
             inTransaction_ = false;
@@ -174,8 +190,13 @@ PgResult DbConnection::ExecText(const std::string& sql) {
         ConnectionLost(exchange, wasInTransaction, kinds, sql);
     }
     if (!exchange.Ok()) {
-        heldSavepoint_.clear();
-        if (!plan.protect.empty()) TakeBackStatement(plan.protect, sql, exchange);
+        ForgetSavepoints();
+        if (!plan.protect.empty()) {
+            TakeBackStatement(plan.protect, sql, exchange);
+            chainBase_ = plan.protectBase;
+            chainDepth_ = plan.protectDepth;
+        }
+        if (plan.restarts) BeginAgain(sql, exchange);
         if (before == PQTRANS_IDLE && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             // The text opened a transaction of its own and failed inside it: never leave it open.
             PgResult undone(PQexec(conn_, "ROLLBACK"));
@@ -184,12 +205,18 @@ PgResult DbConnection::ExecText(const std::string& sql) {
         throw DbError(kErrDatabase, exchange.message, exchange.sqlState, sql);
     }
     inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
-    heldSavepoint_ = PQtransactionStatus(conn_) == PQTRANS_INTRANS ? plan.next : "";
+    if (PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+        heldSavepoint_ = plan.next;
+        chainBase_ = plan.nextBase;
+        chainDepth_ = plan.nextDepth;
+    } else {
+        ForgetSavepoints();
+    }
+    untouched_ = plan.opensUntouched;
     if (!wasInTransaction && inTransaction_) transactionNumber_ = ++g_transactionsBegun;
     if (plan.asksId) {
-        const PGresult* answer = exchange.results.back().get();
-        if (PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0)) transactionId_ = PQgetvalue(answer, 0, 0);
-    } else if (inTransaction_ && transactionId_.empty() && HoldsKind(kinds, StatementKind::Other)) {
+        TakeTransactionId(exchange.results.back().get());
+    } else if (inTransaction_ && transactionId_.empty() && HoldsWork(kinds)) {
         unaskedText_ = true;  // it may have written, and the id was not asked
     }
 
@@ -207,13 +234,28 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     return std::move(exchange.results[exchange.results.size() - 1 - plan.trailing]);
 }
 
+// The answer covers every text before it: an id once given stays the transaction's.
+void DbConnection::TakeTransactionId(const pg_result* answer) {
+    unaskedText_ = false;
+    if (PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0)) transactionId_ = PQgetvalue(answer, 0, 0);
+}
+
+void DbConnection::ForgetSavepoints() {
+    heldSavepoint_.clear();
+    chainBase_.clear();
+    chainDepth_ = 0;
+}
+
 std::string DbConnection::NewSavepoint() { return "ostrel_s" + std::to_string(++savepoints_); }
 
 // Inside a transaction a savepoint of ours is held between statements, taken at the end of the
 // round trip before, so that even a text the server cannot read (which runs nothing of the
-// round trip) can be taken back alone. It is released once the statement has run, and a new
-// one taken, in the statement's own round trip. A transaction begun for work that ends at its
-// first failure takes none.
+// round trip) can be taken back alone. Once the statement has run a new one is taken in its own
+// round trip, above the one before: a failure takes back to the newest. Letting each go at once
+// would cost the server a command a statement; they are let go together, the oldest with all
+// above it, every kSavepointsNested statements. Right after BEGIN there is nothing to keep: the
+// first statement goes without one, and when it fails the transaction is begun again, as the
+// caller began it. A transaction begun for work that ends at its first failure takes none.
 DbConnection::Plan DbConnection::PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql) {
     Plan plan;
     const bool inTransaction = before == PQTRANS_INTRANS;
@@ -222,41 +264,61 @@ DbConnection::Plan DbConnection::PlanText(int before, const std::vector<Statemen
     // The line breaks end a trailing comment of the caller's text.
     if (inTransaction && !guarded_ && !ends) {
         plan.text = sql;
+    } else if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds) && untouched_) {
+        // Nothing has run since BEGIN: a failure is taken back by beginning again.
+        plan.restarts = true;
+        plan.next = plan.nextBase = NewSavepoint();
+        plan.nextDepth = 1;
+        plan.text = sql + "\n;SAVEPOINT " + plan.next;
+        plan.trailing = 1;
     } else if (inTransaction && !kinds.empty() && !ControlsTheTransaction(kinds)) {
         std::string lead;
         plan.protect = heldSavepoint_;
+        plan.protectBase = chainBase_;
+        plan.protectDepth = chainDepth_;
         if (plan.protect.empty()) {
-            plan.protect = NewSavepoint();
+            plan.protect = plan.protectBase = NewSavepoint();
+            plan.protectDepth = 1;
             lead = "SAVEPOINT " + plan.protect + ";\n";
         }
         plan.next = NewSavepoint();
-        plan.text = lead + sql + "\n;RELEASE SAVEPOINT " + plan.protect + "; SAVEPOINT " + plan.next;
-        plan.trailing = 2;
+        if (plan.protectDepth < kSavepointsNested) {
+            plan.text = lead + sql + "\n;SAVEPOINT " + plan.next;
+            plan.trailing = 1;
+            plan.nextBase = plan.protectBase;
+            plan.nextDepth = plan.protectDepth + 1;
+        } else {
+            plan.text = lead + sql + "\n;RELEASE SAVEPOINT " + plan.protectBase + "; SAVEPOINT " + plan.next;
+            plan.trailing = 2;
+            plan.nextBase = plan.next;
+            plan.nextDepth = 1;
+        }
     } else if (inTransaction && !ends && HoldsKind(kinds, StatementKind::Savepoints)) {
-        // The caller's own savepoint commands must not find ours above theirs: it is let go
-        // before them and taken again after.
-        const std::string lead = heldSavepoint_.empty() ? "" : "RELEASE SAVEPOINT " + heldSavepoint_ + ";\n";
-        plan.next = NewSavepoint();
+        // The caller's own savepoint commands must not find ours above theirs: they are let go
+        // before them (the oldest with all above it) and one taken again after.
+        const std::string lead = chainBase_.empty() ? "" : "RELEASE SAVEPOINT " + chainBase_ + ";\n";
+        plan.next = plan.nextBase = NewSavepoint();
+        plan.nextDepth = 1;
         plan.text = lead + sql + "\n;SAVEPOINT " + plan.next;
         plan.trailing = 1;
     } else if (inTransaction && HoldsKind(kinds, StatementKind::Commit)) {
         plan.commits = true;
         plan.text = sql;
     } else if (before == PQTRANS_IDLE && OnlyKind(kinds, StatementKind::Begin) && guarded_) {
-        plan.next = NewSavepoint();
-        plan.text = sql + "\n;SAVEPOINT " + plan.next;
-        plan.trailing = 1;
+        plan.opensUntouched = true;
+        beginText_ = sql;
+        plan.text = sql;
     } else {
         plan.text = sql;
     }
-    // Behind every text that works in the transaction (or begins it and works in it) until
-    // the server has given the transaction an id.
-    const bool worksInIt = HoldsKind(kinds, StatementKind::Other) && !HoldsKind(kinds, StatementKind::Commit) &&
-                           !HoldsKind(kinds, StatementKind::Rollback) &&
-                           (inTransaction || HoldsKind(kinds, StatementKind::Begin));
-    if (transactionId_.empty() && worksInIt) {
+    // Behind every text that writes by its words in the transaction (or begins it and works
+    // in it) until the server has given the transaction an id.
+    const bool writesInIt = HoldsKind(kinds, StatementKind::Other) && !HoldsKind(kinds, StatementKind::Commit) &&
+                            !HoldsKind(kinds, StatementKind::Rollback) &&
+                            (inTransaction || HoldsKind(kinds, StatementKind::Begin));
+    if (transactionId_.empty() && writesInIt) {
         plan.asksId = true;
-        plan.text += kTransactionIdQuestion;
+        plan.text += std::string("\n;") + kTransactionIdQuestion;
         ++plan.trailing;
     }
     return plan;
@@ -278,6 +340,24 @@ void DbConnection::TakeBackStatement(const std::string& savepoint, const std::st
                       sql);
     }
     inTransaction_ = true;
+    throw DbError(kErrTransactionLost, failed.message, failed.sqlState, sql);
+}
+
+// The first statement after BEGIN failed, and with it the transaction: it is rolled back and
+// begun again, which leaves it as the statement found it. When that fails, the transaction
+// cannot commit any more, and the caller is told so.
+void DbConnection::BeginAgain(const std::string& sql, const Exchange& failed) {
+    PgResult again(PQexec(conn_, ("ROLLBACK;\n" + beginText_).c_str()));
+    inTransaction_ = true;
+    if (!Failed(again.get()) && PQtransactionStatus(conn_) == PQTRANS_INTRANS) return;
+    const bool lost = IsBroken() || ErrorField(again.get(), PG_DIAG_SQLSTATE).rfind("08", 0) == 0;
+    // Whatever the server holds now, it is not the caller's transaction: nothing runs until
+    // the caller ends it.
+    transactionLost_ = true;
+    if (!IsBroken() && PQtransactionStatus(conn_) != PQTRANS_IDLE) PgResult undone(PQexec(conn_, "ROLLBACK"));
+    if (lost)
+        throw DbError(kErrConnection, failed.message, failed.sqlState.empty() ? kConnectionFailure : failed.sqlState,
+                      sql);
     throw DbError(kErrTransactionLost, failed.message, failed.sqlState, sql);
 }
 
@@ -329,7 +409,7 @@ PgResult DbConnection::CommitLost(const Exchange& exchange, const std::vector<St
                                   const std::string& sql) {
     inTransaction_ = false;
     const std::string transactionId = std::exchange(transactionId_, "");
-    const bool wroteNothing = transactionId.empty() && !unaskedText_ && !HoldsKind(kinds, StatementKind::Other);
+    const bool wroteNothing = transactionId.empty() && !unaskedText_ && !HoldsWork(kinds);
     if (wroteNothing) return CommandOk();
     const std::string sqlState = exchange.sqlState.empty() ? kConnectionFailure : exchange.sqlState;
     const std::string status = transactionId.empty() ? "" : TransactionStatus(transactionId);

@@ -27,9 +27,10 @@ struct PgResultDeleter {
 using PgResult = std::unique_ptr<pg_result, PgResultDeleter>;
 
 // Inside an explicit transaction each statement runs under a savepoint of ours, taken at the
-// end of the round trip before and released in the statement's own, so a failing statement
+// end of the round trip before (and let go a few statements later), so a failing statement
 // takes back only itself (the caller still decides between commit and rollback) and the
 // caller's own savepoints keep working. Each costs one round trip, as a bare statement does.
+// The first statement after BEGIN needs none: when it fails, the transaction is begun again.
 // Work that ends at its first failure anyway needs none of that: its transaction can be
 // begun without them, and a failing statement then takes back the whole work.
 //
@@ -91,15 +92,21 @@ private:
     // The text sent for the caller's SQL, and the savepoints of ours around it.
     struct Plan {
         std::string text;
-        std::string protect;   // rolled back to when the caller's SQL fails
-        std::string next;      // held after it succeeds
-        size_t trailing = 0;   // results of ours after the caller's last one
-        bool commits = false;  // the caller's COMMIT of its transaction
-        bool asksId = false;   // the transaction's id asked last
+        std::string protect;                  // rolled back to when the caller's SQL fails
+        std::string next;                     // held after it succeeds
+        std::string protectBase, nextBase;    // the oldest of ours open with protect, with next
+        int protectDepth = 0, nextDepth = 0;  // how many of ours are open with protect, with next
+        size_t trailing = 0;                  // results of ours after the caller's last one
+        bool commits = false;                 // the caller's COMMIT of its transaction
+        bool asksId = false;                  // the transaction's id asked last, in the same round trip
+        bool restarts = false;                // taken back, when it fails, by beginning the transaction again
+        bool opensUntouched = false;          // the caller's BEGIN alone: nothing runs in it yet
     };
 
     Plan PlanText(int before, const std::vector<StatementKind>& kinds, const std::string& sql);
     std::string NewSavepoint();
+    void ForgetSavepoints();
+    void TakeTransactionId(const pg_result* answer);
 
     Exchange Send(const std::string& text) const;
     [[noreturn]] void WorkAlreadyFailed(const std::string& sql);
@@ -107,6 +114,7 @@ private:
     [[noreturn]] void ConnectionLost(const Exchange& exchange, bool wasInTransaction,
                                      const std::vector<StatementKind>& kinds, const std::string& sql);
     void TakeBackStatement(const std::string& savepoint, const std::string& sql, const Exchange& failed);
+    void BeginAgain(const std::string& sql, const Exchange& failed);
     PgResult CommitLost(const Exchange& exchange, const std::vector<StatementKind>& kinds, const std::string& sql);
     std::string TransactionStatus(const std::string& transactionId) const;
 
@@ -116,11 +124,15 @@ private:
     bool transactionLost_ = false;
     uint64_t savepoints_ = 0;    // a fresh savepoint name each time
     std::string heldSavepoint_;  // ours, taken after the last statement of the open transaction
+    std::string chainBase_;      // the oldest of ours still open: letting it go lets all go
+    int chainDepth_ = 0;         // how many of ours are open, one above the other
+    bool untouched_ = false;     // nothing has run in the open transaction since its BEGIN
+    std::string beginText_;      // the caller's BEGIN of the open transaction
     uint64_t failed_ = 0;
     StatementFailure nextFailure_ = StatementFailure::TakesBackItself;
     bool guarded_ = true;        // the open transaction's statements run under savepoints of ours
     std::string transactionId_;  // of the open transaction, once the server has given it one
-    bool unaskedText_ = false;   // a text ran in the open transaction without the id asked
+    bool unaskedText_ = false;   // a text ran in the open transaction since the id was last asked
     uint64_t transactionNumber_ = 0;
 };
 

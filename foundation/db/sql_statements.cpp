@@ -1,6 +1,7 @@
 #include "foundation/db/sql_statements.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 
@@ -9,6 +10,15 @@ namespace ostrel {
 namespace {
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The characters that may end a statement or open a quote, a body or a comment.
+constexpr std::array<bool, 256> kMarkers = [] {
+    std::array<bool, 256> markers{};
+    for (const char c : {';', '\'', '"', '$', '-', '/'}) markers[static_cast<unsigned char>(c)] = true;
+    return markers;
+}();
+
+bool IsMarker(char c) { return kMarkers[static_cast<unsigned char>(c)]; }
 
 // Walks one SQL text: blanks and comments are skipped as the server skips them, and quoted
 // texts, quoted names and dollar-quoted bodies are passed over whole, so that only a ';'
@@ -48,6 +58,9 @@ public:
     // Moves past the ';' that ends the current statement (or to the end of the text).
     void SkipStatement() {
         while (!AtEnd()) {
+            // Most of a statement is plain text: passed over at one look a character.
+            while (i_ < s_.size() && !IsMarker(s_[i_])) ++i_;
+            if (AtEnd()) return;
             const char c = s_[i_];
             if (c == ';') {
                 ++i_;
@@ -61,7 +74,6 @@ public:
                 SkipQuoted('"', false);
             } else if (c == '$' && SkipDollarQuoted()) {
             } else if ((c == '-' || c == '/') && (s_.compare(i_, 2, "--") == 0 || s_.compare(i_, 2, "/*") == 0)) {
-                // The character first: every character of every statement sent passes here.
                 SkipBlanksAndComments();
             } else {
                 ++i_;
@@ -127,6 +139,7 @@ StatementKind KindOf(SqlScanner& scanner, const std::string& first) {
         if (next == "WORK" || next == "TRANSACTION" || next == "TRAN") next = scanner.Word();
         return next == "TO" ? StatementKind::Savepoints : StatementKind::Rollback;
     }
+    if (first == "SELECT") return StatementKind::Select;
     return StatementKind::Other;
 }
 
@@ -135,6 +148,15 @@ StatementKind KindOf(SqlScanner& scanner, const std::string& first) {
 std::vector<StatementKind> StatementKinds(std::string_view sql) {
     std::vector<StatementKind> kinds;
     SqlScanner scanner(sql);
+    if (sql.find(';') == std::string_view::npos) {
+        // One statement at most (most texts): its first word is all that counts.
+        scanner.SkipBlanksAndComments();
+        if (!scanner.AtEnd()) {
+            const std::string first = scanner.Word();
+            kinds.push_back(first.empty() ? StatementKind::Other : KindOf(scanner, first));
+        }
+        return kinds;
+    }
     while (true) {
         scanner.SkipBlanksAndComments();
         if (scanner.AtEnd()) break;
@@ -146,9 +168,17 @@ std::vector<StatementKind> StatementKinds(std::string_view sql) {
     return kinds;
 }
 
+namespace {
+
+bool IsWork(StatementKind k) { return k == StatementKind::Other || k == StatementKind::Select; }
+
+}  // namespace
+
 bool ControlsTheTransaction(const std::vector<StatementKind>& kinds) {
-    return std::any_of(kinds.begin(), kinds.end(), [](StatementKind k) { return k != StatementKind::Other; });
+    return !std::all_of(kinds.begin(), kinds.end(), IsWork);
 }
+
+bool HoldsWork(const std::vector<StatementKind>& kinds) { return std::any_of(kinds.begin(), kinds.end(), IsWork); }
 
 bool HoldsKind(const std::vector<StatementKind>& kinds, StatementKind kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();

@@ -11,6 +11,7 @@ namespace ostrel {
 
 enum class StatementKind {
     Other,       // any statement that leaves the transaction as it is
+    Select,      // the same, begun by SELECT: it writes only through a function that it calls
     Begin,       // BEGIN, START TRANSACTION
     Commit,      // COMMIT, END
     Rollback,    // ROLLBACK, ABORT (the whole transaction)
@@ -20,8 +21,10 @@ enum class StatementKind {
 // One kind per statement, in order; empty statements are not counted.
 std::vector<StatementKind> StatementKinds(std::string_view sql);
 
-// True when one of the statements is not Other.
+// True when one of the statements is neither Other nor Select.
 bool ControlsTheTransaction(const std::vector<StatementKind>& kinds);
+// True when one of the statements is Other or Select: work inside the transaction.
+bool HoldsWork(const std::vector<StatementKind>& kinds);
 // True when one of the statements is of the kind.
 bool HoldsKind(const std::vector<StatementKind>& kinds, StatementKind kind);
 

@@ -38,6 +38,10 @@ struct Scenario {
     Texts rows;  // what the table holds at the end
 };
 
+// A SELECT that writes: its words do not tell.
+const std::string kPutOne =
+    "CREATE OR REPLACE FUNCTION put_one() RETURNS integer LANGUAGE sql AS 'INSERT INTO t VALUES (1) RETURNING k'";
+
 class TransactionFault : public testing::DbTest {
 protected:
     void Apply(Fault fault) {
@@ -58,6 +62,15 @@ protected:
         }
     }
 
+    // A new connection through the cutter, a fresh table t, and put_one() writing to it.
+    void ConnectWithFreshTable(const testsupport::CommitCutter& cutter) {
+        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
+        ASSERT_TRUE(
+            ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
+                        "DELETE FROM tblCodeErrorLog; " +
+                        kPutOne));
+    }
+
     std::string IdleInTransaction() const {
         return Column(
                    "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
@@ -76,6 +89,13 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"INSERT INTO t VALUES (3)", kErrConnection, Fault::None, false},
           {"COMMIT", kErrConnection, Fault::None, false},
           {"INSERT INTO t VALUES (4)", 0}},  // outside the transaction the connection is opened afresh
+         {"4"}},
+        {"backend ended before the first statement",
+         {{"BEGIN", 0},
+          {nullptr, 0, Fault::EndBackend},
+          {"INSERT INTO t VALUES (1)", kErrConnection},
+          {"COMMIT", kErrConnection, Fault::None, false},
+          {"INSERT INTO t VALUES (4)", 0}},
          {"4"}},
         {"backend ended before COMMIT",
          {{"BEGIN", 0},
@@ -114,6 +134,15 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"INSERT INTO t VALUES (1)", 0},
           {"INSERT INTO t VALUES (1)", kErrDatabase},
           {"INSERT INTO nosuch VALUES (1)", kErrDatabase},
+          {"INSERT INTO t VALUES (2)", 0},
+          {"COMMIT", 0}},
+         {"1", "2"}},
+        {"a failing first statement takes back only itself",
+         {{"BEGIN", 0},
+          {"INSERT INTO nosuch VALUES (1)", kErrDatabase},
+          {"INSERT INTO t VALUES (", kErrDatabase},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"INSERT INTO t VALUES (1)", kErrDatabase},
           {"INSERT INTO t VALUES (2)", 0},
           {"COMMIT", 0}},
          {"1", "2"}},
@@ -198,13 +227,13 @@ TEST_F(TransactionFault, ACommitWhoseAnswerIsLostIsLookedUpOnTheServer) {
     const Case cases[] = {
         {"wrote, committed", "INSERT INTO t VALUES (1)", true, {"1"}},
         {"only read, committed", "SELECT count(*) FROM t", true, {}},
+        {"wrote through a function that a SELECT calls, committed", "SELECT put_one()", true, {"1"}},
         {"wrote, never committed", "INSERT INTO t VALUES (1)", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::CommitCutter cutter;
-        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
-        ASSERT_TRUE(ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY)"));
+        ASSERT_NO_FATAL_FAILURE(ConnectWithFreshTable(cutter));
         ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
         ASSERT_TRUE(ODBC_RunSQL(c.work));
         if (c.reachServer) {
@@ -241,15 +270,13 @@ TEST_F(TransactionFault, ACommitThatCannotBeLookedUpIsNotKnownUnlessItWroteNothi
          "SAVEPOINT a; INSERT INTO t VALUES (1); ROLLBACK TO SAVEPOINT a",
          WorkOutcome::NotKnown,
          {}},
+        {"wrote through a function that a SELECT calls", "BEGIN", "SELECT put_one()", WorkOutcome::NotKnown, {"1"}},
         {"only read", "BEGIN", "SELECT count(*) FROM t", WorkOutcome::Kept, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::CommitCutter cutter;
-        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
-        ASSERT_TRUE(
-            ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
-                        "DELETE FROM tblCodeErrorLog"));
+        ASSERT_NO_FATAL_FAILURE(ConnectWithFreshTable(cutter));
         ASSERT_TRUE(ODBC_RunSQL(c.begin));
         if (c.work) {
             ASSERT_TRUE(ODBC_RunSQL(c.work));
@@ -280,6 +307,27 @@ TEST_F(TransactionFault, ACommitThatCannotBeLookedUpIsNotKnownUnlessItWroteNothi
     EXPECT_EQ(work.Outcome(), WorkOutcome::NotKnown);
     EXPECT_EQ(Column("SELECT k::text FROM t ORDER BY k"), Texts{"2"});
     ODBC_Disconnect();
+}
+
+// After SELECTs the transaction's id is asked just before the COMMIT. When the connection ends
+// under that question, the COMMIT was never sent: the caller hears that nothing was committed.
+TEST_F(TransactionFault, AConnectionLostJustBeforeTheCommitCommitsNothing) {
+    for (const char* work : {"SELECT put_one()", "SELECT count(*) FROM t"}) {
+        SCOPED_TRACE(work);
+        testsupport::CommitCutter cutter;
+        ASSERT_NO_FATAL_FAILURE(ConnectWithFreshTable(cutter));
+        ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
+        ASSERT_TRUE(ODBC_RunSQL(work));
+        cutter.EndConnectionAtStatement("pg_current_xact_id_if_assigned", 1);
+        EXPECT_EQ(ODBC_RunSQLOutcome("COMMIT"), WorkOutcome::NotKept);
+        EXPECT_EQ(cutter.Commits(), 0);
+        EXPECT_EQ(Column("SELECT k::text FROM t ORDER BY k"), Texts{});
+        const Texts logged = LoggedTexts();
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("nothing of the transaction was committed"), std::string::npos) << logged[0];
+        EXPECT_EQ(IdleInTransaction(), "0");
+        ODBC_Disconnect();
+    }
 }
 
 TEST_F(TransactionFault, ReadersInsideALostTransactionFailToo) {

@@ -49,6 +49,45 @@ TEST_F(Transaction, KeepsAllOrNothing) {
     EXPECT_EQ(Rows(), (Texts{"1", "2"}));
 }
 
+// Nothing runs under a savepoint right after BEGIN: a first statement that fails is taken back
+// by beginning the transaction again, as the caller began it, and the work goes on in it.
+TEST_F(Transaction, AFailingFirstStatementLeavesTheTransactionAsBegun) {
+    ASSERT_TRUE(ODBC_RunSQL("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+    const uint64_t number = ODBC_Connection()->TransactionNumber();
+    EXPECT_FALSE(ODBC_RunSQL("SELECT 1/0", true));
+    EXPECT_EQ(ReturnRec("SELECT current_setting('transaction_isolation')"), Variant("serializable"));
+    EXPECT_EQ(ODBC_Connection()->TransactionNumber(), number) << "still the caller's transaction";
+    ASSERT_TRUE(Insert(1));
+    EXPECT_FALSE(Insert(1));
+    ASSERT_TRUE(Insert(2));
+    EXPECT_TRUE(ODBC_RunSQL("COMMIT"));
+    EXPECT_EQ(Rows(), (Texts{"1", "2"}));
+}
+
+// Savepoints of ours stand one above the other for a while and are let go together: a failure
+// at any height, and one of a text the server cannot read, takes back only itself, and the
+// caller's own savepoint still works among them.
+TEST_F(Transaction, EachOfManyStatementsTakesBackOnlyItself) {
+    DbTransaction work;
+    Texts kept;
+    for (int n = 1; n <= 40; ++n) {
+        ASSERT_TRUE(Insert(n));
+        EXPECT_FALSE(Insert(n)) << n;
+        if (n % 7 == 0) {
+            EXPECT_FALSE(ODBC_RunSQL("INSERT INTO work_rows VALUES (", true)) << n;
+        }
+        kept.push_back(std::to_string(n));
+    }
+    ASSERT_TRUE(ODBC_RunSQL("SAVEPOINT mine"));
+    ASSERT_TRUE(Insert(41));
+    EXPECT_FALSE(Insert(41));
+    ASSERT_TRUE(ODBC_RunSQL("ROLLBACK TO SAVEPOINT mine"));
+    ASSERT_TRUE(Insert(42));
+    EXPECT_TRUE(work.Commit());
+    kept.push_back("42");
+    EXPECT_EQ(Rows(), kept);
+}
+
 TEST_F(Transaction, TellsWhetherAnyStatementOfTheWorkFailed) {
     DbTransaction work;
     ASSERT_TRUE(Insert(1));
@@ -200,13 +239,16 @@ TEST_F(Transaction, WorkThatEndsAtItsFirstFailureTakesNoSavepoints) {
         EXPECT_FALSE(work.Commit()) << "failed work is never reported as kept";
     }
     {
-        DbTransaction work;  // the next transaction takes its savepoints again
+        // The next transaction takes its savepoints again (from its second statement: the
+        // first is taken back by beginning again).
+        DbTransaction work;
         ASSERT_TRUE(Insert(8));
+        ASSERT_TRUE(Insert(9));
         EXPECT_FALSE(Insert(1));
-        EXPECT_EQ(RowsWrittenUnderASavepoint(), "8");
+        EXPECT_EQ(RowsWrittenUnderASavepoint(), "9");
         EXPECT_TRUE(work.Commit());
     }
-    EXPECT_EQ(Rows(), (Texts{"1", "2", "5", "8"}));
+    EXPECT_EQ(Rows(), (Texts{"1", "2", "5", "8", "9"}));
 }
 
 // The failure that ends the work is reported once: what follows it is neither sent nor
