@@ -112,6 +112,9 @@ StationDatabase::StationDatabase(bool logStatements, DemoRows rows)
     : StationDatabase(logStatements ? LogStatements::Texts : LogStatements::None, rows) {}
 
 StationDatabase::StationDatabase(LogStatements log, DemoRows rows) : db_(RowsTemplate(rows)) {
+    // A clone is copied block by block through the server's buffers and its log: of the grown
+    // database, gigabytes, which the server would still be writing out while the program ran.
+    ostrel::testsupport::RunSuperuserSql(db_.name(), "CHECKPOINT");
     if (log == LogStatements::Texts) StatementLog::LogEverySession(db_.name());
     if (log == LogStatements::WithTimes) StatementLog::LogEverySessionWithTimes(db_.name());
 }
