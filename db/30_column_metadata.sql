@@ -72,61 +72,13 @@ WHERE n.nspname = 'public'
 
 -- The same rows, kept in a table. Every program reads the columns of the tables it writes
 -- when it starts, and a start is a new server session: planning the catalogue's joins in a
--- session whose caches are cold cost about 20 ms a table, reading this table by its index a
--- small part of that. The event triggers below keep it equal to the catalogue whenever a
--- table or view of the public schema is created, altered or dropped (the data rule
--- column_details_kept checks it).
+-- session whose caches are cold costs several times what reading this table by its index does
+-- (bench/RESULTS.md). The schema changes only when the schema is loaded, so the load writes
+-- these rows as its last step (99_column_details.sql); the data rule column_details_kept
+-- checks them against the catalogue.
 CREATE TABLE tblColumnDetails AS SELECT * FROM vColDetailsFromCatalogue WITH NO DATA;
 ALTER TABLE tblColumnDetails ADD PRIMARY KEY (RelID, colorder);
 CREATE INDEX tblColumnDetails_TableName ON tblColumnDetails (TableName);
-
--- Reads the columns of the given relations (all of them when none is given) from the
--- catalogue again; a relation no longer there loses its rows.
-CREATE FUNCTION RefreshColumnDetails(relids oid[] DEFAULT NULL)
-RETURNS void
-LANGUAGE sql
-AS $$
-    DELETE FROM tblColumnDetails WHERE relids IS NULL OR RelID = ANY (relids);
-    INSERT INTO tblColumnDetails
-    SELECT * FROM vColDetailsFromCatalogue WHERE relids IS NULL OR RelID = ANY (relids);
-$$;
-
-SELECT RefreshColumnDetails();
-
--- The relations a command created, altered or dropped (a dropped column included) are read
--- again.
-CREATE FUNCTION KeepColumnDetails()
-RETURNS event_trigger
-LANGUAGE plpgsql
-AS $$
-DECLARE
-    relids oid[];
-BEGIN
-    IF TG_EVENT = 'sql_drop' THEN
-        SELECT array_agg(DISTINCT objid) INTO relids
-          FROM pg_event_trigger_dropped_objects()
-         WHERE classid = 'pg_class'::regclass;
-    ELSE
-        SELECT array_agg(DISTINCT objid) INTO relids
-          FROM pg_event_trigger_ddl_commands()
-         WHERE classid = 'pg_class'::regclass;
-    END IF;
-    IF relids IS NOT NULL THEN
-        PERFORM RefreshColumnDetails(relids);
-    END IF;
-END;
-$$;
-
--- Creating and dropping the sessions' own functions, at every program's start and end, fires
--- neither: only commands that can change a relation's columns do.
-CREATE EVENT TRIGGER column_details_kept ON ddl_command_end
-    WHEN TAG IN ('CREATE TABLE', 'CREATE TABLE AS', 'SELECT INTO', 'ALTER TABLE', 'CREATE VIEW', 'ALTER VIEW',
-                 'ALTER TYPE', 'ALTER DOMAIN', 'CREATE MATERIALIZED VIEW', 'ALTER MATERIALIZED VIEW')
-    EXECUTE FUNCTION KeepColumnDetails();
-CREATE EVENT TRIGGER column_details_dropped ON sql_drop
-    WHEN TAG IN ('DROP TABLE', 'DROP VIEW', 'DROP TYPE', 'DROP DOMAIN', 'DROP SCHEMA', 'DROP OWNED',
-                 'DROP EXTENSION', 'ALTER TABLE', 'DROP MATERIALIZED VIEW')
-    EXECUTE FUNCTION KeepColumnDetails();
 
 -- What the builders read: the kept columns with what tblColumnMetadata adds.
 CREATE VIEW vColDetailsWithMetadata AS

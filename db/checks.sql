@@ -252,14 +252,24 @@ SELECT i.ItemXID AS pallet, 'open pallet not kept' AS fault
  ORDER BY 1;
 
 -- check: column_details_kept
--- The columns that the programs' statement builders read (tblColumnDetails) are the
--- catalogue's: a table or view created, altered or dropped has its rows brought up to date.
+-- The columns that the programs' statement builders read (tblColumnDetails, written by the
+-- schema load) are the catalogue's, for every relation the load wrote and every table the
+-- builders write (tblColumnMetadata): none missing, none stale. A table made afterwards by a
+-- test or a session is not the builders' and is not checked.
+WITH checked AS (
+    SELECT RelID FROM tblColumnDetails
+    UNION
+    SELECT c.oid FROM pg_class c
+     WHERE c.relnamespace = 'public'::regnamespace
+       AND c.relname::citext IN (SELECT TableName FROM tblColumnMetadata)),
+catalogue AS (
+    SELECT * FROM vColDetailsFromCatalogue WHERE RelID IN (SELECT RelID FROM checked))
 SELECT kept.fault, kept.RelName::text AS relation, kept.AttName AS column_name
-  FROM (SELECT 'not kept' AS fault, * FROM (SELECT * FROM vColDetailsFromCatalogue
+  FROM (SELECT 'not kept' AS fault, * FROM (SELECT * FROM catalogue
                                             EXCEPT ALL SELECT * FROM tblColumnDetails) missing
         UNION ALL
         SELECT 'kept wrongly', * FROM (SELECT * FROM tblColumnDetails
-                                       EXCEPT ALL SELECT * FROM vColDetailsFromCatalogue) stale) kept
+                                       EXCEPT ALL SELECT * FROM catalogue) stale) kept
  ORDER BY 1, 2, 3;
 
 -- check: no_transaction_left_open

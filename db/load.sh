@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Loads the schema into one database: every db/NN_*.sql in name order, then, with --demo,
-# db/demo/*.sql. The remaining arguments go to psql (host, port, user, database).
+# db/demo/*.sql, all in one transaction. Run it as the pack-house's administrator, who owns
+# the schema; with --terminal-role ROLE it then grants the terminals' role what the programs
+# need (db/terminal_role.sql), and no more. The remaining arguments go to psql (host, port,
+# user, database).
+#   load.sh [--demo] [--terminal-role ROLE] PSQL_ARGS...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-demo=0
-if [ "${1:-}" = --demo ]; then demo=1; shift; fi
+demo=0 role=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --demo) demo=1; shift ;;
+    --terminal-role) role=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 files=()
 for f in "$here"/[0-9]*.sql; do [ -e "$f" ] && files+=(-f "$f"); done
 if [ $demo = 1 ]; then
   for f in "$here"/demo/*.sql; do [ -e "$f" ] && files+=(-f "$f"); done
 fi
+[ -z "$role" ] || files+=(-v terminal_role="$role" -f "$here/terminal_role.sql")
 [ ${#files[@]} -gt 0 ] || exit 0
 PGOPTIONS='--client-min-messages=warning' \
   psql -X -q -v ON_ERROR_STOP=1 --single-transaction "$@" "${files[@]}" >/dev/null

@@ -372,14 +372,14 @@ TEST_F(RawProduce, BinsOutsideAReceivalOrWithoutProduce) {
 TEST_F(RawProduce, EachFailureIsReportedUnderItsRoutine) {
     clsRawProduce p = Created();
     clsRawBin bin = Bin(p, "000400", 0);
-    Exec("ALTER TABLE tblSummary RENAME COLUMN Qty TO Quantity");
+    BreakSchema("ALTER TABLE tblSummary RENAME COLUMN Qty TO Quantity");
     ClearLog();
     clsRawProduce loaded;
     EXPECT_FALSE(loaded.LoadProduce(p.ProduceID));
     EXPECT_FALSE(loaded.DoesExist);
     EXPECT_TRUE(LoggedUnder(LoggedTexts(), "JAZ:T:'[LoadProduce()] 3001 - "));
 
-    Exec("ALTER TABLE tblSummary RENAME COLUMN Quantity TO Qty; DROP VIEW v_ReceivalBins");
+    BreakSchema("ALTER TABLE tblSummary RENAME COLUMN Quantity TO Qty; DROP VIEW v_ReceivalBins");
     ClearLog();
     EXPECT_FALSE(p.LoadProduceBins());
     EXPECT_TRUE(LoggedUnder(LoggedTexts(), "JAZ:T:'[LoadProduceBins()] 3001 - "));

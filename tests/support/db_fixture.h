@@ -35,6 +35,13 @@ protected:
 
     // SQL run as the superuser on the test's database, beside the program's connection.
     void Exec(const std::string& sql) const { testsupport::RunSuperuserSql(db.name(), sql); }
+    // SQL that breaks the schema on purpose (a table renamed away, a column dropped), run as
+    // the superuser: the columns that the load wrote for the statement builders then differ
+    // from the catalogue, which the test allows.
+    void BreakSchema(const std::string& sql) {
+        Exec(sql);
+        allowedDataRules.insert("column_details_kept");
+    }
     // The rows of one column of a query, read over a connection of the test's own; SQL NULL as "<null>".
     std::vector<std::string> Column(const std::string& sql) const { return testsupport::PgConnection(db).Column(sql); }
     std::vector<std::string> LoggedTexts() const { return testsupport::PgConnection(db).LoggedTexts(); }

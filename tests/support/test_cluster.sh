@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts or stops the throw-away cluster of one test run.
 #   test_cluster.sh start DIR SOURCE_DIR [durable]
-#                                          fresh cluster in DIR, schema loaded into ostrel_template;
+#                                          fresh cluster in DIR, schema loaded into ostrel_template
+#                                          by the superuser, as an administrator loads it, and
+#                                          the programs' role ostrel_terminal granted what a
+#                                          terminal's role is (db/terminal_role.sql);
 #                                          durable: it flushes to the disk (see cluster_start)
 #   test_cluster.sh stop DIR               stops it and removes DIR
 set -euo pipefail
@@ -19,8 +22,8 @@ case "$cmd" in
     cluster_init "$dir/data"
     cluster_start "$dir/data" "$dir" "$dir/server.log" "$durability"
     psql=(psql -X -q -h "$dir" -p 5432 -U postgres)
-    "${psql[@]}" -d postgres -c "CREATE DATABASE ostrel_template"
-    "$src/db/load.sh" -h "$dir" -p 5432 -U postgres -d ostrel_template
+    "${psql[@]}" -d postgres -c "CREATE ROLE ostrel_terminal LOGIN" -c "CREATE DATABASE ostrel_template"
+    "$src/db/load.sh" --terminal-role ostrel_terminal -h "$dir" -p 5432 -U postgres -d ostrel_template
     # Nobody may stay connected to a template while tests clone it.
     "${psql[@]}" -d postgres -c "ALTER DATABASE ostrel_template WITH ALLOW_CONNECTIONS false"
     ;;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 
 namespace ostrel::testsupport {
@@ -14,6 +15,7 @@ namespace {
 
 constexpr const char* kPort = "5432";
 constexpr const char* kUser = "postgres";
+constexpr const char* kTerminalRole = "ostrel_terminal";
 
 // The process id alone may come back on a busy machine while a database of its earlier
 // holder is still on file: the start time tells the two apart.
@@ -48,6 +50,10 @@ std::vector<std::filesystem::path> DemoFiles() {
 
 void RunSuperuserSql(const std::string& dbname, const std::string& sql) { PgConnection(Conninfo(dbname)).Run(sql); }
 
+void WriteColumnDetails(const std::string& dbname) {
+    RunSuperuserSql(dbname, ReadFileText(SourceDir() + "/db/99_column_details.sql"));
+}
+
 TestDatabase::TestDatabase(const std::string& templateName) : name_(NextDatabaseName()) {
     RunSuperuserSql("postgres", "CREATE DATABASE " + name_ + " TEMPLATE " + templateName);
 }
@@ -65,7 +71,7 @@ std::string TestDatabase::conninfo() const { return Conninfo(name_); }
 std::string TestDatabase::connection_string() const { return connection_string(ClusterDir()); }
 
 std::string TestDatabase::connection_string(const std::string& host) const {
-    return "host=" + host + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kUser;
+    return "host=" + host + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kTerminalRole;
 }
 
 }  // namespace ostrel::testsupport

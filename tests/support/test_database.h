@@ -18,9 +18,12 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     const std::string& name() const { return name_; }
-    // libpq keyword form: "host=... port=... dbname=... user=..."
+    // libpq keyword form: "host=... port=... dbname=... user=...", as the superuser, who
+    // sets up a test's rows and reads them back.
     std::string conninfo() const;
-    // The programs' own form: "host=...;port=...;dbname=...;uid=..."
+    // The programs' own form: "host=...;port=...;dbname=...;uid=...", as the terminals' role
+    // (ostrel_terminal), which owns none of the schema and only reads and writes, as a
+    // pack-house's terminals sign in.
     std::string connection_string() const;
     // The same through another socket folder (a stand-in for the network, say).
     std::string connection_string(const std::string& host) const;
@@ -33,6 +36,9 @@ private:
 std::string ClusterDir();
 // Runs SQL as the superuser on the test's database or on "postgres"; throws on failure.
 void RunSuperuserSql(const std::string& dbname, const std::string& sql);
+// The schema load's last step again, on the test's database: the columns that the statement
+// builders read, after a test made or changed tables of its own for them.
+void WriteColumnDetails(const std::string& dbname);
 // The checkout's root.
 std::string SourceDir();
 // Every demo file (db/demo/*.sql), in the name order db/load.sh loads them in.

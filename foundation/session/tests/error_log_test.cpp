@@ -68,10 +68,10 @@ TEST_F(ErrorLog, HelpersReportWithTheirOwnTexts) {
 }
 
 TEST_F(ErrorLog, ALogThatCannotBeWrittenDoesNotReportItselfWithoutEnd) {
-    ASSERT_TRUE(ODBC_RunSQL("ALTER TABLE tblCodeErrorLog RENAME TO tblCodeErrorLogAway"));
+    Exec("ALTER TABLE tblCodeErrorLog RENAME TO tblCodeErrorLogAway");
     LogError("first");  // the row fails, and the report of that failure goes to the event log only
     LogString("second");
-    ASSERT_TRUE(ODBC_RunSQL("ALTER TABLE tblCodeErrorLogAway RENAME TO tblCodeErrorLog"));
+    Exec("ALTER TABLE tblCodeErrorLogAway RENAME TO tblCodeErrorLog");
     LogError("third");
     EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'third'"}));
 }

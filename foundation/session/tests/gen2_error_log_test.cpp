@@ -81,11 +81,11 @@ TEST_F(Gen2ErrorLog, TheRowOutlivesARollbackOfTheCallersTransaction) {
 }
 
 TEST_F(Gen2ErrorLog, ALogThatCannotBeWrittenDoesNotReportItselfWithoutEnd) {
-    ASSERT_TRUE(gen2::ODBC_RunSQL("ALTER TABLE tblCodeErrorLog RENAME TO tblCodeErrorLogAway"));
+    Exec("ALTER TABLE tblCodeErrorLog RENAME TO tblCodeErrorLogAway");
     gen2::LogError("first");  // its row fails; the report of that failure is dropped
     LogString("second");
     EXPECT_EQ(sleeps.size(), 1u) << "one box, for the error itself";
-    ASSERT_TRUE(gen2::ODBC_RunSQL("ALTER TABLE tblCodeErrorLogAway RENAME TO tblCodeErrorLog"));
+    Exec("ALTER TABLE tblCodeErrorLogAway RENAME TO tblCodeErrorLog");
     gen2::LogError("third");
     EXPECT_EQ(LoggedTexts(), Texts{"JAZ:T:'third'"});
     EXPECT_EQ(posted, Texts{});

@@ -157,7 +157,7 @@ TEST_F(Login, AUserNameWithQuotesIsJustAName) {
 
 TEST_F(Login, AnUnexpectedErrorIsNeverASuccess) {
     // An identifier beyond 32 bits cannot be held: the login fails with the report.
-    Exec(
+    BreakSchema(
         "ALTER TABLE tblUsers ALTER COLUMN UserID TYPE bigint;"
         "UPDATE tblUsers SET UserID=5000000000 WHERE UserID=5");
     const std::string result = Do_Login(kUser, kPassword, true);
@@ -170,7 +170,7 @@ TEST_F(Login, AnUnexpectedErrorIsNeverASuccess) {
 TEST_F(Login, AFailedReadIsNotASuccessEither) {
     // The users table cannot be read: the login says the server failed, not a fact about the
     // user, with the reader's report alone.
-    Exec("ALTER TABLE tblUsers RENAME TO tblUsersGone");
+    BreakSchema("ALTER TABLE tblUsers RENAME TO tblUsersGone");
     EXPECT_EQ(Do_Login(kUser, kPassword, false), "Server Error Occurred");
     EXPECT_EQ(Do_Login(kUser, kPassword, true), "Server Error Occurred");
     EXPECT_EQ(LoggedTexts().size(), 2u);

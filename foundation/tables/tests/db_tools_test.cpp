@@ -35,6 +35,8 @@ protected:
             "INSERT INTO vSrc VALUES ('p', 1, 5), ('p', 1, 5), ('q', 2, 6);"
             "INSERT INTO tblColumnMetadata (TableName, ColumnName) VALUES ('T', 'ID'), ('T', 'A'), ('T', 'B'),"
             " ('Q', 'Qty'), ('R', 'A'), ('R', 'B'), ('R', 'C'), ('R', 'D'), ('S', 'A'), ('S', 'B'), ('S', 'C')");
+        // As after any change of the schema, the builders' columns are written again.
+        testsupport::WriteColumnDetails(db.name());
     }
     std::string Run(const std::string& sql) {
         EXPECT_FALSE(sql.empty());
@@ -250,6 +252,7 @@ TEST_F(DbTools, AnUpdateRefusesAnEmptyValueMarkedNotAllowed) {
 TEST_F(DbTools, OutsideTextGoesIntoTheStatementOnlyAsAQuotedValue) {
     const std::string hostile = "x'); DELETE FROM T; --";
     Exec("ALTER TABLE T ALTER COLUMN A TYPE citext");
+    testsupport::WriteColumnDetails(db.name());
     const std::string insert =
         MakeUpdateOrInsertFromVals("T", true, "", {Txt("A"), Txt(hostile.c_str()), Txt("B"), Int(1)});
     Run(insert);

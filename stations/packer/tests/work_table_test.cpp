@@ -245,7 +245,7 @@ TEST_F(WorkTable, ABlocksCodeEqualToAnotherPairsBatchTakesNoRowsOfIt) {
 
 // A pair the farm link does not know has no batch: refused as one without a batch would be.
 TEST_F(WorkTable, APairTheFarmLinkDoesNotKnowIsRefused) {
-    Exec(
+    BreakSchema(
         "ALTER VIEW v_JAZExternal_LinkFarm RENAME TO v_linkfarm_all;"
         "CREATE VIEW v_JAZExternal_LinkFarm AS SELECT * FROM v_linkfarm_all WHERE GrowerBlockRef <> 'K2'");
     EXPECT_FALSE(AddListToTempJAZTable(CartonList({{"01", "K1", "1", "W"}, {"01", "K2", "2", "W"}})));

@@ -130,7 +130,7 @@ TEST_F(StockLookups, EachLookupAndItsDefault) {
 }
 
 TEST_F(StockLookups, ARefusedLookupGivesTheEmptyValueNotTheDefault) {
-    Exec("ALTER TABLE tblSummSales RENAME TO tblSummSalesAway");
+    BreakSchema("ALTER TABLE tblSummSales RENAME TO tblSummSalesAway");
     EXPECT_EQ(GetSaleXIDFromItemXID("7575"), "");
     EXPECT_EQ(FindSaleXIDForItem("7575"), "");
     EXPECT_EQ(GetSalePalletCount("135801"), 0);

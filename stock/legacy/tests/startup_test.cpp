@@ -86,7 +86,7 @@ TEST_F(StockStartup, NoVersionRowReadsAsZero) {
 }
 
 TEST_F(StockStartup, AVersionThatCannotBeReadShowsZero) {
-    Exec("ALTER TABLE tblThisDatabase RENAME COLUMN ThisDbJazMatchVer TO OtherVer");
+    BreakSchema("ALTER TABLE tblThisDatabase RENAME COLUMN ThisDbJazMatchVer TO OtherVer");
     Start();
     const Texts logged = LoggedTexts();
     ASSERT_EQ(logged.size(), 2u);  // the failed read, then the mismatch
@@ -177,7 +177,7 @@ widgets::DisplaySettings Settings(float hLabel, float hOther, int16_t vScale, in
 
 TEST_P(DisplaySettingsRead, ValuesDefaultsAndFailedReads) {
     const SettingsCase& c = GetParam();
-    Exec(c.sql);
+    BreakSchema(c.sql);  // the last two cases take columns, or the table, away
     widgets::CaptionBlankReplacement = "_";
     Start();
     const widgets::DisplaySettings& d = widgets::Display;

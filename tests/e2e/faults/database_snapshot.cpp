@@ -18,9 +18,6 @@ const std::set<std::string> kBookkeeping = {
     "tbltempjazpack",
     "tbltempsaledetails",
     "tbltempsumm",
-    // The catalogue's columns, kept as tables come and go: the runner's own tables are among
-    // them.
-    "tblcolumndetails",
 };
 
 // A column as text, a clock time masked unless it is the far-future date that marks a
