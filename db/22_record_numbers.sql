@@ -5,7 +5,7 @@
 -- writes).
 --
 -- Each index covers the records that db/checks.sql's number_names_one_record counts: numbers
--- are unique within their stream only, raw bins carry the growers' own numbers and cartons
+-- are unique within their stream only (a consignment's, below, in every stream), raw bins carry the growers' own numbers and cartons
 -- their serials (neither is a pallet or a packed bin), and the free-entry stream hands out
 -- nothing (its codes are typed, or stand for no number at all, like the trip "-" of a carrier
 -- without a trip stream). Text compares without regard to case, as the columns do.
@@ -19,8 +19,12 @@ CREATE UNIQUE INDEX ux_Receivals_Number ON tblReceivals (ReceivalNumStreamID, Re
 CREATE UNIQUE INDEX ux_Batches_Number ON tblBatches (BatchRefStreamID, BatchRef)
     WHERE BatchRefStreamID <> 10 AND btrim(coalesce(BatchRef, '')) <> '';
 
-CREATE UNIQUE INDEX ux_Sales_Number ON tblSales (SaleRefStreamID, SaleRef)
-    WHERE SaleRefStreamID <> 10 AND btrim(coalesce(SaleRef, '')) <> '';
+-- A consignment's number is the one the operator types or takes from the screen, and it names
+-- one consignment whatever its stream: the new-consignment screen refuses a number that any
+-- consignment holds, typed into the free-entry stream or not. The index holds that also for
+-- two screens that write one number at once. (Transfers, trips, batches, receivals and items
+-- are numbered by their streams or their labels, and keep the rule of their stream.)
+CREATE UNIQUE INDEX ux_Sales_Number ON tblSales (SaleRef) WHERE btrim(coalesce(SaleRef, '')) <> '';
 
 CREATE UNIQUE INDEX ux_StockTransfer_Number ON tblStockTransfer (TransferRefStreamID, TransferRef)
     WHERE TransferRefStreamID <> 10 AND btrim(coalesce(TransferRef, '')) <> '';

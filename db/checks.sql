@@ -146,9 +146,11 @@ SELECT 'batch', BatchRefStreamID, BatchRef::text, count(*)
   FROM tblBatches WHERE BatchRefStreamID <> 10 AND btrim(coalesce(BatchRef, '')) <> ''
  GROUP BY BatchRefStreamID, BatchRef HAVING count(*) > 1
 UNION ALL
-SELECT 'consignment', SaleRefStreamID, SaleRef::text, count(*)
-  FROM tblSales WHERE SaleRefStreamID <> 10 AND btrim(coalesce(SaleRef, '')) <> ''
- GROUP BY SaleRefStreamID, SaleRef HAVING count(*) > 1
+-- A consignment's number names one consignment in every stream, typed or free-entry ones
+-- too (the screen refuses a number any consignment holds): its stream is the lowest of them.
+SELECT 'consignment', min(SaleRefStreamID), min(SaleRef::text), count(*)
+  FROM tblSales WHERE btrim(coalesce(SaleRef, '')) <> ''
+ GROUP BY SaleRef HAVING count(*) > 1
 UNION ALL
 SELECT 'transfer', TransferRefStreamID, TransferRef::text, count(*)
   FROM tblStockTransfer WHERE TransferRefStreamID <> 10 AND btrim(coalesce(TransferRef, '')) <> ''
@@ -158,6 +160,12 @@ SELECT 'trip', TripRefStreamID, TripRef::text, count(*)
   FROM tblCarrierTrips WHERE TripRefStreamID <> 10 AND btrim(coalesce(TripRef, '')) <> ''
  GROUP BY TripRefStreamID, TripRef HAVING count(*) > 1
  ORDER BY 1, 2, 3;
+
+-- check: consignment_number_in_a_stream
+-- A consignment's number is kept under the stream that took it: never under -1 (a typed
+-- number its stream refused) or 0 (one whose stream could not be asked), which are no stream.
+SELECT SaleXID, SaleRef::text AS number, SaleRefStreamID AS stream FROM tblSales WHERE SaleRefStreamID < 1
+ ORDER BY 1;
 
 -- check: number_taken_in_its_stream
 -- A record's number is taken in its stream, so that the stream never hands it out again:

@@ -115,6 +115,14 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
          "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "
          "SELECT 990001, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr FROM tblItems "
          "WHERE ItemXID = 100601"},
+        // C00075 typed again into the free-entry stream, and once more in other letters in
+        // another stream, past the index that refuses them
+        {"number_names_one_record",
+         "DROP INDEX ux_Sales_Number; "
+         "INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, SaleTypeStr, TransportStatusStr) "
+         "VALUES (990001, 100001, 'C00075', 10, 'CON', 'D'), (990002, 100001, 'c00075', 990, 'CON', 'D')"},
+        // C00076 kept under the answer of a stream that refused it
+        {"consignment_number_in_a_stream", "UPDATE tblSales SET SaleRefStreamID = -1 WHERE SaleXID = 135802"},
         // a pallet put on file under a number its stream never handed out
         {"number_taken_in_its_stream",
          "INSERT INTO tblItems (ItemXID, ItemTypeID, Barcode, OtherCode, ItemRefStreamID, ItemStatusStr) "

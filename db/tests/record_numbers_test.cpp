@@ -1,7 +1,8 @@
 // A number that a stream hands out names one record of its kind: the server refuses a second
 // record under it, also from a session whose transaction overlaps the first writer's, and lets
 // through the records that legitimately share a number (other streams, raw bins, cartons, the
-// free-entry stream).
+// free-entry stream). A consignment's number, which the operator may type, names one
+// consignment in every stream.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -46,6 +47,7 @@ struct Kind {
     const char* number;
     const char* stream;
     const char* record;
+    bool everyStream = false;  // the number names one record of the kind in every stream
 };
 
 const Kind kKinds[] = {
@@ -54,7 +56,7 @@ const Kind kKinds[] = {
     {"receival", "tblReceivals", "ReceivalXID", "ReceivalNum", "ReceivalNumStreamID",
      "(SELECT min(ReceivalXID) FROM tblReceivals)"},
     {"batch", "tblBatches", "BatchXID", "BatchRef", "BatchRefStreamID", "(SELECT min(BatchXID) FROM tblBatches)"},
-    {"consignment", "tblSales", "SaleXID", "SaleRef", "SaleRefStreamID", "(SELECT min(SaleXID) FROM tblSales)"},
+    {"consignment", "tblSales", "SaleXID", "SaleRef", "SaleRefStreamID", "(SELECT min(SaleXID) FROM tblSales)", true},
     {"transfer", "tblStockTransfer", "StockTransferXID", "TransferRef", "TransferRefStreamID",
      "(SELECT min(StockTransferXID) FROM tblStockTransfer)"},
     {"trip", "tblCarrierTrips", "CarrierTripXID", "TripRef", "TripRefStreamID",
@@ -89,20 +91,29 @@ protected:
 };
 
 // A record of each kind under a number of stream 990; a second one under that number, as it
-// stands or in other letters, is refused.
+// stands or in other letters, is refused: in any stream for a consignment, and a consignment
+// whose number was typed into the free-entry stream refuses a second one as well.
 TEST_F(RecordNumbersTest, ASecondRecordUnderANumberIsRefusedForEveryKind) {
     for (const Kind& kind : kKinds) {
-        SCOPED_TRACE(kind.name);
-        conn_.Run("BEGIN");
-        conn_.Run(CopyOf(conn_, kind, "990001", "'X000001'", "990"));
-        EXPECT_EQ(conn_.Value("SELECT count(*) FROM " + std::string(kind.table) + " WHERE " + kind.key + " = 990001"),
-                  "1");
-        for (const char* number : {"'X000001'", "'x000001'"}) {
-            const std::string copy = CopyOf(conn_, kind, "990002", number, "990");
-            EXPECT_EQ(FailureState(conn_, "SAVEPOINT s; " + copy), "23505") << copy;
-            conn_.Run("ROLLBACK TO SAVEPOINT s");
+        for (const char* firstStream : {"990", "10"}) {
+            if (!kind.everyStream && std::string(firstStream) == "10") continue;
+            SCOPED_TRACE(std::string(kind.name) + " of stream " + firstStream);
+            conn_.Run("BEGIN");
+            conn_.Run(CopyOf(conn_, kind, "990001", "'X000001'", firstStream));
+            EXPECT_EQ(
+                conn_.Value("SELECT count(*) FROM " + std::string(kind.table) + " WHERE " + kind.key + " = 990001"),
+                "1");
+            std::vector<std::string> secondStreams{firstStream};
+            if (kind.everyStream) secondStreams = {"990", "991", "10", "-1"};
+            for (const std::string& stream : secondStreams) {
+                for (const char* number : {"'X000001'", "'x000001'"}) {
+                    const std::string copy = CopyOf(conn_, kind, "990002", number, stream);
+                    EXPECT_EQ(FailureState(conn_, "SAVEPOINT s; " + copy), "23505") << copy;
+                    conn_.Run("ROLLBACK TO SAVEPOINT s");
+                }
+            }
+            conn_.Run("ROLLBACK");
         }
-        conn_.Run("ROLLBACK");
     }
 }
 
@@ -113,14 +124,17 @@ TEST_F(RecordNumbersTest, RecordsThatShareANumberLegitimatelyAreLetThrough) {
         const char* what;
         const char* first[2];   // number, stream
         const char* second[2];  // number, stream
+        bool oneNumber;         // both records carry one number
     };
     const Case cases[] = {
-        {"one number in two streams", {"'X000001'", "990"}, {"'X000001'", "991"}},
-        {"a typed number of the free-entry stream, twice", {"'X000001'", "10"}, {"'X000001'", "10"}},
-        {"two records without a number", {"' '", "990"}, {"NULL", "990"}},
+        {"one number in two streams", {"'X000001'", "990"}, {"'X000001'", "991"}, true},
+        {"a typed number of the free-entry stream, twice", {"'X000001'", "10"}, {"'X000001'", "10"}, true},
+        {"two records without a number", {"' '", "990"}, {"NULL", "990"}, false},
     };
     for (const Kind& kind : kKinds) {
         for (const Case& c : cases) {
+            // A consignment's number is no other consignment's in any stream (refused above).
+            if (kind.everyStream && c.oneNumber) continue;
             SCOPED_TRACE(std::string(kind.name) + ": " + c.what);
             conn_.Run("BEGIN");
             conn_.Run(CopyOf(conn_, kind, "990001", c.first[0], c.first[1]));

@@ -87,6 +87,18 @@ bool RunLogged(const std::string& sql) {
     return !sql.empty() && gen2::ODBC_RunSQL(sql);
 }
 
+// RunLogged for the row that holds the consignment's number, which one consignment may hold.
+ConsWrite RunLoggedKeyed(const std::string& sql) {
+    LogString(sql);
+    if (sql.empty()) return ConsWrite::NotWritten;
+    switch (ODBC_RunKeyedWrite(sql)) {
+        case KeyedWrite::Written: return ConsWrite::Written;
+        case KeyedWrite::KeyTaken: return ConsWrite::NumberInUse;
+        case KeyedWrite::Failed: break;
+    }
+    return ConsWrite::NotWritten;
+}
+
 bool Run(const std::string& sql) { return !sql.empty() && gen2::ODBC_RunSQL(sql); }
 
 std::string NewID(const char* table, const char* column) {
@@ -95,8 +107,9 @@ std::string NewID(const char* table, const char* column) {
     return id.ToText();
 }
 
-std::string WriteConsignment(int32_t toEntityID, int32_t carrierEntityID, int32_t deliverLocationID,
-                             const std::string& saleRef, const DateValue& sentDate, int32_t saleRefStreamID) {
+ConsWrite WriteConsignment(const std::string& saleXID, int32_t toEntityID, int32_t carrierEntityID,
+                           int32_t deliverLocationID, const std::string& saleRef, const DateValue& sentDate,
+                           int32_t saleRefStreamID) {
     // Places, legs, levy and days that could not be read would be written as defaults.
     const DbFailureWatch watch;
     const int32_t packer = stockgen::QORPackerEntityID();
@@ -111,75 +124,73 @@ std::string WriteConsignment(int32_t toEntityID, int32_t carrierEntityID, int32_
     const int32_t tripStreamID = GetSingleCarrierTripStreamID(carrierEntityID);
 
     DbTransaction tx;
-    if (!tx.IsOpen()) return "";
+    if (!tx.IsOpen()) return ConsWrite::NotWritten;
     clNextStreamID stream;
     const Trip trip = TripNumber(stream, tripStreamID);
     int16_t days = DaysOfLeg(tripLeg);
     if (days == 0) days = DaysOfLeg(chargeLeg);
-    if (watch.SawFailure()) return "";
+    if (watch.SawFailure()) return ConsWrite::NotWritten;
     const DateValue eta = DateValue::FromSerial(sentDate.serial + days);
 
-    const std::string saleXID = NewID("tblSales", "SaleXID");
-    if (saleXID.empty()) return "";
     const Variant owner(GetOwnerEntityID());
-    if (!RunLogged(MakeUpdateOrInsertFromVals("tblSales", true, "",
-                                              {"SaleXID",
-                                               Variant(saleXID),
-                                               "OwnerEntityID",
-                                               owner,
-                                               "SaleRef",
-                                               Variant(saleRef),
-                                               "SaleRefStreamID",
-                                               Variant(saleRefStreamID),
-                                               "PaymentModelStr",
-                                               "NONE",
-                                               "SaleTypeStr",
-                                               "CON",
-                                               "TransportStatusStr",
-                                               "D",
-                                               "ReportTypeStr",
-                                               "MKT",
-                                               "FromEntityID",
-                                               Variant(packer),
-                                               "FromBillingLocationID",
-                                               Variant(packerBilling),
-                                               "FromContactID",
-                                               Variant(1),
-                                               "PickupEntityID",
-                                               Variant(packer),
-                                               "PickupLocationID",
-                                               Variant(pickup),
-                                               "ToEntityID",
-                                               Variant(toEntityID),
-                                               "ToBillingLocationID",
-                                               Variant(buyerBilling),
-                                               "ToContactID",
-                                               Variant(1),
-                                               "DeliverEntityID",
-                                               Variant(toEntityID),
-                                               "DeliverLocationID",
-                                               Variant(deliverLocationID),
-                                               "SentDate",
-                                               Variant(sentDate),
-                                               "ETA",
-                                               Variant(eta),
-                                               "PayMethodStr",
-                                               "ACC",
-                                               "RejectTypeStr",
-                                               "X"})))
-        return "";
+    const ConsWrite sale = RunLoggedKeyed(MakeUpdateOrInsertFromVals("tblSales", true, "",
+                                                                     {"SaleXID",
+                                                                      Variant(saleXID),
+                                                                      "OwnerEntityID",
+                                                                      owner,
+                                                                      "SaleRef",
+                                                                      Variant(saleRef),
+                                                                      "SaleRefStreamID",
+                                                                      Variant(saleRefStreamID),
+                                                                      "PaymentModelStr",
+                                                                      "NONE",
+                                                                      "SaleTypeStr",
+                                                                      "CON",
+                                                                      "TransportStatusStr",
+                                                                      "D",
+                                                                      "ReportTypeStr",
+                                                                      "MKT",
+                                                                      "FromEntityID",
+                                                                      Variant(packer),
+                                                                      "FromBillingLocationID",
+                                                                      Variant(packerBilling),
+                                                                      "FromContactID",
+                                                                      Variant(1),
+                                                                      "PickupEntityID",
+                                                                      Variant(packer),
+                                                                      "PickupLocationID",
+                                                                      Variant(pickup),
+                                                                      "ToEntityID",
+                                                                      Variant(toEntityID),
+                                                                      "ToBillingLocationID",
+                                                                      Variant(buyerBilling),
+                                                                      "ToContactID",
+                                                                      Variant(1),
+                                                                      "DeliverEntityID",
+                                                                      Variant(toEntityID),
+                                                                      "DeliverLocationID",
+                                                                      Variant(deliverLocationID),
+                                                                      "SentDate",
+                                                                      Variant(sentDate),
+                                                                      "ETA",
+                                                                      Variant(eta),
+                                                                      "PayMethodStr",
+                                                                      "ACC",
+                                                                      "RejectTypeStr",
+                                                                      "X"}));
+    if (sale != ConsWrite::Written) return sale;
     if (!Run("INSERT INTO tblSaleSplit (SaleXID, SaleSplitXID, SaleSplitRef)  VALUES (" + saleXID + ", " + saleXID +
              ", '1') "))
-        return "";
+        return ConsWrite::NotWritten;
     const std::string priceGroupXID = NewID("tblSalePriceGroup", "SalePriceGroupXID");
-    if (priceGroupXID.empty()) return "";
+    if (priceGroupXID.empty()) return ConsWrite::NotWritten;
     if (!Run("INSERT INTO tblSalePriceGroup (SalePriceGroupXID, SalePriceRef, PricingStatusStr, PriceDate, "
              " BillAgencyEntityID, BillAgencyBillingLocationID, PartPriceStr, CreditMult, SaleSplitXID, RecType) "
              " VALUES (" +
              priceGroupXID + ", '1', 'U', null, 0, 0, 'F', 1, " + saleXID + ", 0) "))
-        return "";
+        return ConsWrite::NotWritten;
     const std::string tripXID = NewID("tblCarrierTrips", "CarrierTripXID");
-    if (tripXID.empty()) return "";
+    if (tripXID.empty()) return ConsWrite::NotWritten;
     if (!RunLogged(MakeUpdateOrInsertFromVals("tblCarrierTrips", true, "",
                                               {"OwnerEntityID",
                                                owner,
@@ -219,20 +230,23 @@ std::string WriteConsignment(int32_t toEntityID, int32_t carrierEntityID, int32_
                                                Variant(3),
                                                "AddCostFuelPercent",
                                                fuelLevy})))
-        return "";
+        return ConsWrite::NotWritten;
     if (!Run(MakeUpdateOrInsertFromVals(
             "tblCarrierTripsProcesses", true, "",
             {"ProcessTypeStr", "SAL", "CarrierTripXID", Variant(tripXID), "ProcessXID", Variant(saleXID)})))
-        return "";
-    return tx.Commit() ? saleXID : "";
+        return ConsWrite::NotWritten;
+    return tx.Commit() ? ConsWrite::Written : ConsWrite::NotWritten;
 }
 
 }  // namespace
 
-std::string AddCons(int32_t toEntityID, int32_t carrierEntityID, int32_t deliverLocationID, const std::string& saleRef,
-                    const DateValue& sentDate, int32_t saleRefStreamID) {
-    return TrappedPlain("AddCons", std::string(), [&] {
-        return WriteConsignment(toEntityID, carrierEntityID, deliverLocationID, saleRef, sentDate, saleRefStreamID);
+std::string NewSaleXID() { return NewID("tblSales", "SaleXID"); }
+
+ConsWrite AddCons(const std::string& saleXID, int32_t toEntityID, int32_t carrierEntityID, int32_t deliverLocationID,
+                  const std::string& saleRef, const DateValue& sentDate, int32_t saleRefStreamID) {
+    return TrappedPlain("AddCons", ConsWrite::NotWritten, [&] {
+        return WriteConsignment(saleXID, toEntityID, carrierEntityID, deliverLocationID, saleRef, sentDate,
+                                saleRefStreamID);
     });
 }
 

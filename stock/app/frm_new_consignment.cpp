@@ -53,6 +53,10 @@ struct NewConsState {
     std::string buyerEntityID;
     std::string carrierEntityID;
     std::string delivLocationID;
+    // A typed number that the stream has not taken (refused, or it could not be asked): Create
+    // asks again and writes only a number the stream took, so that nothing is written under a
+    // number another screen holds, nor the number offered before committed in its place.
+    bool typedNotTaken = false;
     // The consignment of a Create whose COMMIT answer was lost, while it is not known whether
     // it is on file: Create looks for it before it writes anything.
     std::string saleXIDNotKnown;
@@ -197,6 +201,17 @@ bool SettleEarlierConsignment(NewConsState& s) {
     return true;
 }
 
+// The typed number to the stream: its stream (10 for a free-entry number) when taken, -1 when
+// refused (a consignment or another screen holds it), 0 when the stream could not be asked.
+int32_t TakeTypedNumber(NewConsState& s, clNextStreamID& stream) {
+    const int32_t taken = stream.UpdateRefManual(s.consNS, Variant(s.saleRef), false);
+    s.typedNotTaken = taken <= 0;
+    if (taken > 0) s.consNS = taken;
+    return taken;
+}
+
+void ShowNumberInUse() { widgets::ShowMessage(2, false, {Variant("Consignment"), Variant("Exists")}); }
+
 // Create: writes the consignment and runs its menu. True when the screen is done.
 bool Create(NewConsState& s, clNextStreamID& stream) {
     if (!s.saleXIDNotKnown.empty()) return SettleEarlierConsignment(s);
@@ -204,22 +219,33 @@ bool Create(NewConsState& s, clNextStreamID& stream) {
         widgets::ShowMessage(2, false, {Variant("Required Data"), Variant("Missing")});
         return false;
     }
+    // A number the stream would not take waits for another; one it could not be asked about
+    // for the next Create (the failure was reported).
+    if (s.typedNotTaken) {
+        const int32_t taken = TakeTypedNumber(s, stream);
+        if (taken == -1) ShowNumberInUse();
+        if (taken <= 0) return false;
+    }
     const DbFailureWatch watch;
     const bool held = ConsignmentHolds(s.saleRef);
     // A number that could not be looked up is not taken for free: the operator stays here.
     if (watch.SawFailure()) return false;
     if (held) {
-        widgets::ShowMessage(2, false, {Variant("Consignment"), Variant("Exists")});
+        ShowNumberInUse();
         return false;
     }
+    const std::string saleXID = NewSaleXID();
+    if (saleXID.empty()) return false;
     // The number is kept with the consignment or not at all: a consignment that could not be
     // written leaves it reserved to this screen, for another try or for Back to give back.
     DbTransaction work;
     if (!work.IsOpen()) return false;
-    const std::string saleXID = AddCons(IdNumber(s.buyerEntityID), IdNumber(s.carrierEntityID),
-                                        IdNumber(s.delivLocationID), s.saleRef, s.sentDate, s.consNS);
+    const ConsWrite written = AddCons(saleXID, IdNumber(s.buyerEntityID), IdNumber(s.carrierEntityID),
+                                      IdNumber(s.delivLocationID), s.saleRef, s.sentDate, s.consNS);
+    // Another terminal's consignment took the number meanwhile: nothing is written.
+    if (written == ConsWrite::NumberInUse) ShowNumberInUse();
     // Nothing was written (reported by AddCons): the operator stays here and may try again.
-    if (saleXID.empty()) return false;
+    if (written != ConsWrite::Written) return false;
     if (!stream.commitNextStreamID()) return false;
     // Not kept, the number counts as committed now: the screen ends, and the reservation the
     // server kept lapses with nothing written under it. Whether it was kept not known, the
@@ -240,7 +266,7 @@ void HandleEntries(NewConsState& s, clNextStreamID& stream) {
     if (field && rfw.LastWidgetID == NewConsRefField.WidgetID()) {
         s.saleRef = rfw.LastInput;
         if (!s.saleRef.empty() && s.saleRef[0] == '?') s.saleRef.erase(0, 1);
-        s.consNS = stream.UpdateRefManual(s.consNS, Variant(s.saleRef), false);
+        TakeTypedNumber(s, stream);
     }
     if (field && rfw.LastWidgetID == NewConsDateField.WidgetID()) {
         s.sentDateText = rfw.LastInput;

@@ -109,7 +109,13 @@ CommitCutter::~CommitCutter() {
 
 void CommitCutter::LoseAnswerOfCommit(int nth, int refused) {
     refuseAfterCut_ = refused;
+    cutReachesServer_ = true;
     cutAt_ = nth == 0 ? 0 : commits_ + nth;
+}
+
+void CommitCutter::LoseCommit(int nth, int refused) {
+    LoseAnswerOfCommit(nth, refused);
+    cutReachesServer_ = false;
 }
 
 void CommitCutter::Accept() {
@@ -210,7 +216,13 @@ void CommitCutter::Relay(int client) {
                     ok = false;
                     break;
                 }
-                if (message[0] == 'Q' && CutsThisCommit(QueryText(message))) cutting = true;
+                if (message[0] == 'Q' && CutsThisCommit(QueryText(message))) {
+                    if (!cutReachesServer_) {
+                        ok = false;
+                        break;
+                    }
+                    cutting = true;
+                }
                 ok = WriteAll(server, message.data(), message.size());
             }
             if (!ok) break;

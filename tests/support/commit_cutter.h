@@ -2,6 +2,8 @@
 // A stand-in for the network between a program and the test cluster: it passes every byte on,
 // but can lose the answer to one COMMIT. The server has then committed, and the program's
 // connection ends before it hears so — the case a program must not take for "not committed".
+// Or it loses one COMMIT on its way: the server takes the transaction back, and a program that
+// cannot ask must not take it for "committed" either.
 // It can also end a connection at a chosen statement, before the server runs it, as when the
 // server process ends at that moment.
 #include <atomic>
@@ -29,6 +31,9 @@ public:
     // closed as soon as they come: with one, the client's question of what became of the
     // COMMIT cannot reach the server, as in a network outage, and its later connects can.
     void LoseAnswerOfCommit(int nth, int refused = 0);
+    // The same, but the nth COMMIT never reaches the server: the connection ends as it is
+    // sent, and the server takes the transaction back, while the client cannot tell.
+    void LoseCommit(int nth, int refused = 0);
     // The connection that sends the nth statement holding text (in any letter case; counted
     // over every connection, from 1) ends before the server runs it. Several may be set.
     void EndConnectionAtStatement(const std::string& text, int nth);
@@ -62,6 +67,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> commits_{0};
     std::atomic<int> cutAt_{0};
+    std::atomic<bool> cutReachesServer_{true};
     std::atomic<bool> cut_{false};
     std::atomic<int> refuseAfterCut_{0};
     std::atomic<int> toRefuse_{0};

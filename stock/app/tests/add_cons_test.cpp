@@ -1,5 +1,6 @@
 // Creating a consignment: its five rows with the looked-up places, legs, trip number and ETA;
-// the defaults when nothing is found; and nothing kept when one row is refused.
+// the defaults when nothing is found; and nothing kept when one row is refused or another
+// consignment holds the number.
 
 #include "stock/app/add_cons.h"
 
@@ -24,8 +25,10 @@ protected:
         // The new-consignment screen commits the number before it calls.
         Exec("INSERT INTO tblNumberStreamAlloc VALUES (106, 'C00500', '9999-12-31')");
     }
+    // The new consignment's SaleXID; empty when it was not written.
     std::string Create(int32_t buyer, int32_t carrier, int32_t place) {
-        return AddCons(buyer, carrier, place, "C00500", kSent, 106);
+        const std::string id = NewSaleXID();
+        return AddCons(id, buyer, carrier, place, "C00500", kSent, 106) == ConsWrite::Written ? id : "";
     }
     Texts Sale(const std::string& id) const {
         return Column(
@@ -116,6 +119,19 @@ TEST_F(AddConsTest, ARefusedRowLeavesNothingOfTheConsignment) {
         Exec(std::string("DROP TRIGGER refuse ON ") + table);
     }
     EXPECT_EQ(Trip(Create(135001, 135011, 135101)), Texts{"135601|135601|135011|1|135201|SW0001|135701|4.5"});
+}
+
+// A number that another consignment holds, in any stream and letter case, is an answer, not a
+// failure: nothing is written and nothing reported.
+TEST_F(AddConsTest, ANumberAnotherConsignmentHoldsWritesNothing) {
+    for (const char* other : {"(135891, 100001, 'C00500', 106)", "(135891, 100001, 'c00500', 10)"}) {
+        SCOPED_TRACE(other);
+        Exec(std::string("INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID) VALUES ") + other);
+        EXPECT_EQ(AddCons(NewSaleXID(), 135001, 135011, 135101, "C00500", kSent, 106), ConsWrite::NumberInUse);
+        EXPECT_EQ(NewRowCounts(), Texts{"0/0/0/0/0/1"});
+        EXPECT_EQ(Column("SELECT count(*) FROM tblCodeErrorLog WHERE ErrorText NOT LIKE '%Log String%'"), Texts{"0"});
+        Exec("DELETE FROM tblSales WHERE SaleXID = 135891");
+    }
 }
 
 // A place, levy or leg that could not be read is not written as its default: nothing of the

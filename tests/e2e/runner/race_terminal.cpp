@@ -33,12 +33,13 @@ RaceTerminal::~RaceTerminal() {
 std::string RaceTerminal::HoldFile() const { return (work_ / "go").string(); }
 
 void RaceTerminal::Start(const testsupport::TestDatabase& db) {
-    ProgramEnv env = env_;
-    env.insert(env.end(), {{"RFTERM_BACKEND", "script"},
-                           {"RFTERM_SCRIPT", (work_ / "script").string()},
-                           {"RFTERM_TRANSCRIPT", (work_ / "transcript").string()},
-                           {"OSTREL_CONNECTION", db.connection_string()},
-                           {"OSTREL_HOME", (work_ / "home").string()}});
+    // The terminal's own settings come last, so that they win.
+    ProgramEnv env{{"RFTERM_BACKEND", "script"},
+                   {"RFTERM_SCRIPT", (work_ / "script").string()},
+                   {"RFTERM_TRANSCRIPT", (work_ / "transcript").string()},
+                   {"OSTREL_CONNECTION", db.connection_string()},
+                   {"OSTREL_HOME", (work_ / "home").string()}};
+    env.insert(env.end(), env_.begin(), env_.end());
     thread_ = std::thread([this, env = std::move(env)] { status_ = RunProgram(program_, env); });
 }
 
@@ -70,10 +71,14 @@ std::string RaceTerminal::Tail() const {
     return tail;
 }
 
-bool RaceTerminal::Printed(const std::string& text) const {
+bool RaceTerminal::Shown(const std::string& how, const std::string& text) const {
     for (const std::string& line : Transcript())
-        if (line.starts_with("print ") && line.ends_with(" \"" + text + "\"")) return true;
+        if (line.starts_with(how + " ") && line.ends_with(" \"" + text + "\"")) return true;
     return false;
 }
+
+bool RaceTerminal::Printed(const std::string& text) const { return Shown("print", text); }
+
+bool RaceTerminal::Drew(const std::string& text) const { return Shown("draw", text); }
 
 }  // namespace ostrel::e2e

@@ -15,7 +15,8 @@ namespace ostrel::e2e {
 
 class RaceTerminal {
 public:
-    // env: settings beside the script backend's, the database's and the program's folder.
+    // env: settings beside the script backend's, the database's and the program's folder, or
+    // in their place (the connection through a CommitCutter, say).
     RaceTerminal(std::string program, std::string script, ProgramEnv env = {});
     ~RaceTerminal();
     RaceTerminal(const RaceTerminal&) = delete;
@@ -28,6 +29,8 @@ public:
     // True once the program waits at the hold (false when it ended or a minute went by).
     bool WaitsAtHold() const;
     void Release() const;
+    // Whether the program has ended (without waiting for it).
+    bool Ended() const { return status_ != -1; }
     // The program's exit status, once it has ended.
     int Finish();
     std::vector<std::string> Transcript() const;
@@ -35,8 +38,13 @@ public:
     std::string Tail() const;
     // Whether a print showed exactly this text.
     bool Printed(const std::string& text) const;
+    // Whether a widget was drawn with exactly this text.
+    bool Drew(const std::string& text) const;
 
 private:
+    // Whether a transcript line of this kind ("print", "draw") showed exactly this text.
+    bool Shown(const std::string& how, const std::string& text) const;
+
     std::string program_;
     ProgramEnv env_;
     std::filesystem::path work_;
