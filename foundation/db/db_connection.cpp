@@ -133,9 +133,9 @@ DbConnection::Exchange DbConnection::Send(const std::string& text) const {
     return exchange;
 }
 
-PgResult DbConnection::Exec(const std::string& sql) {
+PgResult DbConnection::Exec(const std::string& sql, StatementFailure failure) {
     try {
-        return ExecText(sql);
+        return ExecText(sql, failure);
     } catch (...) {
         ++failed_;
         CountFailedStatement();
@@ -149,7 +149,7 @@ bool DbConnection::AnswersTrue(const std::string& sql) {
     return !Failed(res.get()) && PQntuples(res.get()) == 1 && std::string(PQgetvalue(res.get(), 0, 0)) == "t";
 }
 
-PgResult DbConnection::ExecText(const std::string& sql) {
+PgResult DbConnection::ExecText(const std::string& sql, StatementFailure failure) {
     const std::vector<StatementKind> kinds = StatementKinds(sql);
     if (transactionLost_) return EndLostTransaction(sql, kinds);
     if (IsBroken()) throw DbError(kErrConnection, "The connection to the database was lost", kConnectionGone, sql);
@@ -164,10 +164,7 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     if (!wasInTransaction) {
         transactionId_.clear();
         unaskedText_ = false;
-        guarded_ = true;
-        if (OnlyKind(kinds, StatementKind::Begin))
-            guarded_ =
-                std::exchange(nextFailure_, StatementFailure::TakesBackItself) == StatementFailure::TakesBackItself;
+        guarded_ = !OnlyKind(kinds, StatementKind::Begin) || failure == StatementFailure::TakesBackItself;
     }
     if (before == PQTRANS_INERROR && !guarded_ && !ControlsTheTransaction(kinds)) WorkAlreadyFailed(sql);
     const Plan plan = PlanText(before, kinds, sql);
