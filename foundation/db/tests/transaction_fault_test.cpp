@@ -205,6 +205,12 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"COMMIT", kErrTransactionLost}},
          {}},
         {"COMMIT without a transaction", {{"INSERT INTO t VALUES (1)", 0}, {"COMMIT", kErrDatabase}}, {"1"}},
+        {"a COMMIT behind a name with '$' in one text",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"SELECT 1 AS x$y$; COMMIT", 0},
+          {"INSERT INTO t VALUES (2)", 0}},  // outside the committed transaction
+         {"1", "2"}},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
