@@ -165,16 +165,21 @@ private:
     size_t i_ = 0;
 };
 
+// The words after COMMIT or ROLLBACK (or their other names), which end the transaction.
+StatementKind EndKind(SqlScanner& scanner, StatementKind ends) {
+    std::string next = scanner.Word();
+    if (next == "WORK" || next == "TRANSACTION" || next == "TRAN") next = scanner.Word();
+    if (ends == StatementKind::Rollback && next == "TO") return StatementKind::Savepoints;
+    if (next == "AND" && scanner.Word() == "CHAIN") return StatementKind::Chained;
+    return ends;
+}
+
 StatementKind KindOf(SqlScanner& scanner, const std::string& first) {
     if (first == "BEGIN" || first == "START") return StatementKind::Begin;
-    if (first == "COMMIT" || first == "END") return StatementKind::Commit;
+    if (first == "COMMIT" || first == "END") return EndKind(scanner, StatementKind::Commit);
     if (first == "SAVEPOINT" || first == "RELEASE") return StatementKind::Savepoints;
     if (first == "SET") return scanner.Word() == "TRANSACTION" ? StatementKind::Savepoints : StatementKind::Other;
-    if (first == "ROLLBACK" || first == "ABORT") {
-        std::string next = scanner.Word();
-        if (next == "WORK" || next == "TRANSACTION" || next == "TRAN") next = scanner.Word();
-        return next == "TO" ? StatementKind::Savepoints : StatementKind::Rollback;
-    }
+    if (first == "ROLLBACK" || first == "ABORT") return EndKind(scanner, StatementKind::Rollback);
     if (first == "SELECT") return StatementKind::Select;
     return StatementKind::Other;
 }

@@ -205,6 +205,20 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"COMMIT", kErrTransactionLost}},
          {}},
         {"COMMIT without a transaction", {{"INSERT INTO t VALUES (1)", 0}, {"COMMIT", kErrDatabase}}, {"1"}},
+        {"chained COMMIT and ROLLBACK are refused, and the transaction stands",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"COMMIT AND CHAIN", kErrDatabase},
+          {"INSERT INTO t VALUES (2)", 0},
+          {"ROLLBACK AND CHAIN", kErrDatabase},
+          {"COMMIT", 0}},
+         {"1", "2"}},
+        {"a chained COMMIT right after BEGIN",
+         {{"BEGIN", 0}, {"commit work and chain", kErrDatabase}, {"INSERT INTO t VALUES (1)", 0}, {"ROLLBACK", 0}},
+         {}},
+        {"a chained COMMIT outside a transaction",
+         {{"COMMIT AND CHAIN", kErrDatabase}, {"INSERT INTO t VALUES (1)", 0}},
+         {"1"}},
         {"a COMMIT behind a name with '$' in one text",
          {{"BEGIN", 0},
           {"INSERT INTO t VALUES (1)", 0},
@@ -393,6 +407,26 @@ TEST_F(TransactionFault, WorkBegunAfterALossUnderTheClaimKeepsItsWay) {
         EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1));
         EXPECT_EQ(IdleInTransaction(), "0");
     });
+}
+
+// A chained COMMIT or ROLLBACK would open the next transaction under the layer's eyes: it is
+// refused with a clear error, as a statement the server refuses is. Work that ends at its first
+// failure ends there.
+TEST_F(TransactionFault, ChainedEndsAreRefusedAsAFailingStatement) {
+    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
+    {
+        DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
+        ASSERT_TRUE(ODBC_RunSQL("INSERT INTO t VALUES (1)"));
+        EXPECT_FALSE(ODBC_RunSQL("COMMIT AND CHAIN"));
+        EXPECT_FALSE(ODBC_RunSQL("INSERT INTO t VALUES (2)", true));
+        EXPECT_FALSE(work.Commit());
+    }
+    EXPECT_EQ(Column("SELECT k::text FROM t ORDER BY k"), Texts{});
+    const Texts logged = LoggedTexts();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("COMMIT AND CHAIN and ROLLBACK AND CHAIN are not supported"), std::string::npos)
+        << logged[0];
+    EXPECT_EQ(IdleInTransaction(), "0");
 }
 
 TEST_F(TransactionFault, ReadersInsideALostTransactionFailToo) {
