@@ -50,7 +50,8 @@ bool SetConnectionName(const std::string& name);
 // The session that the shared connection claims (sp_lib_ClaimSession: it holds the session's
 // lock while it lasts), at once when it is open and on every connection opened later,
 // reconnects included. A claim refused (the program's earlier connection not yet seen gone by
-// the server) is tried again before each later statement outside a transaction until it holds.
+// the server) is tried again before each later statement outside a transaction until it holds;
+// meanwhile the connection marks the program as there, so a sweep keeps its work rows.
 // A connection lost under the claim fails no statement: it is opened afresh (and claims again).
 // The claim is what tells other programs that this one is there and its work rows are kept.
 // 0 stops claiming.
