@@ -142,8 +142,8 @@ TEST_F(LostSessionWork, AClaimRefusedIsTriedAgainUntilItHolds) {
 }
 
 // A program whose claim was refused is there all the same: when its earlier connection ends while
-// the terminal sits idle, a sweep past the grace period keeps its rows and mark-free, and the
-// program's next statement claims the session.
+// the terminal sits idle, a sweep past the grace period leaves its rows (and marks nothing), and
+// the program's next statement claims the session.
 TEST_F(LostSessionWork, AProgramWaitingForItsClaimKeepsItsRows) {
     Grace("0");
     Exec("INSERT INTO tblTempJAZPack (SessionID, CartonSerial, IsNew) VALUES (" + Sid() + ", 1, 1)");
@@ -164,8 +164,8 @@ TEST_F(LostSessionWork, AProgramWaitingForItsClaimKeepsItsRows) {
     EXPECT_EQ(State(GetSessionXID()), "1|unmarked");
 }
 
-// A sweep finds the session of a program gone, while another sweep looks at it: the one that
-// holds the session's decision clears its rows; the other leaves the mark as it is.
+// Two sweeps find the session of a program gone at once: the one that holds the session's
+// decision clears its rows; the other leaves the session as it is, and waits for nothing.
 TEST_F(LostSessionWork, ASweepLeavesASessionThatAnotherSweepDecides) {
     Grace("0");
     OtherSession(51, std::nullopt);
