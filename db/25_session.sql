@@ -70,8 +70,11 @@ $$;
 -- server process ended) is not a program that has gone: the session's work rows stay until a
 -- sweep (sp_lib_ClearLostSessionWork) has found the lock free for longer than the grace period,
 -- counted from the first sweep that found it so (tblDBSessions.LostSince). The program's next
--- connection claims the session again and clears that mark. Each test is by the session's key:
--- no read of the server's lock table or activity list, whose cost grows with the terminals.
+-- connection claims the session again and clears that mark. A connection whose claim is refused
+-- (the program's earlier one not yet seen gone) says so by a shared hold of the session's second
+-- lock (class 1634955123), kept while it lasts: a program that waits for its claim is there too,
+-- though the earlier connection ends while its terminal sits idle. Each test is by the session's
+-- key: no read of the server's lock table or activity list, whose cost grows with the terminals.
 
 -- The grace period, one setting for every terminal (tblSharedGlobal.LostSessionGraceSecs).
 CREATE OR REPLACE FUNCTION LostSessionGrace()
@@ -85,19 +88,23 @@ $$;
 -- The calling connection claims the session: true once it holds the session's lock (taken
 -- again on a connection that holds it already). False while another connection holds it (the
 -- program's earlier one, not yet seen gone by the server) or a sweep is looking at it: the
--- caller tries again later. A marked session loses its mark; an unmarked one costs no write.
+-- caller tries again later, and meanwhile holds the second lock, shared, unless a sweep is
+-- deciding about the session. A marked session loses its mark (a program holding either lock
+-- is there); an unmarked one costs no write.
 CREATE OR REPLACE FUNCTION sp_lib_ClaimSession(claimed bigint)
 RETURNS boolean
 LANGUAGE plpgsql
 AS $$
+DECLARE
+    held boolean := pg_try_advisory_lock(1634955122, (claimed % 2147483647)::integer);
 BEGIN
-    IF NOT pg_try_advisory_lock(1634955122, (claimed % 2147483647)::integer) THEN
+    IF NOT held AND NOT pg_try_advisory_lock_shared(1634955123, (claimed % 2147483647)::integer) THEN
         RETURN false;
     END IF;
     IF EXISTS (SELECT 1 FROM tblDBSessions s WHERE s.SessionXID = claimed AND s.LostSince IS NOT NULL) THEN
         UPDATE tblDBSessions SET LostSince = NULL WHERE SessionXID = claimed;
     END IF;
-    RETURN true;
+    RETURN held;
 END
 $$;
 
@@ -107,7 +114,9 @@ $$;
 -- it free, longer than the grace period ago. Only sessions that have work rows are looked at
 -- (years of sessions never ended lie on file), each by its key: a shared try of its lock,
 -- which succeeds only while no connection holds it and keeps it from being claimed until this
--- transaction ends, so the decision stands until the rows are gone. The caller's own session
+-- transaction ends, so the decision stands until the rows are gone; then a try of the second
+-- lock alone, which fails while a connection of the program waits for its claim (the session
+-- is left as it is) or another sweep decides (that one acts). The caller's own session
 -- (whose lock its own connection holds, which its own try would not see) is left out. Writes
 -- only on a change: a mark set or cleared, rows cleared; session rows are taken in key order,
 -- so two sweeps never wait on each other in a ring. The session rows stay: a program that
@@ -142,6 +151,9 @@ BEGIN
             IF mark IS NOT NULL THEN
                 UPDATE tblDBSessions SET LostSince = NULL WHERE SessionXID = looked AND LostSince IS NOT NULL;
             END IF;
+            CONTINUE;
+        END IF;
+        IF NOT pg_try_advisory_xact_lock(1634955123, (looked % 2147483647)::integer) THEN
             CONTINUE;
         END IF;
         grace := coalesce(grace, LostSessionGrace());

@@ -53,8 +53,7 @@ double Bare(const std::string& conninfo, int count) {
 double Layer(const std::string& conninfo, int count, Failure failure) {
     FreshTable(conninfo);
     DbConnection connection(conninfo);
-    connection.SetNextTransaction(failure);
-    return PerStatement(count, [&](const std::string& sql) { connection.Exec(sql); });
+    return PerStatement(count, [&](const std::string& sql) { connection.Exec(sql, failure); });
 }
 
 constexpr int kReads = 10;         // SELECTs of a reading transaction

@@ -35,6 +35,15 @@ const char* const kTransactionIdQuestion = "SELECT pg_current_xact_id_if_assigne
 const char* const kConnectionFailure = "08006";
 const char* const kConnectionGone = "08003";
 
+// A chained COMMIT or ROLLBACK opens the next transaction at once, which the layer would take for
+// the one that ended (its id among others): the text is refused. The server refuses it in the
+// caller's place, so that the refusal fails as any statement the server refuses does: alone
+// inside a transaction whose statements take back only themselves, ending work that ends at its
+// first failure.
+const std::string kChainRefused =
+    "DO $$BEGIN RAISE EXCEPTION USING ERRCODE = 'feature_not_supported', MESSAGE = 'COMMIT AND CHAIN and "
+    "ROLLBACK AND CHAIN are not supported: commit or roll back, then begin the next transaction'; END$$";
+
 // Savepoints of ours held one above the other before they are let go together: few enough that
 // the server's cost of each level stays small.
 constexpr int kSavepointsNested = 16;
@@ -133,9 +142,9 @@ DbConnection::Exchange DbConnection::Send(const std::string& text) const {
     return exchange;
 }
 
-PgResult DbConnection::Exec(const std::string& sql) {
+PgResult DbConnection::Exec(const std::string& sql, StatementFailure failure) {
     try {
-        return ExecText(sql);
+        return ExecText(sql, failure);
     } catch (...) {
         ++failed_;
         CountFailedStatement();
@@ -149,10 +158,13 @@ bool DbConnection::AnswersTrue(const std::string& sql) {
     return !Failed(res.get()) && PQntuples(res.get()) == 1 && std::string(PQgetvalue(res.get(), 0, 0)) == "t";
 }
 
-PgResult DbConnection::ExecText(const std::string& sql) {
-    const std::vector<StatementKind> kinds = StatementKinds(sql);
-    if (transactionLost_) return EndLostTransaction(sql, kinds);
+PgResult DbConnection::ExecText(const std::string& sql, StatementFailure failure) {
+    const std::vector<StatementKind> read = StatementKinds(sql);
+    if (transactionLost_) return EndLostTransaction(sql, read);
     if (IsBroken()) throw DbError(kErrConnection, "The connection to the database was lost", kConnectionGone, sql);
+    const bool chained = HoldsKind(read, StatementKind::Chained);
+    const std::vector<StatementKind> kinds = chained ? std::vector{StatementKind::Other} : read;
+    const std::string& text = chained ? kChainRefused : sql;
 
     const PGTransactionStatusType before = PQtransactionStatus(conn_);
     const bool wasInTransaction = before == PQTRANS_INTRANS || before == PQTRANS_INERROR;
@@ -164,13 +176,10 @@ PgResult DbConnection::ExecText(const std::string& sql) {
     if (!wasInTransaction) {
         transactionId_.clear();
         unaskedText_ = false;
-        guarded_ = true;
-        if (OnlyKind(kinds, StatementKind::Begin))
-            guarded_ =
-                std::exchange(nextFailure_, StatementFailure::TakesBackItself) == StatementFailure::TakesBackItself;
+        guarded_ = !OnlyKind(kinds, StatementKind::Begin) || failure == StatementFailure::TakesBackItself;
     }
     if (before == PQTRANS_INERROR && !guarded_ && !ControlsTheTransaction(kinds)) WorkAlreadyFailed(sql);
-    const Plan plan = PlanText(before, kinds, sql);
+    const Plan plan = PlanText(before, kinds, text);
     if (plan.commits && before == PQTRANS_INTRANS && transactionId_.empty() && unaskedText_) {
         const Exchange asked = Send(kTransactionIdQuestion);
         if (IsBroken() || asked.sqlState.rfind("08", 0) == 0) {

@@ -70,8 +70,10 @@ public:
     // Runs SQL text (one or more statements) and returns the result of the last one. Throws
     // DbError: kErrConnection when the connection is or gets lost, kErrTransactionLost when
     // the open transaction can no longer commit, kErrDatabase for a statement the server
-    // refused.
-    PgResult Exec(const std::string& sql);
+    // refused. failure: for the transaction that the text opens when it is a BEGIN alone (and
+    // all work nested in it); given with the BEGIN, so that it holds on the connection the
+    // BEGIN goes over. A text sent while a transaction is open changes nothing.
+    PgResult Exec(const std::string& sql, StatementFailure failure = StatementFailure::TakesBackItself);
 
     // A question of the layer's own (the session's claim, say), asked outside the caller's
     // transaction: true when the server answered true. It is not the caller's statement: its
@@ -82,12 +84,8 @@ public:
     // work whose steps report and go on can tell afterwards whether any step failed.
     uint64_t FailedCount() const { return failed_; }
 
-    // For the transaction that the next BEGIN opens (and all work nested in it); a BEGIN
-    // sent while a transaction is open changes nothing. The default is TakesBackItself.
-    void SetNextTransaction(StatementFailure failure) { nextFailure_ = failure; }
-
 private:
-    PgResult ExecText(const std::string& sql);
+    PgResult ExecText(const std::string& sql, StatementFailure failure);
     struct Exchange;
     // The text sent for the caller's SQL, and the savepoints of ours around it.
     struct Plan {
@@ -129,7 +127,6 @@ private:
     bool untouched_ = false;     // nothing has run in the open transaction since its BEGIN
     std::string beginText_;      // the caller's BEGIN of the open transaction
     uint64_t failed_ = 0;
-    StatementFailure nextFailure_ = StatementFailure::TakesBackItself;
     bool guarded_ = true;        // the open transaction's statements run under savepoints of ours
     std::string transactionId_;  // of the open transaction, once the server has given it one
     bool unaskedText_ = false;   // a text ran in the open transaction since the id was last asked

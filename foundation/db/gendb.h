@@ -50,12 +50,19 @@ bool SetConnectionName(const std::string& name);
 // The session that the shared connection claims (sp_lib_ClaimSession: it holds the session's
 // lock while it lasts), at once when it is open and on every connection opened later,
 // reconnects included. A claim refused (the program's earlier connection not yet seen gone by
-// the server) is tried again before each later statement outside a transaction until it holds.
+// the server) is tried again before each later statement outside a transaction until it holds;
+// meanwhile the connection marks the program as there, so a sweep keeps its work rows.
+// A connection lost under the claim fails no statement: it is opened afresh (and claims again).
 // The claim is what tells other programs that this one is there and its work rows are kept.
 // 0 stops claiming.
 void SetClaimedSession(int64_t sessionXID);
 // True while the shared connection holds the claim of the session set (false without one).
 bool HoldsSessionClaim();
+
+// The shared connection as it stands, neither opened nor checked; nullptr when there is none.
+// For a look at its state only: the layer may replace it before the next statement, so a
+// pointer to it is not kept.
+const DbConnection* SharedConnection();
 
 // The shared record set becomes the given one, or a new one when none is given.
 void Sync_Recs(std::shared_ptr<RecordSet> recordSet = nullptr);
@@ -86,6 +93,10 @@ std::string StripSecrets(const std::string& text);
 bool ODBC_RunSQL(const std::string& sql, bool noReport = false, bool unused = false, bool noLog = false);
 // ODBC_RunSQL, telling a COMMIT whose outcome is not known (NotKnown) from one that failed.
 WorkOutcome ODBC_RunSQLOutcome(const std::string& sql, bool noReport = false, bool noLog = false);
+// ODBC_RunSQL("BEGIN") of a transaction whose failing statements do as failure says, on
+// whatever connection the BEGIN goes over (one opened afresh for it included). A connect that
+// fails has reported why, and the BEGIN adds no report of its own.
+bool ODBC_BeginTransaction(DbConnection::StatementFailure failure);
 
 // What became of a write that a unique index guards (a record under its number).
 enum class KeyedWrite { Written, KeyTaken, Failed };

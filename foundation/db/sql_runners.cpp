@@ -68,6 +68,14 @@ void ClaimSessionWhenDue() {
     g_claimHeld = g_connection->AnswersTrue("SELECT sp_lib_ClaimSession(" + std::to_string(g_claimedSession) + ")");
 }
 
+// A new shared connection, in place of the one before (if any), and its claim of the session.
+void OpenSharedConnection() {
+    g_claimHeld = false;
+    if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
+    g_connection = std::make_unique<DbConnection>(ConninfoForNewConnection());
+    ClaimSessionWhenDue();
+}
+
 // Once the caller's transaction has ended, nothing needs a second connection.
 void CloseApartConnectionWhenFree() {
     if (g_apartConnection && SharedConnectionIsFree()) g_apartConnection.reset();
@@ -117,11 +125,14 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
         if (g_connection) g_connection->NoticeEndWhileIdle();
         if (g_connection && g_connection->IsBroken() && !g_connection->InTransaction()) g_connection.reset();
         if (!g_connection) {
-            g_claimHeld = false;
-            if (g_connectionString.empty()) throw AppError(kErrConnection, "No connection string given");
-            g_connection = std::make_unique<DbConnection>(ConninfoForNewConnection());
+            OpenSharedConnection();
+        } else {
+            ClaimSessionWhenDue();
         }
-        ClaimSessionWhenDue();
+        // The claim is the layer's own question: a connection lost under it fails no statement
+        // of the caller's (none is open on it), which goes over a new one instead. Lost again,
+        // the statement meets the loss.
+        if (g_connection->IsBroken() && !g_connection->InTransaction()) OpenSharedConnection();
         return g_connection.get();
     } catch (...) {
         g_connection.reset();
@@ -156,6 +167,8 @@ void SetClaimedSession(int64_t sessionXID) {
 
 bool HoldsSessionClaim() { return g_claimHeld && g_connection && !g_connection->IsBroken(); }
 
+const DbConnection* SharedConnection() { return g_connection.get(); }
+
 bool SetConnectionName(const std::string& name) {
     g_connectionName = name;
     if (!g_connection || g_connection->IsBroken()) return true;
@@ -175,15 +188,29 @@ bool ODBC_RunSQL(const std::string& sql, bool noReport, bool /*unused*/, bool no
 
 namespace {
 
-// The statement run on the shared connection: the server state of its failure ("" when it
-// ran; a failure without one gives kErrConnection's). A failure is reported unless noReport,
-// or unless its state is the quiet one.
-std::string RunStatement(const std::string& sql, bool noReport, bool noLog, std::string_view quietState = {}) {
+// How RunStatement runs a text.
+struct TextRun {
+    bool noReport = false;
+    bool noLog = false;
+    // A failure of this server state is the caller's answer: not reported.
+    std::string_view quietState = {};
+    // The way of the transaction that the text opens (a BEGIN alone).
+    DbConnection::StatementFailure failure = DbConnection::StatementFailure::TakesBackItself;
+    // Without a connection, the connect's report is the text's too.
+    bool connectSaysAll = false;
+};
+
+// The text run on the shared connection: the server state of its failure ("" when it ran; a
+// failure without one gives kErrConnection's). A failure is reported as the run says.
+std::string RunStatement(const std::string& sql, const TextRun& run) {
     std::string failedState;
     try {
         DbConnection* connection = ODBC_Connection();
-        if (!connection) throw AppError(kErrConnection, "No connection to the database");
-        connection->Exec(sql);
+        if (!connection) {
+            if (run.connectSaysAll) throw DbError(kErrConnection, "No connection to the database", "", sql, true);
+            throw AppError(kErrConnection, "No connection to the database");
+        }
+        connection->Exec(sql, run.failure);
         CloseApartConnectionWhenFree();
     } catch (...) {
         CloseApartConnectionWhenFree();
@@ -194,10 +221,10 @@ std::string RunStatement(const std::string& sql, bool noReport, bool noLog, std:
         } catch (...) {
             failedState = "?";
         }
-        if (Reports(noReport) && failedState != quietState)
+        if (Reports(run.noReport) && failedState != run.quietState)
             LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
     }
-    if (failedState.empty()) LogSqlWhenSwitchedOn(sql, noLog);
+    if (failedState.empty()) LogSqlWhenSwitchedOn(sql, run.noLog);
     RunWorkAfterTransaction();
     return failedState;
 }
@@ -205,13 +232,17 @@ std::string RunStatement(const std::string& sql, bool noReport, bool noLog, std:
 }  // namespace
 
 WorkOutcome ODBC_RunSQLOutcome(const std::string& sql, bool noReport, bool noLog) {
-    const std::string failedState = RunStatement(sql, noReport, noLog);
+    const std::string failedState = RunStatement(sql, {.noReport = noReport, .noLog = noLog});
     if (failedState.empty()) return WorkOutcome::Kept;
     return failedState == kOutcomeNotKnownState ? WorkOutcome::NotKnown : WorkOutcome::NotKept;
 }
 
+bool ODBC_BeginTransaction(DbConnection::StatementFailure failure) {
+    return RunStatement("BEGIN", {.noLog = true, .failure = failure, .connectSaysAll = true}).empty();
+}
+
 KeyedWrite ODBC_RunKeyedWrite(const std::string& sql) {
-    const std::string failedState = RunStatement(sql, false, false, kKeyTakenState);
+    const std::string failedState = RunStatement(sql, {.quietState = kKeyTakenState});
     if (failedState.empty()) return KeyedWrite::Written;
     return failedState == kKeyTakenState ? KeyedWrite::KeyTaken : KeyedWrite::Failed;
 }

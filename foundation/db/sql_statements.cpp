@@ -9,7 +9,15 @@ namespace ostrel {
 
 namespace {
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// The server's own classes: a name begins with a letter, '_' or any byte of a multibyte
+// character, and goes on with those, digits and '$'. A dollar quote's tag is a name without '$'.
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)); }
+bool IsNameStart(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalpha(u) || c == '_' || u >= 0x80;
+}
+bool IsTagChar(char c) { return IsNameStart(c) || IsDigit(c); }
+bool IsNameChar(char c) { return IsTagChar(c) || c == '$'; }
 
 // The characters that may end a statement or open a quote, a body or a comment.
 constexpr std::array<bool, 256> kMarkers = [] {
@@ -20,7 +28,8 @@ constexpr std::array<bool, 256> kMarkers = [] {
 
 bool IsMarker(char c) { return kMarkers[static_cast<unsigned char>(c)]; }
 
-// Walks one SQL text: blanks and comments are skipped as the server skips them, and quoted
+// Walks one SQL text as the server's reader does: blanks and comments are skipped, names and
+// numbers are read whole (a '$' inside a name is part of it, never a dollar quote), and quoted
 // texts, quoted names and dollar-quoted bodies are passed over whole, so that only a ';'
 // outside them ends a statement.
 class SqlScanner {
@@ -44,32 +53,31 @@ public:
         }
     }
 
-    // The next word in upper case, or "" when the statement does not go on with a word.
+    // The next word (a whole name) in upper case, or "" when the statement does not go on with one.
     std::string Word() {
         SkipBlanksAndComments();
         std::string word;
-        while (!AtEnd() && IsWordChar(s_[i_])) {
+        if (AtEnd() || !IsNameStart(s_[i_])) return word;
+        for (; !AtEnd() && IsNameChar(s_[i_]); ++i_)
             word += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[i_])));
-            ++i_;
-        }
         return word;
     }
 
     // Moves past the ';' that ends the current statement (or to the end of the text).
     void SkipStatement() {
         while (!AtEnd()) {
-            // Most of a statement is plain text: passed over at one look a character.
-            while (i_ < s_.size() && !IsMarker(s_[i_])) ++i_;
-            if (AtEnd()) return;
             const char c = s_[i_];
-            if (c == ';') {
+            if (IsNameStart(c)) {
+                SkipName();
+            } else if (IsDigit(c)) {
+                SkipNumber();
+            } else if (!IsMarker(c)) {
+                ++i_;
+            } else if (c == ';') {
                 ++i_;
                 return;
-            }
-            if (c == '\'') {
-                const bool escapes =
-                    i_ > 0 && (s_[i_ - 1] == 'E' || s_[i_ - 1] == 'e') && (i_ < 2 || !IsWordChar(s_[i_ - 2]));
-                SkipQuoted('\'', escapes);
+            } else if (c == '\'') {
+                SkipQuoted('\'', false);
             } else if (c == '"') {
                 SkipQuoted('"', false);
             } else if (c == '$' && SkipDollarQuoted()) {
@@ -82,6 +90,32 @@ public:
     }
 
 private:
+    // A name; E'...' (the name E alone, right before the quote) is a text with backslash escapes.
+    void SkipName() {
+        const size_t start = i_;
+        while (!AtEnd() && IsNameChar(s_[i_])) ++i_;
+        const bool escapes = i_ - start == 1 && (s_[start] == 'E' || s_[start] == 'e');
+        if (escapes && !AtEnd() && s_[i_] == '\'') SkipQuoted('\'', true);
+    }
+
+    // Digits, a fraction and an exponent (1, 1.5, 1.e3, 2E-4): a '$' after them is not a name's.
+    void SkipNumber() {
+        const auto digits = [this] {
+            while (!AtEnd() && IsDigit(s_[i_])) ++i_;
+        };
+        digits();
+        if (!AtEnd() && s_[i_] == '.') {
+            ++i_;
+            digits();
+        }
+        if (AtEnd() || (s_[i_] != 'e' && s_[i_] != 'E')) return;
+        const size_t sign = i_ + 1 < s_.size() && (s_[i_ + 1] == '+' || s_[i_ + 1] == '-') ? 1 : 0;
+        if (i_ + 1 + sign < s_.size() && IsDigit(s_[i_ + 1 + sign])) {
+            i_ += 1 + sign;
+            digits();
+        }
+    }
+
     void SkipBlockComment() {
         int depth = 0;  // the server's block comments nest
         while (!AtEnd()) {
@@ -113,11 +147,13 @@ private:
         }
     }
 
-    // $tag$ ... $tag$; false (nothing skipped) when the '$' opens no such body ($1, say).
+    // $tag$ ... $tag$, the tag a name without '$' or none; false (nothing skipped) when the '$'
+    // opens no such body ($1, say). A '$' inside a name never comes here: the name is read whole.
     bool SkipDollarQuoted() {
         size_t j = i_ + 1;
-        if (j < s_.size() && std::isdigit(static_cast<unsigned char>(s_[j]))) return false;
-        while (j < s_.size() && IsWordChar(s_[j])) ++j;
+        if (j < s_.size() && IsNameStart(s_[j])) {
+            while (j < s_.size() && IsTagChar(s_[j])) ++j;
+        }
         if (j >= s_.size() || s_[j] != '$') return false;
         const std::string_view tag = s_.substr(i_, j - i_ + 1);
         const size_t close = s_.find(tag, j + 1);
@@ -129,16 +165,21 @@ private:
     size_t i_ = 0;
 };
 
+// The words after COMMIT or ROLLBACK (or their other names), which end the transaction.
+StatementKind EndKind(SqlScanner& scanner, StatementKind ends) {
+    std::string next = scanner.Word();
+    if (next == "WORK" || next == "TRANSACTION" || next == "TRAN") next = scanner.Word();
+    if (ends == StatementKind::Rollback && next == "TO") return StatementKind::Savepoints;
+    if (next == "AND" && scanner.Word() == "CHAIN") return StatementKind::Chained;
+    return ends;
+}
+
 StatementKind KindOf(SqlScanner& scanner, const std::string& first) {
     if (first == "BEGIN" || first == "START") return StatementKind::Begin;
-    if (first == "COMMIT" || first == "END") return StatementKind::Commit;
+    if (first == "COMMIT" || first == "END") return EndKind(scanner, StatementKind::Commit);
     if (first == "SAVEPOINT" || first == "RELEASE") return StatementKind::Savepoints;
     if (first == "SET") return scanner.Word() == "TRANSACTION" ? StatementKind::Savepoints : StatementKind::Other;
-    if (first == "ROLLBACK" || first == "ABORT") {
-        std::string next = scanner.Word();
-        if (next == "WORK" || next == "TRANSACTION" || next == "TRAN") next = scanner.Word();
-        return next == "TO" ? StatementKind::Savepoints : StatementKind::Rollback;
-    }
+    if (first == "ROLLBACK" || first == "ABORT") return EndKind(scanner, StatementKind::Rollback);
     if (first == "SELECT") return StatementKind::Select;
     return StatementKind::Other;
 }

@@ -16,6 +16,7 @@ enum class StatementKind {
     Commit,      // COMMIT, END
     Rollback,    // ROLLBACK, ABORT (the whole transaction)
     Savepoints,  // SAVEPOINT, RELEASE, ROLLBACK TO, SET TRANSACTION: must not run inside a savepoint of ours
+    Chained,     // COMMIT AND CHAIN, ROLLBACK AND CHAIN: ends the transaction and opens the next at once
 };
 
 // One kind per statement, in order; empty statements are not counted.

@@ -11,21 +11,26 @@ uint64_t g_savepoints = 0;  // a fresh name for each nested piece of work
 
 }  // namespace
 
+// The work's way goes with its BEGIN, onto whichever connection that is sent over: the layer may
+// open the shared connection afresh for it. Hence no pointer to a connection is kept, only the
+// number of the transaction, which no other transaction of the process carries.
 DbTransaction::DbTransaction(StatementFailure failure) {
-    DbConnection* connection = ODBC_Connection();
-    if (!connection) return;
-    if (connection->InTransaction()) {
+    const DbConnection* shared = SharedConnection();
+    if (shared && shared->InTransaction()) {
         savepoint_ = "ostrel_work_" + std::to_string(++g_savepoints);
+        open_ = ODBC_RunSQL("SAVEPOINT " + savepoint_, false, false, true);
     } else {
-        connection->SetNextTransaction(failure);
+        open_ = ODBC_BeginTransaction(failure);
     }
-    open_ = ODBC_RunSQL(savepoint_.empty() ? "BEGIN" : "SAVEPOINT " + savepoint_, false, false, true);
-    connection_ = connection;
-    failedBefore_ = connection->FailedCount();
+    shared = SharedConnection();
+    if (!open_ || !shared) return;
+    transaction_ = shared->TransactionNumber();
+    failedBefore_ = shared->FailedCount();
 }
 
 bool DbTransaction::NoneFailed() const {
-    return open_ && connection_ == ODBC_Connection() && connection_->FailedCount() == failedBefore_;
+    const DbConnection* shared = SharedConnection();
+    return open_ && shared && shared->TransactionNumber() == transaction_ && shared->FailedCount() == failedBefore_;
 }
 
 DbTransaction::~DbTransaction() { Rollback(); }

@@ -44,8 +44,8 @@ public:
     bool NoneFailed() const;
 
 private:
-    std::string savepoint_;  // empty for a transaction of its own
-    const DbConnection* connection_ = nullptr;
+    std::string savepoint_;     // empty for a transaction of its own
+    uint64_t transaction_ = 0;  // the number of the transaction the work runs in
     uint64_t failedBefore_ = 0;
     bool open_ = false;
     WorkOutcome outcome_ = WorkOutcome::NotKept;

@@ -22,6 +22,12 @@ TEST(SqlStatements, KindsAreReadPastQuotesCommentsAndBodies) {
         {"ROLLBACK", {K::Rollback}},
         {"abort", {K::Rollback}},
         {"ROLLBACK TO SAVEPOINT a", {K::Savepoints}},
+        {"COMMIT AND CHAIN", {K::Chained}},
+        {"end work /* next */ and chain", {K::Chained}},
+        {"ROLLBACK TRANSACTION AND CHAIN", {K::Chained}},
+        {"abort and chain; commit", {K::Chained, K::Commit}},
+        {"COMMIT AND NO CHAIN", {K::Commit}},
+        {"ROLLBACK AND NO CHAIN", {K::Rollback}},
         {"rollback work to a", {K::Savepoints}},
         {"SAVEPOINT a", {K::Savepoints}},
         {"RELEASE a", {K::Savepoints}},
@@ -40,6 +46,20 @@ TEST(SqlStatements, KindsAreReadPastQuotesCommentsAndBodies) {
         {"  -- a note\n  commit", {K::Commit}},
         {"\n\tSELECT 'x'", {K::Select}},
         {"select nextval('s'); WITH n AS (DELETE FROM t RETURNING k) SELECT k FROM n", {K::Select, K::Other}},
+        // A '$' inside a name is the name's: no dollar quote opens there.
+        {"SELECT 1 AS x$y$; COMMIT", {K::Select, K::Commit}},
+        {"SELECT a$b$c FROM t; ROLLBACK; SELECT $c$", {K::Select, K::Rollback, K::Select}},
+        {"SELECT 1 AS \xc3\xa9$x$; COMMIT", {K::Select, K::Commit}},
+        {"SELECT a$E'\\'; COMMIT", {K::Select, K::Commit}},  // a$E is a name: no escapes in the text
+        {"x$y$; COMMIT", {K::Other, K::Commit}},
+        // A tag is a name without '$'; after a number, a quoted name or another body, one opens.
+        {"SELECT $a$x$a$ || $b$;$b$; COMMIT", {K::Select, K::Commit}},
+        {"SELECT $a$ $b$; $a$; COMMIT", {K::Select, K::Commit}},
+        {"SELECT $_1$;$_1$, $\xc3\xa9$;$\xc3\xa9$; COMMIT", {K::Select, K::Commit}},
+        {"SELECT 1$a$;$a$; COMMIT", {K::Select, K::Commit}},
+        {"SELECT 2E-4$q$;$q$; COMMIT", {K::Select, K::Commit}},
+        {"SELECT \"q\"$a$;$a$; COMMIT", {K::Select, K::Commit}},
+        {"SELECT $1$a$; COMMIT", {K::Select}},  // a parameter, then a body to the end
     };
     for (const Case& c : cases) EXPECT_EQ(StatementKinds(c.sql), c.kinds) << c.sql;
 }

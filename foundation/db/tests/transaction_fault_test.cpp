@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <functional>
+
 #include "foundation/db/gendb.h"
 #include "foundation/db/transaction.h"
 #include "foundation/values/error.h"
@@ -69,6 +71,24 @@ protected:
             ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
                         "DELETE FROM tblCodeErrorLog; " +
                         kPutOne));
+    }
+
+    // For one loss and for two in a row: a fresh table, session 77 claimed by the next
+    // connection, and the connection lost under that many claims; then the step, after which
+    // the program's connection holds the claim.
+    void AfterLossesUnderTheClaim(const std::function<void(int losses)>& step) {
+        for (const int losses : {1, 2}) {
+            SCOPED_TRACE(std::to_string(losses) + " lost under the claim");
+            testsupport::CommitCutter cutter;
+            ASSERT_NO_FATAL_FAILURE(ConnectWithFreshTable(cutter));
+            ODBC_Disconnect();
+            SetClaimedSession(77);
+            for (int nth = 1; nth <= losses; ++nth) cutter.EndConnectionAtStatement("sp_lib_ClaimSession", nth);
+            step(losses);
+            EXPECT_TRUE(HoldsSessionClaim());
+            SetClaimedSession(0);
+            ODBC_Disconnect();
+        }
     }
 
     std::string IdleInTransaction() const {
@@ -185,6 +205,26 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"COMMIT", kErrTransactionLost}},
          {}},
         {"COMMIT without a transaction", {{"INSERT INTO t VALUES (1)", 0}, {"COMMIT", kErrDatabase}}, {"1"}},
+        {"chained COMMIT and ROLLBACK are refused, and the transaction stands",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"COMMIT AND CHAIN", kErrDatabase},
+          {"INSERT INTO t VALUES (2)", 0},
+          {"ROLLBACK AND CHAIN", kErrDatabase},
+          {"COMMIT", 0}},
+         {"1", "2"}},
+        {"a chained COMMIT right after BEGIN",
+         {{"BEGIN", 0}, {"commit work and chain", kErrDatabase}, {"INSERT INTO t VALUES (1)", 0}, {"ROLLBACK", 0}},
+         {}},
+        {"a chained COMMIT outside a transaction",
+         {{"COMMIT AND CHAIN", kErrDatabase}, {"INSERT INTO t VALUES (1)", 0}},
+         {"1"}},
+        {"a COMMIT behind a name with '$' in one text",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"SELECT 1 AS x$y$; COMMIT", 0},
+          {"INSERT INTO t VALUES (2)", 0}},  // outside the committed transaction
+         {"1", "2"}},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
@@ -328,6 +368,65 @@ TEST_F(TransactionFault, AConnectionLostJustBeforeTheCommitCommitsNothing) {
         EXPECT_EQ(IdleInTransaction(), "0");
         ODBC_Disconnect();
     }
+}
+
+// The session claim that the layer makes before a statement is its own question: a connection
+// lost under it fails no statement of the caller's, which goes over a connection opened afresh
+// (and claiming the session) instead. A second loss under the fresh connection's claim is the
+// statement's: it fails, reported once, and the next statement connects again.
+TEST_F(TransactionFault, AConnectionLostUnderTheClaimFailsNoStatement) {
+    AfterLossesUnderTheClaim([this](int losses) {
+        EXPECT_EQ(ODBC_RunSQL("INSERT INTO t VALUES (1)"), losses == 1);
+        EXPECT_EQ(ReturnRec("SELECT count(*) FROM t").ToLong(), losses == 1 ? 1 : 0);
+        EXPECT_EQ(LoggedTexts().size(), losses == 1 ? 0u : 1u);
+    });
+}
+
+// The connection is lost under the claim that comes before the work's BEGIN: the work begins
+// on a new connection in its own way (here: it ends at its first failure), or, when that one is
+// lost too, its BEGIN fails, reported once. It keeps no pointer to the connection that went.
+TEST_F(TransactionFault, WorkBegunAfterALossUnderTheClaimKeepsItsWay) {
+    AfterLossesUnderTheClaim([this](int losses) {
+        {
+            DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
+            EXPECT_EQ(work.IsOpen(), losses == 1);
+            if (work.IsOpen()) {
+                EXPECT_TRUE(ODBC_RunSQL("INSERT INTO t VALUES (1)", true));
+                EXPECT_TRUE(work.NoneFailed());
+                EXPECT_FALSE(ODBC_RunSQL("INSERT INTO t VALUES (1)", true));
+                EXPECT_FALSE(work.NoneFailed());
+                EXPECT_FALSE(ODBC_RunSQL("INSERT INTO t VALUES (2)", true)) << "the first failure ends the work";
+            }
+            EXPECT_FALSE(work.Commit());
+        }
+        EXPECT_EQ(Column("SELECT k::text FROM t ORDER BY k"), Texts{});
+        // Reported once: the COMMIT refused after the failure, or the BEGIN that failed.
+        const Texts logged = LoggedTexts();
+        ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+        EXPECT_NE(logged[0].find(losses == 1 ? "SQL:COMMIT" : "SQL:BEGIN"), std::string::npos) << logged[0];
+        EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1));
+        EXPECT_EQ(IdleInTransaction(), "0");
+    });
+}
+
+// A chained COMMIT or ROLLBACK would open the next transaction under the layer's eyes: it is
+// refused with a clear error, as a statement the server refuses is. Work that ends at its first
+// failure ends there.
+TEST_F(TransactionFault, ChainedEndsAreRefusedAsAFailingStatement) {
+    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
+    {
+        DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
+        ASSERT_TRUE(ODBC_RunSQL("INSERT INTO t VALUES (1)"));
+        EXPECT_FALSE(ODBC_RunSQL("COMMIT AND CHAIN"));
+        EXPECT_FALSE(ODBC_RunSQL("INSERT INTO t VALUES (2)", true));
+        EXPECT_FALSE(work.Commit());
+    }
+    EXPECT_EQ(Column("SELECT k::text FROM t ORDER BY k"), Texts{});
+    const Texts logged = LoggedTexts();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("COMMIT AND CHAIN and ROLLBACK AND CHAIN are not supported"), std::string::npos)
+        << logged[0];
+    EXPECT_EQ(IdleInTransaction(), "0");
 }
 
 TEST_F(TransactionFault, ReadersInsideALostTransactionFailToo) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/db/gendb.h"
+#include "tests/support/captured_reports.h"
 #include "tests/support/db_fixture.h"
 
 namespace ostrel {
@@ -143,6 +144,24 @@ TEST_F(Transaction, ALostConnectionIsNeverReportedAsKept) {
         EXPECT_TRUE(work.Commit());
     }
     EXPECT_EQ(Rows(), (Texts{"3"}));
+}
+
+// Work that cannot connect does not begin, and the connect's report is the only one.
+TEST_F(Transaction, WorkWithoutAConnectionIsReportedOnce) {
+    ODBC_Disconnect();
+    const std::string allow = "ALTER DATABASE " + db.name() + " WITH ALLOW_CONNECTIONS ";
+    testsupport::RunSuperuserSql("postgres", allow + "false");
+    const testing::CapturedReports reports;
+    {
+        DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
+        EXPECT_FALSE(work.IsOpen());
+        EXPECT_FALSE(work.NoneFailed());
+        EXPECT_FALSE(work.Commit());
+    }
+    testsupport::RunSuperuserSql("postgres", allow + "true");
+    const Texts& reported = testing::CapturedReports::Texts();
+    ASSERT_EQ(reported.size(), 1u) << ::testing::PrintToString(reported);
+    EXPECT_EQ(reported[0].rfind("ODBC_Connection(): Error ", 0), 0u) << reported[0];
 }
 
 // Work whose outcome was not known is found by a read of the row it writes: on file, not on

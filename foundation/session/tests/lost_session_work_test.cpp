@@ -141,6 +141,42 @@ TEST_F(LostSessionWork, AClaimRefusedIsTriedAgainUntilItHolds) {
     EXPECT_TRUE(HoldsSessionClaim());
 }
 
+// A program whose claim was refused is there all the same: when its earlier connection ends while
+// the terminal sits idle, a sweep past the grace period leaves its rows (and marks nothing), and
+// the program's next statement claims the session.
+TEST_F(LostSessionWork, AProgramWaitingForItsClaimKeepsItsRows) {
+    Grace("0");
+    Exec("INSERT INTO tblTempJAZPack (SessionID, CartonSerial, IsNew) VALUES (" + Sid() + ", 1, 1)");
+    ODBC_Disconnect();
+    const PgConnection earlier(db);
+    earlier.Run("SELECT sp_lib_ClaimSession(" + Sid() + ")");
+    EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1));
+    ASSERT_FALSE(HoldsSessionClaim()) << "the earlier connection still holds the claim";
+    // The earlier connection's server process ends while the terminal sits idle.
+    testsupport::RunSuperuserSql("postgres", "SELECT pg_terminate_backend(" +
+                                                 earlier.Value("SELECT pg_backend_pid()").value_or("0") + ", 10000)");
+    const PgConnection other(db);
+    other.Run("SELECT sp_lib_ClearLostSessionWork(0)");
+    EXPECT_EQ(State(GetSessionXID()), "1|unmarked");
+    EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1));
+    EXPECT_TRUE(HoldsSessionClaim());
+    other.Run("SELECT sp_lib_ClearLostSessionWork(0)");
+    EXPECT_EQ(State(GetSessionXID()), "1|unmarked");
+}
+
+// Two sweeps find the session of a program gone at once: the one that holds the session's
+// decision clears its rows; the other leaves the session as it is, and waits for nothing.
+TEST_F(LostSessionWork, ASweepLeavesASessionThatAnotherSweepDecides) {
+    Grace("0");
+    OtherSession(51, std::nullopt);
+    const PgConnection deciding(db);
+    deciding.Run("BEGIN");
+    deciding.Run("SELECT sp_lib_ClearLostSessionWork(0)");
+    EXPECT_TRUE(ClearLostSessionWork());
+    deciding.Run("COMMIT");
+    EXPECT_EQ(State(51), "0|marked");
+}
+
 // Sweeps of many programs at once over the same lost sessions: no deadlock, each session's rows
 // cleared, the first mark kept.
 TEST_F(LostSessionWork, SweepsAtOnceNeverWaitInARing) {

@@ -69,7 +69,7 @@ std::vector<Step> Steps() {
     };
 }
 
-class SessionBlink : public ::testing::TestWithParam<Step> {
+class SessionBlinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         program = std::getenv("OSTREL_CHOSEN_RUN") ? std::getenv("OSTREL_CHOSEN_RUN") : "";
@@ -114,6 +114,8 @@ protected:
     std::string program;
 };
 
+class SessionBlink : public SessionBlinkTest, public ::testing::WithParamInterface<Step> {};
+
 TEST_P(SessionBlink, WithinTheGracePeriodTheRowsStayAndTheStepCompletes) {
     const Step& step = GetParam();
     RaceTerminal waiting(program, step.toPrompt + "hold\n" + step.kept);
@@ -145,6 +147,40 @@ TEST_P(SessionBlink, RowsLetGoStopTheStepWithNothingWrittenOrDeleted) {
     EXPECT_EQ(Cartons(), step.letGoCartons) << waiting.Tail();
     EXPECT_EQ(LetGoReports(), restsOnRows ? 1 : 0) << "said once, where the step met it";
     EXPECT_FALSE(waiting.Printed("Pallet Check OK"));
+    ExpectSoundData();
+}
+
+// The terminal's connection blinks while an earlier one of its program still holds the session's
+// claim (its server process lingers): the program goes on over a new connection whose claim is
+// refused, and waits at the next prompt. The earlier process ends meanwhile, and another terminal
+// starts past the grace period (0 here): the waiting program is there, its rows stay, and the
+// step completes.
+TEST_F(SessionBlinkTest, AProgramWaitingForItsClaimKeepsItsRows) {
+    const Step move = Steps().front();
+    // Held at the move offer, and again where the removal of 10002 waits for its Enter.
+    RaceTerminal waiting(program, move.toPrompt + "hold\nkey ENTER\nkey 0\nhold\nkey ENTER\n" + kLeave);
+    waiting.Start(db);
+    ASSERT_TRUE(waiting.WaitsAtHold()) << waiting.Tail();
+    const std::string sessions =
+        "FROM pg_stat_activity WHERE datname = current_database() AND application_name LIKE 'ostrel session %'";
+    const std::string session = watcher.Value("SELECT substr(application_name, 16) " + sessions).value_or("");
+    watcher.Run("SELECT pg_terminate_backend(pid, 10000) " + sessions);
+    const PgConnection lingering(db);  // the earlier connection, still holding the claim
+    ASSERT_EQ(lingering.Value("SELECT sp_lib_ClaimSession(" + session + ")::text"), "true");
+    waiting.Release();
+    ASSERT_TRUE(waiting.WaitsAtHold()) << waiting.Tail();
+    const std::string loaded = WorkRows();
+    watcher.Run("SELECT pg_terminate_backend(" + lingering.Value("SELECT pg_backend_pid()").value_or("0") + ", 10000)");
+    watcher.Run("UPDATE tblSharedGlobal SET LostSessionGraceSecs = 0");
+    RaceTerminal starting(program, kSignIn + "key .\n");
+    starting.Start(db);
+    EXPECT_EQ(starting.Finish(), 0) << starting.Tail();
+    EXPECT_EQ(WorkRows(), loaded) << "the waiting program's rows stay";
+    waiting.Release();
+    EXPECT_EQ(waiting.Finish(), 0) << waiting.Tail();
+
+    EXPECT_EQ(Cartons(), move.keptCartons) << waiting.Tail();
+    EXPECT_EQ(LetGoReports(), 0);
     ExpectSoundData();
 }
 

@@ -18,19 +18,19 @@ RaceTerminal::RaceTerminal(std::string program, std::string script, ProgramEnv e
     work_ = ::mkdtemp(pattern.data());
     fs::create_directory(work_ / "home");
     for (size_t at = script.find("hold\n"); at != std::string::npos; at = script.find("hold\n", at + 1))
-        script.replace(at, 4, "hold " + HoldFile());
+        script.replace(at, 4, "hold " + HoldFile(++holds_));
     std::ofstream(work_ / "script") << script;
 }
 
 RaceTerminal::~RaceTerminal() {
     if (thread_.joinable()) {
-        Release();
+        while (released_ < holds_) Release();
         thread_.join();
     }
     fs::remove_all(work_);
 }
 
-std::string RaceTerminal::HoldFile() const { return (work_ / "go").string(); }
+std::string RaceTerminal::HoldFile(int nth) const { return (work_ / ("go" + std::to_string(nth))).string(); }
 
 void RaceTerminal::Start(const testsupport::TestDatabase& db) {
     // The terminal's own settings come last, so that they win.
@@ -44,7 +44,7 @@ void RaceTerminal::Start(const testsupport::TestDatabase& db) {
 }
 
 bool RaceTerminal::WaitsAtHold() const {
-    const std::string line = "hold \"" + HoldFile() + "\"";
+    const std::string line = "hold \"" + HoldFile(released_ + 1) + "\"";
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < giveUp) {
         for (const std::string& shown : Transcript())
@@ -55,7 +55,7 @@ bool RaceTerminal::WaitsAtHold() const {
     return false;
 }
 
-void RaceTerminal::Release() const { std::ofstream(HoldFile()) << "go\n"; }
+void RaceTerminal::Release() { std::ofstream(HoldFile(++released_)) << "go\n"; }
 
 int RaceTerminal::Finish() {
     if (thread_.joinable()) thread_.join();

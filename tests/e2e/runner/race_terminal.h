@@ -1,7 +1,8 @@
 #pragma once
 // One terminal of a race test: a program run through its script on a thread of its own. A
 // script line "hold" holds the terminal where it stands (at a prompt, as an operator who has
-// not answered yet) until the test releases it, so that another terminal works meanwhile.
+// not answered yet) until the test releases it, so that another terminal works meanwhile. A
+// script may hold several times: the test waits for and releases each in turn.
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -22,13 +23,12 @@ public:
     RaceTerminal(const RaceTerminal&) = delete;
     RaceTerminal& operator=(const RaceTerminal&) = delete;
 
-    // The file whose making releases this terminal's hold.
-    std::string HoldFile() const;
-
     void Start(const testsupport::TestDatabase& db);
-    // True once the program waits at the hold (false when it ended or a minute went by).
+    // True once the program waits at its next hold not yet released (false when it ended or a
+    // minute went by).
     bool WaitsAtHold() const;
-    void Release() const;
+    // Releases that hold.
+    void Release();
     // Whether the program has ended (without waiting for it).
     bool Ended() const { return status_ != -1; }
     // The program's exit status, once it has ended.
@@ -44,12 +44,16 @@ public:
 private:
     // Whether a transcript line of this kind ("print", "draw") showed exactly this text.
     bool Shown(const std::string& how, const std::string& text) const;
+    // The file whose making releases the nth hold of the script (from 1).
+    std::string HoldFile(int nth) const;
 
     std::string program_;
     ProgramEnv env_;
     std::filesystem::path work_;
     std::thread thread_;
     std::atomic<int> status_{-1};
+    int holds_ = 0;     // in the script
+    int released_ = 0;  // by the test so far
 };
 
 }  // namespace ostrel::e2e
