@@ -202,6 +202,21 @@ TEST_F(DataRulesTest, MorePalletsKeptThanOpenAreLetThrough) {
     }
 }
 
+// The pallet lists start from no sold demo pallet: a file that sells pallets lets them go from
+// the open pallets kept, as the first sale or send check would, whichever files are loaded.
+TEST(DemoRowsTest, NoClosedPalletIsKeptOpenAfterAnyDemoFile) {
+    const TestDatabase db;
+    const PgConnection conn(db);
+    for (const auto& file : ostrel::testsupport::DemoFiles()) {
+        conn.Run(FileText(file));
+        EXPECT_EQ(conn.Value("SELECT count(*) FROM tblOpenPallets WHERE NOT IsOpenPallet(ItemXID)"), "0")
+            << "closed pallets kept open after " << file.filename().string();
+    }
+    ASSERT_NE(conn.Value("SELECT count(*) FROM tblItems WHERE ItemStatusStr = 'PCP' AND NOT IsOpenPallet(ItemXID)"),
+              "0")
+        << "the demo rows hold no sold pallet";
+}
+
 TEST_F(DataRulesTest, ATransactionLeftOpenIsSeen) {
     const PgConnection idle(db_);
     idle.Run("BEGIN; SELECT 1");
