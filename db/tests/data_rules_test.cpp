@@ -130,6 +130,8 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         {"number_taken_in_its_stream", "UPDATE tblCarrierTrips SET TripRef = 'SW0901' WHERE CarrierTripXID = 135821"},
         // a carton of line 01 (apples) put into a pear batch
         {"carton_in_pair_batch", "UPDATE tblItemAddlPackData SET BatchXID = 120501 WHERE ItemXID = 150211"},
+        // BT03001 without its calculation row
+        {"batch_has_its_calculation_row", "DELETE FROM tblBatchCalcs WHERE BatchXID = 3001"},
         // carton 9001 of P000108 on file a second time, on no pallet and another line
         {"carton_serial_names_one_carton",
          "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode) VALUES (990001, 100120, '0009001'); "
