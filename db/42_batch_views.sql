@@ -173,3 +173,26 @@ JOIN v_BatchCalc_OutputPackList op ON op.ItemTypeID = ci.ItemTypeID
 JOIN tblBatches b ON b.BatchXID = op.BatchXID
 GROUP BY op.BatchXID, c.CostPackingID, c.PackCostCalcStr, ci.ItemCost, c.GSTRate, c.StartDate, c.EndDate,
          c.AppliesToAll, b.GrowerEntityID, ci.ItemTypeID;
+
+-- ---------------------------------------------------------------------------------------
+-- CatchUpBatchCalcs()
+--   Gives every batch without a calculation row the one a new batch starts with, as the
+--   programs write it beside each batch they create (quantities and ratios 1, the owner's
+--   reconciliation mode, 'R' when it has none): for batches written by hand (demo and test
+--   rows), which finalising then updates as any other.
+CREATE FUNCTION CatchUpBatchCalcs()
+RETURNS void
+LANGUAGE sql
+AS $$
+INSERT INTO tblBatchCalcs (BatchXID, CommonMeasureID, DisplayInputItemTypeID, DisplayRejectItemTypeID,
+        DisplayBulkItemTypeID, DisplayOutputItemTypeID, RawQtyIn, RawPackTypeCountIn, RawPackTypeListIn,
+        RawReceivedDateListIn, CommonQtyIn, DisplayQtyIn, CommonQtyReject, DisplayQtyReject, CommonQtyBulk,
+        RawQtyBulk, DisplayQtyBulk, CommonQtyOutput, RawQtyOut, RawPackTypeCountOut, RawPackTypeListOut,
+        DisplayQtyOutput, RejectPercent, CommonOutputRatio, DisplayOutputRatio, CommonQtyDiscrepancy,
+        DisplayQtyDiscrepancy, RejectReconModeStr, CommonQtyEstInput, DisplayQtyEstInput)
+SELECT b.BatchXID, 100, 0, 0, 0, 0, 1, 1, '', '', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, '', 1, 1, 1, 1, 1, 1,
+       coalesce(d.DefRejectReconModeStr, 'R'), 1, 1
+  FROM tblBatches b
+  LEFT JOIN tblOwnerEntityDefaults d ON d.OwnerEntityID = b.OwnerEntityID
+ WHERE NOT EXISTS (SELECT 1 FROM tblBatchCalcs c WHERE c.BatchXID = b.BatchXID)
+$$;

@@ -231,6 +231,15 @@ SELECT w.ItemXID, d.BatchXID, w.PackerShedRef::text, w.BlockCode::text, 'batch o
    AND (b.GrowerEntityID IS DISTINCT FROM blk.OwnerEntityID OR b.BlockNum IS DISTINCT FROM blk.RefCode1)
  ORDER BY 1;
 
+-- check: batch_has_its_calculation_row
+-- Every batch has its row of reconciliation figures (tblBatchCalcs), written with the batch:
+-- finalising a batch only updates that row, so a batch without one is finalised with no
+-- figures. The programs write the two together or neither.
+SELECT b.BatchXID, b.BatchRef::text, b.BatchPackStatusStr::text
+  FROM tblBatches b
+ WHERE NOT EXISTS (SELECT 1 FROM tblBatchCalcs c WHERE c.BatchXID = b.BatchXID)
+ ORDER BY 1;
+
 -- check: carton_serial_names_one_carton
 -- A carton serial names one carton: no two cartons on file (items) carry label data with the
 -- same CartonRef. The scope is every carton of every line, packer and owner, for the packers

@@ -167,3 +167,6 @@ VALUES (1, 100001, 1, 'BAT', '(none)', 10, 1, 1, 101, 1101, 1, 1, 1, 'F');
 -- Keep every identifier counter past the identifiers already on file.
 
 SELECT CatchUpAutoIDs();
+
+-- The batches above start with the calculation row that the programs write beside a new batch.
+SELECT CatchUpBatchCalcs();

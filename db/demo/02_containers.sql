@@ -70,3 +70,6 @@ ON CONFLICT DO NOTHING;
 
 -- The auto numbers start above the rows written here.
 SELECT CatchUpAutoIDs();
+
+-- The batches above start with the calculation row that the programs write beside a new batch.
+SELECT CatchUpBatchCalcs();

@@ -134,3 +134,6 @@ INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUE
     (104, 'RCV03105', '9999-12-31'),
     (102, 'B003501', '9999-12-31')
 ON CONFLICT DO NOTHING;
+
+-- The batches above start with the calculation row that the programs write beside a new batch.
+SELECT CatchUpBatchCalcs();

@@ -63,3 +63,6 @@ INSERT INTO tblSummary (SummaryXID, Qty) VALUES (5301, 1), (5302, 1);
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (5301, 5201), (5302, 5202);
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (5301, 5101), (5302, 5102);
 INSERT INTO tblSummLocation (SummaryXID, LocationID) VALUES (5301, 100101), (5302, 100101);
+
+-- The batches above start with the calculation row that the programs write beside a new batch.
+SELECT CatchUpBatchCalcs();

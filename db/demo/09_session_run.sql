@@ -60,3 +60,6 @@ INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUE
 
 -- The auto numbers start above the rows written here.
 SELECT CatchUpAutoIDs();
+
+-- The batches above start with the calculation row that the programs write beside a new batch.
+SELECT CatchUpBatchCalcs();

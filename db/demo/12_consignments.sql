@@ -212,3 +212,7 @@ INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUE
     (106, 'C00077', '9999-12-31'),
     (135701, 'SW0900', '9999-12-31')
 ON CONFLICT DO NOTHING;
+
+-- The pallets sold above are closed: the pallet lists' starting set lets them go, as the first
+-- sale or send check would.
+SELECT ForgetClosedPallets();

@@ -74,3 +74,6 @@ INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUE
 
 -- The auto numbers start above these rows.
 UPDATE tblAutoIDMeta SET LastID = greatest(LastID, 154000);
+
+-- The batches above start with the calculation row that the programs write beside a new batch.
+SELECT CatchUpBatchCalcs();

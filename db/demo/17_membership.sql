@@ -126,3 +126,7 @@ INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUE
     (101, 'P000137', '9999-12-31'),
     (106, 'C00130', '9999-12-31')
 ON CONFLICT DO NOTHING;
+
+-- The pallets sold above are closed: the pallet lists' starting set lets them go, as the first
+-- sale or send check would.
+SELECT ForgetClosedPallets();

@@ -161,3 +161,7 @@ INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUE
     (135701, 'SW0141', '9999-12-31'),
     (135701, 'SW0142', '9999-12-31')
 ON CONFLICT DO NOTHING;
+
+-- The pallets sold above are closed: the pallet lists' starting set lets them go, as the first
+-- sale or send check would.
+SELECT ForgetClosedPallets();

@@ -63,6 +63,8 @@ INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRe
 SELECT BatchXID, 100001, 0, 'BAT', BatchRef, 105, 100001, 100101, ProduceTypeID, VarietyID, 1, GrowerEntityID,
        GrowerBillingLocationID, 'F', '1', '-', 100, PackDate, PackDate
   FROM grow_batch;
+-- Each with the calculation row the programs write beside a new batch.
+SELECT CatchUpBatchCalcs();
 
 -- ---------------------------------------------------------------------------------------
 -- Receivals (30,000,001 ...), two to each finalised batch in turn, each with 5 raw bins

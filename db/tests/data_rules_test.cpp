@@ -138,6 +138,8 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         {"number_taken_in_its_stream", "UPDATE tblCarrierTrips SET TripRef = 'SW0901' WHERE CarrierTripXID = 135821"},
         // a carton of line 01 (apples) put into a pear batch
         {"carton_in_pair_batch", "UPDATE tblItemAddlPackData SET BatchXID = 120501 WHERE ItemXID = 150211"},
+        // BT03001 without its calculation row
+        {"batch_has_its_calculation_row", "DELETE FROM tblBatchCalcs WHERE BatchXID = 3001"},
         // carton 9001 of P000108 on file a second time, on no pallet and another line
         {"carton_serial_names_one_carton",
          "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode) VALUES (990001, 100120, '0009001'); "
@@ -208,6 +210,21 @@ TEST_F(DataRulesTest, MorePalletsKeptThanOpenAreLetThrough) {
         const auto broken = BrokenBy(sql);
         EXPECT_TRUE(broken.empty()) << Describe(broken);
     }
+}
+
+// The pallet lists start from no sold demo pallet: a file that sells pallets lets them go from
+// the open pallets kept, as the first sale or send check would, whichever files are loaded.
+TEST(DemoRowsTest, NoClosedPalletIsKeptOpenAfterAnyDemoFile) {
+    const TestDatabase db;
+    const PgConnection conn(db);
+    for (const auto& file : ostrel::testsupport::DemoFiles()) {
+        conn.Run(FileText(file));
+        EXPECT_EQ(conn.Value("SELECT count(*) FROM tblOpenPallets WHERE NOT IsOpenPallet(ItemXID)"), "0")
+            << "closed pallets kept open after " << file.filename().string();
+    }
+    ASSERT_NE(conn.Value("SELECT count(*) FROM tblItems WHERE ItemStatusStr = 'PCP' AND NOT IsOpenPallet(ItemXID)"),
+              "0")
+        << "the demo rows hold no sold pallet";
 }
 
 TEST_F(DataRulesTest, ATransactionLeftOpenIsSeen) {

@@ -75,9 +75,12 @@ TEST_F(Batches, ANewBatchHasItsRowReferenceAndEmptyCalculationRow) {
                "FROM tblBatches WHERE BatchXID = " +
                b.BatchID),
         Texts{"50|BAT|L-0003|25|50|1|1|-|1|100|10|-|0|P|null"});
-    EXPECT_EQ(Column("SELECT concat_ws('|', CommonMeasureID, DisplayInputItemTypeID, RawQtyIn, RawPackTypeListIn, "
-                     "CommonQtyIn, RejectPercent, DisplayQtyEstInput, RejectReconModeStr) FROM tblBatchCalcs"),
-              Texts{"100|0|1||1|1|1|R"});
+    EXPECT_EQ(
+        Column(
+            "SELECT concat_ws('|', CommonMeasureID, DisplayInputItemTypeID, RawQtyIn, RawPackTypeListIn, "
+            "CommonQtyIn, RejectPercent, DisplayQtyEstInput, RejectReconModeStr) FROM tblBatchCalcs WHERE BatchXID = " +
+            b.BatchID),
+        Texts{"100|0|1||1|1|1|R"});
     EXPECT_EQ(b.StoreLocationID, 1);
 
     clsBatch byRef;
@@ -253,7 +256,9 @@ TEST_F(Batches, AFailedCalculationLeavesTheBatchOpenAndItsRowsAsTheyWere) {
     Exec("INSERT INTO tblBatchInputCharges (BatchXID, ScheduleID) VALUES (" + b.BatchID + ", 9)");
     EXPECT_FALSE(b.FinaliseBatch());
     EXPECT_EQ(Column("SELECT BatchPackStatusStr FROM tblBatches WHERE BatchXID = " + b.BatchID), Texts{"P"});
-    EXPECT_EQ(Column("SELECT CommonQtyIn || '/' || (SELECT count(*) FROM tblBatchInputCharges) FROM tblBatchCalcs"),
+    EXPECT_EQ(Column("SELECT CommonQtyIn || '/' || (SELECT count(*) FROM tblBatchInputCharges) FROM tblBatchCalcs "
+                     "WHERE BatchXID = " +
+                     b.BatchID),
               Texts{"1/1"});
     ASSERT_EQ(LoggedTexts().size(), 1u);
 }
@@ -353,7 +358,8 @@ TEST_F(Batches, EachReconciliationModeGivesItsFigures) {
     EXPECT_EQ(
         Column("SELECT concat_ws('|', CommonMeasureID, DisplayInputItemTypeID, DisplayOutputItemTypeID, "
                "RawPackTypeListIn, RawPackTypeListOut, RawPackTypeCountIn, RejectReconModeStr, RawReceivedDateListIn) "
-               "FROM tblBatchCalcs"),
+               "FROM tblBatchCalcs WHERE BatchXID = " +
+               b.BatchID),
         Texts{"100|130|140|Field bin(2)|Tray(40)|1|B|2026-03-05"});
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
@@ -390,7 +396,8 @@ TEST_F(Batches, ABatchWithNoOutputStoresNeutralFiguresNotNaN) {
     Mode("N");  // input is what came out: nothing
     ASSERT_TRUE(b.FinaliseBatchCalculations()) << ::testing::PrintToString(LoggedTexts());
     EXPECT_EQ(Column("SELECT concat_ws('|', CommonQtyIn, CommonQtyOutput, RejectPercent, CommonOutputRatio, "
-                     "DisplayOutputRatio, DisplayQtyOutput, RawPackTypeListOut) FROM tblBatchCalcs"),
+                     "DisplayOutputRatio, DisplayQtyOutput, RawPackTypeListOut) FROM tblBatchCalcs WHERE BatchXID = " +
+                     b.BatchID),
               Texts{"0|0|0|0|0|0|"});
     EXPECT_EQ(Column("SELECT concat_ws('|', CalcOnQty, ROUnitChargeEx) FROM tblBatchInputCharges"), Texts{"0|0"});
     EXPECT_EQ(ApplyReconciliationMode("X", 1, 2, 3).CommonQtyIn, 0.0f);

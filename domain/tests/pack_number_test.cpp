@@ -101,7 +101,9 @@ TEST_F(PackNumbers, TheNumberStreamTrace) {
 }
 
 TEST_F(PackNumbers, TheOpenBatchOfAReceival) {
-    Exec("INSERT INTO tblBatches (BatchXID, BatchPackStatusStr) VALUES (501, 'F'), (502, 'P'), (503, 'F')");
+    Exec(
+        "INSERT INTO tblBatches (BatchXID, BatchPackStatusStr) VALUES (501, 'F'), (502, 'P'), (503, 'F'); "
+        "SELECT CatchUpBatchCalcs()");
     Exec("INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (1, 900), (2, 900), (3, 901)");
     Exec("INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (1, 501), (2, 502), (3, 503)");
     EXPECT_EQ(GetReceivalOpenBatchXID("900"), 502);

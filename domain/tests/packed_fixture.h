@@ -40,7 +40,8 @@ protected:
         Exec(
             "INSERT INTO tblBatches (BatchXID, BatchRef, GrowerEntityID, ProduceTypeID, VarietyID, BlockLocationID, "
             "BlockNum, GrowerBillingLocationID, _BatchDocketList, BatchPackStatusStr) VALUES "
-            "(500, 'B-500', 77, 10, 11, 1, '-', 1, '-', 'P'), (501, 'A-501', 78, 10, 11, 1, '-', 1, '-', 'P')");
+            "(500, 'B-500', 77, 10, 11, 1, '-', 1, '-', 'P'), (501, 'A-501', 78, 10, 11, 1, '-', 1, '-', 'P'); "
+            "SELECT CatchUpBatchCalcs()");
         Exec("INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (9, 500)");
         Exec("INSERT INTO tblSummLocation (SummaryXID, LocationID) VALUES (9, 300)");
         Exec("INSERT INTO tblBatchesReceivals (BatchXID, ReceivalXID, IsPlaceHolder) VALUES (501, 8, 1)");

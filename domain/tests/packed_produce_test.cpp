@@ -227,7 +227,7 @@ TEST_F(PackedProduce, TheBatchAndLineBehindTheProduce) {
     Exec(
         "INSERT INTO tblBatches (BatchXID, BatchRef, GrowerEntityID, ProduceTypeID, VarietyID, BlockLocationID, "
         "BlockNum, GrowerBillingLocationID, _BatchDocketList, BatchPackStatusStr) VALUES (502, 'C', 79, 10, 11, 1, "
-        "'-', 1, '-', 'P')");
+        "'-', 1, '-', 'P'); SELECT CatchUpBatchCalcs()");
     EXPECT_EQ(Batch(502).StoreLocationID, 1);
     EXPECT_FALSE(Batch(503).DoesExist);
 

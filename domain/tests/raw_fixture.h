@@ -43,7 +43,8 @@ protected:
         Exec("INSERT INTO tblItemTypes (ItemTypeID, ItemTypeRef) VALUES (30, 'Field bin'), (31, 'Packed bin')");
         Exec(
             "INSERT INTO tblBatches (BatchXID, BatchRef, IsExcludedRecon) VALUES "
-            "(1, NULL, 0), (12, 'B012', 0), (15, 'B015', 0), (20, 'B020', 0)");
+            "(1, NULL, 0), (12, 'B012', 0), (15, 'B015', 0), (20, 'B020', 0); "
+            "SELECT CatchUpBatchCalcs()");
         Exec(
             "INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, SuffixText, DigitCount, "
             "StartNumber, EndNumber, RangeStart, RangeEnd, StrictIncrease, _NextNum) VALUES "

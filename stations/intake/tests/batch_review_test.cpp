@@ -84,6 +84,7 @@ TEST_F(UnfinaliseBatch, TheListHoldsTodaysFinalisedBatches) {
         "(3912, 100001, 'BT09912', 100013, 'F', 'C', current_date + time '09:00', current_date + time '17:00'),"
         "(3913, 100001, 'BT09913', 100013, 'P', 'C', current_date, current_date),"
         "(3914, 0, 'BT09914', 100013, 'F', 'C', current_date, current_date);"
+        "SELECT CatchUpBatchCalcs();"
         "UPDATE tblBatches SET BatchPackStartDate = '2026-07-09', BatchPackEndDate = current_date "
         "WHERE BatchXID = 3003");
     UseTerminal({Event::Key(".")}, 30);

@@ -208,6 +208,7 @@ TEST_F(BatchScreens, TheListShowsOnlyBatchesOfferedForPackingNewestFirst) {
         "INSERT INTO tblBatches (BatchXID, OwnerEntityID, BatchRef, GrowerEntityID, BatchPackStatusStr, BlockNum) "
         "VALUES (3901, 0, 'BT09901', 100011, 'P', 'A'), (3902, 100001, 'BT09902', 6, 'P', 'A'), "
         "(3903, 100001, 'BT09903', 100011, 'E', 'D');"
+        "SELECT CatchUpBatchCalcs();"
         "UPDATE tblBatches SET BatchPackStartDate = '2026-03-05 08:30' WHERE BatchXID = 3002;"
         "UPDATE tblBatches SET BatchPackStartDate = '2026-11-24' WHERE BatchXID = 3001;"
         "UPDATE tblBatches SET BatchPackStartDate = NULL WHERE BatchXID IN (100501, 3903)");

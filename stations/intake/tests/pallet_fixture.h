@@ -32,6 +32,7 @@ INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRe
         GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList)
 VALUES (104502, 100001, 0, 'BAT', 'BT09002', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '-', '-');
 INSERT INTO tblNumberStreamAlloc VALUES (105, 'BT09002', '9999-12-31');
+SELECT CatchUpBatchCalcs();
 INSERT INTO tblItemTypes (ItemTypeID, ItemTypeRef, ItemTypeBarcode) VALUES (104120, 'CRATE', 'CR');
 INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityID, ProduceTypeID, VarietyID,
         ItemTypeID, ContainerItemTypeID, BrandID, ClassID, GradeID, ColourID)

@@ -43,7 +43,8 @@ protected:
             "PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, "
             "GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList) VALUES (100511, 100001, 0, "
             "'BAT', 'BT00011', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', 'K1', '-');"
-            "INSERT INTO tblNumberStreamAlloc VALUES (105, 'BT00011', '9999-12-31')");
+            "INSERT INTO tblNumberStreamAlloc VALUES (105, 'BT00011', '9999-12-31');"
+            "SELECT CatchUpBatchCalcs()");
         OwnerEntityIDValue = 100001;
         OwnerDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaults");
         PkDefaultsList.AddRecordSet(false, "SELECT * FROM tblOwnerEntityDefaultsPk");

@@ -234,7 +234,8 @@ TEST_F(WorkTable, ABlocksCodeEqualToAnotherPairsBatchTakesNoRowsOfIt) {
         "PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID, "
         "GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList) VALUES (100512, 100001, 0, "
         "'BAT', 'BT00012', 105, 100001, 100101, 101, 1101, 1, 100012, 100121, 'P', 'K3', '-');"
-        "INSERT INTO tblNumberStreamAlloc VALUES (105, 'BT00012', '9999-12-31')");
+        "INSERT INTO tblNumberStreamAlloc VALUES (105, 'BT00012', '9999-12-31');"
+        "SELECT CatchUpBatchCalcs()");
     ASSERT_TRUE(AddListToTempJAZTable(
         CartonList({{"01", "K1", "1", "W"}, {"01", "K3", "2", "W"}, {"01", "K1", "3", "W"}, {"01", "K3", "4", "W"}})));
     EXPECT_EQ(Work("CartonSerial || '|' || BlockCode || '|' || MiscXID"),

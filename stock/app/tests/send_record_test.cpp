@@ -37,6 +37,13 @@ protected:
             "AssocProcessXID, AssocProcessTypeStr, to_char(AssocProcessDateTime, 'YYYY-MM-DD'), AssocProcessRef, "
             "_ReconPeriodID) FROM tblPackTrack ORDER BY ItemTypeID");
     }
+    // The demo's sold pallets kept among the open ones, as they stand from their packing until
+    // a look at closed pallets lets them go.
+    void KeepSoldPallets() const {
+        Exec(
+            "INSERT INTO tblOpenPallets (ItemXID) SELECT ItemXID FROM tblItems "
+            "WHERE ItemStatusStr = 'PCP' AND NOT IsOpenPallet(ItemXID)");
+    }
     Texts Counts() const {
         return Column(
             "SELECT (SELECT count(*) FROM tblPackTrack) || ' pack-track, ' || (SELECT count(*) FROM tblCosts) || "
@@ -90,10 +97,11 @@ TEST_F(SendRecordTest, FreightIsANumberOrNull) {
 }
 
 // The packers' open pallets (tblOpenPallets) lose every pallet that has closed, as the demo's
-// sold pallets, which they held since they were packed.
+// sold pallets, held since they were packed.
 TEST_F(SendRecordTest, TheSendTakesClosedPalletsOutOfThePackersOpenPallets) {
     const std::string closed = "SELECT count(*) FROM tblOpenPallets WHERE NOT IsOpenPallet(ItemXID)";
     const std::string open = "SELECT count(*) FROM tblOpenPallets";
+    KeepSoldPallets();
     ASSERT_NE(Column(closed), Texts{"0"});
     const Texts openBefore = Column("SELECT count(DISTINCT ItemXID) FROM tblOpenPallets WHERE IsOpenPallet(ItemXID)");
     ASSERT_TRUE(SendRecord(kSendConsignment, kSale, DateValue::FromParts(2026, 12, 20), "4.5", Containers(2, -1)));
@@ -107,6 +115,7 @@ TEST_F(SendRecordTest, WhenAStatementFailsNothingOfTheSendStays) {
     Exec("UPDATE tblOwnerEntitySysDefaults SET SalesManagerRegEntityID = 135005 WHERE OwnerEntityID = 100001");
     ReloadDefaults();
     Exec("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$");
+    KeepSoldPallets();
     struct Failing {
         const char* when;
         const char* table;

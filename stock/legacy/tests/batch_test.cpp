@@ -114,7 +114,7 @@ TEST_F(StockBatches, ABatchWhoseLinkCannotBeWrittenLeavesNothing) {
     EXPECT_FALSE(b.CreateBatch(r));
     EXPECT_FALSE(b.DoesExist);
     EXPECT_EQ(Column("SELECT count(*) FROM tblBatches WHERE BatchXID > 20 UNION ALL SELECT count(*) FROM "
-                     "tblBatchCalcs UNION ALL SELECT count(*) FROM tblBatchesReceivals"),
+                     "tblBatchCalcs WHERE BatchXID > 20 UNION ALL SELECT count(*) FROM tblBatchesReceivals"),
               (Texts{"0", "0", "0"}));
     EXPECT_FALSE(LoggedTexts().empty());
 }

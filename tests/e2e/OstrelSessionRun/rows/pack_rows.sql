@@ -13,6 +13,7 @@ INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRe
         BatchPackStatusStr, BlockNum, _BatchDocketList, CommonMeasureID, BatchPackStartDate, BatchPackEndDate)
 VALUES (115101, 100001, 0, 'BAT', 'BT00071', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '71', '-', 100,
         '2026-03-04', '2026-03-04');
+SELECT CatchUpBatchCalcs();
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ParentItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth,
         IsHidden, PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
