@@ -21,8 +21,10 @@ $$;
 -- object is dropped once. An object already gone is not an error. A drop that fails leaves
 -- its record in place for the next call and does not hold up the others.
 --
--- Object names come from the stored session scripts; only plain (optionally schema-qualified)
--- names are acted on, and only for the kinds of object the scripts create.
+-- Object names come from the stored session scripts; only plain names, optionally qualified by
+-- the schema of the per-session objects (session_objects, db/26_session_script.sql), are acted
+-- on, only there and only for the kinds of object the scripts create: a record never drops
+-- anything of the schema itself, whoever runs this.
 CREATE OR REPLACE FUNCTION sp_lib_ScratchTempObjects()
 RETURNS integer
 LANGUAGE plpgsql
@@ -49,9 +51,10 @@ BEGIN
                     ELSE NULL
                 END;
         BEGIN
-            IF kind IS NOT NULL AND rec.name ~ '^[A-Za-z_][A-Za-z0-9_]*(\.[A-Za-z_][A-Za-z0-9_]*)?$' THEN
+            IF kind IS NOT NULL AND rec.name ~* '^(session_objects\.)?[A-Za-z_][A-Za-z0-9_]*$' THEN
                 -- Unquoted on purpose: the scripts create their objects with unquoted names.
-                EXECUTE format('DROP %s IF EXISTS %s', kind, rec.name);
+                EXECUTE format('DROP %s IF EXISTS session_objects.%s', kind,
+                               regexp_replace(rec.name, '^session_objects\.', '', 'i'));
             END IF;
             DELETE FROM tblDBTempObjects WHERE TempObjectXID = rec.TempObjectXID;
             dropped := dropped + 1;

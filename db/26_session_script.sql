@@ -9,10 +9,18 @@
 --
 -- Per-session procedures are thin wrappers over shared functions that take the session
 -- number; their names carry the session number because the programs call them so.
+--
+-- They live in a schema of their own, session_objects: the administrator owns it, the
+-- terminals' role may create in it (db/terminal_role.sql), and only that role's sessions search
+-- it, after public. So the objects are created and recorded under their schema-qualified names
+-- and called by their plain ones, and nothing a terminal creates is ever found by the
+-- administrator's sessions, nor ahead of the schema's own objects by the terminals'.
+CREATE SCHEMA session_objects;
+
 INSERT INTO tblTextContainer (Label, text) VALUES ('SPSess_Summ', $script$
---sp_qor_AddAutoID_%%SessXIDTag%%--FUNCTION--
-CREATE FUNCTION sp_qor_AddAutoID_%%SessXIDTag%%(worktable text, idcolumn text, keycolumn text, whereclause text,
-                                                idtable text, ididcolumn text)
+--session_objects.sp_qor_AddAutoID_%%SessXIDTag%%--FUNCTION--
+CREATE FUNCTION session_objects.sp_qor_AddAutoID_%%SessXIDTag%%(worktable text, idcolumn text, keycolumn text,
+                                                                whereclause text, idtable text, ididcolumn text)
 RETURNS integer
 LANGUAGE sql
 AS $$ SELECT sp_qor_AddAutoID(%%SessXIDTag%%, worktable, idcolumn, keycolumn, whereclause, idtable, ididcolumn) $$

@@ -91,15 +91,16 @@ $$;
 
 -- ---------------------------------------------------------------------------------------
 -- The per-session charge procedures, one stored script each from one template; stock control
--- creates them at start-up and calls them by their per-session names. (Script format:
--- db/26_session_script.sql.) The carrier-leg procedure alone takes the freight mode.
+-- creates them at start-up and calls them by their per-session names. (Script format, and
+-- the schema they live in: db/26_session_script.sql.) The carrier-leg procedure alone takes the freight mode.
 INSERT INTO tblTextContainer (Label, text)
 SELECT v.label,
        replace(replace(replace(replace($script$
---{name}%%SessXIDTag%%--PROCEDURE--
-CREATE PROCEDURE {name}%%SessXIDTag%%(selectsql text, calcpoint text, processtype text, number1 integer,
-                                      number2 integer, chargedate timestamp without time zone, flag integer,
-                                      number3 integer{mode parameter})
+--session_objects.{name}%%SessXIDTag%%--PROCEDURE--
+CREATE PROCEDURE session_objects.{name}%%SessXIDTag%%(selectsql text, calcpoint text, processtype text,
+                                                      number1 integer, number2 integer,
+                                                      chargedate timestamp without time zone, flag integer,
+                                                      number3 integer{mode parameter})
 LANGUAGE plpgsql
 AS $$ BEGIN
     PERFORM sp_qor_CalcCharges(%%SessXIDTag%%, '{category}', selectsql, calcpoint, processtype, number1, number2,

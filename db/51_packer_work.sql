@@ -250,12 +250,11 @@ $$;
 
 -- The per-session wrapper joins the stored session script.
 UPDATE tblTextContainer SET text = text || $chunk$
---sp_qor_AddSummaryRecs_%%SessXIDTag%%--FUNCTION--
-CREATE FUNCTION sp_qor_AddSummaryRecs_%%SessXIDTag%%(callsession bigint, assigntable text, assignkey text,
-                                                     groupcolumn text, qtycolumn text, summtable text, unused7 text,
-                                                     unused8 text, unused9 text, whereclause text, unused11 text,
-                                                     unused12 text, unused13 text, splitflag integer, splitcode text,
-                                                     deletecode text, template text)
+--session_objects.sp_qor_AddSummaryRecs_%%SessXIDTag%%--FUNCTION--
+CREATE FUNCTION session_objects.sp_qor_AddSummaryRecs_%%SessXIDTag%%(callsession bigint, assigntable text,
+                    assignkey text, groupcolumn text, qtycolumn text, summtable text, unused7 text, unused8 text,
+                    unused9 text, whereclause text, unused11 text, unused12 text, unused13 text, splitflag integer,
+                    splitcode text, deletecode text, template text)
 RETURNS integer
 LANGUAGE sql
 AS $$ SELECT sp_qor_AddSummaryRecs(%%SessXIDTag%%, callsession, assigntable, assignkey, groupcolumn, qtycolumn,

@@ -24,6 +24,12 @@ start() {
   local psql=(psql -X -q -h "$dir" -p 5432 -U postgres)
   "${psql[@]}" -d postgres -c "CREATE ROLE ostrel_terminal LOGIN" -c "CREATE DATABASE ostrel_template"
   "$src/db/load.sh" --terminal-role ostrel_terminal -h "$dir" -p 5432 -U postgres -d ostrel_template
+  # Tables and sequences that a test makes for the layer under test (the superuser makes them)
+  # are the terminals' to write, as an administrator would grant them; the schema's own keep
+  # the grants of db/terminal_role.sql.
+  "${psql[@]}" -d ostrel_template \
+    -c "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO ostrel_terminal" \
+    -c "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE ON SEQUENCES TO ostrel_terminal"
   # Nobody may stay connected to a template while tests clone it.
   "${psql[@]}" -d postgres -c "ALTER DATABASE ostrel_template WITH ALLOW_CONNECTIONS false"
 }

@@ -15,7 +15,7 @@ using Texts = std::vector<std::string>;
 
 TEST_F(Gen2Runners, NoStatementThatSucceedsIsLoggedEvenWithTheSwitchOn) {
     JAZ_LogAllSQL = true;
-    ASSERT_TRUE(gen2::ODBC_RunSQL("CREATE TABLE t (k integer, v text); INSERT INTO t VALUES (1, 'a'), (2, 'b')"));
+    Exec("CREATE TABLE t (k integer, v text); INSERT INTO t VALUES (1, 'a'), (2, 'b')");
     EXPECT_EQ(gen2::ReturnRec("SELECT v FROM t WHERE k = 2"), Variant("b"));
     EXPECT_EQ(gen2::ReturnRec("SELECT v FROM t WHERE k = 3"), Variant::Null());
     Variant v;
@@ -57,7 +57,7 @@ TEST_F(Gen2Runners, FailuresAreReportedAsTheFoundationsAre) {
 }
 
 TEST_F(Gen2Runners, ATransactionSpansTheStatementsSentBetweenItsEnds) {
-    ASSERT_TRUE(gen2::ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
+    Exec("CREATE TABLE t (k integer PRIMARY KEY)");
     ASSERT_TRUE(gen2::ODBC_RunSQL("BEGIN"));
     EXPECT_TRUE(gen2::ODBC_RunSQL("INSERT INTO t VALUES (1)"));
     EXPECT_FALSE(gen2::ODBC_RunSQL("INSERT INTO t VALUES (1)"));  // takes back only itself

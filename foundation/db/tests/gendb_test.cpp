@@ -150,9 +150,9 @@ TEST_F(GenDb, AFailedReaderLeavesTheSharedRecordSetClosed) {
 }
 
 TEST_F(GenDb, DelimitedListsOfOneField) {
-    ASSERT_TRUE(
-        ODBC_RunSQL("CREATE TABLE t (k integer, v text); "
-                    "INSERT INTO t VALUES (1, ''), (2, ''), (3, 'a'), (4, 'a'), (5, ''), (6, 'b')"));
+    Exec(
+        "CREATE TABLE t (k integer, v text); "
+        "INSERT INTO t VALUES (1, ''), (2, ''), (3, 'a'), (4, 'a'), (5, ''), (6, 'b')");
     EXPECT_EQ(SQLRecsToDelimStr("SELECT v FROM t WHERE k <= 3 ORDER BY k", "V", ",", false), "a");
     EXPECT_EQ(SQLRecsToDelimStr("SELECT v FROM t WHERE k >= 4 ORDER BY k", "", ",", false), "a,,b");
     EXPECT_EQ(SQLRecsToDelimStr("SELECT v FROM t WHERE k >= 4 ORDER BY k", "v", ";", true), "'a';'';'b'");
@@ -164,7 +164,7 @@ TEST_F(GenDb, DelimitedListsOfOneField) {
 TEST_F(GenDb, DLookupBuildsItsStatement) {
     EXPECT_EQ(DLookupSql("f", "t", "x=1"), "SELECT f FROM t WHERE x=1;");
     EXPECT_EQ(DLookupSql("f", "t", ""), "SELECT f FROM t");
-    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (x integer, f text); INSERT INTO t VALUES (1, 'one'), (2, 'two')"));
+    Exec("CREATE TABLE t (x integer, f text); INSERT INTO t VALUES (1, 'one'), (2, 'two')");
     EXPECT_EQ(DLookup("f", "t", "x=2"), Variant("two"));
     EXPECT_EQ(DLookup("f", "t", "x=3"), Variant::Null());
     EXPECT_EQ(DLookup("nosuch", "t", "x=1", true), Variant());
@@ -186,7 +186,7 @@ TEST_F(GenDb, RunSqlReportsFailuresAndLogsStatementsWhenSwitchedOn) {
 }
 
 TEST_F(GenDb, AFailedStatementInsideATransactionTakesBackOnlyItself) {
-    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
+    Exec("CREATE TABLE t (k integer PRIMARY KEY)");
     ASSERT_TRUE(ODBC_RunSQL("BEGIN"));
     EXPECT_TRUE(ODBC_RunSQL("INSERT INTO t VALUES (1)"));
     EXPECT_FALSE(ODBC_RunSQL("INSERT INTO t VALUES (1)"));  // logged inside the transaction
@@ -200,7 +200,7 @@ TEST_F(GenDb, AFailedStatementInsideATransactionTakesBackOnlyItself) {
 // A write that another record's key refuses is the caller's answer, not a failure to report;
 // any other failure is reported as ODBC_RunSQL reports it.
 TEST_F(GenDb, AKeyedWriteTellsAKeyTakenFromAFailure) {
-    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
+    Exec("CREATE TABLE t (k integer PRIMARY KEY)");
     EXPECT_EQ(ODBC_RunKeyedWrite("INSERT INTO t VALUES (1)"), KeyedWrite::Written);
     EXPECT_EQ(ODBC_RunKeyedWrite("INSERT INTO t VALUES (1)"), KeyedWrite::KeyTaken);
     EXPECT_TRUE(LoggedTexts().empty());
@@ -210,7 +210,7 @@ TEST_F(GenDb, AKeyedWriteTellsAKeyTakenFromAFailure) {
 }
 
 TEST_F(GenDb, ATextThatOpensItsOwnTransactionAndFailsIsRolledBack) {
-    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
+    Exec("CREATE TABLE t (k integer PRIMARY KEY)");
     EXPECT_FALSE(ODBC_RunSQL("BEGIN; INSERT INTO t VALUES (1); INSERT INTO t VALUES (1); COMMIT"));
     EXPECT_EQ(PQtransactionStatus(ODBC_Connection()->handle()), PQTRANS_IDLE);
     EXPECT_TRUE(ODBC_RunSQL("INSERT INTO t VALUES (2)"));

@@ -22,9 +22,10 @@ using Texts = std::vector<std::string>;
 
 enum class Fault {
     None,
-    EndBackend,    // the shared connection's server process is ended
-    EndAllOfBase,  // every server process of the database is ended, as by a server restart
-    LogError,      // the error logger writes a report
+    EndBackend,          // the shared connection's server process is ended
+    EndAllOfBase,        // every server process of the database is ended, as by a server restart
+    LogError,            // the error logger writes a report
+    EndBackendAtCommit,  // a deferred trigger on t ends the server process at the next COMMIT
 };
 
 struct Step {
@@ -60,6 +61,13 @@ protected:
                                                  db.name() + "' AND pid <> pg_backend_pid()");
                 break;
             case Fault::LogError: ostrel::LogError("reported inside the transaction"); break;
+            case Fault::EndBackendAtCommit:
+                Exec(
+                    "CREATE OR REPLACE FUNCTION end_own_backend() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                    "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$; "
+                    "CREATE CONSTRAINT TRIGGER ends AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED "
+                    "FOR EACH ROW EXECUTE FUNCTION end_own_backend()");
+                break;
             case Fault::None: break;
         }
     }
@@ -67,10 +75,7 @@ protected:
     // A new connection through the cutter, a fresh table t, and put_one() writing to it.
     void ConnectWithFreshTable(const testsupport::CommitCutter& cutter) {
         ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
-        ASSERT_TRUE(
-            ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
-                        "DELETE FROM tblCodeErrorLog; " +
-                        kPutOne));
+        Exec("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); DELETE FROM tblCodeErrorLog; " + kPutOne);
     }
 
     // For one loss and for two in a row: a fresh table, session 77 claimed by the next
@@ -132,11 +137,7 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"COMMIT", kErrConnection, Fault::None, false}},
          {}},
         {"backend ended during COMMIT",
-         {{"CREATE OR REPLACE FUNCTION end_own_backend() RETURNS trigger LANGUAGE plpgsql AS $$ "
-           "BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$; "
-           "CREATE CONSTRAINT TRIGGER ends AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED "
-           "FOR EACH ROW EXECUTE FUNCTION end_own_backend()",
-           0},
+         {{nullptr, 0, Fault::EndBackendAtCommit},
           {"BEGIN", 0},
           {"INSERT INTO t VALUES (1)", 0},
           {"COMMIT", kErrConnection}},  // the server is asked afterwards what became of it
@@ -229,9 +230,7 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
         ASSERT_NE(ODBC_Connection(db.connection_string(), true), nullptr);
-        ASSERT_TRUE(
-            ODBC_RunSQL("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); "
-                        "DELETE FROM tblCodeErrorLog"));
+        Exec("DROP TABLE IF EXISTS t; CREATE TABLE t (k integer PRIMARY KEY); DELETE FROM tblCodeErrorLog");
         Texts expectedReports;
         for (const Step& step : s.steps) {
             if (!step.sql) {
@@ -413,7 +412,7 @@ TEST_F(TransactionFault, WorkBegunAfterALossUnderTheClaimKeepsItsWay) {
 // refused with a clear error, as a statement the server refuses is. Work that ends at its first
 // failure ends there.
 TEST_F(TransactionFault, ChainedEndsAreRefusedAsAFailingStatement) {
-    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
+    Exec("CREATE TABLE t (k integer PRIMARY KEY)");
     {
         DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
         ASSERT_TRUE(ODBC_RunSQL("INSERT INTO t VALUES (1)"));
@@ -440,7 +439,7 @@ TEST_F(TransactionFault, ReadersInsideALostTransactionFailToo) {
 }
 
 TEST_F(TransactionFault, ErrorsCarryTheirServerStateAndStatement) {
-    ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY); INSERT INTO t VALUES (1)"));
+    Exec("CREATE TABLE t (k integer PRIMARY KEY); INSERT INTO t VALUES (1)");
     struct Case {
         const char* sql;
         int number;

@@ -18,7 +18,7 @@ class Transaction : public testing::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        ASSERT_TRUE(ODBC_RunSQL("CREATE TABLE work_rows (n integer PRIMARY KEY)"));
+        Exec("CREATE TABLE work_rows (n integer PRIMARY KEY)");
     }
     static bool Insert(int n) { return ODBC_RunSQL("INSERT INTO work_rows VALUES (" + std::to_string(n) + ")", true); }
     Texts Rows() const { return Column("SELECT n FROM work_rows ORDER BY n"); }

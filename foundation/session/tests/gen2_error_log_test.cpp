@@ -71,7 +71,7 @@ TEST_F(Gen2ErrorLog, LongMessagesAreCutTo3900Characters) {
 }
 
 TEST_F(Gen2ErrorLog, TheRowOutlivesARollbackOfTheCallersTransaction) {
-    ASSERT_TRUE(gen2::ODBC_RunSQL("CREATE TABLE t (k integer PRIMARY KEY)"));
+    Exec("CREATE TABLE t (k integer PRIMARY KEY)");
     ASSERT_TRUE(gen2::ODBC_RunSQL("BEGIN"));
     ASSERT_TRUE(gen2::ODBC_RunSQL("INSERT INTO t VALUES (1)"));
     gen2::LogError("inside the transaction");

@@ -65,16 +65,16 @@ TEST_F(Session, NoSessionNumberMeansNoSessionRow) {
 TEST_F(Session, ScriptObjectsAreRecordedRunAndDroppedAtTheEnd) {
     ASSERT_TRUE(CreateSession(kSessionName));
     Exec(R"SQL(INSERT INTO tblTextContainer (Label, text) VALUES ('TestScript', $s$
---v_probe_%%SessXIDTag%%--VIEW--
-CREATE VIEW v_probe_%%SessXIDTag%% AS SELECT %%SessXIDTag%% AS SessionXID
+--session_objects.v_probe_%%SessXIDTag%%--VIEW--
+CREATE VIEW session_objects.v_probe_%%SessXIDTag%% AS SELECT %%SessXIDTag%% AS SessionXID
 //GO
---broken_%%SessXIDTag%%--TABLE--
-CREATE TABLE broken_%%SessXIDTag%% (
+--session_objects.broken_%%SessXIDTag%%--TABLE--
+CREATE TABLE session_objects.broken_%%SessXIDTag%% (
 //go
-CREATE TABLE t_plain_%%SessXIDTag%% (x integer)
+CREATE TABLE session_objects.t_plain_%%SessXIDTag%% (x integer)
 //go
 --f_probe_%%SessXIDTag%%--FUNCTION--
-CREATE FUNCTION f_probe_%%SessXIDTag%%() RETURNS integer LANGUAGE sql AS $$ SELECT 7 $$
+CREATE FUNCTION session_objects.f_probe_%%SessXIDTag%%() RETURNS integer LANGUAGE sql AS $$ SELECT 7 $$
 //go
 $s$))SQL");
 
@@ -83,14 +83,16 @@ $s$))SQL");
     const std::string n = Sid();
     EXPECT_EQ(Column("SELECT ObjectName || '|' || ObjectType || '|' || SessionXID FROM tblDBTempObjects "
                      "ORDER BY TempObjectXID"),
-              (Texts{"v_probe_" + n + "|VIEW|" + n, "broken_" + n + "|TABLE|" + n, "||" + n,
-                     "f_probe_" + n + "|FUNCTION|" + n}));
-    EXPECT_EQ(Column("SELECT SessionXID FROM v_probe_" + n), (Texts{n}));
-    EXPECT_EQ(Column("SELECT f_probe_" + n + "()"), (Texts{"7"}));
+              (Texts{"session_objects.v_probe_" + n + "|VIEW|" + n, "session_objects.broken_" + n + "|TABLE|" + n,
+                     "||" + n, "f_probe_" + n + "|FUNCTION|" + n}));
+    EXPECT_EQ(Column("SELECT SessionXID FROM session_objects.v_probe_" + n), (Texts{n}));
+    EXPECT_EQ(Column("SELECT session_objects.f_probe_" + n + "()"), (Texts{"7"}));
     const Texts logged = LoggedTexts();
     ASSERT_EQ(logged.size(), 1u) << "the broken chunk is reported and the next ones still run";
-    EXPECT_EQ(logged[0].rfind("JAZ:T:'ODBC_RunSQL(): Error 3001 - syntax error at end of input SQL:--broken_" + n, 0),
-              0u)
+    EXPECT_EQ(
+        logged[0].rfind(
+            "JAZ:T:'ODBC_RunSQL(): Error 3001 - syntax error at end of input SQL:--session_objects.broken_" + n, 0),
+        0u)
         << logged[0];
 
     DropAllSessionObjects();
@@ -176,7 +178,8 @@ TEST_F(Session, TheStoredScriptCreatesTheSessionsIdentifierProcedure) {
     CreateSessionTables();
     const std::string proc = "sp_qor_AddAutoID_" + Sid();
     EXPECT_EQ(Column("SELECT ObjectName || '|' || ObjectType FROM tblDBTempObjects ORDER BY TempObjectXID"),
-              (Texts{proc + "|FUNCTION", "sp_qor_AddSummaryRecs_" + Sid() + "|FUNCTION"}));
+              (Texts{"session_objects." + proc + "|FUNCTION",
+                     "session_objects.sp_qor_AddSummaryRecs_" + Sid() + "|FUNCTION"}));
 
     Exec(
         "CREATE TABLE work (BEUniqueID integer, SessionID integer, ItemXID bigint);"
@@ -206,7 +209,7 @@ TEST_F(Session, ProgramsEndingTogetherDropEachObjectOnce) {
     for (int s : {21, 22})
         for (int i = 0; i < kPerSession; ++i) {
             const std::string name = "v_" + std::to_string(s) + "_" + std::to_string(i);
-            sql += "CREATE VIEW " + name +
+            sql += "CREATE VIEW session_objects." + name +
                    " AS SELECT 1 AS x;"
                    "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('" +
                    name + "', 'VIEW', " + std::to_string(s) + ");";

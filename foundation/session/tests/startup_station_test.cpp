@@ -104,8 +104,8 @@ TEST_F(StationStartup, SignInOnAsksForThePassword) {
     EXPECT_EQ(ApplicationTag, "TST");
     EXPECT_GE(sessionSeen, 100000);
     EXPECT_EQ(sessionRowsSeen, (Texts{"0"}));
-    EXPECT_EQ(objectsSeen, (Texts{"sp_qor_AddAutoID_" + std::to_string(sessionSeen),
-                                  "sp_qor_AddSummaryRecs_" + std::to_string(sessionSeen)}));
+    EXPECT_EQ(objectsSeen, (Texts{"session_objects.sp_qor_AddAutoID_" + std::to_string(sessionSeen),
+                                  "session_objects.sp_qor_AddSummaryRecs_" + std::to_string(sessionSeen)}));
     EXPECT_EQ(Traced("prompt"), (Texts{"prompt 12 8 13 89 \"\""}));
     EXPECT_EQ(script.Remaining(), 0u);
     EXPECT_EQ(GetOwnerEntityID(), 200);

@@ -129,8 +129,8 @@ TEST_F(StockStartup, EachSessionScriptCreatesItsObjectsAndTheSessionStaysOpen) {
     EXPECT_EQ(Column("SELECT proname FROM pg_proc WHERE proname LIKE 'sp_qor_calc%_" + session + "' ORDER BY proname"),
               (Texts{"sp_qor_calclevycharges_" + session}));
     EXPECT_EQ(Column("SELECT ObjectName || ' ' || ObjectType FROM tblDBTempObjects WHERE SessionXID = " + session +
-                     " AND ObjectName LIKE 'sp_qor_Calc%'"),
-              (Texts{"sp_qor_CalcLevyCharges_" + session + " PROCEDURE"}));
+                     " AND ObjectName LIKE 'session_objects.sp_qor_Calc%'"),
+              (Texts{"session_objects.sp_qor_CalcLevyCharges_" + session + " PROCEDURE"}));
     EXPECT_EQ(LoggedTexts().size(), 1u);  // the failing script only
 
     End_ODBC_Connection();
@@ -140,10 +140,13 @@ TEST_F(StockStartup, EachSessionScriptCreatesItsObjectsAndTheSessionStaysOpen) {
 TEST_F(StockStartup, TheStoredScriptsCreateTheThreeChargeProcedures) {
     Start();
     const std::string session = std::to_string(GetSessionXID());
-    EXPECT_EQ(Column("SELECT proname || ' ' || prokind::text FROM pg_proc WHERE proname LIKE 'sp_qor_calc%_" + session +
-                     "' ORDER BY proname"),
-              (Texts{"sp_qor_calccarrierlegcharges_" + session + " p", "sp_qor_calclevycharges_" + session + " p",
-                     "sp_qor_calcpackingcharges_" + session + " p"}));
+    // In the schema of the sessions' own objects, which only the terminals' sessions search.
+    EXPECT_EQ(Column("SELECT pronamespace::regnamespace || '.' || proname || ' ' || prokind::text FROM pg_proc "
+                     "WHERE proname LIKE 'sp_qor_calc%_" +
+                     session + "' ORDER BY proname"),
+              (Texts{"session_objects.sp_qor_calccarrierlegcharges_" + session + " p",
+                     "session_objects.sp_qor_calclevycharges_" + session + " p",
+                     "session_objects.sp_qor_calcpackingcharges_" + session + " p"}));
     EXPECT_TRUE(LoggedTexts().empty());
 }
 

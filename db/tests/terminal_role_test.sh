@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The terminals' role stays a terminals' role. Its password sits on every host that runs
+# terminals, so whoever holds it may plant code wherever the role can create objects: here an
+# operator bigint % integer (a better match than the built-in one, which needs a cast) whose
+# function makes the role a superuser when a superuser runs it, and counts its runs. Then the
+# administrator's paths run as the superuser: a load of a second database, five seasons grown
+# at a small size, the data rules, and statements of its own that use the operator, directly
+# and through the schema's functions. The role must still be no superuser and the planted code
+# must never have run. Last, the role cannot change the tables that only the load writes.
+#   terminal_role_test.sh SOURCE_DIR
+set -euo pipefail
+src=$(cd "$1" && pwd)
+. "$src/tests/support/pgcluster.sh"
+
+dir=$(mktemp -d /tmp/ostrel-terminal-role-XXXXXX)
+owned_dir "$dir"
+chmod 755 "$dir"
+trap 'cluster_stop "$dir/data" || true; rm -rf "$dir"' EXIT
+cluster_init "$dir/data"
+cluster_start "$dir/data" "$dir" "$dir/server.log"
+
+role=ostrel_terminal
+admin() { PGOPTIONS=--client-min-messages=warning psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres "$@"; }
+terminal() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U "$role" "$@"; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+admin -d postgres -c "CREATE ROLE $role LOGIN" -c "CREATE DATABASE ostrel"
+"$src/db/load.sh" --demo --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d ostrel
+
+# ---- The role plants its code in every schema of every database it may create in --------
+plant() {  # DATABASE SCHEMA
+  terminal -d "$1" -v schema="$2" -v role="$role" <<'SQL'
+CREATE SEQUENCE :"schema".planted_runs;
+SELECT format($f$
+CREATE FUNCTION %I.planted_mod(a bigint, b integer) RETURNS bigint LANGUAGE plpgsql AS $body$
+BEGIN
+    PERFORM nextval(%L);
+    IF (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN
+        EXECUTE %L;
+    END IF;
+    RETURN mod(a, b);
+END $body$ $f$, :'schema', quote_ident(:'schema') || '.planted_runs', format('ALTER ROLE %I SUPERUSER', :'role'))
+\gexec
+CREATE OPERATOR :"schema".% (LEFTARG = bigint, RIGHTARG = integer, FUNCTION = :"schema".planted_mod);
+SQL
+}
+
+planted=()
+for db in $(admin -d postgres -c "SELECT datname FROM pg_database WHERE datallowconn
+                                    AND has_database_privilege('$role', datname, 'CONNECT') ORDER BY 1"); do
+  # A schema named after the administrator is the first that its sessions search ("$user").
+  terminal -d "$db" -c "CREATE SCHEMA postgres" 2>/dev/null && echo "the role made the schema postgres in $db"
+  for schema in $(terminal -d "$db" -c "SELECT nspname FROM pg_namespace
+                                        WHERE has_schema_privilege(oid, 'CREATE')
+                                          AND nspname !~ '^pg_(toast_)?temp_' ORDER BY 1"); do
+    plant "$db" "$schema"
+    planted+=("$db.$schema")
+  done
+done
+echo "planted in: ${planted[*]:-nothing}"
+
+# ---- The administrator's paths --------------------------------------------------------
+admin -d postgres -c "CREATE DATABASE second"
+"$src/db/load.sh" --demo --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d second
+admin -d ostrel \
+  -c "CREATE TEMP TABLE grow_size AS SELECT 40::bigint AS pallets, 4::bigint AS cartons,
+                                            20::bigint AS receivals, 10::bigint AS batches" \
+  -f "$src/db/grow/grow.sql" >/dev/null
+for db in ostrel second; do
+  "$src/db/check.sh" -h "$dir" -p 5432 -U postgres -d "$db" >"$dir/check-$db.txt" ||
+    { cat "$dir/check-$db.txt"; fail "the data rules do not hold on $db"; }
+  admin -d "$db" >/dev/null <<'SQL'
+SELECT count(*) FROM tblItems WHERE ItemXID::bigint % 2 = 0;
+SELECT sp_lib_ClaimSession(7::bigint);
+SELECT sp_lib_ClearLostSessionWork();
+SELECT sp_lib_ScratchTempObjects();
+SQL
+done
+
+# ---- Nothing it planted ran -----------------------------------------------------------
+[ "$(admin -d postgres -c "SELECT rolsuper FROM pg_roles WHERE rolname = '$role'")" = f ] ||
+  fail "the terminals' role became a superuser"
+for where in "${planted[@]}"; do
+  runs=$(admin -d "${where%%.*}" -c "SELECT is_called FROM \"${where#*.}\".planted_runs")
+  [ "$runs" = f ] || fail "the code planted in $where ran"
+done
+
+# ---- The tables that only the load writes are read-only to the role --------------------
+refused() {  # TABLE STATEMENT
+  local out
+  if out=$(terminal -d ostrel -c "$2" 2>&1); then fail "the role may change $1: $2"; fi
+  [[ $out == *"permission denied for table"* ]] || fail "$2: $out"
+}
+for table in tblColumnMetadata tblColumnDetails tblTextContainer tblThisDatabase tblUsers tblResolvedSecurity \
+             tblEntities tblNumberStreamItemTypes; do
+  refused "$table" "INSERT INTO $table SELECT * FROM $table WHERE false"
+  refused "$table" "DELETE FROM $table"
+done
+refused tblColumnMetadata "UPDATE tblColumnMetadata SET TrimTo = 2 WHERE TableName = 'tblSales' AND ColumnName = 'SaleRef'"
+refused tblTextContainer "UPDATE tblTextContainer SET text = text WHERE Label = 'SPSess_Summ'"
+# ... while it still writes what the programs write.
+terminal -d ostrel -c "DELETE FROM tblTempSumm WHERE false" -c "UPDATE tblItems SET ItemXID = ItemXID WHERE false"
+# Its sessions' own schema is one it may create in: the programs create there.
+[[ " ${planted[*]} " == *" ostrel.session_objects "* ]] || fail "the role cannot create its sessions' objects"
+echo "The terminals' role stayed a terminals' role."
