@@ -77,7 +77,7 @@ public:
                 ++i_;
                 return;
             } else if (c == '\'') {
-                SkipQuoted('\'', false);
+                SkipText(false);
             } else if (c == '"') {
                 SkipQuoted('"', false);
             } else if (c == '$' && SkipDollarQuoted()) {
@@ -95,7 +95,7 @@ private:
         const size_t start = i_;
         while (!AtEnd() && IsNameChar(s_[i_])) ++i_;
         const bool escapes = i_ - start == 1 && (s_[start] == 'E' || s_[start] == 'e');
-        if (escapes && !AtEnd() && s_[i_] == '\'') SkipQuoted('\'', true);
+        if (escapes && !AtEnd() && s_[i_] == '\'') SkipText(true);
     }
 
     // Digits, a fraction and an exponent (1, 1.5, 1.e3, 2E-4): a '$' after them is not a name's.
@@ -145,6 +145,38 @@ private:
                 ++i_;
             }
         }
+    }
+
+    // A quoted text and the parts that continue it: the server joins texts parted only by blanks
+    // and line comments that hold a line break into one, and reads each part as it read the
+    // first, so a backslash escapes a quote in the lines that continue an E'...' text.
+    void SkipText(bool escapes) {
+        do {
+            SkipQuoted('\'', escapes);
+        } while (AtContinuation());
+    }
+
+    // True, and at the continuing part's quote, when one follows; otherwise nothing is moved. A
+    // block comment between the parts ends the text, and on one line the parts are two texts.
+    // (A vertical tab is a blank here, as newer servers read it; this one refuses the text.)
+    bool AtContinuation() {
+        bool lineBreak = false;
+        size_t j = i_;
+        while (j < s_.size()) {
+            if (s_[j] == '\n' || s_[j] == '\r') {
+                lineBreak = true;
+                ++j;
+            } else if (std::isspace(static_cast<unsigned char>(s_[j]))) {
+                ++j;
+            } else if (s_.compare(j, 2, "--") == 0) {
+                j = std::min(s_.find_first_of("\n\r", j), s_.size());
+            } else {
+                break;
+            }
+        }
+        if (!lineBreak || j >= s_.size() || s_[j] != '\'') return false;
+        i_ = j;
+        return true;
     }
 
     // $tag$ ... $tag$, the tag a name without '$' or none; false (nothing skipped) when the '$'

@@ -37,6 +37,15 @@ TEST(SqlStatements, KindsAreReadPastQuotesCommentsAndBodies) {
         {"SELECT 'it''s; COMMIT'", {K::Select}},
         {"SELECT E'\\'; COMMIT'", {K::Select}},
         {"SELECT \"a;b\" FROM t", {K::Select}},
+        // Texts parted by a line break are one text, read as its first part: E'x' goes on after \'.
+        {"SELECT E'x'\n'\\';COMMIT AND CHAIN' AS v", {K::Select}},
+        {"SELECT E'x' -- note\n'\\';COMMIT AND CHAIN' AS v", {K::Select}},
+        {"SELECT e'a'\r\n'b'\n  -- note\n\t'\\';COMMIT AND CHAIN' AS v", {K::Select}},
+        {"SELECT E'x'\n'y'\n'\\\\';COMMIT AND CHAIN", {K::Select, K::Chained}},
+        {"SELECT 'x'\n'\\'; COMMIT", {K::Select, K::Commit}},  // a plain text stays plain
+        // On one line, or past a block comment, the parts are two texts (the server refuses them).
+        {"SELECT E'x' '\\'; COMMIT", {K::Select, K::Commit}},
+        {"SELECT E'x'\n/* c */'\\'; COMMIT", {K::Select, K::Commit}},
         {"-- COMMIT;\nSELECT 1", {K::Select}},
         {"/* a /* nested; */ COMMIT; */ SELECT 1", {K::Select}},
         {"CREATE FUNCTION f() RETURNS int AS $body$ BEGIN; COMMIT; $body$ LANGUAGE sql; COMMIT", {K::Other, K::Commit}},

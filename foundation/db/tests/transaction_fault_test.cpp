@@ -226,6 +226,13 @@ TEST_F(TransactionFault, TheTableHoldsAllOrNothingAndCommitTellsWhich) {
           {"SELECT 1 AS x$y$; COMMIT", 0},
           {"INSERT INTO t VALUES (2)", 0}},  // outside the committed transaction
          {"1", "2"}},
+        {"a chained COMMIT inside a text continued on the next line is text",
+         {{"BEGIN", 0},
+          {"INSERT INTO t VALUES (1)", 0},
+          {"SELECT E'x'\n'\\';COMMIT AND CHAIN' AS v", 0},  // one SELECT, as the server reads it
+          {"INSERT INTO t VALUES (2)", 0},
+          {"ROLLBACK", 0}},
+         {}},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
