@@ -7,25 +7,11 @@
 #   dev_db_start.sh SOURCE_DIR OSTREL_INTAKE
 set -euo pipefail
 src=$1 intake=$2
-work=$(mktemp -d /tmp/ostrel-dev-start-XXXXXX)
-chmod 755 "$work"   # the server's own user reaches the copy's var/ as it would a clone's
-copy=$work/checkout
-stop_copy() { [ -x "$copy/dev" ] && (cd "$copy" && ./dev db stop >/dev/null 2>&1) || true; }
-trap 'stop_copy; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# A fresh copy: the checkout's files, nothing built, no development database.
-mkdir "$copy"
-tar -C "$src" --exclude=./.git --exclude='./build*' --exclude=./var -cf - . | tar -C "$copy" -xf -
-cd "$copy"
+. "$(dirname "$0")/fresh_checkout.sh"
+fresh_checkout "$src"
 
 # A schema file that fails halfway through the load.
-last=$(ls db/[0-9]*.sql | tail -n 1)
-cp "$last" "$work/last.sql"
-echo "SELECT no_such_function();" >>"$last"
+break_load
 if ./dev db start >"$work/out" 2>&1; then fail "a failed load was reported as a start: $(cat "$work/out")"; fi
 grep -q 'could not be loaded' "$work/out" || fail "the failed load said: $(cat "$work/out")"
 grep -q 'no_such_function' "$work/out" || fail "the failed load did not say what failed: $(cat "$work/out")"
@@ -33,7 +19,7 @@ status=$(./dev db status || true)
 [ "$status" = stopped ] || fail "after a failed load the database is '$status', not stopped"
 
 # The file mended, the next start loads everything from nothing.
-cp "$work/last.sql" "$last"
+mend_load
 ./dev db start >"$work/out" 2>&1 || fail "./dev db start: $(cat "$work/out")"
 grep -q '^Development database running' "$work/out" || fail "./dev db start said: $(cat "$work/out")"
 [ "$(./dev db start)" = "Development database already running." ] || fail "a second start did not find it running"
