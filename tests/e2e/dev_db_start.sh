@@ -7,25 +7,19 @@
 #   dev_db_start.sh SOURCE_DIR OSTREL_INTAKE
 set -euo pipefail
 src=$1 intake=$2
-work=$(mktemp -d /tmp/ostrel-dev-start-XXXXXX)
-chmod 755 "$work"   # the server's own user reaches the copy's var/ as it would a clone's
-copy=$work/checkout
-stop_copy() { [ -x "$copy/dev" ] && (cd "$copy" && ./dev db stop >/dev/null 2>&1) || true; }
-trap 'stop_copy; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
+. "$(dirname "$0")/fresh_checkout.sh"
+fresh_checkout "$src"
+
+# run_intake: the intake, 30 columns wide, replays $work/events and must end well.
+run_intake() {
+  local status=0
+  RFTERM_BACKEND=script RFTERM_SCRIPT="$work/events" RFTERM_TRANSCRIPT="$work/transcript" RFTERM_COLS=30 \
+    "$intake" </dev/null >"$work/program.out" 2>&1 || status=$?
+  [ $status = 0 ] || fail "OstrelIntake ended with $status: $(cat "$work/program.out")"
 }
 
-# A fresh copy: the checkout's files, nothing built, no development database.
-mkdir "$copy"
-tar -C "$src" --exclude=./.git --exclude='./build*' --exclude=./var -cf - . | tar -C "$copy" -xf -
-cd "$copy"
-
 # A schema file that fails halfway through the load.
-last=$(ls db/[0-9]*.sql | tail -n 1)
-cp "$last" "$work/last.sql"
-echo "SELECT no_such_function();" >>"$last"
+break_load
 if ./dev db start >"$work/out" 2>&1; then fail "a failed load was reported as a start: $(cat "$work/out")"; fi
 grep -q 'could not be loaded' "$work/out" || fail "the failed load said: $(cat "$work/out")"
 grep -q 'no_such_function' "$work/out" || fail "the failed load did not say what failed: $(cat "$work/out")"
@@ -33,15 +27,14 @@ status=$(./dev db status || true)
 [ "$status" = stopped ] || fail "after a failed load the database is '$status', not stopped"
 
 # The file mended, the next start loads everything from nothing.
-cp "$work/last.sql" "$last"
+mend_load
 ./dev db start >"$work/out" 2>&1 || fail "./dev db start: $(cat "$work/out")"
 grep -q '^Development database running' "$work/out" || fail "./dev db start said: $(cat "$work/out")"
 [ "$(./dev db start)" = "Development database already running." ] || fail "a second start did not find it running"
 
-# The programs' role is the one of var/dev-settings.env, and it is no superuser.
-set -a
+# The programs' role is the one of var/dev-settings.env, and it is no superuser. Sourced, the
+# file points the programs started from this shell at the database.
 . var/dev-settings.env
-set +a
 [ "$(./dev db psql -Atc 'SELECT rolsuper FROM pg_roles WHERE rolname = current_user')" = f ] ||
   fail "the programs' role is a superuser"
 
@@ -61,10 +54,7 @@ key 1
 key x
 key .
 EVENTS
-status=0
-RFTERM_BACKEND=script RFTERM_SCRIPT="$work/events" RFTERM_TRANSCRIPT="$work/transcript" RFTERM_COLS=30 \
-  "$intake" </dev/null >"$work/program.out" 2>&1 || status=$?
-[ $status = 0 ] || fail "OstrelIntake ended with $status: $(cat "$work/program.out")"
+run_intake
 for line in '|Receival number is: RCV00003  |' '|Total Bin Weight: 350         |'; do
   grep -qF -- "$line" "$work/transcript" || fail "the screen never showed '$line' (transcript: $work/transcript)"
 done
@@ -72,4 +62,13 @@ bin=$(./dev db psql -Atc "SELECT ReceivalNum || ' ' || OtherCode || ' ' || ItemW
                           WHERE OtherCode = '000201'")
 [ "$bin" = "RCV00003 000201 350" ] || fail "the bin on file is '$bin'"
 ./dev db check >"$work/check" || fail "the data rules: $(cat "$work/check")"
+
+# A reset loads the demo anew and keeps the password: the intake, with the settings this shell
+# read before it, signs in again.
+./dev db reset >"$work/out" 2>&1 || fail "./dev db reset: $(cat "$work/out")"
+[ "$(./dev db psql -Atc "SELECT count(*) FROM v_ReceivalBins WHERE OtherCode = '000201'")" = 0 ] ||
+  fail "the reset kept the bin received"
+printf 'text pack42\nkey .\n' >"$work/events"
+run_intake
+grep -qF -- '1 - New Receival' "$work/transcript" || fail "after the reset the main menu never showed"
 echo "PASS ./dev db start, and the intake on it"
