@@ -56,7 +56,9 @@ public:
                         bool InRangeUserQuery = false);
 
     // Takes a typed code: returns the stream it now belongs to, 10 for a free-entry code,
-    // -1 when refused.
+    // -1 when refused, 0 when the stream could not be asked (reported). After 0 the code is
+    // not this object's, and no reservation of the failed take is left behind: it may be
+    // asked for again.
     int32_t UpdateRefManual(int32_t NumberStreamID, const Variant& RefCode, bool IsExtCached = false);
 
     // The record's code in the stream: the saved code when it belongs to the stream, else a

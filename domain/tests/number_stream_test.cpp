@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "domain/tests/domain_fixture.h"
 #include "foundation/db/gendb.h"
+#include "tests/support/commit_cutter.h"
 
 namespace ostrel {
 namespace {
@@ -446,6 +448,52 @@ TEST_F(NumberStreams, ACommitThatGotNoAnswerIsNeverCountedTwice) {
               Texts{"f"});
     Exec("SELECT sp_lib_ReclaimStreamCode(20, 'B-0100', (getdate() - interval '2 days')::timestamp)");
     EXPECT_EQ(StateOf(kLoose, "B-0100"), "committed");
+}
+
+// A typed take whose answer the connection lost, at each point: the object holds the code
+// exactly when its reservation stands, and no reservation is left that nobody holds, so the
+// record can take the code afterwards (never refused by a reservation of its own).
+TEST_F(NumberStreams, ATypedTakeWhoseAnswerWasLostHoldsTheCodeOnlyWhenItsReservationStands) {
+    using testsupport::CommitCutter;
+    struct Case {
+        const char* name;
+        std::function<void(CommitCutter&)> fault;
+        int32_t result;     // of the take that met the fault
+        std::string state;  // the code's row after it
+    };
+    const std::vector<Case> cases{
+        {"the take ran, its answer lost",
+         [](CommitCutter& c) { c.LoseAnswerOfStatement("sp_lib_ReserveTypedStreamCode", 1); }, 0, "none"},
+        {"the take's COMMIT kept, its answer lost", [](CommitCutter& c) { c.LoseAnswerOfCommit(1); }, kLoose,
+         "reserved"},
+        {"that, and the COMMIT could not be looked up", [](CommitCutter& c) { c.LoseAnswerOfCommit(1, 1); }, kLoose,
+         "reserved"},
+        {"the take's COMMIT lost on its way, not looked up", [](CommitCutter& c) { c.LoseCommit(1, 1); }, 0, "none"},
+        {"that, and the reservation could not be looked for either",
+         [](CommitCutter& c) {
+             c.LoseAnswerOfCommit(1, 1);
+             c.EndConnectionAtStatement("SELECT AllocRef FROM tblNumberStreamAlloc", 1);
+         },
+         0, "free"},
+    };
+    int n = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string code = "B-00" + std::to_string(++n);
+        CommitCutter cutter;
+        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
+        {
+            clNextStreamID ns;
+            ns.SetInitialVals(kLoose, Variant(""));
+            c.fault(cutter);
+            EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant(code)), c.result);
+            EXPECT_EQ(StateOf(kLoose, code), c.state);
+            EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant(code)), kLoose);
+            EXPECT_TRUE(ns.commitNextStreamID());
+        }
+        EXPECT_EQ(StateOf(kLoose, code), "committed");
+        ODBC_Disconnect();
+    }
 }
 
 // A code committed inside the caller's transaction is kept only when that transaction
