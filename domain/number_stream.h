@@ -19,7 +19,9 @@
 // (db/21_number_streams.sql) that runs whole or not at all, under a lock of the stream's row.
 // The object remembers the date of its own reservation and commits or frees only that
 // reservation, so a code is freed only while no record can hold it, and a commit or a give
-// back whose answer was lost with the connection can safely be sent again.
+// back whose answer was lost with the connection can safely be sent again. A typed code's
+// take commits in a round trip of its own, after its answer came: one whose answer was lost
+// leaves no reservation behind that the object does not know.
 
 #include <cstdint>
 #include <string>
