@@ -450,49 +450,53 @@ TEST_F(NumberStreams, ACommitThatGotNoAnswerIsNeverCountedTwice) {
     EXPECT_EQ(StateOf(kLoose, "B-0100"), "committed");
 }
 
-// A typed take whose answer the connection lost, at each point: the object holds the code
-// exactly when its reservation stands, and no reservation is left that nobody holds, so the
-// record can take the code afterwards (never refused by a reservation of its own).
+// A typed take whose answer the connection lost, at each point, in a loose stream and in a
+// strict one (whose take locks the stream's row): the object holds the code exactly when its
+// reservation stands, and no reservation is left that nobody holds, so the record can take the
+// code afterwards (never refused by a reservation of its own).
 TEST_F(NumberStreams, ATypedTakeWhoseAnswerWasLostHoldsTheCodeOnlyWhenItsReservationStands) {
     using testsupport::CommitCutter;
     struct Case {
         const char* name;
         std::function<void(CommitCutter&)> fault;
-        int32_t result;     // of the take that met the fault
+        bool held;          // the take that met the fault holds the code
         std::string state;  // the code's row after it
     };
     const std::vector<Case> cases{
         {"the take ran, its answer lost",
-         [](CommitCutter& c) { c.LoseAnswerOfStatement("sp_lib_ReserveTypedStreamCode", 1); }, 0, "none"},
-        {"the take's COMMIT kept, its answer lost", [](CommitCutter& c) { c.LoseAnswerOfCommit(1); }, kLoose,
+         [](CommitCutter& c) { c.LoseAnswerOfStatement("sp_lib_ReserveTypedStreamCode", 1); }, false, "none"},
+        {"the take's COMMIT kept, its answer lost", [](CommitCutter& c) { c.LoseAnswerOfCommit(1); }, true, "reserved"},
+        {"that, and the COMMIT could not be looked up", [](CommitCutter& c) { c.LoseAnswerOfCommit(1, 1); }, true,
          "reserved"},
-        {"that, and the COMMIT could not be looked up", [](CommitCutter& c) { c.LoseAnswerOfCommit(1, 1); }, kLoose,
-         "reserved"},
-        {"the take's COMMIT lost on its way, not looked up", [](CommitCutter& c) { c.LoseCommit(1, 1); }, 0, "none"},
+        {"the take's COMMIT lost on its way, not looked up", [](CommitCutter& c) { c.LoseCommit(1, 1); }, false,
+         "none"},
         {"that, and the reservation could not be looked for either",
          [](CommitCutter& c) {
              c.LoseAnswerOfCommit(1, 1);
              c.EndConnectionAtStatement("SELECT AllocRef FROM tblNumberStreamAlloc", 1);
          },
-         0, "free"},
+         false, "free"},
     };
     int n = 40;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string code = "B-00" + std::to_string(++n);
-        CommitCutter cutter;
-        ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
-        {
-            clNextStreamID ns;
-            ns.SetInitialVals(kLoose, Variant(""));
-            c.fault(cutter);
-            EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant(code)), c.result);
-            EXPECT_EQ(StateOf(kLoose, code), c.state);
-            EXPECT_EQ(ns.UpdateRefManual(kLoose, Variant(code)), kLoose);
-            EXPECT_TRUE(ns.commitNextStreamID());
+    for (const int32_t stream : {kLoose, kStrict}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stream == kStrict ? ", strict" : ", loose"));
+            // Ahead of the stream's next number: a strict stream keeps a committed row of it.
+            const std::string code = (stream == kStrict ? "S-00" : "B-00") + std::to_string(++n);
+            CommitCutter cutter;
+            ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
+            {
+                clNextStreamID ns;
+                ns.SetInitialVals(stream, Variant(""));
+                c.fault(cutter);
+                EXPECT_EQ(ns.UpdateRefManual(stream, Variant(code)), c.held ? stream : 0);
+                EXPECT_EQ(StateOf(stream, code), c.state);
+                EXPECT_EQ(ns.UpdateRefManual(stream, Variant(code)), stream);
+                EXPECT_TRUE(ns.commitNextStreamID());
+            }
+            EXPECT_EQ(StateOf(stream, code), "committed");
+            ODBC_Disconnect();
         }
-        EXPECT_EQ(StateOf(kLoose, code), "committed");
-        ODBC_Disconnect();
     }
 }
 
