@@ -7,6 +7,7 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/db/transaction.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -61,6 +62,13 @@ void FreeReservation(int32_t streamID, const std::string& refCode, const std::st
     if (reclaimed)
         RunRepeatable("UPDATE tblNumberStreamAlloc SET AllocDateTime=" + std::string(sql::kNull) +
                       " WHERE NumberStreamID= " + stream + " AND AllocRef= " + code + " AND AllocDateTime=" + stamp);
+}
+
+// The code when the reservation (code and stamp) stands; Null when it does not; Empty when
+// the read failed.
+Variant ReservationOnFile(int32_t stream, const std::string& code, const std::string& stamp) {
+    return ReturnRecVal("SELECT AllocRef FROM tblNumberStreamAlloc WHERE NumberStreamID= " + sql::Number(stream) +
+                        " AND AllocRef= " + sql::Text(code) + " AND AllocDateTime=" + sql::Text(stamp));
 }
 
 // A commit made inside a transaction that has ended: its reservation, when still dated so,
@@ -359,16 +367,29 @@ int32_t clNextStreamID::UpdateRefManual(int32_t NumberStreamID, const Variant& R
 }
 
 // A typed code of the stream's range: reserved (stamp: the reservation's date) when nobody
-// holds it, else refused (-1). Not sent again after a failure: a reservation made by a call
-// whose answer was lost would refuse the code to the second call.
+// holds it, else refused (-1). The take runs in a transaction of its own, so that its answer
+// (the stamp) is in hand before the reservation is kept: a take whose answer was lost is
+// taken back with its transaction, and the next take is not refused by a reservation of its
+// own. When the COMMIT's outcome is not known, the stamp tells whether this take's
+// reservation stands; when even that cannot be read, the reservation is given back by it, so
+// that nothing stays reserved to nobody.
 int32_t clNextStreamID::TakeTypedCode(int32_t stream, const std::string& code, std::string& stamp) {
     const std::string sql = "SELECT sp_lib_ReserveTypedStreamCode(" + sql::Number(stream) + "," + sql::Text(code) +
                             "," + Boolean(def_.StrictIncrease) + "," + FormattingArgs() + "," +
                             sql::Number(def_.StartNumber) + ")";
+    const std::string failed = "The statement failed: " + sql;
+    DbTransaction take(DbTransaction::StatementFailure::EndsTheWork);
+    if (!take.IsOpen()) throw AppError(kErrDatabase, failed);
     const Variant answer = ReturnRecVal(sql);
-    if (answer.IsEmpty()) throw AppError(kErrDatabase, "The statement failed: " + sql);
+    if (answer.IsEmpty()) throw AppError(kErrDatabase, failed);
+    take.Commit();
     if (answer.IsNull()) return -1;
-    stamp = answer.ToText();
+    const std::string taken = answer.ToText();
+    WorkOutcome outcome = take.Outcome();
+    if (outcome == WorkOutcome::NotKnown) outcome = OutcomeOnFile(ReservationOnFile(stream, code, taken));
+    if (outcome == WorkOutcome::NotKnown) FreeReservation(stream, code, taken, false);
+    if (outcome != WorkOutcome::Kept) throw AppError(kErrDatabase, failed);
+    stamp = taken;
     return stream;
 }
 
@@ -434,9 +455,7 @@ clNextStreamID::Reopened clNextStreamID::ReopenUnkeptCommit() {
             return c.code == currentCode_ && c.stream == currentStream_ && c.transaction != transaction;
         });
     if (commit == commitsInTransaction_.end()) return Reopened::No;
-    const Variant held =
-        ReturnRecVal("SELECT AllocRef FROM tblNumberStreamAlloc WHERE NumberStreamID= " + sql::Number(commit->stream) +
-                     " AND AllocRef= " + sql::Text(commit->code) + " AND AllocDateTime=" + sql::Text(commit->stamp));
+    const Variant held = ReservationOnFile(commit->stream, commit->code, commit->stamp);
     if (held.IsEmpty()) return Reopened::Unknown;
     const CommitInTransaction unkept = *commit;
     commitsInTransaction_.erase(commit);

@@ -19,7 +19,9 @@
 // (db/21_number_streams.sql) that runs whole or not at all, under a lock of the stream's row.
 // The object remembers the date of its own reservation and commits or frees only that
 // reservation, so a code is freed only while no record can hold it, and a commit or a give
-// back whose answer was lost with the connection can safely be sent again.
+// back whose answer was lost with the connection can safely be sent again. A typed code's
+// take commits in a round trip of its own, after its answer came, so that one whose answer
+// was lost leaves no reservation behind that the object does not know of.
 
 #include <cstdint>
 #include <string>
@@ -56,7 +58,9 @@ public:
                         bool InRangeUserQuery = false);
 
     // Takes a typed code: returns the stream it now belongs to, 10 for a free-entry code,
-    // -1 when refused.
+    // -1 when refused, 0 when the stream could not be asked (reported). After 0 the code is
+    // not this object's, and the failed take left no reservation of it behind (unless even
+    // giving it back failed: it then lapses after a day), so it may be asked for again.
     int32_t UpdateRefManual(int32_t NumberStreamID, const Variant& RefCode, bool IsExtCached = false);
 
     // The record's code in the stream: the saved code when it belongs to the stream, else a

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "domain/tests/domain_fixture.h"
 #include "foundation/db/gendb.h"
+#include "tests/support/commit_cutter.h"
 
 namespace ostrel {
 namespace {
@@ -446,6 +448,56 @@ TEST_F(NumberStreams, ACommitThatGotNoAnswerIsNeverCountedTwice) {
               Texts{"f"});
     Exec("SELECT sp_lib_ReclaimStreamCode(20, 'B-0100', (getdate() - interval '2 days')::timestamp)");
     EXPECT_EQ(StateOf(kLoose, "B-0100"), "committed");
+}
+
+// A typed take whose answer the connection lost, at each point, in a loose stream and in a
+// strict one (whose take locks the stream's row): the object holds the code exactly when its
+// reservation stands, and no reservation is left that nobody holds, so the record can take the
+// code afterwards (never refused by a reservation of its own).
+TEST_F(NumberStreams, ATypedTakeWhoseAnswerWasLostHoldsTheCodeOnlyWhenItsReservationStands) {
+    using testsupport::CommitCutter;
+    struct Case {
+        const char* name;
+        std::function<void(CommitCutter&)> fault;
+        bool held;          // the take that met the fault holds the code
+        std::string state;  // the code's row after it
+    };
+    const std::vector<Case> cases{
+        {"the take ran, its answer lost",
+         [](CommitCutter& c) { c.LoseAnswerOfStatement("sp_lib_ReserveTypedStreamCode", 1); }, false, "none"},
+        {"the take's COMMIT kept, its answer lost", [](CommitCutter& c) { c.LoseAnswerOfCommit(1); }, true, "reserved"},
+        {"that, and the COMMIT could not be looked up", [](CommitCutter& c) { c.LoseAnswerOfCommit(1, 1); }, true,
+         "reserved"},
+        {"the take's COMMIT lost on its way, not looked up", [](CommitCutter& c) { c.LoseCommit(1, 1); }, false,
+         "none"},
+        {"that, and the reservation could not be looked for either",
+         [](CommitCutter& c) {
+             c.LoseAnswerOfCommit(1, 1);
+             c.EndConnectionAtStatement("SELECT AllocRef FROM tblNumberStreamAlloc", 1);
+         },
+         false, "free"},
+    };
+    int n = 40;
+    for (const int32_t stream : {kLoose, kStrict}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stream == kStrict ? ", strict" : ", loose"));
+            // Ahead of the stream's next number: a strict stream keeps a committed row of it.
+            const std::string code = (stream == kStrict ? "S-00" : "B-00") + std::to_string(++n);
+            CommitCutter cutter;
+            ASSERT_NE(ODBC_Connection(db.connection_string(cutter.host()), true), nullptr);
+            {
+                clNextStreamID ns;
+                ns.SetInitialVals(stream, Variant(""));
+                c.fault(cutter);
+                EXPECT_EQ(ns.UpdateRefManual(stream, Variant(code)), c.held ? stream : 0);
+                EXPECT_EQ(StateOf(stream, code), c.state);
+                EXPECT_EQ(ns.UpdateRefManual(stream, Variant(code)), stream);
+                EXPECT_TRUE(ns.commitNextStreamID());
+            }
+            EXPECT_EQ(StateOf(stream, code), "committed");
+            ODBC_Disconnect();
+        }
+    }
 }
 
 // A code committed inside the caller's transaction is kept only when that transaction

@@ -202,7 +202,9 @@ bool SettleEarlierConsignment(NewConsState& s) {
 }
 
 // The typed number to the stream: its stream (10 for a free-entry number) when taken, -1 when
-// refused (a consignment or another screen holds it), 0 when the stream could not be asked.
+// refused (a consignment or another screen holds it), 0 when the stream could not be asked
+// (its answer lost included: the number is then neither this screen's nor kept from the next
+// ask by a reservation of this screen's).
 int32_t TakeTypedNumber(NewConsState& s, clNextStreamID& stream) {
     const int32_t taken = stream.UpdateRefManual(s.consNS, Variant(s.saleRef), false);
     s.typedNotTaken = taken <= 0;

@@ -141,7 +141,12 @@ int Run(const std::string& program, const std::string& scenario_path) {
     std::optional<CommitCutter> cutter;
     if (scenario.lost_commit > 0 || !scenario.drops.empty()) cutter.emplace();
     if (scenario.lost_commit > 0) cutter->LoseAnswerOfCommit(scenario.lost_commit, scenario.commit_unreachable ? 1 : 0);
-    for (const StatementDrop& drop : scenario.drops) cutter->EndConnectionAtStatement(drop.text, drop.nth);
+    for (const StatementDrop& drop : scenario.drops) {
+        if (drop.runs)
+            cutter->LoseAnswerOfStatement(drop.text, drop.nth);
+        else
+            cutter->EndConnectionAtStatement(drop.text, drop.nth);
+    }
     const ScenarioRun run = RunScenarioProgram(
         program, scenario, cutter ? database.connection_string(cutter->host()) : database.connection_string(), true);
     if (scenario.lost_commit > 0 && !cutter->Cut())

@@ -147,17 +147,27 @@ bool CommitCutter::CutsThisCommit(const std::string& query) {
 }
 
 void CommitCutter::EndConnectionAtStatement(const std::string& text, int nth) {
-    std::lock_guard<std::mutex> lock(endsMutex_);
-    ends_.push_back({Upper(text), nth, 0});
+    AddStatementEnd(text, nth, Ending::Before);
 }
 
-bool CommitCutter::EndsAtThisStatement(const std::string& query) {
+void CommitCutter::LoseAnswerOfStatement(const std::string& text, int nth) {
+    AddStatementEnd(text, nth, Ending::AfterAnswer);
+}
+
+void CommitCutter::AddStatementEnd(const std::string& text, int nth, Ending ending) {
+    std::lock_guard<std::mutex> lock(endsMutex_);
+    ends_.push_back({Upper(text), nth, 0, ending});
+}
+
+// An ending before the statement wins over one after it.
+CommitCutter::Ending CommitCutter::EndingAtThisStatement(const std::string& query) {
     std::lock_guard<std::mutex> lock(endsMutex_);
     const std::string text = Upper(query);
-    bool ends = false;
+    Ending ending = Ending::None;
     for (StatementEnd& end : ends_)
-        if (text.find(end.text) != std::string::npos && ++end.seen == end.nth) ends = true;
-    return ends;
+        if (text.find(end.text) != std::string::npos && ++end.seen == end.nth && ending != Ending::Before)
+            ending = end.ending;
+    return ending;
 }
 
 namespace {
@@ -184,8 +194,9 @@ bool PassServerMessages(Messages& fromServer, int client, bool cutting, const st
 
 }  // namespace
 
-// Passes messages both ways until either side closes. Once a COMMIT to cut has gone to the
-// server, the server's answers are held back up to its "ready" message, and both ends close.
+// Passes messages both ways until either side closes. Once a COMMIT or statement whose answer
+// is to be lost has gone to the server, the server's answers are held back up to its "ready"
+// message, and both ends close.
 void CommitCutter::Relay(int client) {
     const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const sockaddr_un address = SocketAddress(ClusterDir());
@@ -212,10 +223,12 @@ void CommitCutter::Relay(int client) {
             std::string message;
             bool ok = true;
             while (ok && fromClient.Next(message)) {
-                if (message[0] == 'Q' && EndsAtThisStatement(QueryText(message))) {
+                const Ending ending = message[0] == 'Q' ? EndingAtThisStatement(QueryText(message)) : Ending::None;
+                if (ending == Ending::Before) {
                     ok = false;
                     break;
                 }
+                if (ending == Ending::AfterAnswer) cutting = true;
                 if (message[0] == 'Q' && CutsThisCommit(QueryText(message))) {
                     if (!cutReachesServer_) {
                         ok = false;

@@ -5,7 +5,8 @@
 // Or it loses one COMMIT on its way: the server takes the transaction back, and a program that
 // cannot ask must not take it for "committed" either.
 // It can also end a connection at a chosen statement, before the server runs it, as when the
-// server process ends at that moment.
+// server process ends at that moment; or after the server has run it (and, outside a
+// transaction, committed it), so that only its answer is lost.
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -37,6 +38,9 @@ public:
     // The connection that sends the nth statement holding text (in any letter case; counted
     // over every connection, from 1) ends before the server runs it. Several may be set.
     void EndConnectionAtStatement(const std::string& text, int nth);
+    // The same, but the server runs the statement first: its answer is held back and lost as
+    // the connection ends, as with a COMMIT's answer.
+    void LoseAnswerOfStatement(const std::string& text, int nth);
     // COMMITs passed on so far.
     int Commits() const { return commits_; }
     // Whether the answer of a COMMIT was lost.
@@ -54,12 +58,17 @@ private:
     void Accept();
     void Relay(int client);
     bool CutsThisCommit(const std::string& query);
-    bool EndsAtThisStatement(const std::string& query);
+    // Where the connection of this statement ends: not at it, before it reaches the server, or
+    // once the server has answered it.
+    enum class Ending { None, Before, AfterAnswer };
+    Ending EndingAtThisStatement(const std::string& query);
+    void AddStatementEnd(const std::string& text, int nth, Ending ending);
 
     struct StatementEnd {
         std::string text;  // upper case
         int nth = 0;
         int seen = 0;
+        Ending ending = Ending::Before;
     };
 
     std::string dir_;

@@ -173,7 +173,7 @@ Scenario ParseScenario(const std::string& text, const std::string& folder) {
         } else if (word == "allow") {
             if (rest.empty() || rest.find_first_of(" \t") != std::string::npos) in.Fail("'allow' needs one rule name");
             scenario.allowed_rules.insert(rest);
-        } else if (word == "drop") {
+        } else if (word == "drop" || word == "lost-answer") {
             StatementDrop drop;
             std::size_t used = 0;
             try {
@@ -182,8 +182,9 @@ Scenario ParseScenario(const std::string& text, const std::string& folder) {
                 used = 0;
             }
             drop.text = AfterFirstWord(rest);
+            drop.runs = word == "lost-answer";
             if (used == 0 || used != FirstWord(rest).size() || drop.nth < 1 || drop.text.empty())
-                in.Fail("'drop' needs a count from 1 and the text of the statement");
+                in.Fail("'" + word + "' needs a count from 1 and the text of the statement");
             scenario.drops.push_back(std::move(drop));
         } else if (word == "live") {
             const std::string number = AfterFirstWord(rest);

@@ -28,10 +28,12 @@ struct QueryCheck {
     std::vector<std::string> rows;  // columns joined by "|", NULL as "<null>"
 };
 
-// The program's connection ends at the nth statement that holds text (see CommitCutter).
+// The program's connection ends at the nth statement that holds text (see CommitCutter):
+// before the server runs it, or once it has run, with its answer lost.
 struct StatementDrop {
     int nth = 1;
     std::string text;
+    bool runs = false;
 };
 
 struct Scenario {

@@ -53,6 +53,7 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
         "query SELECT 1 WHERE false\nend\n"
         "allow produce_named_by_summary\n"
         "drop 2 FROM tblItems WHERE\n"
+        "lost-answer 1 sp_lib_Reserve\n"
         "live session 115991\n");
     EXPECT_EQ(s.sql, std::vector<std::string>{"INSERT INTO t VALUES (1);\n# not a comment in SQL\n"});
     ASSERT_EQ(s.files.size(), 1u);
@@ -66,9 +67,13 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
     EXPECT_TRUE(s.queries[1].rows.empty());
     EXPECT_FALSE(s.exit_status.has_value());
     EXPECT_EQ(s.allowed_rules, std::set<std::string>{"produce_named_by_summary"});
-    ASSERT_EQ(s.drops.size(), 1u);
+    ASSERT_EQ(s.drops.size(), 2u);
     EXPECT_EQ(s.drops[0].nth, 2);
     EXPECT_EQ(s.drops[0].text, "FROM tblItems WHERE");
+    EXPECT_FALSE(s.drops[0].runs);
+    EXPECT_EQ(s.drops[1].nth, 1);
+    EXPECT_EQ(s.drops[1].text, "sp_lib_Reserve");
+    EXPECT_TRUE(s.drops[1].runs);
     EXPECT_EQ(s.live_sessions, std::vector<long long>{115991});
     EXPECT_EQ(s.lost_commit, 0);
 }
@@ -117,6 +122,7 @@ TEST(ScenarioFormat, FaultsNameTheirLine) {
         {"events\nend\ndrop FROM tblItems\n", "line 3: 'drop' needs a count from 1"},
         {"events\nend\ndrop 0 FROM tblItems\n", "line 3: 'drop' needs a count from 1"},
         {"events\nend\ndrop 1\n", "line 3: 'drop' needs a count from 1"},
+        {"events\nend\nlost-answer x sp_lib\n", "line 3: 'lost-answer' needs a count from 1"},
         {"events\nend\nlive session\n", "line 3: 'live' needs 'session' and a session number"},
         {"events\nend\nlive 12\n", "line 3: 'live' needs 'session' and a session number"},
         // Widgets are named: a number counted from the login moves with every new widget.
