@@ -2,8 +2,9 @@
 # Loads the schema into one database: every db/NN_*.sql in name order, then, with --demo,
 # db/demo/*.sql, all in one transaction. Run it as the pack-house's administrator, who owns
 # the schema; with --terminal-role ROLE it then grants the terminals' role what the programs
-# need (db/terminal_role.sql), and no more. The remaining arguments go to psql (host, port,
-# user, database).
+# need (db/terminal_role.sql), and no more. The load keeps the digest of the schema files in
+# the database (db/schema_digest.sh), which tells it from a database loaded from other files.
+# The remaining arguments go to psql (host, port, user, database).
 #   load.sh [--demo] [--terminal-role ROLE] PSQL_ARGS...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,5 +23,9 @@ if [ $demo = 1 ]; then
 fi
 [ -z "$role" ] || files+=(-v terminal_role="$role" -f "$here/terminal_role.sql")
 [ ${#files[@]} -gt 0 ] || exit 0
+digest=$("$here/schema_digest.sh")
+files+=(-c "DO \$\$ BEGIN
+              EXECUTE format('ALTER DATABASE %I SET ostrel.schema_digest = %L', current_database(), '$digest');
+            END \$\$")
 PGOPTIONS='--client-min-messages=warning' \
   psql -X -q -v ON_ERROR_STOP=1 --single-transaction "$@" "${files[@]}" >/dev/null
