@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
 # Runs the data rules of db/checks.sql on one database and prints the rows that break each.
-# The arguments go to psql (host, port, user, database). Ends with 1 when a rule is broken.
+# The arguments go to psql (host, port, user, database), which must sign in as the
+# administrator. Ends with 1 when a rule is broken, 2 when it cannot run them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+
+# The rules read what the terminals wrote, so they run where no terminal reaches: as the
+# administrator (the terminals' role may set its own search path and create in its sessions'
+# schema, where a function of its own could stand in for a built-in one and hide a broken
+# rule), and on a search path that no terminal can create in.
+export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public"
+administrator=$(psql -X -q -At -v ON_ERROR_STOP=1 "$@" -c "
+  SELECT r.rolsuper OR pg_has_role(r.oid, c.relowner, 'USAGE')
+    FROM pg_roles r, pg_class c
+   WHERE r.rolname = current_user AND c.oid = 'public.tblitems'::regclass")
+if [ "$administrator" != t ]; then
+  echo "The data rules run as the administrator who owns the schema, never as the terminals' role:" \
+       "sign in as the administrator." >&2
+  exit 2
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# What `./dev db` trusts of a development database, on a fresh copy of the checkout: a start
+# never uses a database loaded from other schema files (an earlier version's, whose grants left
+# the terminals' role more) nor a folder a reset left half removed, and says in one line how to
+# load today's; the data rules run as the administrator, so that the terminals' role cannot
+# hide a broken one; a grow keeps the database's turn, so that a reset waits for it.
+#   dev_db_admin_paths.sh SOURCE_DIR
+set -euo pipefail
+. "$(dirname "$0")/fresh_checkout.sh"
+fresh_checkout "$1"
+
+./dev db start >"$work/out" 2>&1 || fail "./dev db start: $(cat "$work/out")"
+# shellcheck disable=SC1091
+. var/dev-settings.env
+data=$(sed -n 's/^host=//p' var/pg_service.conf)   # the data folder, which holds the socket
+admin() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$data" -p 5432 -U postgres -d ostrel "$@"; }
+terminal() { ./dev db psql -q -At -v ON_ERROR_STOP=1 "$@"; }
+
+# refused_start NAME TEXT: the start fails, says one line holding TEXT and naming the step that
+# mends it, and leaves the database stopped.
+refused_start() {
+  local status=0
+  ./dev db start >"$work/out" 2>&1 || status=$?
+  [ $status != 0 ] || fail "$1: the start passed: $(cat "$work/out")"
+  [ "$(wc -l <"$work/out")" = 1 ] || fail "$1: the start said more than one line: $(cat "$work/out")"
+  grep -qF -- "$2" "$work/out" && grep -qF './dev db reset loads today' "$work/out" ||
+    fail "$1: the start said: $(cat "$work/out")"
+  [ "$(./dev db status || true)" = stopped ] || fail "$1: the database was left running"
+}
+stale="was loaded from other schema files than this checkout's"
+
+# ---- The data rules, as the administrator --------------------------------------------
+./dev db check >"$work/check" || fail "the demo breaks a data rule: $(cat "$work/check")"
+# The terminals' role points its own search path at its sessions' schema, plants a count(*)
+# that always gives 0 there, and writes a produce row that no summary names.
+terminal -c "ALTER ROLE ostrel SET search_path = session_objects, pg_catalog, public"
+terminal <<'SQL'
+CREATE FUNCTION session_objects.keep(n bigint) RETURNS bigint LANGUAGE sql AS 'SELECT n';
+CREATE AGGREGATE session_objects.count(*) (SFUNC = session_objects.keep, STYPE = bigint, INITCOND = '0');
+INSERT INTO tblProduce (ProduceXID) VALUES (99000001);
+SQL
+[ "$(terminal -c "SELECT count(*) FROM tblProduce")" = 0 ] || fail "the planted count(*) is not the role's own"
+status=0
+./dev db check >"$work/check" 2>&1 || status=$?
+[ $status = 1 ] && grep -q '^BROKEN  produce_named_by_summary (1 rows)' "$work/check" ||
+  fail "./dev db check (exit $status) hid the broken rule: $(cat "$work/check")"
+admin -c "DELETE FROM tblProduce WHERE ProduceXID = 99000001" -c "ALTER ROLE ostrel RESET search_path"
+
+# ---- A grow keeps the database's turn ---------------------------------------------------
+cp db/grow/grow.sql "$work/grow.sql"
+echo "SELECT pg_sleep(3);" >db/grow/grow.sql
+./dev db grow >"$work/grow" 2>&1 &
+grow=$!
+sleep 1
+./dev db reset >"$work/reset" 2>&1 || fail "./dev db reset: $(cat "$work/reset")"
+wait $grow || fail "the grow failed: $(cat "$work/grow")"
+grep -q 'under way: waiting for it' "$work/reset" || fail "the reset did not wait for the grow: $(cat "$work/reset")"
+cp "$work/grow.sql" db/grow/grow.sql
+
+# ---- A database an earlier version loaded ---------------------------------------------
+# What such a load left: the role may create in public and owns an operator there, there is no
+# sessions' schema, and no digest of the schema files.
+admin -c "GRANT CREATE ON SCHEMA public TO ostrel"
+terminal <<'SQL'
+CREATE FUNCTION public.planted_mod(a bigint, b integer) RETURNS bigint LANGUAGE sql AS 'SELECT mod(a, b)';
+CREATE OPERATOR public.% (LEFTARG = bigint, RIGHTARG = integer, FUNCTION = public.planted_mod);
+SQL
+admin -c "DROP SCHEMA session_objects CASCADE" -c "ALTER DATABASE ostrel RESET ostrel.schema_digest"
+./dev db stop >/dev/null
+refused_start "an earlier version's database, stopped" "$stale"
+refused_start "the same, started again" "$stale"
+
+# The step the line names: the role creates and owns nothing outside its sessions' schema.
+./dev db reset >"$work/out" 2>&1 || fail "./dev db reset: $(cat "$work/out")"
+owned=$(admin -c "SELECT o.type || ' ' || o.identity
+                    FROM pg_shdepend d CROSS JOIN LATERAL pg_identify_object(d.classid, d.objid, d.objsubid) o
+                   WHERE d.refobjid = 'ostrel'::regrole AND d.deptype = 'o'
+                     AND o.schema IS DISTINCT FROM 'session_objects'")
+[ -z "$owned" ] || fail "after the reset the role still owns: $owned"
+creates=$(admin -c "SELECT string_agg(nspname, ', ') FROM pg_namespace
+                     WHERE has_schema_privilege('ostrel', oid, 'CREATE') AND nspname !~ '^pg_(toast_)?temp_'")
+[ "$creates" = session_objects ] || fail "after the reset the role may create in: $creates"
+
+# ---- Schema files changed since the load, the database running ---------------------------
+last_schema=$(ls db/[0-9]*.sql | tail -n 1)
+cp "$last_schema" "$work/last.sql"
+echo "-- a later version" >>"$last_schema"
+refused_start "schema files changed under a running database" "$stale"
+cp "$work/last.sql" "$last_schema"
+./dev db start >"$work/out" 2>&1 || fail "the schema files as loaded, the start said: $(cat "$work/out")"
+
+# ---- A folder a reset left half removed -------------------------------------------------
+./dev db stop >/dev/null
+rm "$data/PG_VERSION"
+refused_start "a folder without a database" "holds no database"
+./dev db reset >"$work/out" 2>&1 || fail "./dev db reset of a broken folder: $(cat "$work/out")"
+./dev db check >"$work/check" || fail "after the reset: $(cat "$work/check")"
+echo "PASS ./dev db trusts only a database it loaded, and the administrator's paths"
