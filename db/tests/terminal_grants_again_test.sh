@@ -6,22 +6,10 @@
 # membership, an attribute beyond LOGIN, a database loaded by older schema files).
 #   terminal_grants_again_test.sh SOURCE_DIR
 set -euo pipefail
-src=$(cd "$1" && pwd)
-. "$src/tests/support/pgcluster.sh"
+. "$(dirname "$0")/role_cluster.sh"
+role_cluster "$1" terminal-grants
 
-dir=$(mktemp -d /tmp/ostrel-terminal-grants-XXXXXX)
-owned_dir "$dir"
-chmod 755 "$dir"
-trap 'cluster_stop "$dir/data" || true; rm -rf "$dir"' EXIT
-cluster_init "$dir/data"
-cluster_start "$dir/data" "$dir" "$dir/server.log"
-
-role=ostrel_terminal
-admin() { PGOPTIONS=--client-min-messages=warning psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres "$@"; }
-terminal() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U "$role" "$@"; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-admin -d postgres -c "CREATE ROLE $role LOGIN" -c "CREATE ROLE keeper NOLOGIN CREATEROLE" -c "CREATE DATABASE loaded"
+admin -d postgres -c "CREATE ROLE keeper NOLOGIN CREATEROLE" -c "CREATE DATABASE loaded"
 "$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d loaded
 admin -d postgres -c "ALTER DATABASE loaded WITH ALLOW_CONNECTIONS false"
 

@@ -9,22 +9,10 @@
 # must never have run. Last, the role cannot change the tables that only the load writes.
 #   terminal_role_test.sh SOURCE_DIR
 set -euo pipefail
-src=$(cd "$1" && pwd)
-. "$src/tests/support/pgcluster.sh"
+. "$(dirname "$0")/role_cluster.sh"
+role_cluster "$1" terminal-role
 
-dir=$(mktemp -d /tmp/ostrel-terminal-role-XXXXXX)
-owned_dir "$dir"
-chmod 755 "$dir"
-trap 'cluster_stop "$dir/data" || true; rm -rf "$dir"' EXIT
-cluster_init "$dir/data"
-cluster_start "$dir/data" "$dir" "$dir/server.log"
-
-role=ostrel_terminal
-admin() { PGOPTIONS=--client-min-messages=warning psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres "$@"; }
-terminal() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U "$role" "$@"; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-admin -d postgres -c "CREATE ROLE $role LOGIN" -c "CREATE DATABASE ostrel"
+admin -d postgres -c "CREATE DATABASE ostrel"
 "$src/db/load.sh" --demo --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d ostrel
 
 # ---- The role plants its code in every schema of every database it may create in --------

@@ -1,0 +1,24 @@
+# shellcheck shell=bash
+# Sourced by the tests of the terminals' role: a cluster of the test's own, with the role
+# ostrel_terminal made, stopped and removed at the end.
+#   role_cluster SOURCE_DIR NAME   sets src, dir (the socket folder) and role, starts the
+#                                  cluster in /tmp/ostrel-NAME-XXXXXX
+# admin ARGS...: psql as the superuser; terminal ARGS...: psql as the role; fail TEXT: ends
+# the test with TEXT.
+
+role_cluster() {
+  src=$(cd "$1" && pwd)
+  . "$src/tests/support/pgcluster.sh"
+  dir=$(mktemp -d "/tmp/ostrel-$2-XXXXXX")
+  owned_dir "$dir"
+  chmod 755 "$dir"
+  trap 'cluster_stop "$dir/data" || true; rm -rf "$dir"' EXIT
+  cluster_init "$dir/data"
+  cluster_start "$dir/data" "$dir" "$dir/server.log"
+  role=ostrel_terminal
+  admin -d postgres -c "CREATE ROLE $role LOGIN"
+}
+
+admin() { PGOPTIONS=--client-min-messages=warning psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres "$@"; }
+terminal() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U "$role" "$@"; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
