@@ -72,6 +72,12 @@ $$;
 -- CatchUpAutoIDs()
 --   Moves every counter past the highest key on file, so that rows written by hand (demo and
 --   test rows) are never handed out again. A counter never moves back.
+-- The terminals write tblAutoIDMeta, and the administrator runs this (the load, growing): a
+-- row is read only when it names an integer column of one of the schema's own tables, found
+-- in the catalogs and not by the search path. Any other row (a catalog, a view, another
+-- schema, a text column whose value a failed cast would print) is passed over with a warning
+-- that shows nothing of what it names, so that a row planted there never fails the load nor
+-- reads anything for whoever planted it.
 CREATE FUNCTION CatchUpAutoIDs()
 RETURNS void
 LANGUAGE plpgsql
@@ -80,8 +86,28 @@ DECLARE
     m record;
     top bigint;
 BEGIN
-    FOR m IN SELECT TableName, KeyTable, KeyColumn FROM tblAutoIDMeta LOOP
-        EXECUTE format('SELECT max(%I) FROM %I', lower(m.KeyColumn), lower(m.KeyTable)) INTO top;
+    FOR m IN
+        SELECT a.TableName, k.query
+          FROM tblAutoIDMeta a
+          LEFT JOIN LATERAL (
+                SELECT format('SELECT max(%I) FROM %I.%I', t.attname, n.nspname, c.relname) AS query
+                  FROM pg_catalog.pg_class c
+                  JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+                  JOIN pg_catalog.pg_attribute t ON t.attrelid = c.oid
+                 WHERE n.nspname = 'public'
+                   AND c.relkind IN ('r', 'p')
+                   AND c.relname = lower(a.KeyTable::text)
+                   AND t.attname = lower(a.KeyColumn::text)
+                   AND t.attnum > 0 AND NOT t.attisdropped
+                   AND t.atttypid IN ('pg_catalog.int2'::regtype, 'pg_catalog.int4'::regtype,
+                                      'pg_catalog.int8'::regtype)) k ON true
+    LOOP
+        IF m.query IS NULL THEN
+            RAISE WARNING 'CatchUpAutoIDs: the counter % names no integer key column of the schema''s tables; passed over',
+                quote_literal(m.TableName);
+            CONTINUE;
+        END IF;
+        EXECUTE m.query INTO top;
         UPDATE tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
          WHERE TableName = m.TableName;
     END LOOP;

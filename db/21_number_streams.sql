@@ -92,10 +92,13 @@ END;
 $$;
 
 -- sp_lib_ReserveTypedStreamCode(stream, code, strict, prefix, digits, suffix, start_number)
---   Reserves a code typed for the stream: a free code is taken again; a code without a row is
---   taken unless the stream is strict and the code sorts below the code of its next number;
---   a code with any date (reserved, however long ago, or committed) is refused.
+--   Reserves a code typed for the stream: a free code, or one reserved more than a day ago
+--   (free, as for generation), is taken anew with a new date; a code without a row is taken
+--   unless the stream is strict and the code sorts below the code of its next number; a
+--   younger reservation or a committed code is refused.
 --   Result: the reservation's date (see sp_lib_StreamStamp), NULL when refused.
+-- The UPDATE looks at the row again once a concurrent take of it has ended, so of two takes
+-- of one free code only the first finds it free.
 CREATE FUNCTION sp_lib_ReserveTypedStreamCode(p_stream integer, p_code text, p_strict boolean, p_prefix text,
                                               p_digits integer, p_suffix text, p_start bigint)
 RETURNS text
@@ -106,8 +109,10 @@ DECLARE
     stored bigint;
     n bigint;
 BEGIN
+    -- A committed code ('31 Dec 9999') is never older than a day.
     UPDATE tblNumberStreamAlloc SET AllocDateTime = stamp
-     WHERE NumberStreamID = p_stream AND AllocRef = p_code AND AllocDateTime IS NULL;
+     WHERE NumberStreamID = p_stream AND AllocRef = p_code
+       AND (AllocDateTime IS NULL OR AllocDateTime < getdate() - interval '1 day');
     IF FOUND THEN
         RETURN sp_lib_StreamStamp(stamp);
     END IF;

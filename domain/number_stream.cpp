@@ -367,12 +367,12 @@ int32_t clNextStreamID::UpdateRefManual(int32_t NumberStreamID, const Variant& R
 }
 
 // A typed code of the stream's range: reserved (stamp: the reservation's date) when nobody
-// holds it, else refused (-1). The take runs in a transaction of its own, so that its answer
-// (the stamp) is in hand before the reservation is kept: a take whose answer was lost is
-// taken back with its transaction, and the next take is not refused by a reservation of its
-// own. When the COMMIT's outcome is not known, the stamp tells whether this take's
-// reservation stands; when even that cannot be read, the reservation is given back by it, so
-// that nothing stays reserved to nobody.
+// holds it (a reservation older than a day holds it no more), else refused (-1). The take
+// runs in a transaction of its own, so that its answer (the stamp) is in hand before the
+// reservation is kept: a take whose answer was lost is taken back with its transaction, and
+// the next take is not refused by a reservation of its own. When the COMMIT's outcome is not
+// known, the stamp tells whether this take's reservation stands; when even that cannot be
+// read, the reservation is given back by it, so that nothing stays reserved to nobody.
 int32_t clNextStreamID::TakeTypedCode(int32_t stream, const std::string& code, std::string& stamp) {
     const std::string sql = "SELECT sp_lib_ReserveTypedStreamCode(" + sql::Number(stream) + "," + sql::Text(code) +
                             "," + Boolean(def_.StrictIncrease) + "," + FormattingArgs() + "," +

@@ -4,7 +4,7 @@
 // suffix). Every terminal process draws from the same streams; tblNumberStreamAlloc records
 // which codes are reserved (dated now), committed (no row in a strict stream, dated
 // 31 Dec 9999 otherwise) or free again (no date). A reservation older than one day counts
-// as free for generation.
+// as free, for generation and for a typed code alike.
 //
 // One clNextStreamID serves one record: SetInitialVals with the record's stream and present
 // code, then UpdateRefAuto or UpdateRefManual, then commitNextStreamID when the record keeps

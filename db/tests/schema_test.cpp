@@ -234,6 +234,29 @@ TEST_F(SchemaTest, NextAutoIdKeepsShortIdentifiersWithin32Bits) {
     EXPECT_EQ(NextId(conn_, "sp_lib_nextAutoID('tblItems',1,1,1)"), 2147483648LL);
 }
 
+// Catching up reads a counter's key only when it is an integer column of one of the schema's
+// own tables, named without a schema; any other counter is passed over and keeps its value,
+// also when its column's values would read as numbers.
+TEST_F(SchemaTest, CatchingUpReadsOnlyIntegerKeysOfTheSchemasTables) {
+    conn_.Run(
+        "CREATE TABLE tblParts (PartID integer, Code text) PARTITION BY RANGE (PartID);"
+        "CREATE TABLE tblParts_Low PARTITION OF tblParts FOR VALUES FROM (0) TO (10000000);"
+        "INSERT INTO tblParts VALUES (2500000, '7000000');"
+        "CREATE VIEW vParts AS SELECT PartID FROM tblParts;"
+        "INSERT INTO tblDBSessions (SessionXID) VALUES (1234567);"
+        "INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn, LastID) VALUES"
+        " ('parts', 'TBLPARTS', 'partid', 99999),"          // partitioned, names in any case
+        " ('parts ahead', 'tblParts', 'PartID', 3000000),"  // never moves back
+        " ('parts text', 'tblParts', 'Code', 99999),"
+        " ('parts qualified', 'public.tblParts', 'PartID', 99999),"
+        " ('parts view', 'vParts', 'PartID', 99999)");
+    conn_.Run("SELECT CatchUpAutoIDs()");
+    EXPECT_EQ(conn_.Column("SELECT TableName || ' ' || LastID FROM tblAutoIDMeta "
+                           "WHERE TableName IN ('Session', 'tblItems') OR TableName LIKE 'parts%' ORDER BY TableName"),
+              (std::vector<std::string>{"parts 2500000", "parts ahead 3000000", "parts qualified 99999",
+                                        "parts text 99999", "parts view 99999", "Session 1234567", "tblItems 99999"}));
+}
+
 TEST_F(SchemaTest, TwoTerminalsDrawingAtOnceNeverShareAnIdentifier) {
     constexpr int kPerTerminal = 1000;
     std::vector<long long> drawn[2];

@@ -6,13 +6,17 @@
 # administrator's paths run as the superuser: a load of a second database, five seasons grown
 # at a small size, the data rules, and statements of its own that use the operator, directly
 # and through the schema's functions. The role must still be no superuser and the planted code
-# must never have run. Last, the role cannot change the tables that only the load writes.
+# must never have run. The role also writes counters (tblAutoIDMeta) that name what is no key:
+# the password hashes of the roles, a text column, a view, its own table; the grow passes
+# them over and shows nothing they name. Last, the role cannot change the tables that only
+# the load writes.
 #   terminal_role_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
 role_cluster "$1" terminal-role
 
-admin -d postgres -c "CREATE DATABASE ostrel"
+# With a password, so that the roles' password hashes are there to be read.
+admin -d postgres -c "ALTER ROLE $role PASSWORD 'terminal-secret'" -c "CREATE DATABASE ostrel"
 "$src/db/load.sh" --demo --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d ostrel
 
 # ---- The role plants its code in every schema of every database it may create in --------
@@ -47,13 +51,44 @@ for db in $(admin -d postgres -c "SELECT datname FROM pg_database WHERE datallow
 done
 echo "planted in: ${planted[*]:-nothing}"
 
+# ... and counters whose key is no key: the administrator's grow reads each counter's key.
+terminal -d ostrel <<'SQL'
+CREATE TABLE session_objects.tblPlanted (k bigint);
+INSERT INTO session_objects.tblPlanted VALUES (4000000000000);
+INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn) VALUES
+    ('planted catalog',   'pg_authid',            'rolpassword'),  -- the roles' password hashes
+    ('planted qualified', 'pg_catalog.pg_authid', 'rolpassword'),
+    ('planted password',  'tblUsers',             'Password'),     -- text: a failed cast shows it
+    ('planted view',      'tblItemsBase',         'ItemXID'),
+    ('planted own',       'tblPlanted',           'k'),            -- the role's, in session_objects
+    ('planted missing',   'tblItems',             'NoSuchColumn'),
+    ('planted system',    'tblItems',             'xmin');
+SQL
+
 # ---- The administrator's paths --------------------------------------------------------
 admin -d postgres -c "CREATE DATABASE second"
 "$src/db/load.sh" --demo --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d second
 admin -d ostrel \
   -c "CREATE TEMP TABLE grow_size AS SELECT 40::bigint AS pallets, 4::bigint AS cartons,
                                             20::bigint AS receivals, 10::bigint AS batches" \
-  -f "$src/db/grow/grow.sql" >/dev/null
+  -f "$src/db/grow/grow.sql" >"$dir/grow.txt" 2>&1 || { cat "$dir/grow.txt"; fail "the grow failed"; }
+# The planted counters are passed over, each said so, and nothing they name is shown.
+[ "$(grep -c "'planted [a-z]*'.*passed over" "$dir/grow.txt")" = 7 ] ||
+  { cat "$dir/grow.txt"; fail "the grow did not pass over each planted counter"; }
+! grep -Eqi 'SCRAM|terminal-secret|3CA7A8468654F4DB63F0|4000000000000' "$dir/grow.txt" ||
+  { cat "$dir/grow.txt"; fail "the grow showed what a planted counter names"; }
+# The schema's own counters caught up all the same; the planted ones did not move.
+counters=$(admin -d ostrel -c "
+  SELECT string_agg(m.TableName || CASE WHEN m.LastID < k.top THEN ' behind' ELSE ' ok' END, ', '
+                    ORDER BY m.TableName)
+    FROM (VALUES ('Session', (SELECT max(SessionXID) FROM tblDBSessions)),
+                 ('tblBatches', (SELECT max(BatchXID) FROM tblBatches)),
+                 ('tblItems', (SELECT max(ItemXID) FROM tblItems)),
+                 ('tblSales', (SELECT max(SaleXID) FROM tblSales))) k(name, top)
+    JOIN tblAutoIDMeta m ON m.TableName = k.name::citext")
+[ "$counters" = "Session ok, tblBatches ok, tblItems ok, tblSales ok" ] || fail "counters after the grow: $counters"
+moved=$(admin -d ostrel -c "SELECT TableName FROM tblAutoIDMeta WHERE TableName LIKE 'planted%' AND LastID <> 99999")
+[ -z "$moved" ] || fail "planted counters moved: $moved"
 for db in ostrel second; do
   "$src/db/check.sh" -h "$dir" -p 5432 -U postgres -d "$db" >"$dir/check-$db.txt" ||
     { cat "$dir/check-$db.txt"; fail "the data rules do not hold on $db"; }

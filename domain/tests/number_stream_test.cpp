@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <exception>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "domain/tests/domain_fixture.h"
 #include "foundation/db/gendb.h"
 #include "tests/support/commit_cutter.h"
+#include "tests/support/pg_connection.h"
 
 namespace ostrel {
 namespace {
@@ -276,7 +281,7 @@ TEST_F(NumberStreams, TypedCodes) {
         {kLoose, "B-0000", 10, "B-0000"},        // of the pattern, outside the range: free entry
         {kLoose, "B-0003", kLoose, "B-0003"},    // given back earlier: taken again
         {kLoose, "B-0004", -1, ""},              // reserved by another record
-        {kLoose, "B-0005", -1, ""},              // reserved long ago: still refused
+        {kLoose, "B-0005", kLoose, "B-0005"},    // reserved two days ago: lapsed, taken anew
         {kLoose, "B-0006", -1, ""},              // committed
         {kLoose, "B-0002", kLoose, "B-0002"},    // never handed out, loose stream
         {kStrict, "S-0002", kStrict, "S-0002"},  // given back: taken again even below the next number
@@ -291,12 +296,120 @@ TEST_F(NumberStreams, TypedCodes) {
         EXPECT_EQ(ns.GetCurrentRefCode(), c.current) << c.code;
         ns.commitNextStreamID();
     }
-    EXPECT_EQ(Rows(kLoose),
-              (Texts{"B-0002:committed", "B-0003:committed", "B-0004:reserved", "B-0005:old", "B-0006:committed"}));
+    EXPECT_EQ(Rows(kLoose), (Texts{"B-0002:committed", "B-0003:committed", "B-0004:reserved", "B-0005:committed",
+                                   "B-0006:committed"}));
     // Strict: codes behind the stream leave the table; a code the stream has not passed yet
     // keeps a committed row, so that generation passes over it.
     EXPECT_EQ(Rows(kStrict), (Texts{"S-0007:committed", "S-0042:committed"}));
     EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+// A reservation lapses after a day for a typed code as it does for generation: the code is
+// taken anew under a date of its own, by which the record then commits it. A younger
+// reservation, and a committed code, stay refused.
+TEST_F(NumberStreams, ATypedCodeTakesAReservationOnceItHasLapsed) {
+    struct Case {
+        int32_t stream;
+        std::string code;
+        std::string reserved;  // when: an interval ago, or "committed"
+        bool taken;
+        std::string after;  // the code's row once the record committed: committed, none, as before
+    };
+    const std::vector<Case> cases{
+        {kLoose, "B-0002", "2 days", true, "committed"},
+        {kLoose, "B-0003", "25 hours", true, "committed"},
+        {kLoose, "B-0004", "5 hours", false, "as before"},
+        {kLoose, "B-0005", "23 hours", false, "as before"},
+        {kLoose, "B-0006", "committed", false, "as before"},
+        {kStrict, "S-0002", "2 days", true, "none"},  // behind the stream: the commit forgets it
+        {kStrict, "S-0009", "2 days", true, "committed"},
+        {kStrict, "S-0003", "5 hours", false, "as before"},
+        {kStrict, "S-0010", "5 hours", false, "as before"},
+        {kStrict, "S-0004", "committed", false, "as before"},
+    };
+    const auto state = [this](int32_t stream, const std::string& code, const std::string& before) {
+        const Texts rows = Column("SELECT CASE WHEN AllocDateTime::text = '" + before +
+                                  "' THEN 'as before' WHEN AllocDateTime = '9999-12-31' THEN 'committed' "
+                                  "WHEN AllocDateTime > getdate() - interval '1 minute' THEN 'new' "
+                                  "ELSE AllocDateTime::text END FROM tblNumberStreamAlloc WHERE NumberStreamID = " +
+                                  std::to_string(stream) + " AND AllocRef = '" + code + "'");
+        return rows.empty() ? std::string("none") : rows[0];
+    };
+    for (const Case& c : cases) {
+        const std::string date =
+            c.reserved == "committed" ? "'9999-12-31'" : "getdate() - interval '" + c.reserved + "'";
+        Exec("INSERT INTO tblNumberStreamAlloc VALUES (" + std::to_string(c.stream) + ", '" + c.code + "', " + date +
+             ")");
+        const std::string before =
+            Column("SELECT AllocDateTime::text FROM tblNumberStreamAlloc WHERE AllocRef = '" + c.code + "'")[0];
+        const std::string what = c.code + " reserved " + c.reserved;
+
+        clNextStreamID ns;
+        ns.SetInitialVals(c.stream, Variant(""));
+        EXPECT_EQ(ns.UpdateRefManual(c.stream, Variant(c.code)), c.taken ? c.stream : -1) << what;
+        EXPECT_EQ(state(c.stream, c.code, before), c.taken ? "new" : "as before") << what;
+        EXPECT_TRUE(ns.commitNextStreamID()) << what;
+        EXPECT_EQ(ns.GetCachedRefCode(), c.taken ? c.code : "") << what;
+        EXPECT_EQ(state(c.stream, c.code, before), c.after) << what;
+    }
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+// Two takes of one lapsed code at once, each in a transaction of its own: the second waits
+// for the first, and finds the code free only when the first did not keep its take.
+TEST_F(NumberStreams, OfTwoTakesOfALapsedCodeAtOnceOnlyOneHoldsIt) {
+    struct Case {
+        const char* first;  // the statement of the take that comes first
+        const char* end;    // how its transaction ends
+        bool secondTakes;
+    };
+    const char* typed = "SELECT sp_lib_ReserveTypedStreamCode(20, 'B-0003', false, 'B-', 4, '', 1)";
+    const char* generated = "SELECT sp_lib_NextStreamCode(20, 'B-', 4, '', 1)";
+    const std::vector<Case> cases{
+        {typed, "COMMIT", false},
+        {typed, "ROLLBACK", true},
+        {generated, "COMMIT", false},
+        {generated, "ROLLBACK", true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.first) + " then " + c.end;
+        Exec(
+            "DELETE FROM tblNumberStreamAlloc; "
+            "INSERT INTO tblNumberStreamAlloc VALUES (20, 'B-0003', getdate() - interval '2 days')");
+        const testsupport::PgConnection first(db);
+        const testsupport::PgConnection second(db);
+        first.Run("BEGIN");
+        const std::optional<std::string> firstTake = first.Value(c.first);
+        ASSERT_TRUE(firstTake.has_value()) << what;
+        // A typed take answers with its stamp only; generation names the code it reused.
+        if (c.first == generated) {
+            EXPECT_NE(firstTake->find("|R|B-0003"), std::string::npos) << *firstTake;
+        }
+
+        const std::string secondPid = second.Value("SELECT pg_backend_pid()").value_or("");
+        std::optional<std::string> secondTake;
+        std::string secondError;
+        std::thread taker([&] {
+            try {
+                secondTake = second.Value(typed);
+            } catch (const std::exception& e) {
+                secondError = e.what();
+            }
+        });
+        // The second take waits on the first one's lock of the row.
+        bool waits = false;
+        for (int i = 0; i < 200 && !waits; ++i) {
+            waits = Column("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND pid = " +
+                           secondPid)[0] == "1";
+            if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        EXPECT_TRUE(waits) << what;
+        first.Run(c.end);
+        taker.join();
+        EXPECT_EQ(secondError, "") << what;
+        EXPECT_EQ(secondTake.has_value(), c.secondTakes) << what;
+        EXPECT_EQ(Rows(kLoose), Texts{"B-0003:reserved"}) << what;
+    }
 }
 
 TEST_F(NumberStreams, ATypedCodeAheadOfAStrictStreamIsNeverGeneratedAgain) {
