@@ -52,6 +52,24 @@ std::string VersionMismatchText(const std::string& versionRead, const std::strin
            "Please contact your system administrator.";
 }
 
+std::string OtherRoleText() {
+    return std::string("This program must sign in as the terminals' role:") + "\r" +
+           "the role it signed in as cannot reach its session's objects." + "\r" +
+           "Please contact your system administrator.";
+}
+
+bool SessionObjectsReachable() {
+    // A failed read (Empty, reported where it failed) is refused too, as the stations refuse a
+    // version that cannot be read.
+    const Variant reachable = ReturnRecVal(
+        "SELECT 'session_objects' = ANY (current_schemas(false)) AND has_schema_privilege('session_objects', "
+        "'CREATE')");
+    if (!reachable.IsEmpty() && !reachable.IsNull() && reachable.ToBool()) return true;
+    LogError(OtherRoleText());
+    EndProcess();
+    return false;
+}
+
 void App_Startup(const std::string& connectionString, const std::string& applicationTag, EventLogPosting posting) {
     ApplicationTag = applicationTag;
     InstallErrorLogger(posting);
@@ -77,6 +95,7 @@ void App_Startup(const std::string& connectionString, const std::string& applica
         return;
     }
 
+    if (!SessionObjectsReachable()) return;
     InitArray();
     if (!CreateSession(kSessionName)) {
         // Without a session number every later row and per-session object would be shared

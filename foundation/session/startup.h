@@ -28,14 +28,16 @@ inline constexpr const char* kSessionScriptLabel = "SPSess_Summ";
 // OSTREL_UPDATE_ADDRESS names another place.
 inline constexpr const char* kUpdateAddress = "https://updates.ostrel.example/";
 std::string UpdateAddress();
-// The exit status of a program that start-up refused (database version, no session).
+// The exit status of a program that start-up refused (database version, no session, another
+// role than the terminals').
 inline constexpr int kStartupRefusedExitCode = 3;
 
 // Opens the database with the connection string, keeps the application tag, checks the
-// database version (a mismatch is reported and ends the process), fills the cipher table,
-// creates the session and its objects. A session that cannot be numbered ends the process
-// in the same way. Reports nothing itself: the routines it calls report their failures,
-// through the error logger it installs first (posting to the event log as posting says).
+// database version (a mismatch is reported and ends the process) and the role signed in as
+// (SessionObjectsReachable), fills the cipher table, creates the session and its objects. A
+// session that cannot be numbered ends the process in the same way. Reports nothing itself:
+// the routines it calls report their failures, through the error logger it installs first
+// (posting to the event log as posting says).
 void App_Startup(const std::string& connectionString, const std::string& applicationTag,
                  EventLogPosting posting = EventLogPosting::Post);
 
@@ -71,6 +73,16 @@ std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t s
 // The five-line text reported on a version mismatch; versionRead is "" when the read failed.
 // numberLead stands before the client's version number (the packers write a space there).
 std::string VersionMismatchText(const std::string& versionRead, const std::string& numberLead = "");
+
+// The line reported when the program signed in as a role other than the terminals': its
+// session's functions are made in their schema but called by their plain names, which only the
+// terminals' role's search path finds.
+std::string OtherRoleText();
+// Whether the role signed in as reaches its session's objects: the sessions' schema is on its
+// search path and it may create there. When not, or when that cannot be read, reports
+// OtherRoleText and ends the process as a refused start-up (false, should the end return).
+// Run before the session is made, so that a refusal leaves no session row or object behind.
+bool SessionObjectsReachable();
 
 // ---- ending the process
 

@@ -52,6 +52,7 @@ bool App_Startup(const std::string& connectionString, const std::string& applica
         Trace("POST Sync_Recs");
         if (!VersionIsOurs()) return false;
         Trace("POST Ver Test");
+        if (!SessionObjectsReachable()) return false;
         return StartSession();
     });
 }

@@ -39,6 +39,9 @@ void App_Startup(const std::string& connectionString, const std::string& appName
         LogError(VersionMismatchText(std::to_string(version)));
         return;
     }
+    // Unlike a mismatch this one ends the process: every write that calls the session's
+    // functions would fail.
+    if (!SessionObjectsReachable()) return;
     InitArray();
     // A failed session is reported and start-up goes on, but makes no objects: without a
     // session number their names would be shared with every other such process.

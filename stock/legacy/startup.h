@@ -2,7 +2,7 @@
 // Start-up of stock control: database, version check, cipher, session and its per-session
 // objects, then the terminal display settings. Unlike the station programs, a database of
 // another version is reported and the program goes on without a session; the session is
-// never ended.
+// never ended. A role other than the terminals' is refused as the stations refuse it.
 
 #include <string>
 

@@ -74,4 +74,8 @@ std::string TestDatabase::connection_string(const std::string& host) const {
     return "host=" + host + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kTerminalRole;
 }
 
+std::string TestDatabase::superuser_connection_string(const std::string& host) const {
+    return "host=" + host + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kUser;
+}
+
 }  // namespace ostrel::testsupport

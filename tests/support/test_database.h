@@ -27,6 +27,9 @@ public:
     std::string connection_string() const;
     // The same through another socket folder (a stand-in for the network, say).
     std::string connection_string(const std::string& host) const;
+    // The programs' form as the superuser: a site whose terminals sign in as the
+    // administrator.
+    std::string superuser_connection_string(const std::string& host) const;
 
 private:
     std::string name_;

@@ -185,6 +185,50 @@ TEST_F(StationStartup, ADatabaseOfAnotherVersionEndsAfterTheReport) {
     }
 }
 
+// Its session's functions are made in their schema and called by their plain names: a role
+// whose path does not search that schema, or that may not create there, is refused before a
+// session is made.
+TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
+    struct Case {
+        const char* what;
+        std::string change;
+        bool superuser;
+        std::string settings;
+    };
+    const Case cases[] = {
+        {"the administrator", "", true, ""},
+        {"the terminals' role on a path of the site's own", "", false, ";options=-csearch_path=public"},
+        {"the terminals' role without CREATE there", "REVOKE CREATE ON SCHEMA session_objects FROM ostrel_terminal",
+         false, ""},
+    };
+    for (const Case& c : cases) {
+        testsupport::TestDatabase fresh;
+        if (!c.change.empty()) testsupport::RunSuperuserSql(fresh.name(), c.change);
+        UseTerminal({});
+        ProcessEndCatcher end;
+
+        const std::string connection =
+            c.superuser ? fresh.superuser_connection_string(testsupport::ClusterDir()) : fresh.connection_string();
+
+        App_Startup(connection + c.settings, "TST");
+
+        EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
+        EXPECT_EQ(GetSessionXID(), 0) << c.what;
+        ODBC_Disconnect();
+        const testsupport::PgConnection look(fresh);
+        EXPECT_EQ(look.LoggedTexts(), (Texts{"JAZ:TST:'This program must sign in as the terminals'' role:\r"
+                                             "the role it signed in as cannot reach its session''s objects.\r"
+                                             "Please contact your system administrator.'"}))
+            << c.what;
+        EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
+        EXPECT_EQ(look.Column("SELECT (SELECT count(*) FROM tblDBTempObjects) + (SELECT count(*) FROM pg_proc "
+                              "WHERE pronamespace = 'session_objects'::regnamespace)"),
+                  (Texts{"0"}))
+            << c.what;
+        EXPECT_EQ(sleeps.size(), 1u) << c.what;
+    }
+}
+
 TEST_F(StationStartup, ASessionThatCannotBeNumberedEndsStartUpToo) {
     Exec("DELETE FROM tblAutoIDMeta WHERE TableName='Session'");
     UseTerminal({});

@@ -205,6 +205,9 @@ Scenario ParseScenario(const std::string& text, const std::string& folder) {
             if (!how.empty() && how != "unreachable")
                 in.Fail("'lost-commit-answer N' takes only 'unreachable' after it");
             scenario.commit_unreachable = how == "unreachable";
+        } else if (word == "sign-in-as") {
+            if (rest != "superuser") in.Fail("'sign-in-as' takes only 'superuser'");
+            scenario.superuser_sign_in = true;
         } else if (word == "exit") {
             try {
                 std::size_t used = 0;

@@ -55,6 +55,8 @@ struct Scenario {
     // to reach the server is refused as well, so that it cannot ask what became of it.
     int lost_commit = 0;
     bool commit_unreachable = false;
+    // The program signs in as the superuser instead of the terminals' role.
+    bool superuser_sign_in = false;
 };
 
 // A fault in the scenario file itself (not a failed check), with its line.

@@ -87,6 +87,11 @@ TEST(ScenarioFormat, ALostCommitAnswerNamesItsCommit) {
     EXPECT_TRUE(unreachable.commit_unreachable);
 }
 
+TEST(ScenarioFormat, TheProgramSignsInAsTheTerminalsRoleUnlessTold) {
+    EXPECT_FALSE(ParseScenario("events\nend\n").superuser_sign_in);
+    EXPECT_TRUE(ParseScenario("sign-in-as superuser\nevents\nend\n").superuser_sign_in);
+}
+
 TEST(ScenarioFormat, SharedRowsComeFromFilesBesideTheScenarioInTheirPlace) {
     const std::string folder = ::testing::TempDir() + "scenario_rows";
     std::filesystem::create_directories(folder + "/rows");
@@ -133,6 +138,8 @@ TEST(ScenarioFormat, FaultsNameTheirLine) {
         {"events\nend\nlost-commit-answer\n", "line 3: 'lost-commit-answer' needs the number of a COMMIT"},
         {"events\nend\nlost-commit-answer 0\n", "line 3: 'lost-commit-answer' needs the number of a COMMIT"},
         {"events\nend\nlost-commit-answer 2 later\n", "line 3: 'lost-commit-answer N' takes only"},
+        {"events\nend\nsign-in-as\n", "line 3: 'sign-in-as' takes only 'superuser'"},
+        {"events\nend\nsign-in-as ostrel\n", "line 3: 'sign-in-as' takes only 'superuser'"},
     };
     for (const auto& c : cases) {
         try {
