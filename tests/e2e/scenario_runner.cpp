@@ -148,9 +148,7 @@ int Run(const std::string& program, const std::string& scenario_path) {
             cutter->EndConnectionAtStatement(drop.text, drop.nth);
     }
     const std::string host = cutter ? cutter->host() : ostrel::testsupport::ClusterDir();
-    const std::string connection =
-        scenario.superuser_sign_in ? database.superuser_connection_string(host) : database.connection_string(host);
-    const ScenarioRun run = RunScenarioProgram(program, scenario, connection, true);
+    const ScenarioRun run = RunScenarioProgram(program, scenario, ScenarioConnection(database, scenario, host), true);
     if (scenario.lost_commit > 0 && !cutter->Cut())
         report.Fail(0, "the program sent no COMMIT number " + std::to_string(scenario.lost_commit));
     const std::vector<std::string>& transcript = run.transcript;

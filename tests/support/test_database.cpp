@@ -70,12 +70,14 @@ std::string TestDatabase::conninfo() const { return Conninfo(name_); }
 
 std::string TestDatabase::connection_string() const { return connection_string(ClusterDir()); }
 
-std::string TestDatabase::connection_string(const std::string& host) const {
-    return "host=" + host + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kTerminalRole;
-}
+std::string TestDatabase::connection_string(const std::string& host) const { return ProgramsForm(host, kTerminalRole); }
 
 std::string TestDatabase::superuser_connection_string(const std::string& host) const {
-    return "host=" + host + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + kUser;
+    return ProgramsForm(host, kUser);
+}
+
+std::string TestDatabase::ProgramsForm(const std::string& host, const std::string& user) const {
+    return "host=" + host + ";port=" + kPort + ";dbname=" + name_ + ";uid=" + user;
 }
 
 }  // namespace ostrel::testsupport

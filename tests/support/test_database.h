@@ -32,6 +32,9 @@ public:
     std::string superuser_connection_string(const std::string& host) const;
 
 private:
+    // "host=...;port=...;dbname=...;uid=USER", the programs' form.
+    std::string ProgramsForm(const std::string& host, const std::string& user) const;
+
     std::string name_;
 };
 

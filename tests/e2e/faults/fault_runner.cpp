@@ -113,9 +113,8 @@ Outcome RunWith(const std::string& program, const Scenario& scenario, const std:
         states.emplace(database);
         cutter.OnIdle([&states] { states->Take(); });
     }
-    const std::string connection = scenario.superuser_sign_in ? database.superuser_connection_string(cutter.host())
-                                                              : database.connection_string(cutter.host());
-    const ScenarioRun run = RunScenarioProgram(program, scenario, connection, false);
+    const ScenarioRun run =
+        RunScenarioProgram(program, scenario, ScenarioConnection(database, scenario, cutter.host()), false);
 
     const PgConnection db(database);
     Outcome outcome;

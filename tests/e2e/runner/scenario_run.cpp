@@ -27,6 +27,11 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
+std::string ScenarioConnection(const testsupport::TestDatabase& database, const Scenario& scenario,
+                               const std::string& host) {
+    return scenario.superuser_sign_in ? database.superuser_connection_string(host) : database.connection_string(host);
+}
+
 ScenarioRun RunScenarioProgram(const std::string& program, const Scenario& scenario, const std::string& connection,
                                bool keep) {
     const fs::path work = MakeWorkFolder();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/runner/scenario.h"
+#include "tests/support/test_database.h"
 
 namespace ostrel::e2e {
 
@@ -14,6 +15,11 @@ struct ScenarioRun {
     std::vector<std::string> transcript;  // the lines the script backend wrote
     std::string work;                     // the work folder, when kept
 };
+
+// The program's OSTREL_CONNECTION for the scenario: its database through the socket folder
+// host, as the terminals' role unless the scenario signs in as the superuser.
+std::string ScenarioConnection(const testsupport::TestDatabase& database, const Scenario& scenario,
+                               const std::string& host);
 
 // connection: the program's OSTREL_CONNECTION. The work folder is removed afterwards unless
 // keep is set.
