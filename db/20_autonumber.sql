@@ -77,7 +77,8 @@ $$;
 -- in the catalogs and not by the search path. Any other row (a catalog, a view, another
 -- schema, a text column whose value a failed cast would print) is passed over with a warning
 -- that shows nothing of what it names, so that a row planted there never fails the load nor
--- reads anything for whoever planted it.
+-- reads anything for whoever planted it. The warning quotes the row's own name as psql shows
+-- text (shown_text), so that no control character in it acts on the administrator's terminal.
 CREATE FUNCTION CatchUpAutoIDs()
 RETURNS void
 LANGUAGE plpgsql
@@ -104,7 +105,7 @@ BEGIN
     LOOP
         IF m.query IS NULL THEN
             RAISE WARNING 'CatchUpAutoIDs: the counter % names no integer key column of the schema''s tables; passed over',
-                quote_literal(m.TableName);
+                public.shown_text(quote_literal(m.TableName));
             CONTINUE;
         END IF;
         EXECUTE m.query INTO top;

@@ -3,7 +3,8 @@
 # db/demo/*.sql, all in one transaction. Run it as the pack-house's administrator, who owns
 # the schema; with --terminal-role ROLE it then grants the terminals' role what the programs
 # need (db/terminal_role.sql), and no more. The load keeps the digest of the schema files in
-# the database (db/schema_digest.sh), which tells it from a database loaded from other files.
+# the database (tblSchemaDigest, db/schema_digest.sh), which tells it from a database loaded
+# from other files.
 # The remaining arguments go to psql (host, port, user, database).
 #   load.sh [--demo] [--terminal-role ROLE] PSQL_ARGS...
 set -euo pipefail
@@ -16,16 +17,13 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-files=()
+# The load finds the schema's objects and the catalogs only, whatever search path the database
+# or the administrator's role sets (a schema the terminals may create in on it, say).
+files=(-c "SET client_min_messages = warning" -c "SET search_path = public")
 for f in "$here"/[0-9]*.sql; do [ -e "$f" ] && files+=(-f "$f"); done
 if [ $demo = 1 ]; then
   for f in "$here"/demo/*.sql; do [ -e "$f" ] && files+=(-f "$f"); done
 fi
 [ -z "$role" ] || files+=(-v terminal_role="$role" -f "$here/terminal_role.sql")
-[ ${#files[@]} -gt 0 ] || exit 0
-digest=$("$here/schema_digest.sh")
-files+=(-c "DO \$\$ BEGIN
-              EXECUTE format('ALTER DATABASE %I SET ostrel.schema_digest = %L', current_database(), '$digest');
-            END \$\$")
-PGOPTIONS='--client-min-messages=warning' \
-  psql -X -q -v ON_ERROR_STOP=1 --single-transaction "$@" "${files[@]}" >/dev/null
+files+=(-c "INSERT INTO public.tblSchemaDigest (SchemaDigest) VALUES ('$("$here/schema_digest.sh")')")
+psql -X -q -v ON_ERROR_STOP=1 --single-transaction "$@" "${files[@]}" >/dev/null

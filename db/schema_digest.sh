@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints the digest of the schema files that db/load.sh loads (db/NN_*.sql and
 # db/terminal_role.sql, names and contents, in load order). A load keeps it in the database
-# (the setting ostrel.schema_digest), so that a database loaded from other schema files than
+# (the table tblSchemaDigest), so that a database loaded from other schema files than
 # a checkout's is told from one loaded from its own.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -12,13 +12,18 @@
 --     never stands in for a built-in one in the administrator's statements, nor in the
 --     schema's functions and triggers when those statements fire them;
 --   - it runs functions (PostgreSQL lets every role run a function; each runs with the
---     caller's rights, so a function that writes a read-only table fails for it too).
--- Run again, it takes back what an earlier version granted beyond this. What no grant takes
--- back it never mends by itself: an attribute beyond LOGIN, a membership in another role, an
--- object the role owns outside session_objects (code it may have planted). It stops first,
--- naming what it found, and leaves the administrator to look and remove it.
--- The role may set its own search path (any role may change its own settings); that touches
--- only its own sessions, and this file sets it back.
+--     caller's rights, so a function that writes a read-only table fails for it too);
+--   - its one setting is its search path.
+-- Run again, it takes back every right that names the role, wherever a catalog keeps one
+-- (relations and their columns, functions, schemas, types, languages, large objects, foreign
+-- data wrappers and servers, default privileges in any schema or none by any role, server
+-- parameters, databases beyond CONNECT and TEMPORARY, tablespaces), the memberships of other
+-- roles in it and every setting of its own, in any database or none; then it grants today's.
+-- What no grant takes back it never mends by itself: an attribute beyond LOGIN, a membership
+-- in another role, an object the role owns outside session_objects (code it may have
+-- planted), another session's search path that reaches session_objects, or a right that the
+-- role running this file cannot take back (one another role granted). It stops first, naming
+-- what it found, and leaves the administrator to look and remove it.
 
 -- Run by hand without ON_ERROR_STOP, psql would go on past a failed check to the grants.
 \set ON_ERROR_STOP on
@@ -27,6 +32,9 @@
 DO $$ BEGIN RAISE EXCEPTION 'the terminals'' role is not named: run this file with -v terminal_role=ROLE'; END $$;
 \endif
 
+-- Whatever path the database or the administrator's role sets, this file finds the catalogs
+-- and the schema's objects only.
+SET search_path = pg_catalog, public;
 -- For the checks below, which cannot read psql's variables; for the session, not the
 -- transaction, so that it holds when the file runs statement by statement.
 SET ostrel.terminal_role = :'terminal_role';
@@ -38,14 +46,17 @@ DECLARE
     terminal_oid oid;
     found text[] := '{}';
     named text;
+    -- A search path's entries: names, maybe quoted, between commas.
+    reaches_sessions_schema constant text := '(^|,)\s*"?session_objects"?\s*(,|$)';
 BEGIN
     SELECT oid INTO terminal_oid FROM pg_roles WHERE rolname = terminal;
     IF terminal_oid IS NULL THEN
         RAISE EXCEPTION 'the terminals'' role % does not exist', terminal;
     END IF;
-    IF to_regnamespace('session_objects') IS NULL THEN
-        found := found || format('database %I has no schema session_objects (older schema files loaded it)',
-                                 current_database());
+    IF to_regnamespace('session_objects') IS NULL OR to_regprocedure('public.shown_text(text)') IS NULL THEN
+        RAISE EXCEPTION 'stopped before granting the terminals'' role %: database % has no schema session_objects (older schema files loaded it)',
+            terminal, quote_ident(current_database())
+            USING HINT = 'Load today''s schema into a new database.';
     END IF;
     SELECT string_agg(attribute, ', ') INTO named
       FROM pg_roles r,
@@ -61,12 +72,13 @@ BEGIN
     IF named IS NOT NULL THEN
         found := found || format('it is a member of %s', named);
     END IF;
-    -- Large objects and its own default privileges are data and settings, never code that
-    -- another role's statements run; its sessions' objects and temporary ones are its own.
-    SELECT string_agg(o.type || ' ' || o.identity, ', ' ORDER BY o.type, o.identity) INTO named
+    -- In this database and of the cluster's own (databases, tablespaces). Large objects are
+    -- data, never code that another role's statements run; its own default privileges are
+    -- taken back below; its sessions' objects and temporary ones are its own.
+    SELECT string_agg(o.type || ' ' || public.shown_text(o.identity), ', ' ORDER BY o.type, o.identity) INTO named
       FROM pg_shdepend d
       CROSS JOIN LATERAL pg_identify_object(d.classid, d.objid, d.objsubid) o
-     WHERE d.dbid = (SELECT oid FROM pg_database WHERE datname = current_database())
+     WHERE d.dbid IN (0, (SELECT oid FROM pg_database WHERE datname = current_database()))
        AND d.refclassid = 'pg_authid'::regclass AND d.refobjid = terminal_oid AND d.deptype = 'o'
        AND d.classid NOT IN ('pg_largeobject'::regclass, 'pg_largeobject_metadata'::regclass,
                              'pg_default_acl'::regclass)
@@ -75,31 +87,202 @@ BEGIN
     IF named IS NOT NULL THEN
         found := found || format('it owns, outside session_objects, %s', named);
     END IF;
+    -- Any other session whose path searches the terminals' schema would run what they plant
+    -- there: the database's own path, another role's in any database, the server's.
+    SELECT string_agg(format('%s sets %s', setter, public.shown_text(config)), '; ' ORDER BY setter) INTO named
+      FROM (SELECT CASE WHEN s.setrole = 0 THEN format('database %I', db.datname)
+                        WHEN s.setdatabase = 0 THEN format('role %I', rl.rolname)
+                        ELSE format('role %I in database %I', rl.rolname, db.datname) END, config
+              FROM pg_db_role_setting s
+              LEFT JOIN pg_database db ON db.oid = s.setdatabase
+              LEFT JOIN pg_roles rl ON rl.oid = s.setrole
+             CROSS JOIN LATERAL unnest(s.setconfig) AS config
+             WHERE s.setrole <> terminal_oid AND config ~* '^search_path='
+               AND substr(config, 13) ~* reaches_sessions_schema) AS p (setter, config);
+    IF named IS NOT NULL THEN
+        found := found || format('a search path of other sessions reaches session_objects: %s', named);
+    END IF;
+    -- The server's own configuration, where this role may read it.
+    IF has_table_privilege('pg_catalog.pg_file_settings', 'SELECT') THEN
+        EXECUTE 'SELECT string_agg(format(''%s: search_path=%s'', sourcefile, public.shown_text(setting)), ''; '')
+                   FROM pg_file_settings WHERE name = ''search_path'' AND setting ~* $1'
+           INTO named USING reaches_sessions_schema;
+        IF named IS NOT NULL THEN
+            found := found || format('the server''s search path reaches session_objects: %s', named);
+        END IF;
+    END IF;
     IF cardinality(found) > 0 THEN
         RAISE EXCEPTION 'stopped before granting the terminals'' role %: %',
             terminal, array_to_string(found, '; ')
             USING HINT = 'Look at what it owns (it may be planted code), remove it and what the role holds '
-                         'beyond LOGIN, load today''s schema where it is missing, and run this file again.';
+                         'beyond LOGIN, take session_objects off the other search paths, and run this file again.';
     END IF;
 END
 $$;
 
--- Nothing beyond what follows, whatever an earlier load granted.
-REVOKE ALL ON ALL TABLES IN SCHEMA public, dbo FROM :"terminal_role";
-REVOKE ALL ON ALL SEQUENCES IN SCHEMA public, dbo FROM :"terminal_role";
-REVOKE CREATE ON SCHEMA public, dbo FROM :"terminal_role";
-ALTER DEFAULT PRIVILEGES IN SCHEMA public, dbo REVOKE ALL ON TABLES FROM :"terminal_role";
-ALTER DEFAULT PRIVILEGES IN SCHEMA public, dbo REVOKE ALL ON SEQUENCES FROM :"terminal_role";
--- Older servers let every role create in public; no role but its owner may here.
-REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+-- Every right, membership of another role and setting that names the terminals' role, one row
+-- for each, with the statement that takes it back. The rights on objects it owns are its own
+-- (only its sessions' and temporary objects, by the check above); CONNECT and TEMPORARY on a
+-- database are every role's by default and are kept.
+CREATE OR REPLACE TEMPORARY VIEW terminal_footprint (held, take_back) AS
+WITH terminal AS (
+    SELECT oid, rolname FROM pg_roles WHERE rolname = current_setting('ostrel.terminal_role')
+), acls (kind, object, owner, on_clause, columns, acl) AS (
+    SELECT CASE c.relkind WHEN 'S' THEN 'sequence' ELSE 'table' END, c.oid::regclass::text, c.relowner,
+           format('ON %s %s', CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, c.oid::regclass), '', c.relacl
+      FROM pg_class c
+    UNION ALL
+    SELECT 'column', format('%s.%I', c.oid::regclass, a.attname), c.relowner, format('ON TABLE %s', c.oid::regclass),
+           format(' (%I)', a.attname), a.attacl
+      FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid
+     WHERE a.attacl IS NOT NULL
+    UNION ALL
+    SELECT 'function', p.oid::regprocedure::text, p.proowner, format('ON ROUTINE %s', p.oid::regprocedure), '', p.proacl
+      FROM pg_proc p
+    UNION ALL
+    SELECT 'schema', quote_ident(n.nspname), n.nspowner, format('ON SCHEMA %I', n.nspname), '', n.nspacl
+      FROM pg_namespace n
+    UNION ALL
+    SELECT 'type', t.oid::regtype::text, t.typowner,
+           format('ON %s %s', CASE t.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, t.oid::regtype), '', t.typacl
+      FROM pg_type t
+    UNION ALL
+    SELECT 'language', quote_ident(l.lanname), l.lanowner, format('ON LANGUAGE %I', l.lanname), '', l.lanacl
+      FROM pg_language l
+    UNION ALL
+    SELECT 'large object', m.oid::text, m.lomowner, format('ON LARGE OBJECT %s', m.oid), '', m.lomacl
+      FROM pg_largeobject_metadata m
+    UNION ALL
+    SELECT 'foreign-data wrapper', quote_ident(w.fdwname), w.fdwowner, format('ON FOREIGN DATA WRAPPER %I', w.fdwname),
+           '', w.fdwacl
+      FROM pg_foreign_data_wrapper w
+    UNION ALL
+    SELECT 'foreign server', quote_ident(s.srvname), s.srvowner, format('ON FOREIGN SERVER %I', s.srvname), '', s.srvacl
+      FROM pg_foreign_server s
+    UNION ALL
+    SELECT 'server parameter', p.parname, NULL,
+           format('ON PARAMETER %s', (SELECT string_agg(quote_ident(part), '.')
+                                        FROM unnest(string_to_array(p.parname, '.')) AS part)), '', p.paracl
+      FROM pg_parameter_acl p
+    UNION ALL
+    SELECT 'database', quote_ident(d.datname), d.datdba, format('ON DATABASE %I', d.datname), '', d.datacl
+      FROM pg_database d
+    UNION ALL
+    SELECT 'tablespace', quote_ident(s.spcname), s.spcowner, format('ON TABLESPACE %I', s.spcname), '', s.spcacl
+      FROM pg_tablespace s
+), defaults AS (
+    SELECT d.defaclrole, d.defaclacl,
+           CASE WHEN d.defaclnamespace = 0 THEN '' ELSE format(' IN SCHEMA %I', n.nspname) END AS in_schema,
+           CASE d.defaclobjtype WHEN 'r' THEN 'TABLES' WHEN 'S' THEN 'SEQUENCES' WHEN 'f' THEN 'FUNCTIONS'
+                                WHEN 'T' THEN 'TYPES' WHEN 'n' THEN 'SCHEMAS' END AS objects,
+           -- What an object of the kind holds when no default privilege is set: the built-in
+           -- rights where the row applies everywhere, nothing beyond them in one schema.
+           CASE WHEN d.defaclnamespace = 0
+                THEN acldefault(CASE d.defaclobjtype WHEN 'S' THEN 's' ELSE d.defaclobjtype END, d.defaclrole)
+                END AS built_in
+      FROM pg_default_acl d LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace
+)
+-- Rights granted to it.
+SELECT format('%s%s on %s %s (granted by %s)', a.privilege_type, CASE WHEN a.is_grantable THEN ' with grant option' ELSE '' END,
+              o.kind, public.shown_text(o.object), a.grantor::regrole),
+       format('REVOKE %s%s%s %s FROM %I CASCADE',
+              CASE WHEN o.kind = 'database' AND a.privilege_type IN ('CONNECT', 'TEMPORARY') THEN 'GRANT OPTION FOR ' ELSE '' END,
+              a.privilege_type, o.columns, o.on_clause, t.rolname)
+  FROM acls o CROSS JOIN terminal t CROSS JOIN LATERAL aclexplode(o.acl) a
+ WHERE a.grantee = t.oid AND o.owner IS DISTINCT FROM t.oid
+   AND NOT (o.kind = 'database' AND a.privilege_type IN ('CONNECT', 'TEMPORARY') AND NOT a.is_grantable)
+UNION ALL
+-- Default privileges that name it, set by any role in any schema or none.
+SELECT format('default %s on %s%s set by %s', a.privilege_type, lower(d.objects), d.in_schema, d.defaclrole::regrole),
+       format('ALTER DEFAULT PRIVILEGES FOR ROLE %s%s REVOKE %s ON %s FROM %I CASCADE',
+              d.defaclrole::regrole, d.in_schema, a.privilege_type, d.objects, t.rolname)
+  FROM defaults d CROSS JOIN terminal t CROSS JOIN LATERAL aclexplode(d.defaclacl) a
+ WHERE a.grantee = t.oid AND d.defaclrole <> t.oid
+UNION ALL
+-- Its own default privileges: each back to the built-in ones.
+SELECT format('its own default %s on %s%s to %s', e.privilege_type, lower(d.objects), d.in_schema,
+              CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END),
+       format('ALTER DEFAULT PRIVILEGES FOR ROLE %I%s REVOKE %s ON %s FROM %s CASCADE', t.rolname, d.in_schema,
+              e.privilege_type, d.objects, CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END)
+  FROM defaults d CROSS JOIN terminal t
+ CROSS JOIN LATERAL (SELECT grantee, privilege_type FROM aclexplode(d.defaclacl)
+                     EXCEPT SELECT grantee, privilege_type FROM aclexplode(d.built_in)) e
+ WHERE d.defaclrole = t.oid
+UNION ALL
+SELECT format('its own default %s on %s withheld from %s', e.privilege_type, lower(d.objects),
+              CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END),
+       format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT %s ON %s TO %s', t.rolname, e.privilege_type, d.objects,
+              CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END)
+  FROM defaults d CROSS JOIN terminal t
+ CROSS JOIN LATERAL (SELECT grantee, privilege_type FROM aclexplode(d.built_in)
+                     EXCEPT SELECT grantee, privilege_type FROM aclexplode(d.defaclacl)) e
+ WHERE d.defaclrole = t.oid
+UNION ALL
+-- Other roles that are members of it, and so hold its rights.
+SELECT format('role %s is a member of it', m.member::regrole),
+       format('REVOKE %I FROM %s CASCADE', t.rolname, m.member::regrole)
+  FROM pg_auth_members m CROSS JOIN terminal t
+ WHERE m.roleid = t.oid
+UNION ALL
+-- Its settings, in any database or none, but for the search path this file sets.
+SELECT format('its setting %s%s', public.shown_text(c.config),
+              CASE WHEN s.setdatabase = 0 THEN '' ELSE format(' in database %I', db.datname) END),
+       format('ALTER ROLE %I%s RESET %s', t.rolname,
+              CASE WHEN s.setdatabase = 0 THEN '' ELSE format(' IN DATABASE %I', db.datname) END,
+              (SELECT string_agg(quote_ident(part), '.')
+                 FROM unnest(string_to_array(split_part(c.config, '=', 1), '.')) AS part))
+  FROM pg_db_role_setting s CROSS JOIN terminal t
+  LEFT JOIN pg_database db ON db.oid = s.setdatabase
+ CROSS JOIN LATERAL unnest(s.setconfig) AS c (config)
+ WHERE s.setrole = t.oid
+   AND NOT (s.setdatabase = 0 AND c.config = 'search_path=public, session_objects');
+
+-- Everything of the role's footprint taken back at once: when a right stays that this session
+-- cannot take back (one that another role granted, say), nothing is taken back and the file
+-- stops, naming what stays.
+DO $$
+DECLARE
+    terminal constant text := current_setting('ostrel.terminal_role');
+    statement text;
+    left_over text;
+BEGIN
+    -- A REVOKE of what another role granted only warns; what it leaves is named below.
+    PERFORM set_config('client_min_messages', 'error', true);
+    FOR statement IN SELECT take_back FROM pg_temp.terminal_footprint LOOP
+        BEGIN
+            EXECUTE statement;
+        EXCEPTION WHEN insufficient_privilege THEN
+            NULL;
+        END;
+    END LOOP;
+    SELECT string_agg(held, '; ' ORDER BY held) FILTER (WHERE n <= 12)
+           || CASE WHEN count(*) > 12 THEN format('; and %s more', count(*) - 12) ELSE '' END
+      INTO left_over
+      FROM (SELECT held, row_number() OVER (ORDER BY held) AS n FROM pg_temp.terminal_footprint) AS f;
+    IF left_over IS NOT NULL THEN
+        RAISE EXCEPTION 'stopped before granting the terminals'' role %: it holds what % cannot take back: %',
+            terminal, quote_ident(current_user), left_over
+            USING HINT = 'Take it back as the role that granted it, or run this file as a superuser.';
+    END IF;
+END
+$$;
+DROP VIEW pg_temp.terminal_footprint;
 
 GRANT USAGE ON SCHEMA public, dbo TO :"terminal_role";
 GRANT USAGE, CREATE ON SCHEMA session_objects TO :"terminal_role";
 ALTER ROLE :"terminal_role" SET search_path = public, session_objects;
+-- Older servers let every role create in public; no role but its owner may here.
+REVOKE CREATE ON SCHEMA public FROM PUBLIC;
 
 GRANT SELECT ON ALL TABLES IN SCHEMA public, dbo TO :"terminal_role";
 -- A table the administrator adds later is read-only to the terminals until granted here.
-ALTER DEFAULT PRIVILEGES IN SCHEMA public, dbo GRANT SELECT ON TABLES TO :"terminal_role";
+DO $$
+BEGIN
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s IN SCHEMA public, dbo GRANT SELECT ON TABLES TO %I',
+                   (SELECT relowner::regrole FROM pg_class WHERE oid = 'public.tblitems'::regclass),
+                   current_setting('ostrel.terminal_role'));
+END
+$$;
 
 -- The tables the programs write, themselves or through the functions and triggers they run.
 -- (Identity columns draw their numbers without a right on their sequences.)

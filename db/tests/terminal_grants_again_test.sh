@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # db/terminal_role.sql run again by the administrator on a loaded database, in one
-# transaction and statement by statement: whatever an earlier version or a hand granted, the
-# terminals' role ends with exactly what a fresh load gives it, or the file stops and names
-# what it found and cannot take back (an object the role owns outside its sessions' schema, a
-# membership, an attribute beyond LOGIN, a database loaded by older schema files).
+# transaction and statement by statement: whatever an earlier version, a hand or the role
+# itself granted or set (rights on every kind of object, default privileges in any schema or
+# none, server parameters, settings in any database or none, members), the terminals' role
+# ends with exactly a fresh load's footprint, read from the catalogs, or the file stops and
+# names what it found and cannot take back (an object the role owns outside its sessions'
+# schema, a membership, an attribute beyond LOGIN, another session's search path reaching its
+# schema, a database loaded by older schema files, a right that the one running it did not
+# grant). The schema's owner that is no superuser loads the schema with the same result.
 #   terminal_grants_again_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -13,43 +17,108 @@ admin -d postgres -c "CREATE ROLE keeper NOLOGIN CREATEROLE" -c "CREATE DATABASE
 "$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d loaded
 admin -d postgres -c "ALTER DATABASE loaded WITH ALLOW_CONNECTIONS false"
 
-# Everything the role holds in a database: its attributes, settings and memberships, its
-# rights on the database, the schemas and every relation, the default privileges naming it,
-# and what it owns outside its sessions' schema.
-rights() {  # DATABASE
+# The role's whole footprint, read from the catalogs that keep it, for one database and the
+# cluster: its attributes, settings in every database and in none, memberships both ways,
+# every right naming it (on relations and their columns, functions, schemas, types, languages,
+# large objects, foreign-data wrappers and servers, server parameters, databases,
+# tablespaces), the default privileges naming it or set by it, in any schema or none, and
+# what it owns here and in the cluster outside its sessions' schema. A grantor that owns the
+# schema is shown as (owner), so that loads by two administrators compare.
+footprint() {  # DATABASE
   admin -d "$1" -v role="$role" <<'SQL'
-SELECT 'role', rolsuper, rolcreaterole, rolcreatedb, rolreplication, rolbypassrls, rolconfig
+CREATE TEMP VIEW owner_named (oid, name) AS
+SELECT r.oid, CASE WHEN r.oid = (SELECT relowner FROM pg_class WHERE oid = 'public.tblitems'::regclass)
+                   THEN '(owner)' ELSE r.rolname END
+  FROM pg_roles r UNION ALL SELECT 0, 'PUBLIC';
+SELECT 'role', rolsuper, rolinherit, rolcreaterole, rolcreatedb, rolcanlogin, rolreplication, rolbypassrls
   FROM pg_roles WHERE rolname = :'role';
+SELECT 'setting', coalesce(d.datname, '(none)'), c
+  FROM pg_db_role_setting s LEFT JOIN pg_database d ON d.oid = s.setdatabase CROSS JOIN LATERAL unnest(s.setconfig) c
+ WHERE s.setrole = :'role'::regrole ORDER BY 2, 3;
 SELECT 'member of', roleid::regrole FROM pg_auth_members WHERE member = :'role'::regrole ORDER BY 2::text;
-SELECT 'database', has_database_privilege(:'role', current_database(), 'CREATE'),
-       has_database_privilege(:'role', current_database(), 'TEMPORARY');
-SELECT 'schema', nspname, has_schema_privilege(:'role', oid, 'USAGE'), has_schema_privilege(:'role', oid, 'CREATE')
-  FROM pg_namespace WHERE nspname !~ '^pg_(toast_)?temp_' ORDER BY nspname;
-SELECT 'relation', c.oid::regclass::text, string_agg(a.privilege_type, ',' ORDER BY a.privilege_type)
-  FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a
- WHERE a.grantee = :'role'::regrole GROUP BY c.oid ORDER BY 2;
-SELECT 'column', c.oid::regclass::text, col.attname, a.privilege_type
-  FROM pg_attribute col JOIN pg_class c ON c.oid = col.attrelid CROSS JOIN LATERAL aclexplode(col.attacl) a
- WHERE a.grantee = :'role'::regrole ORDER BY 2, 3, 4;
-SELECT 'default', d.defaclnamespace::regnamespace, d.defaclobjtype, a.privilege_type
+SELECT 'member', member::regrole FROM pg_auth_members WHERE roleid = :'role'::regrole ORDER BY 2::text;
+WITH acls (kind, object, acl) AS (
+    SELECT 'relation', oid::regclass::text, relacl FROM pg_class
+    UNION ALL SELECT 'column', attrelid::regclass || '.' || attname, attacl FROM pg_attribute
+    UNION ALL SELECT 'function', oid::regprocedure::text, proacl FROM pg_proc
+    UNION ALL SELECT 'schema', nspname::text, nspacl FROM pg_namespace
+    UNION ALL SELECT 'type', oid::regtype::text, typacl FROM pg_type
+    UNION ALL SELECT 'language', lanname::text, lanacl FROM pg_language
+    UNION ALL SELECT 'large object', oid::text, lomacl FROM pg_largeobject_metadata
+    UNION ALL SELECT 'foreign-data wrapper', fdwname::text, fdwacl FROM pg_foreign_data_wrapper
+    UNION ALL SELECT 'foreign server', srvname::text, srvacl FROM pg_foreign_server
+    UNION ALL SELECT 'parameter', parname, paracl FROM pg_parameter_acl
+    UNION ALL SELECT 'database', CASE WHEN datname = current_database() THEN '(this)' ELSE datname END, datacl
+                FROM pg_database
+    UNION ALL SELECT 'tablespace', spcname::text, spcacl FROM pg_tablespace)
+SELECT 'right', kind, object, a.privilege_type, a.is_grantable, g.name
+  FROM acls CROSS JOIN LATERAL aclexplode(acl) a JOIN owner_named g ON g.oid = a.grantor
+ WHERE a.grantee = :'role'::regrole ORDER BY 2, 3, 4, 5, 6;
+SELECT 'default', s.name, d.defaclnamespace::regnamespace, d.defaclobjtype, g.name, a.privilege_type, a.is_grantable
   FROM pg_default_acl d CROSS JOIN LATERAL aclexplode(d.defaclacl) a
- WHERE a.grantee = :'role'::regrole ORDER BY 2::text, 3, 4;
+  JOIN owner_named s ON s.oid = d.defaclrole JOIN owner_named g ON g.oid = a.grantee
+ WHERE a.grantee = :'role'::regrole OR d.defaclrole = :'role'::regrole ORDER BY 2, 3::text, 4, 5, 6, 7;
 SELECT 'owns', o.type, o.identity
   FROM pg_shdepend d CROSS JOIN LATERAL pg_identify_object(d.classid, d.objid, d.objsubid) o
  WHERE d.refobjid = :'role'::regrole AND d.deptype = 'o'
-   AND d.dbid = (SELECT oid FROM pg_database WHERE datname = current_database())
+   AND d.dbid IN (0, (SELECT oid FROM pg_database WHERE datname = current_database()))
    AND o.schema IS DISTINCT FROM 'session_objects' ORDER BY 2, 3;
+SELECT 'user mapping', srvname FROM pg_user_mappings WHERE usename = :'role' ORDER BY 2;
 SQL
 }
 admin -d postgres -c "CREATE DATABASE fresh TEMPLATE loaded"
-fresh=$(rights fresh)
-grep -q '^schema|public|t|f$' <<<"$fresh" || fail "a fresh load lets the role create in public: $fresh"
+fresh=$(footprint fresh)
+grep -q '^right|schema|session_objects|CREATE|f|(owner)$' <<<"$fresh" || fail "a fresh load's footprint: $fresh"
+grep -q '^right|schema|public|CREATE' <<<"$fresh" && fail "a fresh load lets the role create in public: $fresh"
 
-# The role as a fresh load left it: what a case changed of it (it is the cluster's) goes.
+# The schema's owner that is no superuser loads it too: a role that owns the database and may
+# change roles (here signed in as the superuser and acting as that role). Its load keeps the
+# same digest, owns every table, and leaves the terminals' role a superuser's load's footprint.
+admin -d postgres -c "CREATE DATABASE kept OWNER keeper"
+as_keeper=(-h "$dir" -p 5432 -U postgres -d "dbname=kept options='-c role=keeper'")
+"$src/db/load.sh" --demo --terminal-role "$role" "${as_keeper[@]}" || fail "the schema's owner could not load it"
+digest=$(admin -d kept -c "SELECT SchemaDigest FROM tblSchemaDigest")
+[ "$digest" = "$("$src/db/schema_digest.sh")" ] && [ "$digest" = "$(admin -d fresh -c "SELECT SchemaDigest FROM tblSchemaDigest")" ] ||
+  fail "the owner's load keeps the digest $digest"
+others=$(admin -d kept -c "SELECT string_agg(DISTINCT tableowner, ',') FROM pg_tables WHERE schemaname IN ('public', 'dbo')")
+[ "$others" = keeper ] || fail "the owner's load left tables owned by $others"
+kept=$(footprint kept)
+[ "$kept" = "$fresh" ] || fail "after the owner's load the role's footprint differs from a superuser's load's:
+$(diff <(echo "$fresh") <(echo "$kept"))"
+# What a superuser granted, the owner cannot take back: the file stops and names it.
+admin -d kept -c "GRANT EXECUTE ON FUNCTION pg_catalog.pg_read_file(text) TO $role"
+for single in -1 ""; do
+  out=$(psql -X -q $single -v terminal_role="$role" -f "$src/db/terminal_role.sql" "${as_keeper[@]}" 2>&1) &&
+    fail "the owner's run passed over a superuser's grant: $out"
+  [[ $out == *"stopped before granting the terminals' role $role: it holds what keeper cannot take back: EXECUTE on function pg_read_file(text) (granted by postgres)"* ]] ||
+    fail "the owner's run said: $out"
+done
+admin -d kept -c "REVOKE EXECUTE ON FUNCTION pg_catalog.pg_read_file(text) FROM $role"
+psql -X -q -v terminal_role="$role" -f "$src/db/terminal_role.sql" "${as_keeper[@]}" || fail "the owner's run failed"
+[ "$(footprint kept)" = "$fresh" ] || fail "the owner's run again left another footprint"
+
+# A tablespace of the cluster's, for a case to grant on.
+mkdir -p "$dir/planted_space"; chown postgres "$dir/planted_space" 2>/dev/null || true
+admin -d postgres -c "CREATE TABLESPACE planted_space LOCATION '$dir/planted_space'"
+
+# The role, and what a case changed of the cluster's (roles, settings, databases), as a fresh
+# load left them.
 restore_role() {
   admin -d postgres -v role="$role" <<'SQL'
-SELECT format('REVOKE %I FROM %I', roleid::regrole, :'role') FROM pg_auth_members WHERE member = :'role'::regrole
+SELECT format('REVOKE %s FROM %s', roleid::regrole, member::regrole) FROM pg_auth_members
+ WHERE member = :'role'::regrole OR roleid = :'role'::regrole
 \gexec
+SELECT format('ALTER ROLE %s%s RESET ALL', CASE WHEN setrole = 0 THEN 'ALL' ELSE setrole::regrole::text END,
+              CASE WHEN setdatabase = 0 THEN '' ELSE format(' IN DATABASE %I', datname) END)
+  FROM pg_db_role_setting LEFT JOIN pg_database ON pg_database.oid = setdatabase
+ WHERE setrole <> 0 OR datname = 'postgres'
+\gexec
+SELECT format('REVOKE ALL ON PARAMETER %s FROM %I', parname, :'role') FROM pg_parameter_acl
+\gexec
+SELECT format('DROP DATABASE %I', datname) FROM pg_database WHERE datdba = :'role'::regrole
+\gexec
+REVOKE ALL ON DATABASE postgres FROM :"role";
+REVOKE ALL ON TABLESPACE planted_space FROM :"role";
 ALTER ROLE :"role" NOSUPERUSER NOCREATEROLE NOCREATEDB NOREPLICATION NOBYPASSRLS;
 ALTER ROLE :"role" SET search_path = public, session_objects;
 SQL
@@ -57,7 +126,7 @@ SQL
 
 # A case: its name; SQL as the administrator, then as the role, on a copy of the loaded
 # database; then the file runs again, in one transaction and statement by statement. "same":
-# the role ends with a fresh load's rights; otherwise the file must stop with that text.
+# the role's footprint ends as a fresh load's; otherwise the file must stop with that text.
 grant_case() {  # NAME ADMIN_SQL ROLE_SQL EXPECTED
   local name=$1 as_admin=$2 as_role=$3 expected=$4 how status out after single
   for how in one-transaction statement-by-statement; do
@@ -70,8 +139,8 @@ grant_case() {  # NAME ADMIN_SQL ROLE_SQL EXPECTED
     out=$(admin -d grant_case "${single[@]}" -v terminal_role="$role" -f "$src/db/terminal_role.sql" 2>&1) || status=$?
     if [ "$expected" = same ]; then
       [ $status = 0 ] || fail "$name ($how): the file failed: $out"
-      after=$(rights grant_case)
-      [ "$after" = "$fresh" ] || fail "$name ($how): the role holds other rights than a fresh load's:
+      after=$(footprint grant_case)
+      [ "$after" = "$fresh" ] || fail "$name ($how): the role's footprint differs from a fresh load's:
 $(diff <(echo "$fresh") <(echo "$after"))"
     else
       [ $status != 0 ] || fail "$name ($how): the file passed"
@@ -79,6 +148,7 @@ $(diff <(echo "$fresh") <(echo "$after"))"
         fail "$name ($how): the file said: $out"
     fi
   done
+  restore_role
 }
 
 grant_case "nothing changed" "" "" same
@@ -90,6 +160,53 @@ grant_case "an earlier version's grants, and a search path the role set itself" 
   ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT ALL ON TABLES TO $role;
   GRANT CREATE ON SCHEMA public TO PUBLIC" "
   ALTER ROLE $role SET search_path = session_objects, pg_catalog, public" same
+grant_case "every kind of right, granted by hand" "
+  ALTER DEFAULT PRIVILEGES GRANT ALL ON TABLES TO $role;
+  ALTER DEFAULT PRIVILEGES GRANT ALL ON SEQUENCES TO $role;
+  ALTER DEFAULT PRIVILEGES GRANT ALL ON FUNCTIONS TO $role;
+  ALTER DEFAULT PRIVILEGES GRANT ALL ON TYPES TO $role;
+  ALTER DEFAULT PRIVILEGES GRANT ALL ON SCHEMAS TO $role;
+  ALTER DEFAULT PRIVILEGES FOR ROLE keeper IN SCHEMA public GRANT INSERT ON TABLES TO $role;
+  GRANT EXECUTE ON FUNCTION pg_catalog.pg_read_file(text) TO $role;
+  GRANT ALTER SYSTEM ON PARAMETER archive_command TO $role;
+  GRANT SET ON PARAMETER log_statement TO $role WITH GRANT OPTION;
+  GRANT SELECT ON pg_catalog.pg_authid TO $role;
+  GRANT SELECT, INSERT ON tblUsers TO $role WITH GRANT OPTION;
+  GRANT UPDATE (TrimTo) ON tblColumnMetadata TO $role;
+  GRANT CREATE ON SCHEMA dbo TO $role;
+  CREATE TYPE public.planted_pair AS (a int, b int);
+  GRANT USAGE ON TYPE public.planted_pair TO $role;
+  CREATE DOMAIN public.planted_count AS int;
+  GRANT USAGE ON DOMAIN public.planted_count TO $role WITH GRANT OPTION;
+  GRANT USAGE ON LANGUAGE plpgsql TO $role;
+  DO \$\$ BEGIN PERFORM lo_create(4242); END \$\$;
+  GRANT UPDATE ON LARGE OBJECT 4242 TO $role;
+  CREATE FOREIGN DATA WRAPPER planted_wrapper;
+  CREATE SERVER planted_server FOREIGN DATA WRAPPER planted_wrapper;
+  GRANT USAGE ON FOREIGN DATA WRAPPER planted_wrapper TO $role;
+  GRANT USAGE ON FOREIGN SERVER planted_server TO $role;
+  GRANT CREATE ON DATABASE postgres TO $role;
+  GRANT CREATE ON DATABASE grant_case TO $role;
+  GRANT CREATE ON TABLESPACE planted_space TO $role;
+  GRANT $role TO keeper" "
+  ALTER DEFAULT PRIVILEGES GRANT SELECT ON TABLES TO PUBLIC;
+  ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
+  ALTER DEFAULT PRIVILEGES IN SCHEMA session_objects GRANT ALL ON TABLES TO PUBLIC;
+  ALTER ROLE $role IN DATABASE grant_case SET search_path = session_objects, pg_catalog, public;
+  ALTER ROLE $role IN DATABASE postgres SET work_mem = '1GB';
+  ALTER ROLE $role SET statement_timeout = 1;
+  ALTER ROLE $role SET local_preload_libraries = 'x'" same
+
+# A table the administrator adds later stays read-only to the terminals, whatever default
+# privileges an earlier hand set.
+admin -d postgres -c "DROP DATABASE IF EXISTS grant_case" -c "CREATE DATABASE grant_case TEMPLATE loaded"
+admin -d grant_case -c "ALTER DEFAULT PRIVILEGES GRANT ALL ON TABLES TO $role"
+admin -d grant_case -v terminal_role="$role" -f "$src/db/terminal_role.sql"
+admin -d grant_case -c "CREATE TABLE public.tblAddedLater (k int)"
+added=$(admin -d grant_case -c "SELECT string_agg(p, ',' ORDER BY p) FROM unnest(ARRAY['SELECT', 'INSERT', 'UPDATE',
+          'DELETE', 'TRUNCATE', 'REFERENCES', 'TRIGGER']) p WHERE has_table_privilege('$role', 'tbladdedlater', p)")
+[ "$added" = SELECT ] || fail "a table added later gives the role $added"
+
 grant_case "an operator the role planted in public" "
   GRANT CREATE ON SCHEMA public TO $role" "
   CREATE FUNCTION public.planted_mod(a bigint, b integer) RETURNS bigint LANGUAGE sql AS 'SELECT mod(a, b)';
@@ -99,6 +216,14 @@ grant_case "a role that runs programs on the server" "GRANT pg_execute_server_pr
   "it is a member of pg_execute_server_program"
 grant_case "a role that may create roles, granted to it" "GRANT keeper TO $role" "" "it is a member of keeper"
 grant_case "an attribute beyond LOGIN" "ALTER ROLE $role CREATEDB" "" "it has CREATEDB"
+grant_case "a database the role owns" "CREATE DATABASE owned_by_terminal OWNER $role" "" \
+  "it owns, outside session_objects, database owned_by_terminal"
+grant_case "a database's search path that reaches the terminals' schema" \
+  "ALTER DATABASE grant_case SET search_path = public, session_objects" "" \
+  "a search path of other sessions reaches session_objects: database grant_case sets search_path=public, session_objects"
+grant_case "another role's search path that reaches the terminals' schema, in another database" \
+  "ALTER ROLE keeper IN DATABASE postgres SET search_path = \"\$user\", \"session_objects\"" "" \
+  "role keeper in database postgres sets search_path=\"\$user\", session_objects"
 grant_case "a database loaded by older schema files" "DROP SCHEMA session_objects CASCADE" "" \
   "database grant_case has no schema session_objects"
 
