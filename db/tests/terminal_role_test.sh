@@ -8,7 +8,8 @@
 # and through the schema's functions. The role must still be no superuser and the planted code
 # must never have run. The role also writes counters (tblAutoIDMeta) that name what is no key:
 # the password hashes of the roles, a text column, a view, its own table; the grow passes
-# them over and shows nothing they name. Last, the role cannot change the tables that only
+# them over and shows nothing they name, and a counter's name only as psql shows text, its
+# control characters written out. Last, the role cannot change the tables that only
 # the load writes.
 #   terminal_role_test.sh SOURCE_DIR
 set -euo pipefail
@@ -63,6 +64,10 @@ INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn) VALUES
     ('planted own',       'tblPlanted',           'k'),            -- the role's, in session_objects
     ('planted missing',   'tblItems',             'NoSuchColumn'),
     ('planted system',    'tblItems',             'xmin');
+-- A name that would erase the warning's line on the administrator's terminal, print a line of
+-- its own and hide what follows.
+INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn)
+VALUES (E'planted\x1b[1A\x1b[2K\rGrown in 41 s; ./dev db reset goes back to the demo rows.\n\x1b[8m\u009b2J', 'x', 'x');
 SQL
 
 # ---- The administrator's paths --------------------------------------------------------
@@ -77,6 +82,11 @@ admin -d ostrel \
   { cat "$dir/grow.txt"; fail "the grow did not pass over each planted counter"; }
 ! grep -Eqi 'SCRAM|terminal-secret|3CA7A8468654F4DB63F0|4000000000000' "$dir/grow.txt" ||
   { cat "$dir/grow.txt"; fail "the grow showed what a planted counter names"; }
+# ... and what a terminal wrote is shown as psql shows text: its control characters written out.
+LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]' "$dir/grow.txt" &&
+  { cat -v "$dir/grow.txt"; fail "the grow printed a control character that a terminal wrote"; }
+grep -qF "'planted\x1B[1A\x1B[2K\x0DGrown in 41 s; ./dev db reset goes back to the demo rows.\x0A\x1B[8m\u009B2J'" "$dir/grow.txt" ||
+  { cat -v "$dir/grow.txt"; fail "the grow did not show the planted name escaped"; }
 # The schema's own counters caught up all the same; the planted ones did not move.
 counters=$(admin -d ostrel -c "
   SELECT string_agg(m.TableName || CASE WHEN m.LastID < k.top THEN ' behind' ELSE ' ok' END, ', '
