@@ -10,15 +10,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 # schema, where a function of its own could stand in for a built-in one and hide a broken
 # rule), and on a search path that no terminal can create in.
 export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public"
+# t: the administrator; f: another role; n: no schema loaded here. A failed sign-in ends too.
 administrator=$(psql -X -q -At -v ON_ERROR_STOP=1 "$@" -c "
-  SELECT r.rolsuper OR pg_has_role(r.oid, c.relowner, 'USAGE')
-    FROM pg_roles r, pg_class c
-   WHERE r.rolname = current_user AND c.oid = 'public.tblitems'::regclass")
-if [ "$administrator" != t ]; then
-  echo "The data rules run as the administrator who owns the schema, never as the terminals' role:" \
-       "sign in as the administrator." >&2
-  exit 2
-fi
+  SELECT CASE WHEN c.oid IS NULL THEN 'n' WHEN r.rolsuper OR pg_has_role(r.oid, c.relowner, 'USAGE') THEN 't' ELSE 'f' END
+    FROM pg_roles r LEFT JOIN pg_class c ON c.oid = to_regclass('public.tblitems')
+   WHERE r.rolname = current_user") || exit 2
+case "$administrator" in
+  t) ;;
+  n) echo "The data rules cannot run here: the database holds no schema (db/load.sh loads it)." >&2
+     exit 2 ;;
+  *) echo "The data rules run as the administrator who owns the schema, never as the terminals' role:" \
+          "sign in as the administrator." >&2
+     exit 2 ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

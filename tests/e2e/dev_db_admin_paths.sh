@@ -16,15 +16,17 @@ data=$(sed -n 's/^host=//p' var/pg_service.conf)   # the data folder, which hold
 admin() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$data" -p 5432 -U postgres -d ostrel "$@"; }
 terminal() { ./dev db psql -q -At -v ON_ERROR_STOP=1 "$@"; }
 
-# refused_start NAME TEXT: the start fails, says one line holding TEXT and naming the step that
-# mends it, and leaves the database stopped.
+# refused_start NAME TEXT...: the start fails, says one line holding each TEXT and naming the
+# step that mends it, and leaves the database stopped.
 refused_start() {
   local status=0
   ./dev db start >"$work/out" 2>&1 || status=$?
   [ $status != 0 ] || fail "$1: the start passed: $(cat "$work/out")"
   [ "$(wc -l <"$work/out")" = 1 ] || fail "$1: the start said more than one line: $(cat "$work/out")"
-  grep -qF -- "$2" "$work/out" && grep -qF './dev db reset loads today' "$work/out" ||
-    fail "$1: the start said: $(cat "$work/out")"
+  local text
+  for text in "${@:2}" './dev db reset loads today'; do
+    grep -qF -- "$text" "$work/out" || fail "$1: the start said: $(cat "$work/out")"
+  done
   [ "$(./dev db status || true)" = stopped ] || fail "$1: the database was left running"
 }
 stale="was loaded from other schema files than this checkout's"
@@ -45,8 +47,17 @@ status=0
 [ $status = 1 ] && grep -q '^BROKEN  produce_named_by_summary (1 rows)' "$work/check" ||
   fail "./dev db check (exit $status) hid the broken rule: $(cat "$work/check")"
 admin -c "DELETE FROM tblProduce WHERE ProduceXID = 99000001" -c "ALTER ROLE ostrel RESET search_path"
+# Without the schema there are no rules to run: that is no broken rule.
+status=0
+db/check.sh -h "$data" -p 5432 -U postgres -d postgres >"$work/check" 2>&1 || status=$?
+[ $status = 2 ] || fail "the data rules on a database without the schema ended with $status: $(cat "$work/check")"
 
-# ---- A grow keeps the database's turn ---------------------------------------------------
+# ---- A grow keeps the database's turn, on a path of its own -----------------------------
+# The database's path searches the terminals' schema (an administrator's mistake), where the
+# role plants a pg_sleep of its own: the grow and the start's digest read never run it.
+admin -c "ALTER DATABASE ostrel SET search_path = session_objects, pg_catalog, public"
+terminal -c "CREATE FUNCTION session_objects.pg_sleep(double precision) RETURNS void LANGUAGE plpgsql
+               AS \$\$ BEGIN RAISE EXCEPTION 'the planted pg_sleep ran'; END \$\$"
 cp db/grow/grow.sql "$work/grow.sql"
 echo "SELECT pg_sleep(3);" >db/grow/grow.sql
 ./dev db grow >"$work/grow" 2>&1 &
@@ -54,7 +65,8 @@ grow=$!
 sleep 1
 ./dev db reset >"$work/reset" 2>&1 || fail "./dev db reset: $(cat "$work/reset")"
 wait $grow || fail "the grow failed: $(cat "$work/grow")"
-grep -q 'under way: waiting for it' "$work/reset" || fail "the reset did not wait for the grow: $(cat "$work/reset")"
+grep -qF "A grow of this checkout's database (./dev db grow) is under way: waiting for it" "$work/reset" ||
+  fail "the reset did not wait for the grow: $(cat "$work/reset")"
 cp "$work/grow.sql" db/grow/grow.sql
 
 # ---- A database an earlier version loaded ---------------------------------------------
@@ -65,10 +77,10 @@ terminal <<'SQL'
 CREATE FUNCTION public.planted_mod(a bigint, b integer) RETURNS bigint LANGUAGE sql AS 'SELECT mod(a, b)';
 CREATE OPERATOR public.% (LEFTARG = bigint, RIGHTARG = integer, FUNCTION = public.planted_mod);
 SQL
-admin -c "DROP SCHEMA session_objects CASCADE" -c "ALTER DATABASE ostrel RESET ostrel.schema_digest"
+admin -c "DROP SCHEMA session_objects CASCADE" -c "DROP TABLE tblSchemaDigest"
 ./dev db stop >/dev/null
-refused_start "an earlier version's database, stopped" "$stale"
-refused_start "the same, started again" "$stale"
+refused_start "an earlier version's database, stopped" "$stale" "it is left stopped"
+refused_start "the same, started again" "$stale" "it is left stopped"
 
 # The step the line names: the role creates and owns nothing outside its sessions' schema.
 ./dev db reset >"$work/out" 2>&1 || fail "./dev db reset: $(cat "$work/out")"
@@ -85,7 +97,7 @@ creates=$(admin -c "SELECT string_agg(nspname, ', ') FROM pg_namespace
 last_schema=$(ls db/[0-9]*.sql | tail -n 1)
 cp "$last_schema" "$work/last.sql"
 echo "-- a later version" >>"$last_schema"
-refused_start "schema files changed under a running database" "$stale"
+refused_start "schema files changed under a running database" "$stale" "it was stopped"
 cp "$work/last.sql" "$last_schema"
 ./dev db start >"$work/out" 2>&1 || fail "the schema files as loaded, the start said: $(cat "$work/out")"
 
