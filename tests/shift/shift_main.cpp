@@ -224,11 +224,12 @@ int PrintChecks(const std::vector<Check>& checks) {
 }
 
 // What the programs wrote to the code error log, most frequent first: a shift without faults
-// should write little there, and what it writes says where to look.
+// should write little there, and what it writes says where to look. The texts are the
+// terminals', so a control character in one is written out, never sent to this terminal.
 void PrintErrorLog(const PgConnection& db) {
     const auto rows = db.Rows(
-        "SELECT count(*), regexp_replace(left(ErrorText, 90), '\\s+', ' ', 'g') FROM tblCodeErrorLog GROUP BY 2 "
-        "ORDER BY 1 DESC LIMIT 8");
+        "SELECT count(*), public.shown_text(regexp_replace(left(ErrorText, 90), '\\s+', ' ', 'g')) "
+        "FROM tblCodeErrorLog GROUP BY 2 ORDER BY 1 DESC LIMIT 8");
     if (rows.empty()) return;
     std::printf("\nThe code error log, most frequent first:\n");
     for (const auto& row : rows) std::printf("  %6s  %s\n", row[0].value_or("").c_str(), row[1].value_or("").c_str());
