@@ -1,5 +1,6 @@
 #include "foundation/session/startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -10,18 +11,33 @@
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "platform/os/trim.h"
+#include "platform/rfterm/terminal.h"
 
 namespace ostrel {
 namespace {
 
 constexpr const char* kSource = "vba Session Management:";
 
+// The reason as standard error shows it: each line of the error log's text a line of its own.
+void WriteReason(const std::string& reason) {
+    std::string lines = ReplaceChars(StripSecrets(reason), "\r", "\n");
+    if (lines.empty()) return;
+    if (lines.back() != '\n') lines += '\n';
+    std::fputs(lines.c_str(), stderr);
+}
+
 ProcessEnd& EndHook() {
-    static ProcessEnd end = [](int exitCode) { std::exit(exitCode); };
+    static ProcessEnd end = [](int exitCode, const std::string& reason) {
+        // Whoever started the program reads why it ended once the terminal is theirs again: the
+        // box was shown for two seconds only, and the error log is a table they may not know.
+        rfterm::ReleaseTerminal();
+        WriteReason(reason);
+        std::exit(exitCode);
+    };
     return end;
 }
 
-void EndProcess() { EndHook()(kStartupRefusedExitCode); }
+void EndProcess(const std::string& reason) { EndHook()(kStartupRefusedExitCode, reason); }
 
 // The object header of a chunk: its second and third "--" fields (name, type). A field that
 // no further "--" closes runs to the end of the chunk; a field that is not there counts as "".
@@ -58,6 +74,24 @@ std::string OtherRoleText() {
            "Please contact your system administrator.";
 }
 
+std::string ObjectsNotMadeText() {
+    return "The session's own database objects could not all be made (the error log holds why): the program "
+           "stops.";
+}
+
+void RefuseStartup(const std::string& reason) {
+    LogError(reason);
+    EndProcess(reason);
+}
+
+void EndStartupWithoutSession() { EndProcess(LastErrorReport()); }
+
+void EndStartupWithoutObjects() {
+    DropAllSessionObjects();
+    RefuseStartup(ObjectsNotMadeText());
+    SessionXIDValue = 0;  // should the end return (a test's): the session has ended
+}
+
 bool SessionObjectsReachable() {
     // A failed read (Empty, reported where it failed) is refused too, as the stations refuse a
     // version that cannot be read.
@@ -65,8 +99,7 @@ bool SessionObjectsReachable() {
         "SELECT 'session_objects' = ANY (current_schemas(false)) AND has_schema_privilege('session_objects', "
         "'CREATE')");
     if (!reachable.IsEmpty() && !reachable.IsNull() && reachable.ToBool()) return true;
-    LogError(OtherRoleText());
-    EndProcess();
+    RefuseStartup(OtherRoleText());
     return false;
 }
 
@@ -90,8 +123,7 @@ void App_Startup(const std::string& connectionString, const std::string& applica
         try {
             shown = version.ToText();
         } catch (...) {}
-        LogError(VersionMismatchText(shown));
-        EndProcess();
+        RefuseStartup(VersionMismatchText(shown));
         return;
     }
 
@@ -100,10 +132,10 @@ void App_Startup(const std::string& connectionString, const std::string& applica
     if (!CreateSession(kSessionName)) {
         // Without a session number every later row and per-session object would be shared
         // with any other program in the same state: stop here as for a mismatch.
-        EndProcess();
+        EndStartupWithoutSession();
         return;
     }
-    CreateSessionTables();
+    if (!CreateSessionTables()) EndStartupWithoutObjects();
 }
 
 std::string SessionConnectionName(int32_t sessionXID) { return "ostrel session " + std::to_string(sessionXID); }

@@ -43,18 +43,7 @@ std::string StationLogin() {
     return Do_Login(user, password, !signIn);
 }
 
-// Catches the end of the process that start-up asks for.
-class ProcessEndCatcher {
-public:
-    ProcessEndCatcher() {
-        previous_ = SetProcessEnd([this](int code) { codes.push_back(code); });
-    }
-    ~ProcessEndCatcher() { SetProcessEnd(previous_); }
-    std::vector<int> codes;
-
-private:
-    ProcessEnd previous_;
-};
+using testing::ProcessEndCatcher;
 
 class StationStartup : public testing::StationTest {
 protected:
@@ -213,6 +202,7 @@ TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
         App_Startup(connection + c.settings, "TST");
 
         EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
+        EXPECT_EQ(end.reasons, (Texts{OtherRoleText()})) << c.what;
         EXPECT_EQ(GetSessionXID(), 0) << c.what;
         ODBC_Disconnect();
         const testsupport::PgConnection look(fresh);
@@ -237,10 +227,39 @@ TEST_F(StationStartup, ASessionThatCannotBeNumberedEndsStartUpToo) {
     App_Startup(db.connection_string(), "TST");
 
     EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(end.reasons, (Texts{"New AutoID : Table Name 'Session' not found in metatable !"}))
+        << "the report of what failed is the reason";
     EXPECT_EQ(GetSessionXID(), 0);
     EXPECT_EQ(Count("tblDBSessions"), "0");
     EXPECT_EQ(Count("tblDBTempObjects"), "0");
     EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:TST:'New AutoID : Table Name ''Session'' not found in metatable !'"}));
+}
+
+// A chunk of the session script that fails leaves a name of the session without the object
+// that the program made for it, or with one made by someone else: the session ends, and its
+// objects with it, and start-up is refused.
+TEST_F(StationStartup, SessionObjectsThatCannotAllBeMadeEndTheSessionAndStartUp) {
+    Exec(
+        "UPDATE tblTextContainer SET text = E'SELECT no_such_column FROM tblThisDatabase\\n//go\\n' || text "
+        "WHERE Label='SPSess_Summ'");
+    UseTerminal({});
+    ProcessEndCatcher end;
+
+    App_Startup(db.connection_string(), "TST");
+
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(end.reasons, (Texts{ObjectsNotMadeText()}));
+    EXPECT_EQ(GetSessionXID(), 0);
+    EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
+    EXPECT_EQ(Count("tblDBTempObjects"), "0");
+    EXPECT_EQ(Count("pg_proc WHERE pronamespace = 'session_objects'::regnamespace"), "0");
+    const Texts logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("no_such_column"), std::string::npos) << logged[0];
+    EXPECT_EQ(logged[1],
+              "JAZ:TST:'The session''s own database objects could not all be made (the error log holds why): the "
+              "program stops.'");
+    EXPECT_EQ(sleeps.size(), 2u) << "each report its box";
 }
 
 TEST_F(StationStartup, AnUnreachableDatabaseEndsStartUpAfterItsReports) {
