@@ -93,11 +93,21 @@ void EndStartupWithoutObjects() {
 }
 
 bool SessionObjectsReachable() {
+    // One round trip: the terminals' role reaches its schema and holds nothing of what
+    // db/terminal_role.sql takes from it. Membership counts whether inherited or not: a planted
+    // function may SET ROLE. Temporary schemas are every role's own.
+    static constexpr const char* kTerminalsRoleOnly =
+        "SELECT 'session_objects' = ANY (current_schemas(false)) AND has_schema_privilege('session_objects', "
+        "'CREATE') AND NOT (r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls) "
+        "AND NOT has_database_privilege(current_database(), 'CREATE') "
+        "AND NOT EXISTS (SELECT 1 FROM pg_namespace n WHERE n.nspname <> 'session_objects' "
+        "AND n.nspname !~ '^pg_(toast_)?temp_' AND has_schema_privilege(n.oid, 'CREATE')) "
+        "AND NOT EXISTS (SELECT 1 FROM pg_auth_members m WHERE m.member = r.oid) "
+        "AND NOT pg_has_role((SELECT c.relowner FROM pg_class c WHERE c.oid = 'public.tblitems'::regclass), 'MEMBER') "
+        "FROM pg_roles r WHERE r.rolname = current_user";
     // A failed read (Empty, reported where it failed) is refused too, as the stations refuse a
     // version that cannot be read.
-    const Variant reachable = ReturnRecVal(
-        "SELECT 'session_objects' = ANY (current_schemas(false)) AND has_schema_privilege('session_objects', "
-        "'CREATE')");
+    const Variant reachable = ReturnRecVal(kTerminalsRoleOnly);
     if (!reachable.IsEmpty() && !reachable.IsNull() && reachable.ToBool()) return true;
     RefuseStartup(OtherRoleText());
     return false;

@@ -80,10 +80,14 @@ std::string VersionMismatchText(const std::string& versionRead, const std::strin
 // session's functions are made in their schema but called by their plain names, which only the
 // terminals' role's search path finds.
 std::string OtherRoleText();
-// Whether the role signed in as reaches its session's objects: the sessions' schema is on its
-// search path and it may create there. When not, or when that cannot be read, reports
-// OtherRoleText and ends the process as a refused start-up (false, should the end return).
-// Run before the session is made, so that a refusal leaves no session row or object behind.
+// Whether the role signed in as is the terminals' role, as db/terminal_role.sql makes it: the
+// sessions' schema is on its search path and it may create there, and it holds nothing more.
+// A role with more (a superuser, an attribute beyond LOGIN, CREATE on the database or in
+// another schema, a member of another role, the owner of the schema's tables) would run
+// whatever another terminal planted under its session's names with those rights. When not,
+// or when that cannot be read, reports OtherRoleText and ends the process as a refused
+// start-up (false, should the end return). Run before the session is made, so that a refusal
+// leaves no session row or object behind.
 bool SessionObjectsReachable();
 
 // The line reported when the session's own objects could not all be made.

@@ -186,6 +186,8 @@ TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
     };
     const Case cases[] = {
         {"the administrator", "", true, ""},
+        {"the administrator with the sessions' schema on its path", "", true,
+         ";options=-csearch_path=public,session_objects"},
         {"the terminals' role on a path of the site's own", "", false, ";options=-csearch_path=public"},
         {"the terminals' role without CREATE there", "REVOKE CREATE ON SCHEMA session_objects FROM ostrel_terminal",
          false, ""},
@@ -216,6 +218,86 @@ TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
                   (Texts{"0"}))
             << c.what;
         EXPECT_EQ(sleeps.size(), 1u) << c.what;
+    }
+}
+
+// A login role of one test database's own (roles belong to the whole cluster, so it is named
+// after the database and dropped again), given what db/terminal_role.sql gives the terminals'
+// role where start-up looks (its schema and path, the tables it writes), then one thing more.
+class MadeRole {
+public:
+    MadeRole(const testsupport::TestDatabase& db, const std::string& more) : db_(db), name_(db.name() + "_role") {
+        testsupport::RunSuperuserSql(
+            db.name(), "CREATE ROLE " + name_ + " LOGIN; GRANT USAGE, CREATE ON SCHEMA session_objects TO " + name_ +
+                           "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + name_ +
+                           "; ALTER ROLE " + name_ + " SET search_path = public, session_objects; " +
+                           ReplaceChars(ReplaceChars(more, "%R", name_), "%D", db.name()));
+    }
+    ~MadeRole() {
+        testsupport::RunSuperuserSql(db_.name(), "DROP OWNED BY " + name_ + " CASCADE");
+        testsupport::RunSuperuserSql("postgres", "DROP ROLE " + name_);
+    }
+    MadeRole(const MadeRole&) = delete;
+    MadeRole& operator=(const MadeRole&) = delete;
+
+    // The programs' form of the connection, signed in as this role.
+    std::string ConnectionString() const {
+        const std::string terminals = db_.connection_string();
+        return terminals.substr(0, terminals.rfind("uid=")) + "uid=" + name_;
+    }
+
+private:
+    const testsupport::TestDatabase& db_;
+    std::string name_;
+};
+
+// A role with more than the terminals' rights would run, with those rights, whatever another
+// terminal planted in the sessions' schema under its session's names: it is refused, though it
+// reaches that schema. The role made without more is let through, so the refusals are the
+// extras' doing.
+TEST_F(StationStartup, ARoleWithMoreThanTheTerminalsRightsEndsStartUp) {
+    struct Case {
+        const char* what;
+        std::string more;  // %R the role, %D the database
+        bool refused;
+    };
+    const Case cases[] = {
+        {"nothing more", "", false},
+        {"a superuser", "ALTER ROLE %R SUPERUSER", true},
+        {"may create roles", "ALTER ROLE %R CREATEROLE", true},
+        {"may create databases", "ALTER ROLE %R CREATEDB", true},
+        {"may replicate", "ALTER ROLE %R REPLICATION", true},
+        {"passes row security", "ALTER ROLE %R BYPASSRLS", true},
+        {"may create schemas in the database", "GRANT CREATE ON DATABASE %D TO %R", true},
+        {"may create in the compatibility schema", "GRANT CREATE ON SCHEMA dbo TO %R", true},
+        {"every role may create in public", "GRANT CREATE ON SCHEMA public TO PUBLIC", true},
+        {"a member of another role", "GRANT pg_read_all_data TO %R", true},
+        {"the owner of the schema's tables", "ALTER TABLE tblItems OWNER TO %R", true},
+    };
+    for (const Case& c : cases) {
+        testsupport::TestDatabase fresh;
+        const MadeRole role(fresh, c.more);
+        UseTerminal({});
+        ProcessEndCatcher end;
+        SessionXIDValue = 0;  // as in a program that has just started
+
+        App_Startup(role.ConnectionString(), "TST");
+
+        const bool made = GetSessionXID() != 0;
+        DropAllSessionObjects();
+        ODBC_Disconnect();
+        const testsupport::PgConnection look(fresh);
+        if (!c.refused) {
+            EXPECT_TRUE(end.codes.empty()) << c.what;
+            EXPECT_TRUE(made) << c.what;
+            EXPECT_EQ(look.LoggedTexts(), Texts{}) << c.what;
+            continue;
+        }
+        EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
+        EXPECT_EQ(end.reasons, (Texts{OtherRoleText()})) << c.what;
+        EXPECT_FALSE(made) << c.what;
+        EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
+        EXPECT_EQ(look.LoggedTexts().size(), 1u) << c.what;
     }
 }
 
