@@ -79,6 +79,8 @@ namespace {
 // The box of the logger now installed.
 ErrorLoggerBox g_installedBox;
 
+std::string g_lastReport;
+
 void WriteErrorLogPosted(const std::string& message) {
     WriteErrorReport(message, EventLogPosting::Post, g_installedBox);
 }
@@ -90,7 +92,10 @@ void WriteLogString(const std::string& text) { WriteRow(text, true); }
 
 }  // namespace
 
+std::string LastErrorReport() { return g_lastReport; }
+
 void WriteErrorReport(const std::string& message, EventLogPosting posting, const ErrorLoggerBox& box) {
+    g_lastReport = StripSecrets(message);
     // The event log first, so the text is kept even when the database cannot be reached.
     if (posting == EventLogPosting::Post) PostToEventLog(StripSecrets(message));
     if (g_writingRow) return;  // a failure while writing a row: no second row, no second box

@@ -34,6 +34,10 @@ void InstallErrorLogger(EventLogPosting posting = EventLogPosting::Post, ErrorLo
 // box of its own, so the logger never calls itself without end.
 void WriteErrorReport(const std::string& message, EventLogPosting posting, const ErrorLoggerBox& box = {});
 
+// The message of the logger's last report, secrets taken out ("" before the first): what a
+// start-up that ends names when the failure that ended it was reported where it happened.
+std::string LastErrorReport();
+
 // The texts the logger writes, exposed so that the exact forms can be checked.
 // Message part of a row: the first 3900 characters, quoted with doubled quotes.
 std::string CodeErrorLogMessage(const std::string& text);

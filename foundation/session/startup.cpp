@@ -1,5 +1,6 @@
 #include "foundation/session/startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -10,18 +11,33 @@
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "platform/os/trim.h"
+#include "platform/rfterm/terminal.h"
 
 namespace ostrel {
 namespace {
 
 constexpr const char* kSource = "vba Session Management:";
 
+// The reason as standard error shows it: each line of the error log's text a line of its own.
+void WriteReason(const std::string& reason) {
+    std::string lines = ReplaceChars(StripSecrets(reason), "\r", "\n");
+    if (lines.empty()) return;
+    if (lines.back() != '\n') lines += '\n';
+    std::fputs(lines.c_str(), stderr);
+}
+
 ProcessEnd& EndHook() {
-    static ProcessEnd end = [](int exitCode) { std::exit(exitCode); };
+    static ProcessEnd end = [](int exitCode, const std::string& reason) {
+        // Whoever started the program reads why it ended once the terminal is theirs again: the
+        // box was shown for two seconds only, and the error log is a table they may not know.
+        rfterm::ReleaseTerminal();
+        WriteReason(reason);
+        std::exit(exitCode);
+    };
     return end;
 }
 
-void EndProcess() { EndHook()(kStartupRefusedExitCode); }
+void EndProcess(const std::string& reason) { EndHook()(kStartupRefusedExitCode, reason); }
 
 // The object header of a chunk: its second and third "--" fields (name, type). A field that
 // no further "--" closes runs to the end of the chunk; a field that is not there counts as "".
@@ -58,15 +74,42 @@ std::string OtherRoleText() {
            "Please contact your system administrator.";
 }
 
+std::string ObjectsNotMadeText() {
+    return "The session's own database objects could not all be made (the error log holds why): the program "
+           "stops.";
+}
+
+void RefuseStartup(const std::string& reason) {
+    LogError(reason);
+    EndProcess(reason);
+}
+
+void EndStartupWithoutSession() { EndProcess(LastErrorReport()); }
+
+void EndStartupWithoutObjects() {
+    DropAllSessionObjects();
+    RefuseStartup(ObjectsNotMadeText());
+    SessionXIDValue = 0;  // should the end return (a test's): the session has ended
+}
+
 bool SessionObjectsReachable() {
+    // One round trip: the terminals' role reaches its schema and holds nothing of what
+    // db/terminal_role.sql takes from it. Membership counts whether inherited or not: a planted
+    // function may SET ROLE. Temporary schemas are every role's own.
+    static constexpr const char* kTerminalsRoleOnly =
+        "SELECT 'session_objects' = ANY (current_schemas(false)) AND has_schema_privilege('session_objects', "
+        "'CREATE') AND NOT (r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls) "
+        "AND NOT has_database_privilege(current_database(), 'CREATE') "
+        "AND NOT EXISTS (SELECT 1 FROM pg_namespace n WHERE n.nspname <> 'session_objects' "
+        "AND n.nspname !~ '^pg_(toast_)?temp_' AND has_schema_privilege(n.oid, 'CREATE')) "
+        "AND NOT EXISTS (SELECT 1 FROM pg_auth_members m WHERE m.member = r.oid) "
+        "AND NOT pg_has_role((SELECT c.relowner FROM pg_class c WHERE c.oid = 'public.tblitems'::regclass), 'MEMBER') "
+        "FROM pg_roles r WHERE r.rolname = current_user";
     // A failed read (Empty, reported where it failed) is refused too, as the stations refuse a
     // version that cannot be read.
-    const Variant reachable = ReturnRecVal(
-        "SELECT 'session_objects' = ANY (current_schemas(false)) AND has_schema_privilege('session_objects', "
-        "'CREATE')");
+    const Variant reachable = ReturnRecVal(kTerminalsRoleOnly);
     if (!reachable.IsEmpty() && !reachable.IsNull() && reachable.ToBool()) return true;
-    LogError(OtherRoleText());
-    EndProcess();
+    RefuseStartup(OtherRoleText());
     return false;
 }
 
@@ -90,8 +133,7 @@ void App_Startup(const std::string& connectionString, const std::string& applica
         try {
             shown = version.ToText();
         } catch (...) {}
-        LogError(VersionMismatchText(shown));
-        EndProcess();
+        RefuseStartup(VersionMismatchText(shown));
         return;
     }
 
@@ -100,10 +142,10 @@ void App_Startup(const std::string& connectionString, const std::string& applica
     if (!CreateSession(kSessionName)) {
         // Without a session number every later row and per-session object would be shared
         // with any other program in the same state: stop here as for a mismatch.
-        EndProcess();
+        EndStartupWithoutSession();
         return;
     }
-    CreateSessionTables();
+    if (!CreateSessionTables()) EndStartupWithoutObjects();
 }
 
 std::string SessionConnectionName(int32_t sessionXID) { return "ostrel session " + std::to_string(sessionXID); }

@@ -28,16 +28,17 @@ inline constexpr const char* kSessionScriptLabel = "SPSess_Summ";
 // OSTREL_UPDATE_ADDRESS names another place.
 inline constexpr const char* kUpdateAddress = "https://updates.ostrel.example/";
 std::string UpdateAddress();
-// The exit status of a program that start-up refused (database version, no session, another
-// role than the terminals').
+// The exit status of a program that start-up refused (database version, no session or not all
+// of its objects, another role than the terminals').
 inline constexpr int kStartupRefusedExitCode = 3;
 
 // Opens the database with the connection string, keeps the application tag, checks the
 // database version (a mismatch is reported and ends the process) and the role signed in as
 // (SessionObjectsReachable), fills the cipher table, creates the session and its objects. A
-// session that cannot be numbered ends the process in the same way. Reports nothing itself:
-// the routines it calls report their failures, through the error logger it installs first
-// (posting to the event log as posting says).
+// session that cannot be numbered ends the process in the same way, and so does one whose
+// objects could not all be made (EndStartupWithoutObjects). The routines it calls report their
+// failures, through the error logger it installs first (posting to the event log as posting
+// says).
 void App_Startup(const std::string& connectionString, const std::string& applicationTag,
                  EventLogPosting posting = EventLogPosting::Post);
 
@@ -55,7 +56,8 @@ std::string SessionConnectionName(int32_t sessionXID);
 inline int32_t OwnerEntityIDValue = 0;
 inline int32_t GetOwnerEntityID() { return OwnerEntityIDValue; }
 
-// Both true when every statement of the script ran (a failure is reported where it happens).
+// Both true when every statement of the script ran (a failure is reported where it happens,
+// and the script's later chunks still run).
 bool CreateSessionTables();
 bool ProcessSpScript(const std::string& label);
 std::string GetContainedText(const std::string& label);
@@ -78,17 +80,37 @@ std::string VersionMismatchText(const std::string& versionRead, const std::strin
 // session's functions are made in their schema but called by their plain names, which only the
 // terminals' role's search path finds.
 std::string OtherRoleText();
-// Whether the role signed in as reaches its session's objects: the sessions' schema is on its
-// search path and it may create there. When not, or when that cannot be read, reports
-// OtherRoleText and ends the process as a refused start-up (false, should the end return).
-// Run before the session is made, so that a refusal leaves no session row or object behind.
+// Whether the role signed in as is the terminals' role, as db/terminal_role.sql makes it: the
+// sessions' schema is on its search path and it may create there, and it holds nothing more.
+// A role with more (a superuser, an attribute beyond LOGIN, CREATE on the database or in
+// another schema, a member of another role, the owner of the schema's tables) would run
+// whatever another terminal planted under its session's names with those rights. When not,
+// or when that cannot be read, reports OtherRoleText and ends the process as a refused
+// start-up (false, should the end return). Run before the session is made, so that a refusal
+// leaves no session row or object behind.
 bool SessionObjectsReachable();
 
-// ---- ending the process
+// The line reported when the session's own objects could not all be made.
+std::string ObjectsNotMadeText();
 
-// What start-up calls to end the process after a refusal. The default exits with the given
-// status; tests install their own to observe it. Returns the previous one.
-using ProcessEnd = std::function<void(int exitCode)>;
+// ---- ending a refused start-up
+
+// Reports the reason through the error logger (its row and box), then ends the process as a
+// refused start-up with the reason on standard error.
+void RefuseStartup(const std::string& reason);
+// A session that could not be made: its failure was reported where it happened, and that
+// report is the reason the process ends with.
+void EndStartupWithoutSession();
+// A session whose objects could not all be made: one of its names may be held by an object
+// that another program planted there, which the session must never call. The session ends
+// with its objects (DropAllSessionObjects drops what it recorded under its names, such a one
+// too where the role may), and start-up is refused with ObjectsNotMadeText.
+void EndStartupWithoutObjects();
+
+// What ends the process after a refusal. The default gives the terminal back, writes the
+// reason on standard error (one line for each of its "\r"-separated lines) and exits with the
+// given status; tests install their own to observe it. Returns the previous one.
+using ProcessEnd = std::function<void(int exitCode, const std::string& reason)>;
 ProcessEnd SetProcessEnd(ProcessEnd end);
 
 }  // namespace ostrel

@@ -57,4 +57,6 @@ void BarcodeSetup::ConfigureSymbology(int symbology, bool flag, int a, int b, in
 }
 bool BarcodeSetup::LoadBarcodeSet(const std::string& name, int mode) { return D().LoadBarcodeSet(name, mode); }
 
+void ReleaseTerminal() { Device::Discard(); }
+
 }  // namespace ostrel::rfterm

@@ -102,4 +102,9 @@ public:
     bool LoadBarcodeSet(const std::string& name, int mode);
 };
 
+// Gives the process's own terminal back as it found it (the tty backend ends its screen), so
+// that what a program writes to standard error as it ends is not drawn over. The next use of a
+// terminal object makes a new device.
+void ReleaseTerminal();
+
 }  // namespace ostrel::rfterm

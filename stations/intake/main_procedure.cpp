@@ -18,7 +18,8 @@ void Main() {
         clRFW_Global::Instance().ClearScreen();
         Initialise_Device();
         App_Startup(StationConnectionString(), kApplicationName);
-        // Start-up refused (another database version, no session): it reported and ended.
+        // Start-up refused (another database version, another role, no session or not all its
+        // objects): it reported and ended.
         if (GetSessionXID() == 0) return;
         Login_Screen();
         LoadAppDefaults();

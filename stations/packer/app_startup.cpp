@@ -21,18 +21,22 @@ bool VersionIsOurs() {
     Variant version = nz(ReturnRecVal("SELECT ThisDbJazMatchVer FROM tblThisDatabase"), Variant(0));
     Trace("POST BackEnd_JAZ_Version, val=" + version.ToText());
     if (!version.IsEmpty() && version.ToDouble() == kExpectedDatabaseVersion) return true;
-    LogError(VersionMismatchText(SignedNumber(version), " "));
+    RefuseStartup(VersionMismatchText(SignedNumber(version), " "));
     return false;
 }
 
-// Each step must have worked before the next runs: a session without its objects, or no
-// session at all, would have the packing screens write rows that nothing can tell apart.
+// Each step must have worked before the next runs: no session at all would have the packing
+// screens write rows that nothing can tell apart, and a session without all its objects might
+// call one that another program planted under its name. Either ends the start-up, refused.
 bool StartSession() {
     InitArray();
-    if (!CreateSession(kSessionName)) return false;
+    if (!CreateSession(kSessionName)) {
+        EndStartupWithoutSession();
+        return false;
+    }
     Trace("POST CreateSession");
     if (!CreateSessionTables()) {
-        DropAllSessionObjects();
+        EndStartupWithoutObjects();
         return false;
     }
     Trace("POST CreateSessionObjects");

@@ -13,8 +13,9 @@ namespace ostrel::packer {
 
 // Opens the database, checks its version, prepares the cipher and creates the session and
 // its objects, tracing each step. False when a step failed: no connection (shown by
-// ODBC_Connection), another database version (reported) or any other step (reported); a
-// session created before the failing step is ended again.
+// ODBC_Connection), or any other step; another database version, another role, no session or
+// not all of its objects (a session made is ended again) are reported and end the process as a
+// refused start-up (foundation/session/startup.h).
 bool App_Startup(const std::string& connectionString, const std::string& applicationName);
 
 // Appends "yyyy-mm-dd hh-nn-ss <tag> - <text>" to "applog.txt" in the program's folder, only

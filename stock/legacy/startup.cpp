@@ -43,15 +43,25 @@ void App_Startup(const std::string& connectionString, const std::string& appName
     // functions would fail.
     if (!SessionObjectsReachable()) return;
     InitArray();
-    // A failed session is reported and start-up goes on, but makes no objects: without a
-    // session number their names would be shared with every other such process.
-    if (CreateSession(kSessionName)) CreateSessionObjects();
+    // Without a session, or with one whose objects were not all made, the screens would call
+    // functions named after session 0 or a name that another program could have planted: both
+    // end the start-up, as the stations do.
+    if (!CreateSession(kSessionName)) {
+        EndStartupWithoutSession();
+        return;
+    }
+    if (!CreateSessionObjects()) {
+        EndStartupWithoutObjects();
+        return;
+    }
     ReadDisplaySettings();
 }
 
-void CreateSessionObjects() {
-    Trapped("vba Session Management:CreateSessionObjects()", [&] {
-        for (const char* label : kSessionScriptLabels) ProcessSpScript(label);
+bool CreateSessionObjects() {
+    return Trapped("vba Session Management:CreateSessionObjects()", false, [&] {
+        bool allRan = true;
+        for (const char* label : kSessionScriptLabels) allRan = ProcessSpScript(label) && allRan;
+        return allRan;
     });
 }
 

@@ -63,18 +63,24 @@ void CheckScreens(const Scenario& scenario, const std::vector<std::string>& tran
     }
 }
 
-void CheckTranscript(const Scenario& scenario, const std::vector<std::string>& transcript, Report& report) {
+// Each wanted line appears in the lines (named `where` in the report), in the order wanted.
+void CheckInOrder(const std::vector<TranscriptCheck>& wanted, const std::vector<std::string>& lines,
+                  const std::string& where, Report& report) {
     std::size_t from = 0;
-    for (const TranscriptCheck& want : scenario.transcript) {
+    for (const TranscriptCheck& want : wanted) {
         std::size_t i = from;
-        while (i < transcript.size() && transcript[i] != want.text) ++i;
-        if (i == transcript.size()) {
-            report.Fail(want.line, "the transcript has no line '" + want.text + "'" +
+        while (i < lines.size() && lines[i] != want.text) ++i;
+        if (i == lines.size()) {
+            report.Fail(want.line, where + " has no line '" + want.text + "'" +
                                        (from > 0 ? " after line " + std::to_string(from) : std::string()));
             continue;
         }
         from = i + 1;
     }
+}
+
+void CheckTranscript(const Scenario& scenario, const std::vector<std::string>& transcript, Report& report) {
+    CheckInOrder(scenario.transcript, transcript, "the transcript", report);
     for (const TranscriptCheck& unwanted : scenario.absent)
         for (std::size_t i = 0; i < transcript.size(); ++i)
             if (transcript[i].starts_with(unwanted.text)) {
@@ -155,6 +161,7 @@ int Run(const std::string& program, const std::string& scenario_path) {
     const int status = run.status;
     CheckScreens(scenario, transcript, report);
     CheckTranscript(scenario, WithoutWidgetNumbers(transcript), report);
+    CheckInOrder(scenario.errors, run.errors, "standard error", report);
     CheckQueries(scenario, database, report);
     CheckDataRules(scenario, database, report);
     if (scenario.exit_status && *scenario.exit_status != status)

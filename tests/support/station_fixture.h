@@ -31,6 +31,27 @@ struct RecordedSleep {
     std::vector<std::string> screen;
 };
 
+// Catches the end of the process that a refused start-up asks for, with its reason, while it
+// lives; the start-up then returns instead.
+class ProcessEndCatcher {
+public:
+    ProcessEndCatcher() {
+        previous_ = SetProcessEnd([this](int code, const std::string& reason) {
+            codes.push_back(code);
+            reasons.push_back(reason);
+        });
+    }
+    ~ProcessEndCatcher() { SetProcessEnd(previous_); }
+    ProcessEndCatcher(const ProcessEndCatcher&) = delete;
+    ProcessEndCatcher& operator=(const ProcessEndCatcher&) = delete;
+
+    std::vector<int> codes;
+    std::vector<std::string> reasons;
+
+private:
+    ProcessEnd previous_;
+};
+
 class StationTest : public DbTest {
 protected:
     void SetUp() override {

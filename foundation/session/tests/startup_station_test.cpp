@@ -43,18 +43,7 @@ std::string StationLogin() {
     return Do_Login(user, password, !signIn);
 }
 
-// Catches the end of the process that start-up asks for.
-class ProcessEndCatcher {
-public:
-    ProcessEndCatcher() {
-        previous_ = SetProcessEnd([this](int code) { codes.push_back(code); });
-    }
-    ~ProcessEndCatcher() { SetProcessEnd(previous_); }
-    std::vector<int> codes;
-
-private:
-    ProcessEnd previous_;
-};
+using testing::ProcessEndCatcher;
 
 class StationStartup : public testing::StationTest {
 protected:
@@ -197,6 +186,8 @@ TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
     };
     const Case cases[] = {
         {"the administrator", "", true, ""},
+        {"the administrator with the sessions' schema on its path", "", true,
+         ";options=-csearch_path=public,session_objects"},
         {"the terminals' role on a path of the site's own", "", false, ";options=-csearch_path=public"},
         {"the terminals' role without CREATE there", "REVOKE CREATE ON SCHEMA session_objects FROM ostrel_terminal",
          false, ""},
@@ -213,6 +204,7 @@ TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
         App_Startup(connection + c.settings, "TST");
 
         EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
+        EXPECT_EQ(end.reasons, (Texts{OtherRoleText()})) << c.what;
         EXPECT_EQ(GetSessionXID(), 0) << c.what;
         ODBC_Disconnect();
         const testsupport::PgConnection look(fresh);
@@ -229,6 +221,86 @@ TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
     }
 }
 
+// A login role of one test database's own (roles belong to the whole cluster, so it is named
+// after the database and dropped again), given what db/terminal_role.sql gives the terminals'
+// role where start-up looks (its schema and path, the tables it writes), then one thing more.
+class MadeRole {
+public:
+    MadeRole(const testsupport::TestDatabase& db, const std::string& more) : db_(db), name_(db.name() + "_role") {
+        testsupport::RunSuperuserSql(
+            db.name(), "CREATE ROLE " + name_ + " LOGIN; GRANT USAGE, CREATE ON SCHEMA session_objects TO " + name_ +
+                           "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + name_ +
+                           "; ALTER ROLE " + name_ + " SET search_path = public, session_objects; " +
+                           ReplaceChars(ReplaceChars(more, "%R", name_), "%D", db.name()));
+    }
+    ~MadeRole() {
+        testsupport::RunSuperuserSql(db_.name(), "DROP OWNED BY " + name_ + " CASCADE");
+        testsupport::RunSuperuserSql("postgres", "DROP ROLE " + name_);
+    }
+    MadeRole(const MadeRole&) = delete;
+    MadeRole& operator=(const MadeRole&) = delete;
+
+    // The programs' form of the connection, signed in as this role.
+    std::string ConnectionString() const {
+        const std::string terminals = db_.connection_string();
+        return terminals.substr(0, terminals.rfind("uid=")) + "uid=" + name_;
+    }
+
+private:
+    const testsupport::TestDatabase& db_;
+    std::string name_;
+};
+
+// A role with more than the terminals' rights would run, with those rights, whatever another
+// terminal planted in the sessions' schema under its session's names: it is refused, though it
+// reaches that schema. The role made without more is let through, so the refusals are the
+// extras' doing.
+TEST_F(StationStartup, ARoleWithMoreThanTheTerminalsRightsEndsStartUp) {
+    struct Case {
+        const char* what;
+        std::string more;  // %R the role, %D the database
+        bool refused;
+    };
+    const Case cases[] = {
+        {"nothing more", "", false},
+        {"a superuser", "ALTER ROLE %R SUPERUSER", true},
+        {"may create roles", "ALTER ROLE %R CREATEROLE", true},
+        {"may create databases", "ALTER ROLE %R CREATEDB", true},
+        {"may replicate", "ALTER ROLE %R REPLICATION", true},
+        {"passes row security", "ALTER ROLE %R BYPASSRLS", true},
+        {"may create schemas in the database", "GRANT CREATE ON DATABASE %D TO %R", true},
+        {"may create in the compatibility schema", "GRANT CREATE ON SCHEMA dbo TO %R", true},
+        {"every role may create in public", "GRANT CREATE ON SCHEMA public TO PUBLIC", true},
+        {"a member of another role", "GRANT pg_read_all_data TO %R", true},
+        {"the owner of the schema's tables", "ALTER TABLE tblItems OWNER TO %R", true},
+    };
+    for (const Case& c : cases) {
+        testsupport::TestDatabase fresh;
+        const MadeRole role(fresh, c.more);
+        UseTerminal({});
+        ProcessEndCatcher end;
+        SessionXIDValue = 0;  // as in a program that has just started
+
+        App_Startup(role.ConnectionString(), "TST");
+
+        const bool made = GetSessionXID() != 0;
+        DropAllSessionObjects();
+        ODBC_Disconnect();
+        const testsupport::PgConnection look(fresh);
+        if (!c.refused) {
+            EXPECT_TRUE(end.codes.empty()) << c.what;
+            EXPECT_TRUE(made) << c.what;
+            EXPECT_EQ(look.LoggedTexts(), Texts{}) << c.what;
+            continue;
+        }
+        EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
+        EXPECT_EQ(end.reasons, (Texts{OtherRoleText()})) << c.what;
+        EXPECT_FALSE(made) << c.what;
+        EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
+        EXPECT_EQ(look.LoggedTexts().size(), 1u) << c.what;
+    }
+}
+
 TEST_F(StationStartup, ASessionThatCannotBeNumberedEndsStartUpToo) {
     Exec("DELETE FROM tblAutoIDMeta WHERE TableName='Session'");
     UseTerminal({});
@@ -237,10 +309,39 @@ TEST_F(StationStartup, ASessionThatCannotBeNumberedEndsStartUpToo) {
     App_Startup(db.connection_string(), "TST");
 
     EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(end.reasons, (Texts{"New AutoID : Table Name 'Session' not found in metatable !"}))
+        << "the report of what failed is the reason";
     EXPECT_EQ(GetSessionXID(), 0);
     EXPECT_EQ(Count("tblDBSessions"), "0");
     EXPECT_EQ(Count("tblDBTempObjects"), "0");
     EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:TST:'New AutoID : Table Name ''Session'' not found in metatable !'"}));
+}
+
+// A chunk of the session script that fails leaves a name of the session without the object
+// that the program made for it, or with one made by someone else: the session ends, and its
+// objects with it, and start-up is refused.
+TEST_F(StationStartup, SessionObjectsThatCannotAllBeMadeEndTheSessionAndStartUp) {
+    Exec(
+        "UPDATE tblTextContainer SET text = E'SELECT no_such_column FROM tblThisDatabase\\n//go\\n' || text "
+        "WHERE Label='SPSess_Summ'");
+    UseTerminal({});
+    ProcessEndCatcher end;
+
+    App_Startup(db.connection_string(), "TST");
+
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(end.reasons, (Texts{ObjectsNotMadeText()}));
+    EXPECT_EQ(GetSessionXID(), 0);
+    EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
+    EXPECT_EQ(Count("tblDBTempObjects"), "0");
+    EXPECT_EQ(Count("pg_proc WHERE pronamespace = 'session_objects'::regnamespace"), "0");
+    const Texts logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("no_such_column"), std::string::npos) << logged[0];
+    EXPECT_EQ(logged[1],
+              "JAZ:TST:'The session''s own database objects could not all be made (the error log holds why): the "
+              "program stops.'");
+    EXPECT_EQ(sleeps.size(), 2u) << "each report its box";
 }
 
 TEST_F(StationStartup, AnUnreachableDatabaseEndsStartUpAfterItsReports) {

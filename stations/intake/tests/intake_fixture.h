@@ -31,10 +31,8 @@ protected:
         StationTest::SetUp();
         LoadDemoRows();
         ::setenv("OSTREL_CONNECTION", db.connection_string().c_str(), 1);
-        previousEnd_ = SetProcessEnd([this](int code) { endCodes.push_back(code); });
     }
     void TearDown() override {
-        SetProcessEnd(previousEnd_);
         ::unsetenv("OSTREL_CONNECTION");
         intake::RFSessionOK = false;
         intake::BinMeasuringMode.clear();
@@ -58,10 +56,7 @@ protected:
     Texts PrintedAt(int row, int attribute) const {
         return Traced("print 0 " + std::to_string(row) + " " + std::to_string(attribute) + " ");
     }
-    std::vector<int> endCodes;
-
-private:
-    ProcessEnd previousEnd_;
+    ProcessEndCatcher end;
 };
 
 }  // namespace ostrel::testing

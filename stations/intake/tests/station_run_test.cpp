@@ -26,7 +26,7 @@ TEST_F(IntakeRun, SignInOnReadsThePasswordAndDotLeavesWithoutABox) {
     EXPECT_TRUE(sleeps.empty()) << "no box on the way out";
     EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
     EXPECT_EQ(Count("tblDBTempObjects"), "0");
-    EXPECT_TRUE(endCodes.empty());
+    EXPECT_TRUE(end.codes.empty());
 }
 
 TEST_F(IntakeRun, SignInOffTakesOneKeyAndNoPassword) {
@@ -57,7 +57,7 @@ TEST_F(IntakeRun, ADatabaseOfAnotherVersionEndsBeforeTheLogin) {
     Exec("UPDATE tblThisDatabase SET ThisDbJazMatchVer=2");
     RunStation({Event::Text(kDemoPassword)}, {}, 30);
 
-    EXPECT_EQ(endCodes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
     EXPECT_FALSE(Printed("Velmora Fieldwarden"));
     EXPECT_TRUE(Traced("prompt 12").empty());
     EXPECT_EQ(Count("tblDBSessions"), "0");

@@ -87,8 +87,11 @@ TEST_F(PackerStartup, AConnectionThatFailsIsShownAndTracedAndEndsTheStartUp) {
 
 TEST_F(PackerStartup, AnotherVersionIsReportedWithItsNumbersAndNoSessionIsMade) {
     Exec("UPDATE tblThisDatabase SET ThisDbJazMatchVer=2");
+    ProcessEndCatcher end;
     EXPECT_FALSE(StartUp(db.connection_string()));
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
     const Texts logged = LoggedTexts();
+    EXPECT_EQ(end.reasons, (Texts{VersionMismatchText(" 2", " ")}));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("JAZ client version is:  1\r"), std::string::npos) << logged[0];
     EXPECT_NE(logged[0].find("QOR SQL Server database version is:  2\r"), std::string::npos) << logged[0];
@@ -98,7 +101,9 @@ TEST_F(PackerStartup, AnotherVersionIsReportedWithItsNumbersAndNoSessionIsMade) 
 
 TEST_F(PackerStartup, ASessionThatCannotBeCreatedIsReportedAndEndsTheStartUp) {
     Exec("DELETE FROM tblAutoIDMeta WHERE TableName='Session'");
+    ProcessEndCatcher end;
     EXPECT_FALSE(StartUp(db.connection_string()));
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
     EXPECT_EQ(TraceTexts(home.path(), "OstrelCarton").back(), "POST Ver Test");
     EXPECT_EQ(LoggedTexts().size(), 1u) << "the failed draw is reported";
     EXPECT_EQ(Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"}));
@@ -106,10 +111,14 @@ TEST_F(PackerStartup, ASessionThatCannotBeCreatedIsReportedAndEndsTheStartUp) {
 
 TEST_F(PackerStartup, SessionObjectsThatCannotBeMadeEndTheSessionAgain) {
     Exec("UPDATE tblTextContainer SET text = text || E'\\n//go\\nTHIS IS NOT SQL' WHERE Label='SPSess_Summ'");
+    ProcessEndCatcher end;
     EXPECT_FALSE(StartUp(db.connection_string()));
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(end.reasons, (Texts{ObjectsNotMadeText()}));
     EXPECT_EQ(TraceTexts(home.path(), "OstrelCarton").back(), "POST CreateSession");
-    EXPECT_FALSE(LoggedTexts().empty());
+    EXPECT_EQ(LoggedTexts().size(), 2u) << "the failed chunk, then the refusal";
     EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
+    EXPECT_EQ(Column("SELECT count(*) FROM tblDBTempObjects"), (Texts{"0"}));
 }
 
 TEST_F(PackerStartup, TheTraceLogNeverHoldsAPassword) {

@@ -1,5 +1,6 @@
 // Stock control's start-up: it goes on after a version mismatch, creates the session's objects
-// from each of its scripts, and reads the display settings with their own defaults.
+// from each of its scripts (or ends, refused, when it cannot), and reads the display settings
+// with their own defaults.
 
 #include "stock/legacy/startup.h"
 
@@ -95,7 +96,9 @@ TEST_F(StockStartup, AVersionThatCannotBeReadShowsZero) {
     EXPECT_TRUE(Sessions().empty());
 }
 
-TEST_F(StockStartup, AFailedSessionIsReportedAndTheDisplaySettingsAreStillRead) {
+// Without a session its calls would name the functions of session 0, which any program that
+// may create in the sessions' schema could have planted: stock control ends, as the stations do.
+TEST_F(StockStartup, AFailedSessionEndsTheStartUp) {
     Exec(
         "CREATE FUNCTION refuse_session() RETURNS trigger LANGUAGE plpgsql AS "
         "$$BEGIN RAISE EXCEPTION 'no sessions today'; END$$;"
@@ -103,38 +106,56 @@ TEST_F(StockStartup, AFailedSessionIsReportedAndTheDisplaySettingsAreStillRead) 
         "FOR EACH ROW EXECUTE FUNCTION refuse_session();"
         "INSERT INTO tblSharedGlobal (SharedGlobalID, JAZ_SetFontSize, JAZ_ClearWidgetCollectionMode) VALUES (1, 14, "
         "'A')");
+    testing::ProcessEndCatcher end;
     Start();
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    ASSERT_EQ(end.reasons.size(), 1u);
+    EXPECT_NE(end.reasons[0].find("no sessions today"), std::string::npos) << "the failure's report is the reason";
     EXPECT_EQ(GetSessionXID(), 0);
     EXPECT_TRUE(Sessions().empty());
     ASSERT_EQ(LoggedTexts().size(), 1u);
     EXPECT_NE(LoggedTexts()[0].find("no sessions today"), std::string::npos);
-    EXPECT_NE(CipherTableValues()[0][1], 0);  // prepared before the session
-    // No session number, so no objects named after one.
     EXPECT_EQ(Column("SELECT count(*) FROM tblDBTempObjects"), (Texts{"0"}));
-    EXPECT_EQ(widgets::Display.JAZ_SetFontSize, 14);
-    EXPECT_EQ(widgets::Display.JAZ_ClearWidgetCollectionMode, "A");
+    EXPECT_EQ(widgets::Display.JAZ_ClearWidgetCollectionMode, "");  // settings not read
 }
 
-TEST_F(StockStartup, EachSessionScriptCreatesItsObjectsAndTheSessionStaysOpen) {
-    // SPSess_ChgCalc1 has no row and creates nothing; SPSess_ChgCalc2 fails.
-    Exec(
-        "DELETE FROM tblTextContainer WHERE Label = 'SPSess_ChgCalc1';"
-        "UPDATE tblTextContainer SET text = 'SELECT no_such_column FROM tblThisDatabase' "
-        "WHERE Label = 'SPSess_ChgCalc2'");
+// The Part's missing script creates nothing, and start-up goes on with what the others made.
+TEST_F(StockStartup, AMissingScriptCreatesNothingAndTheSessionStaysOpen) {
+    Exec("DELETE FROM tblTextContainer WHERE Label = 'SPSess_ChgCalc1'");
+    testing::ProcessEndCatcher end;
     Start();
     const std::string session = std::to_string(GetSessionXID());
     ASSERT_NE(GetSessionXID(), 0);
+    EXPECT_TRUE(end.codes.empty());
     EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"0"}));
-    // Of the charge procedures only the levy one exists: its script alone was run.
     EXPECT_EQ(Column("SELECT proname FROM pg_proc WHERE proname LIKE 'sp_qor_calc%_" + session + "' ORDER BY proname"),
-              (Texts{"sp_qor_calclevycharges_" + session}));
-    EXPECT_EQ(Column("SELECT ObjectName || ' ' || ObjectType FROM tblDBTempObjects WHERE SessionXID = " + session +
-                     " AND ObjectName LIKE 'session_objects.sp_qor_Calc%'"),
-              (Texts{"session_objects.sp_qor_CalcLevyCharges_" + session + " PROCEDURE"}));
-    EXPECT_EQ(LoggedTexts().size(), 1u);  // the failing script only
+              (Texts{"sp_qor_calclevycharges_" + session, "sp_qor_calcpackingcharges_" + session}));
+    EXPECT_TRUE(LoggedTexts().empty());
 
     End_ODBC_Connection();
     EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"0"}));  // never ended
+}
+
+// A script that fails is reported and the next ones still run; then the session, whose names
+// may now hold objects that it did not make, ends with its objects, and start-up is refused.
+TEST_F(StockStartup, FailingScriptsEndTheSessionAndTheStartUp) {
+    Exec(
+        "UPDATE tblTextContainer SET text = 'SELECT no_such_column FROM tblThisDatabase' "
+        "WHERE Label IN ('SPSess_ChgCalc', 'SPSess_ChgCalc2')");
+    testing::ProcessEndCatcher end;
+    Start();
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(end.reasons, (Texts{ObjectsNotMadeText()}));
+    EXPECT_EQ(GetSessionXID(), 0);
+    EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
+    EXPECT_EQ(Column("SELECT count(*) FROM tblDBTempObjects"), (Texts{"0"}));
+    EXPECT_EQ(Column("SELECT count(*) FROM pg_proc WHERE pronamespace = 'session_objects'::regnamespace"),
+              (Texts{"0"}));
+    const Texts logged = LoggedTexts();
+    ASSERT_EQ(logged.size(), 3u) << "each failing script, then the refusal";
+    EXPECT_NE(logged[1].find("no_such_column"), std::string::npos) << "the last script ran too";
+    EXPECT_NE(logged[2].find("could not all be made"), std::string::npos) << logged[2];
+    EXPECT_EQ(widgets::Display.JAZ_ClearWidgetCollectionMode, "");  // settings not read
 }
 
 TEST_F(StockStartup, TheStoredScriptsCreateTheThreeChargeProcedures) {

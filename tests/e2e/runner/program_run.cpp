@@ -1,5 +1,6 @@
 #include "tests/e2e/runner/program_run.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,12 +10,20 @@
 
 namespace ostrel::e2e {
 
-pid_t StartProgram(const std::string& path, const ProgramEnv& env) {
+pid_t StartProgram(const std::string& path, const ProgramEnv& env, const std::string& errorPath) {
     std::fflush(nullptr);  // nothing buffered twice after the fork
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
         for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+        if (!errorPath.empty()) {
+            const int file = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file < 0 || ::dup2(file, STDERR_FILENO) < 0) {
+                std::perror(errorPath.c_str());
+                ::_exit(127);
+            }
+            ::close(file);
+        }
         ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         std::perror(path.c_str());
         ::_exit(127);
@@ -49,6 +58,8 @@ std::optional<int> ProgramEnded(pid_t child) {
     return StatusOf(status);
 }
 
-int RunProgram(const std::string& path, const ProgramEnv& env) { return WaitProgram(StartProgram(path, env)); }
+int RunProgram(const std::string& path, const ProgramEnv& env, const std::string& errorPath) {
+    return WaitProgram(StartProgram(path, env, errorPath));
+}
 
 }  // namespace ostrel::e2e

@@ -161,6 +161,10 @@ Scenario ParseScenario(const std::string& text, const std::string& folder) {
                                         LeftTrimmed(t));
                 scenario.transcript.push_back({start + offset, LeftTrimmed(t)});
             }
+        } else if (line == "stderr") {
+            const int start = in.Line();
+            int offset = 0;
+            for (const std::string& e : in.Block("stderr")) scenario.errors.push_back({start + ++offset, e});
         } else if (word == "absent") {
             if (rest.empty()) in.Fail("'absent' needs the start of a transcript line");
             if (NamesCountedWidget(rest)) in.Fail("'absent' names a widget by its number: " + rest);

@@ -44,6 +44,7 @@ struct Scenario {
     std::vector<ScreenCheck> screens;
     std::vector<TranscriptCheck> transcript;  // lines that must appear, in this order
     std::vector<TranscriptCheck> absent;      // no transcript line may start with these
+    std::vector<TranscriptCheck> errors;      // lines the program must write on standard error, in this order
     std::vector<QueryCheck> queries;
     std::set<std::string> allowed_rules;  // data rules the scenario breaks on purpose
     std::vector<StatementDrop> drops;

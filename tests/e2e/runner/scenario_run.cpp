@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "tests/e2e/runner/program_run.h"
 #include "tests/e2e/runner/transcript_view.h"
@@ -49,8 +50,10 @@ ScenarioRun RunScenarioProgram(const std::string& program, const Scenario& scena
     };
     env.insert(env.end(), scenario.env.begin(), scenario.env.end());
     ScenarioRun run;
-    run.status = RunProgram(program, env);
+    run.status = RunProgram(program, env, (work / "stderr").string());
     run.transcript = ReadLines((work / "transcript").string());
+    run.errors = ReadLines((work / "stderr").string());
+    for (const std::string& line : run.errors) std::cerr << line << "\n";
     if (keep) {
         run.work = work.string();
     } else {

@@ -13,6 +13,7 @@ namespace ostrel::e2e {
 struct ScenarioRun {
     int status = -1;                      // the program's exit status (see RunProgram)
     std::vector<std::string> transcript;  // the lines the script backend wrote
+    std::vector<std::string> errors;      // the lines the program wrote on standard error
     std::string work;                     // the work folder, when kept
 };
 
@@ -22,7 +23,8 @@ std::string ScenarioConnection(const testsupport::TestDatabase& database, const 
                                const std::string& host);
 
 // connection: the program's OSTREL_CONNECTION. The work folder is removed afterwards unless
-// keep is set.
+// keep is set. What the program writes on standard error is kept for the checks and written
+// on the runner's own afterwards.
 ScenarioRun RunScenarioProgram(const std::string& program, const Scenario& scenario, const std::string& connection,
                                bool keep);
 

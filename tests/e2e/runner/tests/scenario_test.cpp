@@ -54,7 +54,8 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
         "allow produce_named_by_summary\n"
         "drop 2 FROM tblItems WHERE\n"
         "lost-answer 1 sp_lib_Reserve\n"
-        "live session 115991\n");
+        "live session 115991\n"
+        "stderr\nThe reason:\n  its second line\nend\n");
     EXPECT_EQ(s.sql, std::vector<std::string>{"INSERT INTO t VALUES (1);\n# not a comment in SQL\n"});
     ASSERT_EQ(s.files.size(), 1u);
     EXPECT_EQ(s.files[0].second, "[Site]\nName=Depot\n");
@@ -76,6 +77,9 @@ TEST(ScenarioFormat, BlocksKeepTheirLines) {
     EXPECT_TRUE(s.drops[1].runs);
     EXPECT_EQ(s.live_sessions, std::vector<long long>{115991});
     EXPECT_EQ(s.lost_commit, 0);
+    ASSERT_EQ(s.errors.size(), 2u);
+    EXPECT_EQ(s.errors[1].text, "  its second line") << "standard error's lines as written";
+    EXPECT_EQ(s.errors[1].line, 28);
 }
 
 TEST(ScenarioFormat, ALostCommitAnswerNamesItsCommit) {
