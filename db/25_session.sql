@@ -24,7 +24,8 @@ $$;
 -- Object names come from the stored session scripts; only plain names, optionally qualified by
 -- the schema of the per-session objects (session_objects, db/26_session_script.sql), are acted
 -- on, only there and only for the kinds of object the scripts create: a record never drops
--- anything of the schema itself, whoever runs this.
+-- anything of the schema itself, whoever runs this. A routine's name goes with every routine
+-- under it there: an overload that someone else made beside the session's own goes too.
 CREATE OR REPLACE FUNCTION sp_lib_ScratchTempObjects()
 RETURNS integer
 LANGUAGE plpgsql
@@ -33,6 +34,8 @@ AS $$
 DECLARE
     rec record;
     kind text;
+    plain text;
+    routine regprocedure;
     dropped integer := 0;
 BEGIN
     FOR rec IN
@@ -53,8 +56,17 @@ BEGIN
         BEGIN
             IF kind IS NOT NULL AND rec.name ~* '^(session_objects\.)?[A-Za-z_][A-Za-z0-9_]*$' THEN
                 -- Unquoted on purpose: the scripts create their objects with unquoted names.
-                EXECUTE format('DROP %s IF EXISTS session_objects.%s', kind,
-                               regexp_replace(rec.name, '^session_objects\.', '', 'i'));
+                plain := lower(regexp_replace(rec.name, '^session_objects\.', '', 'i'));
+                IF kind = 'ROUTINE' THEN
+                    FOR routine IN
+                        SELECT p.oid::regprocedure FROM pg_catalog.pg_proc p
+                         WHERE p.pronamespace = 'session_objects'::regnamespace AND p.proname = plain
+                    LOOP
+                        EXECUTE format('DROP ROUTINE IF EXISTS %s', routine);
+                    END LOOP;
+                ELSE
+                    EXECUTE format('DROP %s IF EXISTS session_objects.%s', kind, plain);
+                END IF;
             END IF;
             DELETE FROM tblDBTempObjects WHERE TempObjectXID = rec.TempObjectXID;
             dropped := dropped + 1;

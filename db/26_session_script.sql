@@ -11,10 +11,10 @@
 -- number; their names carry the session number because the programs call them so.
 --
 -- They live in a schema of their own, session_objects: the administrator owns it, the
--- terminals' role may create in it (db/terminal_role.sql), and only that role's sessions search
--- it, after public. So the objects are created and recorded under their schema-qualified names
--- and called by their plain ones, and nothing a terminal creates is ever found by the
--- administrator's sessions, nor ahead of the schema's own objects by the terminals'.
+-- terminals' role may create in it (db/terminal_role.sql), and no session searches it. So the
+-- objects are created, recorded and called by their schema-qualified names, with arguments of
+-- their declared types, and call the schema's functions so too: nothing a terminal creates
+-- there, an overload under a session's name included, is ever chosen in their place.
 CREATE SCHEMA session_objects;
 
 INSERT INTO tblTextContainer (Label, text) VALUES ('SPSess_Summ', $script$
@@ -23,7 +23,8 @@ CREATE FUNCTION session_objects.sp_qor_AddAutoID_%%SessXIDTag%%(worktable text, 
                                                                 whereclause text, idtable text, ididcolumn text)
 RETURNS integer
 LANGUAGE sql
-AS $$ SELECT sp_qor_AddAutoID(%%SessXIDTag%%, worktable, idcolumn, keycolumn, whereclause, idtable, ididcolumn) $$
+AS $$ SELECT public.sp_qor_AddAutoID(%%SessXIDTag%%::bigint, worktable, idcolumn, keycolumn, whereclause, idtable,
+                                      ididcolumn) $$
 //go
 $script$)
 ON CONFLICT (Label) DO UPDATE SET text = EXCLUDED.text;

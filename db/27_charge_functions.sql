@@ -103,13 +103,13 @@ CREATE PROCEDURE session_objects.{name}%%SessXIDTag%%(selectsql text, calcpoint 
                                                       number3 integer{mode parameter})
 LANGUAGE plpgsql
 AS $$ BEGIN
-    PERFORM sp_qor_CalcCharges(%%SessXIDTag%%, '{category}', selectsql, calcpoint, processtype, number1, number2,
-                               chargedate, flag, number3, {mode});
+    PERFORM public.sp_qor_CalcCharges(%%SessXIDTag%%::bigint, '{category}'::text, selectsql, calcpoint, processtype,
+                                      number1, number2, chargedate, flag, number3, {mode});
 END $$
 //go
 $script$, '{name}', v.name), '{category}', v.category),
                '{mode parameter}', CASE WHEN v.withmode THEN ', freightmode text' ELSE '' END),
-               '{mode}', CASE WHEN v.withmode THEN 'freightmode' ELSE 'NULL' END)
+               '{mode}', CASE WHEN v.withmode THEN 'freightmode' ELSE 'NULL::text' END)
   FROM (VALUES ('SPSess_ChgCalc', 'sp_qor_CalcLevyCharges_', 'LEV', false),
                ('SPSess_ChgCalc1', 'sp_qor_CalcCarrierLegCharges_', 'FRT', true),
                ('SPSess_ChgCalc2', 'sp_qor_CalcPackingCharges_', 'PAK', false)) v(label, name, category, withmode)

@@ -257,7 +257,7 @@ CREATE FUNCTION session_objects.sp_qor_AddSummaryRecs_%%SessXIDTag%%(callsession
                     splitcode text, deletecode text, template text)
 RETURNS integer
 LANGUAGE sql
-AS $$ SELECT sp_qor_AddSummaryRecs(%%SessXIDTag%%, callsession, assigntable, assignkey, groupcolumn, qtycolumn,
+AS $$ SELECT public.sp_qor_AddSummaryRecs(%%SessXIDTag%%::bigint, callsession, assigntable, assignkey, groupcolumn, qtycolumn,
                                    summtable, unused7, unused8, unused9, whereclause, unused11, unused12, unused13,
                                    splitflag, splitcode, deletecode, template) $$
 //go

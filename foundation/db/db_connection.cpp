@@ -1,5 +1,6 @@
 #include "foundation/db/db_connection.h"
 
+#include "platform/os/shown_text.h"
 #include "platform/os/trim.h"
 
 #include <libpq-fe.h>
@@ -48,7 +49,16 @@ const std::string kChainRefused =
 // the server's cost of each level stays small.
 constexpr int kSavepointsNested = 16;
 
-std::string TrimmedMessage(const char* message) { return std::string(os::Trim(message ? message : "", " \n")); }
+// The server's or libpq's words as every report of ours carries them: the server may quote
+// names and values that a terminal chose, so whatever a terminal would act on is written out
+// (os::ShownText), and a line that libpq continues, indented, runs on.
+std::string ServerText(std::string_view message) {
+    std::string text(os::Trim(message, " \n"));
+    for (size_t at = text.find("\n\t"); at != std::string::npos; at = text.find("\n\t", at)) text.replace(at, 2, " ");
+    return os::ShownText(text);
+}
+
+std::string TrimmedMessage(const char* message) { return ServerText(message ? message : ""); }
 
 bool Failed(const PGresult* res) {
     if (!res) return true;
@@ -99,7 +109,12 @@ DbConnection::DbConnection(const std::string& conninfo) : conninfo_(conninfo) {
     // written in ISO form, which the record set reads back. A terminal's statements are short:
     // compiling one costs more than it saves, and a cost guessed high on years of rows would
     // have a list of a few hundred compiled for a second before it runs for milliseconds.
-    PgResult res(PQexec(conn_, "SET standard_conforming_strings = on; SET datestyle = 'ISO, DMY'; SET jit = off"));
+    // The search path is the program's own, whatever the server, the database, the role or
+    // PGOPTIONS set: only schemas where the administrator alone may create, and temporary
+    // tables last, so that nothing another role made stands in for a name the program uses.
+    PgResult res(PQexec(conn_,
+                        "SET standard_conforming_strings = on; SET datestyle = 'ISO, DMY'; SET jit = off; "
+                        "SET search_path = pg_catalog, public, pg_temp"));
     if (Failed(res.get())) {
         std::string message = TrimmedMessage(PQerrorMessage(conn_));
         PQfinish(conn_);
@@ -134,7 +149,7 @@ DbConnection::Exchange DbConnection::Send(const std::string& text) const {
         }
     }
     if (exchange.failed) {
-        exchange.message = ErrorField(exchange.failed, PG_DIAG_MESSAGE_PRIMARY);
+        exchange.message = ServerText(ErrorField(exchange.failed, PG_DIAG_MESSAGE_PRIMARY));
         if (exchange.message.empty()) exchange.message = TrimmedMessage(PQresultErrorMessage(exchange.failed));
         exchange.sqlState = ErrorField(exchange.failed, PG_DIAG_SQLSTATE);
     }

@@ -37,6 +37,10 @@ DbConnection* ODBC_Connection(const std::string& connectionString = "", bool res
 using ConnectFailureReport = void (*)();
 ConnectFailureReport SetConnectFailureReport(ConnectFailureReport report);
 
+// Why the last connect failed, as the server or libpq said it, secrets taken out ("" before the
+// first failure): what a start-up that cannot connect tells whoever started the program.
+std::string LastConnectFailure();
+
 // Drops the shared connection (the kept connection string stays).
 void ODBC_Disconnect();
 

@@ -27,4 +27,6 @@ std::string Text(const std::string& text) {
 
 std::string Date(const DateValue& date) { return ODBC_DateTime(Variant(date)); }
 
+std::string Typed(const std::string& literal, const char* type) { return literal + "::" + type; }
+
 }  // namespace ostrel::sql

@@ -33,5 +33,9 @@ std::string Date(const DateValue& date);
 // The server's own clock, for "now" in a statement.
 inline constexpr const char* kNow = "getdate()";
 inline constexpr const char* kNull = "NULL";
+// A literal cast to the type that the called function declares ("42::bigint"): PostgreSQL
+// picks the best match among every function of that name, so an untyped literal could fit an
+// overload that another role made beside the function meant better than the function itself.
+std::string Typed(const std::string& literal, const char* type);
 
 }  // namespace ostrel::sql

@@ -9,6 +9,7 @@
 
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
@@ -29,6 +30,7 @@ bool g_claimHeld = false;                // the shared connection holds that cla
 bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
 std::shared_ptr<RecordSet> g_sharedRecordSet;
 ConnectFailureReport g_connectFailureReport = nullptr;
+std::string g_lastConnectFailure;  // why the last connect failed, secrets taken out
 
 RecordSet& SharedRecordSet() {
     if (!g_sharedRecordSet) g_sharedRecordSet = std::make_shared<RecordSet>();
@@ -65,7 +67,8 @@ bool SharedConnectionIsFree() { return !g_connection || !g_connection->InTransac
 // Between statements only: a claim is the layer's own work and never part of the caller's.
 void ClaimSessionWhenDue() {
     if (g_claimHeld || g_claimedSession == 0 || !g_connection || g_connection->InTransaction()) return;
-    g_claimHeld = g_connection->AnswersTrue("SELECT sp_lib_ClaimSession(" + std::to_string(g_claimedSession) + ")");
+    g_claimHeld = g_connection->AnswersTrue("SELECT public.sp_lib_ClaimSession(" +
+                                            sql::Typed(sql::Number(g_claimedSession), "bigint") + ")");
 }
 
 // A new shared connection, in place of the one before (if any), and its claim of the session.
@@ -136,6 +139,7 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
         return g_connection.get();
     } catch (...) {
         g_connection.reset();
+        g_lastConnectFailure = StripSecrets(CaughtError().description);
         CountFailedStatement();  // the statement that asked for the connection cannot run
         g_reportingConnectFailure = true;
         try {
@@ -148,6 +152,8 @@ DbConnection* ODBC_Connection(const std::string& connectionString, bool reset) {
         return nullptr;
     }
 }
+
+std::string LastConnectFailure() { return g_lastConnectFailure; }
 
 ConnectFailureReport SetConnectFailureReport(ConnectFailureReport report) {
     return std::exchange(g_connectFailureReport, report);

@@ -37,12 +37,13 @@ void PostToEventLog(const std::string& text) {
     os::WriteEventLog(text, os::EventLevel::Error);
 }
 
-void WriteRow(const std::string& text, bool logString) {
-    if (g_writingRow) return;
+// Whether the row was written.
+bool WriteRow(const std::string& text, bool logString) {
+    if (g_writingRow) return false;
     RowWriteGuard guard;
     // The row must outlive a rollback of the caller's transaction, and an aborted one would
     // refuse it: a transaction open on the shared connection sends it to a connection of its own.
-    ODBC_RunSQLOutsideTransaction(CodeErrorLogInsert(text, logString), false, true);
+    return ODBC_RunSQLOutsideTransaction(CodeErrorLogInsert(text, logString), false, true);
 }
 
 }  // namespace
@@ -99,11 +100,12 @@ void WriteErrorReport(const std::string& message, EventLogPosting posting, const
     // The event log first, so the text is kept even when the database cannot be reached.
     if (posting == EventLogPosting::Post) PostToEventLog(StripSecrets(message));
     if (g_writingRow) return;  // a failure while writing a row: no second row, no second box
-    WriteRow(message, false);
+    const bool logged = WriteRow(message, false);
     std::vector<Variant> lines;
     if (box.leadFalse) lines.emplace_back(false);
     lines.emplace_back(kServerErrorOccurred);
-    lines.emplace_back("(Logged to table)");
+    // Said only where it is true: without the database (it cannot be reached, say) the row is not there.
+    if (logged) lines.emplace_back("(Logged to table)");
     if (box.show) {
         box.show(2, lines);
     } else {

@@ -18,9 +18,9 @@ enum class EventLogPosting { Post, None };
 // The logger's words for a failure of the server, the first line of its box.
 inline constexpr const char* kServerErrorOccurred = "Server Error Occurred";
 
-// The logger's box: "Server Error Occurred" and "(Logged to table)" in the text terminal's
-// error box, unless a program's logger (stock control's) leads them with the Boolean false,
-// printed "False", or shows them in a box of its own toolkit.
+// The logger's box: "Server Error Occurred" and "(Logged to table)" (this one only when the row
+// was written) in the text terminal's error box, unless a program's logger (stock control's)
+// leads them with the Boolean false, printed "False", or shows them in a box of its own toolkit.
 struct ErrorLoggerBox {
     bool leadFalse = false;
     void (*show)(int16_t seconds, const std::vector<Variant>& lines) = nullptr;  // ShowErrorBox when null

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/values/process_values.h"
 
 namespace ostrel {
@@ -28,7 +29,8 @@ LastSweep& Last() {
 }  // namespace
 
 bool ClearLostSessionWork() {
-    return ODBC_RunSQL("SELECT sp_lib_ClearLostSessionWork(" + std::to_string(GetSessionXID()) + ")");
+    return ODBC_RunSQL("SELECT public.sp_lib_ClearLostSessionWork(" +
+                       sql::Typed(sql::Number(GetSessionXID()), "bigint") + ")");
 }
 
 void ClearLostSessionWorkNowAndThen() {

@@ -1,15 +1,18 @@
 #include "foundation/session/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/session/error_log.h"
 #include "foundation/session/lost_session_work.h"
 #include "foundation/session/password_cipher.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
+#include "platform/os/shown_text.h"
 #include "platform/os/trim.h"
 #include "platform/rfterm/terminal.h"
 
@@ -18,12 +21,19 @@ namespace {
 
 constexpr const char* kSource = "vba Session Management:";
 
-// The reason as standard error shows it: each line of the error log's text a line of its own.
+// The reason as standard error shows it: each line of the error log's text (lines end at a
+// carriage return) a line of its own, and whatever else a terminal would act on written out, a
+// line feed among them: the text may carry names that a terminal of the pack-house chose.
 void WriteReason(const std::string& reason) {
-    std::string lines = ReplaceChars(StripSecrets(reason), "\r", "\n");
-    if (lines.empty()) return;
-    if (lines.back() != '\n') lines += '\n';
-    std::fputs(lines.c_str(), stderr);
+    const std::string text = StripSecrets(reason);
+    std::string shown;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\r', start), text.size());
+        shown += os::ShownText(std::string_view(text).substr(start, end - start)) + "\n";
+        start = end + 1;
+    }
+    std::fputs(shown.c_str(), stderr);
 }
 
 ProcessEnd& EndHook() {
@@ -68,10 +78,14 @@ std::string VersionMismatchText(const std::string& versionRead, const std::strin
            "Please contact your system administrator.";
 }
 
-std::string OtherRoleText() {
-    return std::string("This program must sign in as the terminals' role:") + "\r" +
-           "the role it signed in as cannot reach its session's objects." + "\r" +
+std::string OtherRoleText(const std::string& whatFailed) {
+    return std::string("This program must sign in as the terminals' role:") + "\r" + whatFailed + "\r" +
            "Please contact your system administrator.";
+}
+
+std::string ConnectionFailedText(const std::string& why) {
+    return std::string("The program could not connect to the database:") + "\r" +
+           (why.empty() ? std::string("(no reason was given)") : why);
 }
 
 std::string ObjectsNotMadeText() {
@@ -86,6 +100,8 @@ void RefuseStartup(const std::string& reason) {
 
 void EndStartupWithoutSession() { EndProcess(LastErrorReport()); }
 
+void EndStartupWithoutConnection() { EndProcess(ConnectionFailedText(LastConnectFailure())); }
+
 void EndStartupWithoutObjects() {
     DropAllSessionObjects();
     RefuseStartup(ObjectsNotMadeText());
@@ -93,23 +109,66 @@ void EndStartupWithoutObjects() {
 }
 
 bool SessionObjectsReachable() {
-    // One round trip: the terminals' role reaches its schema and holds nothing of what
-    // db/terminal_role.sql takes from it. Membership counts whether inherited or not: a planted
-    // function may SET ROLE. Temporary schemas are every role's own.
-    static constexpr const char* kTerminalsRoleOnly =
-        "SELECT 'session_objects' = ANY (current_schemas(false)) AND has_schema_privilege('session_objects', "
-        "'CREATE') AND NOT (r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls) "
-        "AND NOT has_database_privilege(current_database(), 'CREATE') "
-        "AND NOT EXISTS (SELECT 1 FROM pg_namespace n WHERE n.nspname <> 'session_objects' "
-        "AND n.nspname !~ '^pg_(toast_)?temp_' AND has_schema_privilege(n.oid, 'CREATE')) "
-        "AND NOT EXISTS (SELECT 1 FROM pg_auth_members m WHERE m.member = r.oid) "
-        "AND NOT pg_has_role((SELECT c.relowner FROM pg_class c WHERE c.oid = 'public.tblitems'::regclass), 'MEMBER') "
-        "FROM pg_roles r WHERE r.rolname = current_user";
+    // The first statement of the session, in one round trip: what keeps the role signed in as
+    // from being the terminals' role, as db/terminal_role.sql makes it, a line for each cause
+    // with what mends it; the empty text when nothing does. Everything it calls is named by its
+    // schema. Membership counts whether inherited or not: a planted function may SET ROLE.
+    // Temporary schemas are every role's own.
+    static constexpr const char* kWhatFails =
+        "SELECT CASE WHEN r.rolsuper THEN pg_catalog.format('role %I is a superuser: sign in as the terminals'' "
+        "role.', "
+        "r.rolname) ELSE pg_catalog.concat_ws(E'\\r', "
+        "CASE WHEN n.oid IS NULL THEN pg_catalog.format('role %I finds no schema session_objects in database %I (older "
+        "schema files loaded it): load today''s schema.', r.rolname, pg_catalog.current_database()) "
+        "WHEN NOT pg_catalog.has_schema_privilege(n.oid, 'CREATE') THEN pg_catalog.format('role %I may not create in "
+        "schema session_objects: run db/terminal_role.sql for it.', r.rolname) END, "
+        "(SELECT pg_catalog.format('role %I has %s: take that back (ALTER ROLE), or sign in as the terminals'' role.', "
+        "r.rolname, pg_catalog.string_agg(a.attribute, ', ')) FROM (VALUES (r.rolcreaterole, 'CREATEROLE'), "
+        "(r.rolcreatedb, 'CREATEDB'), (r.rolreplication, 'REPLICATION'), (r.rolbypassrls, 'BYPASSRLS')) AS a (held, "
+        "attribute) WHERE a.held HAVING pg_catalog.count(*) > 0), "
+        "(SELECT pg_catalog.format('role %I is a member of %s: take the membership back (REVOKE %s FROM %I).', "
+        "r.rolname, pg_catalog.string_agg(pg_catalog.quote_ident(g.rolname), ', ' ORDER BY g.rolname), "
+        "pg_catalog.string_agg(pg_catalog.quote_ident(g.rolname), ', ' ORDER BY g.rolname), r.rolname) "
+        "FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid WHERE m.member = r.oid "
+        "HAVING pg_catalog.count(*) > 0), "
+        "CASE WHEN pg_catalog.has_database_privilege(pg_catalog.current_database(), 'CREATE') THEN "
+        "pg_catalog.format('role %I may create schemas in database %I: run db/terminal_role.sql (the administrator "
+        "must own the database).', r.rolname, pg_catalog.current_database()) END, "
+        "(SELECT pg_catalog.format('role %I may create objects in schema %s: run db/terminal_role.sql.', r.rolname, "
+        "pg_catalog.string_agg(pg_catalog.quote_ident(o.nspname), ', ' ORDER BY o.nspname)) "
+        "FROM pg_catalog.pg_namespace o WHERE o.nspname <> 'session_objects' AND o.nspname !~ '^pg_(toast_)?temp_' "
+        "AND pg_catalog.has_schema_privilege(o.oid, 'CREATE') HAVING pg_catalog.count(*) > 0), "
+        "CASE WHEN pg_catalog.pg_has_role(c.relowner, 'MEMBER') THEN pg_catalog.format('role %I owns the schema''s "
+        "tables: sign in as the terminals'' role.', r.rolname) END) END "
+        "FROM pg_catalog.pg_roles r LEFT JOIN pg_catalog.pg_namespace n ON n.nspname = 'session_objects' "
+        "LEFT JOIN pg_catalog.pg_class c ON c.oid = pg_catalog.to_regclass('public.tblitems') "
+        "WHERE r.rolname = CURRENT_USER";
+    const Variant whatFails = ReturnRecVal(kWhatFails);
+    if (whatFails.IsText() && whatFails.StringRef().empty()) return true;
     // A failed read (Empty, reported where it failed) is refused too, as the stations refuse a
     // version that cannot be read.
-    const Variant reachable = ReturnRecVal(kTerminalsRoleOnly);
-    if (!reachable.IsEmpty() && !reachable.IsNull() && reachable.ToBool()) return true;
-    RefuseStartup(OtherRoleText());
+    RefuseStartup(OtherRoleText(whatFails.IsText() ? whatFails.StringRef()
+                                                   : std::string("its role could not be checked (the error log "
+                                                                 "holds why).")));
+    return false;
+}
+
+bool SessionObjectsAreOwn() {
+    // Each name the session recorded holds the one routine it made there: another under the
+    // same name, of other argument types, is code the session did not make. Named in the
+    // error log (as a failed CREATE is), all of the name's routines, as the server writes them.
+    const Variant others = ReturnRecVal(
+        "SELECT coalesce(pg_catalog.string_agg(p.oid::pg_catalog.regprocedure::pg_catalog.text, ', ' "
+        "ORDER BY p.oid), '') FROM tblDBTempObjects o JOIN pg_catalog.pg_proc p ON p.proname = "
+        "pg_catalog.lower(pg_catalog.regexp_replace(o.ObjectName::pg_catalog.text, '^session_objects\\.', '', 'i')) "
+        "WHERE o.SessionXID = " +
+        sql::Number(GetSessionXID()) +
+        " AND p.pronamespace = "
+        "'session_objects'::pg_catalog.regnamespace AND p.proname IN (SELECT q.proname FROM pg_catalog.pg_proc q "
+        "WHERE q.pronamespace = p.pronamespace GROUP BY q.proname HAVING pg_catalog.count(*) > 1)");
+    if (!others.IsText()) return false;  // not read: reported where it failed
+    if (others.StringRef().empty()) return true;
+    LogError("More than one routine under the session's own names, where it made one: " + others.StringRef());
     return false;
 }
 
@@ -117,8 +176,13 @@ void App_Startup(const std::string& connectionString, const std::string& applica
     ApplicationTag = applicationTag;
     InstallErrorLogger(posting);
 
-    ODBC_Connection(connectionString);
+    if (!ODBC_Connection(connectionString)) {
+        EndStartupWithoutConnection();
+        return;
+    }
     Sync_Recs();
+    // The role first: no other statement runs for a role that could run what a terminal planted.
+    if (!SessionObjectsReachable()) return;
 
     // A null version counts as 0; a failed read (Empty) is shown as the empty text.
     Variant version = nz(ReturnRecVal("SELECT ThisDbJazMatchVer FROM tblThisDatabase"), Variant(0));
@@ -137,7 +201,6 @@ void App_Startup(const std::string& connectionString, const std::string& applica
         return;
     }
 
-    if (!SessionObjectsReachable()) return;
     InitArray();
     if (!CreateSession(kSessionName)) {
         // Without a session number every later row and per-session object would be shared
@@ -146,6 +209,10 @@ void App_Startup(const std::string& connectionString, const std::string& applica
         return;
     }
     if (!CreateSessionTables()) EndStartupWithoutObjects();
+}
+
+std::string SessionObjectName(const std::string& prefix) {
+    return std::string(kSessionObjectsSchema) + "." + prefix + std::to_string(GetSessionXID());
 }
 
 std::string SessionConnectionName(int32_t sessionXID) { return "ostrel session " + std::to_string(sessionXID); }
@@ -176,7 +243,7 @@ bool CreateSession(const std::string& sessionName) {
 
 bool CreateSessionTables() {
     return Trapped(std::string(kSource) + "CreateSessionTables", false,
-                   [&] { return ProcessSpScript(kSessionScriptLabel); });
+                   [&] { return ProcessSpScript(kSessionScriptLabel) && SessionObjectsAreOwn(); });
 }
 
 std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t sessionXID) {

@@ -32,9 +32,10 @@ std::string UpdateAddress();
 // of its objects, another role than the terminals').
 inline constexpr int kStartupRefusedExitCode = 3;
 
-// Opens the database with the connection string, keeps the application tag, checks the
-// database version (a mismatch is reported and ends the process) and the role signed in as
-// (SessionObjectsReachable), fills the cipher table, creates the session and its objects. A
+// Opens the database with the connection string (a failure ends the process,
+// EndStartupWithoutConnection), keeps the application tag, checks the role signed in as
+// (SessionObjectsReachable) and the database version (a mismatch is reported and ends the
+// process), fills the cipher table, creates the session and its objects. A
 // session that cannot be numbered ends the process in the same way, and so does one whose
 // objects could not all be made (EndStartupWithoutObjects). The routines it calls report their
 // failures, through the error logger it installs first (posting to the event log as posting
@@ -52,12 +53,19 @@ bool CreateSession(const std::string& sessionName);
 // "ostrel session " and the number: the name on the server of a session's connections.
 std::string SessionConnectionName(int32_t sessionXID);
 
+// The schema of the sessions' own objects. It is on no session's search path (every role of the
+// terminals may create there), so a program calls its session's objects by it, with arguments of
+// their declared types: "session_objects." + prefix + the session number.
+inline constexpr const char* kSessionObjectsSchema = "session_objects";
+std::string SessionObjectName(const std::string& prefix);
+
 // The owner entity of the logged-in user; set by the login, 0 until then.
 inline int32_t OwnerEntityIDValue = 0;
 inline int32_t GetOwnerEntityID() { return OwnerEntityIDValue; }
 
 // Both true when every statement of the script ran (a failure is reported where it happens,
-// and the script's later chunks still run).
+// and the script's later chunks still run); CreateSessionTables also when the session's
+// routines are its own (SessionObjectsAreOwn).
 bool CreateSessionTables();
 bool ProcessSpScript(const std::string& label);
 std::string GetContainedText(const std::string& label);
@@ -76,19 +84,26 @@ std::vector<ScriptChunk> SplitSessionScript(const std::string& script, int32_t s
 // numberLead stands before the client's version number (the packers write a space there).
 std::string VersionMismatchText(const std::string& versionRead, const std::string& numberLead = "");
 
-// The line reported when the program signed in as a role other than the terminals': its
-// session's functions are made in their schema but called by their plain names, which only the
-// terminals' role's search path finds.
-std::string OtherRoleText();
+// The text reported when the program signed in as a role other than the terminals': the lines
+// of what failed (naming the role, the cause and what mends it) between a first line that says
+// so and the line that sends the operator to the administrator.
+std::string OtherRoleText(const std::string& whatFailed);
 // Whether the role signed in as is the terminals' role, as db/terminal_role.sql makes it: the
-// sessions' schema is on its search path and it may create there, and it holds nothing more.
+// database holds the sessions' schema and the role may create there, and it holds nothing more.
 // A role with more (a superuser, an attribute beyond LOGIN, CREATE on the database or in
 // another schema, a member of another role, the owner of the schema's tables) would run
 // whatever another terminal planted under its session's names with those rights. When not,
-// or when that cannot be read, reports OtherRoleText and ends the process as a refused
-// start-up (false, should the end return). Run before the session is made, so that a refusal
-// leaves no session row or object behind.
+// or when that cannot be read, reports OtherRoleText with the causes and ends the process as a
+// refused start-up (false, should the end return). The first statement after the connect, so
+// that a refusal leaves nothing behind and nothing else ran for such a role.
 bool SessionObjectsReachable();
+// Whether every routine the session recorded is the only one under its name in the sessions'
+// schema: an overload there, of other argument types, was made by someone else.
+bool SessionObjectsAreOwn();
+
+// The text that ends a start-up that could not connect: a first line that says so, then why,
+// as the server or libpq said it (never a version mismatch: nothing was read).
+std::string ConnectionFailedText(const std::string& why);
 
 // The line reported when the session's own objects could not all be made.
 std::string ObjectsNotMadeText();
@@ -98,6 +113,9 @@ std::string ObjectsNotMadeText();
 // Reports the reason through the error logger (its row and box), then ends the process as a
 // refused start-up with the reason on standard error.
 void RefuseStartup(const std::string& reason);
+// A connection that could not be opened: its failure was reported where it happened (no row
+// could be written); the process ends with ConnectionFailedText and the connect's reason.
+void EndStartupWithoutConnection();
 // A session that could not be made: its failure was reported where it happened, and that
 // report is the reason the process ends with.
 void EndStartupWithoutSession();

@@ -50,13 +50,18 @@ bool App_Startup(const std::string& connectionString, const std::string& applica
         ApplicationTag = applicationName;
         InstallErrorLogger();
         Trace("PRE ODBC_Connection");
-        if (!ODBC_Connection(connectionString, false)) return false;
+        if (!ODBC_Connection(connectionString, false)) {
+            // Its box has shown; whoever started the program reads why on standard error.
+            EndStartupWithoutConnection();
+            return false;
+        }
         Trace("POST ODBC_Connection");
         Sync_Recs();
         Trace("POST Sync_Recs");
+        // The role first: no other statement runs for a role that could run what a terminal planted.
+        if (!SessionObjectsReachable()) return false;
         if (!VersionIsOurs()) return false;
         Trace("POST Ver Test");
-        if (!SessionObjectsReachable()) return false;
         return StartSession();
     });
 }

@@ -1,6 +1,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/db/transaction.h"
+#include "foundation/session/startup.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
@@ -195,11 +196,12 @@ bool EXEC_sp_add_summary_recs(const std::string& session, const std::string& ass
     return Trapped("vba Odds and Ends:EXEC_sp_add_summary_recs", false, [&] {
         const std::string s = sql::Number(Variant(session));
         const std::string selected = where.empty() ? "WHERE SessionID=" + s : where;
-        auto t = [](const std::string& text) { return q(Variant(text)); };
-        return ODBC_RunSQL("SELECT sp_qor_AddSummaryRecs_" + s + "(" + s + "," + t(assignTable) + "," + t(keyColumn) +
-                           "," + t(groupColumn) + "," + t(qtyColumn) + "," + t(summTable) + "," + t(value7) + "," +
-                           t(value8) + "," + t(value9) + "," + t(selected) + "," + t(value11) + "," + t(value12) + "," +
-                           t(value13) + "," + (flag ? "1" : "0") + "," + t(splitCode) + "," + t(deleteCode) + "," +
+        auto t = [](const std::string& text) { return sql::Typed(sql::Text(text), "text"); };
+        return ODBC_RunSQL("SELECT " + SessionObjectName("sp_qor_AddSummaryRecs_") + "(" + sql::Typed(s, "bigint") +
+                           "," + t(assignTable) + "," + t(keyColumn) + "," + t(groupColumn) + "," + t(qtyColumn) + "," +
+                           t(summTable) + "," + t(value7) + "," + t(value8) + "," + t(value9) + "," + t(selected) +
+                           "," + t(value11) + "," + t(value12) + "," + t(value13) + "," +
+                           sql::Typed(flag ? "1" : "0", "integer") + "," + t(splitCode) + "," + t(deleteCode) + "," +
                            t(templateSql) + ")");
     });
 }

@@ -2,6 +2,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/session/owner_defaults.h"
+#include "foundation/session/startup.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -23,9 +24,9 @@ bool EXEC_add_auto_id(const std::string& table, const std::string& column, const
         const std::string session = sql::Number(GetSessionXID());
         const std::string selected =
             where.empty() ? "WHERE coalesce(" + column + ",0)=0  AND SessionID=" + session : where;
-        return ODBC_RunSQL("SELECT sp_qor_AddAutoID_" + session + "(" + q(Variant(table)) + "," + q(Variant(column)) +
-                           "," + q(Variant(key)) + "," + q(Variant(selected)) + "," + q(Variant(idTable)) + "," +
-                           q(Variant(idColumn)) + ")");
+        auto t = [](const std::string& text) { return sql::Typed(sql::Text(text), "text"); };
+        return ODBC_RunSQL("SELECT " + SessionObjectName("sp_qor_AddAutoID_") + "(" + t(table) + "," + t(column) + "," +
+                           t(key) + "," + t(selected) + "," + t(idTable) + "," + t(idColumn) + ")");
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/startup.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -9,15 +10,17 @@
 namespace ostrel::stockgen {
 namespace {
 
-// "CALL <procedure><session>(" + the arguments in their order + ")"; the freight mode is
-// added by the carrier-leg runner only.
+// "CALL session_objects.<procedure><session>(" + the arguments in their order, each of the
+// procedure's declared type + ")"; the freight mode is added by the carrier-leg runner only.
 std::string ChargeCall(const char* procedurePrefix, const std::string& SelectSQL, const std::string& CalcPoint,
                        const std::string& ProcessType, int32_t Number1, int32_t Number2, const std::string& DateLiteral,
                        bool Flag, int32_t Number3) {
-    return std::string("CALL ") + procedurePrefix + sql::Number(GetSessionXID()) + "(" + sql::Text(SelectSQL) + "," +
-           sql::Text(CalcPoint) + "," + sql::Text(ProcessType) + "," + sql::Number(Number1) + "," +
-           sql::Number(Number2) + "," + (DateLiteral.empty() ? std::string(sql::kNull) : DateLiteral) + "," +
-           sql::Number(bool2bit(Flag)) + "," + sql::Number(Number3);
+    auto text = [](const std::string& value) { return sql::Typed(sql::Text(value), "text"); };
+    auto integer = [](int64_t value) { return sql::Typed(sql::Number(value), "integer"); };
+    return "CALL " + SessionObjectName(procedurePrefix) + "(" + text(SelectSQL) + "," + text(CalcPoint) + "," +
+           text(ProcessType) + "," + integer(Number1) + "," + integer(Number2) + "," +
+           sql::Typed(DateLiteral.empty() ? std::string(sql::kNull) : DateLiteral, "timestamp") + "," +
+           integer(bool2bit(Flag)) + "," + integer(Number3);
 }
 
 // The runner reports a refused call itself (a missing procedure among them); reaching the
@@ -54,7 +57,7 @@ bool EXEC_CarrierLegCharges(const std::string& SelectSQL, const std::string& Cal
     return Trapped("vba Odds and Ends:EXEC_CarrierLegCharges", false, [&] {
         return Send(ChargeCall("sp_qor_CalcCarrierLegCharges_", SelectSQL, CalcPoint, ProcessType, Number1, Number2,
                                DateLiteral, Flag, Number3) +
-                    "," + sql::Text(FreightMode) + ")");
+                    "," + sql::Typed(sql::Text(FreightMode), "text") + ")");
     });
 }
 

@@ -29,8 +29,16 @@ void App_Startup(const std::string& connectionString, const std::string& appName
     // The later generation's logger (no event-log entry), its box the widget toolkit's, led by "False".
     InstallErrorLogger(EventLogPosting::None, {true, widgets::ShowErrorBox});
 
-    ODBC_Connection(connectionString);
+    // Without a connection there is nothing to go on with: the login could read no user.
+    if (!ODBC_Connection(connectionString)) {
+        EndStartupWithoutConnection();
+        return;
+    }
     Sync_Recs();
+    // The role first: no other statement runs for a role that could run what a terminal planted.
+    // Unlike a mismatch this one ends the process: every write that calls the session's
+    // functions would fail.
+    if (!SessionObjectsReachable()) return;
 
     const int16_t version =
         VersionNumber(nz(ReturnRecVal("SELECT ThisDbJazMatchVer FROM tblThisDatabase"), Variant(0)));
@@ -39,9 +47,6 @@ void App_Startup(const std::string& connectionString, const std::string& appName
         LogError(VersionMismatchText(std::to_string(version)));
         return;
     }
-    // Unlike a mismatch this one ends the process: every write that calls the session's
-    // functions would fail.
-    if (!SessionObjectsReachable()) return;
     InitArray();
     // Without a session, or with one whose objects were not all made, the screens would call
     // functions named after session 0 or a name that another program could have planted: both
@@ -61,7 +66,7 @@ bool CreateSessionObjects() {
     return Trapped("vba Session Management:CreateSessionObjects()", false, [&] {
         bool allRan = true;
         for (const char* label : kSessionScriptLabels) allRan = ProcessSpScript(label) && allRan;
-        return allRan;
+        return allRan && SessionObjectsAreOwn();
     });
 }
 

@@ -126,7 +126,7 @@ TEST_F(ErrorBox, AnUnreachableDatabaseStillGetsOneBoxAndNoEndlessReports) {
 
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_EQ(sleeps[0].screen[4], "Server Error Occurre");
-    EXPECT_EQ(sleeps[0].screen[5], " (Logged to table)  ");
+    EXPECT_EQ(sleeps[0].screen[5], std::string(20, ' ')) << "no row, so the box does not claim one";
 }
 
 }  // namespace

@@ -176,10 +176,9 @@ TEST_F(Session, TheEndDropsOnlyTerminatedSessionsObjects) {
 TEST_F(Session, TheStoredScriptCreatesTheSessionsIdentifierProcedure) {
     ASSERT_TRUE(CreateSession(kSessionName));
     CreateSessionTables();
-    const std::string proc = "sp_qor_AddAutoID_" + Sid();
+    const std::string proc = "session_objects.sp_qor_AddAutoID_" + Sid();
     EXPECT_EQ(Column("SELECT ObjectName || '|' || ObjectType FROM tblDBTempObjects ORDER BY TempObjectXID"),
-              (Texts{"session_objects." + proc + "|FUNCTION",
-                     "session_objects.sp_qor_AddSummaryRecs_" + Sid() + "|FUNCTION"}));
+              (Texts{proc + "|FUNCTION", "session_objects.sp_qor_AddSummaryRecs_" + Sid() + "|FUNCTION"}));
 
     Exec(
         "CREATE TABLE work (BEUniqueID integer, SessionID integer, ItemXID bigint);"
@@ -199,7 +198,7 @@ TEST_F(Session, TheStoredScriptCreatesTheSessionsIdentifierProcedure) {
     EXPECT_EQ(ids[3], "-") << "another session's row";
 
     DropAllSessionObjects();
-    EXPECT_EQ(Count("pg_proc WHERE proname = lower('" + proc + "')"), "0");
+    EXPECT_EQ(Count("pg_proc WHERE proname = lower('sp_qor_AddAutoID_" + Sid() + "')"), "0");
 }
 
 // Two programs ending at the same moment: every recorded object is dropped by one of them.

@@ -174,63 +174,76 @@ TEST_F(StationStartup, ADatabaseOfAnotherVersionEndsAfterTheReport) {
     }
 }
 
-// Its session's functions are made in their schema and called by their plain names: a role
-// whose path does not search that schema, or that may not create there, is refused before a
-// session is made.
+// The role is checked before anything else runs: one that is not the terminals' role, or that
+// cannot make its session's functions, is refused before a session is made, with a line naming
+// the role, what failed and what mends it. The role's own search path is no longer one of them:
+// the program sets its own.
 TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
     struct Case {
         const char* what;
         std::string change;
         bool superuser;
         std::string settings;
+        std::string whatFailed;  // %D the database; "" when the program starts
     };
     const Case cases[] = {
-        {"the administrator", "", true, ""},
-        {"the administrator with the sessions' schema on its path", "", true,
-         ";options=-csearch_path=public,session_objects"},
-        {"the terminals' role on a path of the site's own", "", false, ";options=-csearch_path=public"},
+        {"the administrator", "", true, "", "role postgres is a superuser: sign in as the terminals' role."},
+        {"the administrator with the sessions' schema first on its path", "", true,
+         ";options=-csearch_path=session_objects,public",
+         "role postgres is a superuser: sign in as the terminals' role."},
+        {"the terminals' role on a path of the site's own", "", false, ";options=-csearch_path=public", ""},
         {"the terminals' role without CREATE there", "REVOKE CREATE ON SCHEMA session_objects FROM ostrel_terminal",
-         false, ""},
+         false, "", "role ostrel_terminal may not create in schema session_objects: run db/terminal_role.sql for it."},
+        {"a database that older schema files loaded", "DROP SCHEMA session_objects CASCADE", false, "",
+         "role ostrel_terminal finds no schema session_objects in database %D (older schema files loaded it): load "
+         "today's schema."},
     };
     for (const Case& c : cases) {
         testsupport::TestDatabase fresh;
         if (!c.change.empty()) testsupport::RunSuperuserSql(fresh.name(), c.change);
         UseTerminal({});
         ProcessEndCatcher end;
+        SessionXIDValue = 0;  // as in a program that has just started
 
         const std::string connection =
             c.superuser ? fresh.superuser_connection_string(testsupport::ClusterDir()) : fresh.connection_string();
 
         App_Startup(connection + c.settings, "TST");
 
-        EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
-        EXPECT_EQ(end.reasons, (Texts{OtherRoleText()})) << c.what;
-        EXPECT_EQ(GetSessionXID(), 0) << c.what;
+        const bool made = GetSessionXID() != 0;
+        DropAllSessionObjects();
         ODBC_Disconnect();
         const testsupport::PgConnection look(fresh);
-        EXPECT_EQ(look.LoggedTexts(), (Texts{"JAZ:TST:'This program must sign in as the terminals'' role:\r"
-                                             "the role it signed in as cannot reach its session''s objects.\r"
-                                             "Please contact your system administrator.'"}))
+        if (c.whatFailed.empty()) {
+            EXPECT_TRUE(end.codes.empty()) << c.what;
+            EXPECT_TRUE(made) << c.what;
+            EXPECT_EQ(look.LoggedTexts(), Texts{}) << c.what;
+            continue;
+        }
+        const std::string whatFailed = ReplaceChars(c.whatFailed, "%D", fresh.name());
+        EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
+        EXPECT_EQ(end.reasons, (Texts{OtherRoleText(whatFailed)})) << c.what;
+        EXPECT_FALSE(made) << c.what;
+        EXPECT_EQ(look.LoggedTexts(),
+                  (Texts{"JAZ:TST:'This program must sign in as the terminals'' role:\r" +
+                         ReplaceChars(whatFailed, "'", "''") + "\rPlease contact your system administrator.'"}))
             << c.what;
         EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
-        EXPECT_EQ(look.Column("SELECT (SELECT count(*) FROM tblDBTempObjects) + (SELECT count(*) FROM pg_proc "
-                              "WHERE pronamespace = 'session_objects'::regnamespace)"),
-                  (Texts{"0"}))
-            << c.what;
+        EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBTempObjects"), (Texts{"0"})) << c.what;
         EXPECT_EQ(sleeps.size(), 1u) << c.what;
+        sleeps.clear();
     }
 }
 
 // A login role of one test database's own (roles belong to the whole cluster, so it is named
 // after the database and dropped again), given what db/terminal_role.sql gives the terminals'
-// role where start-up looks (its schema and path, the tables it writes), then one thing more.
+// role where start-up looks (its schema, the tables it writes), then one thing more.
 class MadeRole {
 public:
     MadeRole(const testsupport::TestDatabase& db, const std::string& more) : db_(db), name_(db.name() + "_role") {
         testsupport::RunSuperuserSql(
             db.name(), "CREATE ROLE " + name_ + " LOGIN; GRANT USAGE, CREATE ON SCHEMA session_objects TO " + name_ +
-                           "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + name_ +
-                           "; ALTER ROLE " + name_ + " SET search_path = public, session_objects; " +
+                           "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + name_ + "; " +
                            ReplaceChars(ReplaceChars(more, "%R", name_), "%D", db.name()));
     }
     ~MadeRole() {
@@ -239,6 +252,8 @@ public:
     }
     MadeRole(const MadeRole&) = delete;
     MadeRole& operator=(const MadeRole&) = delete;
+
+    const std::string& Name() const { return name_; }
 
     // The programs' form of the connection, signed in as this role.
     std::string ConnectionString() const {
@@ -258,21 +273,29 @@ private:
 TEST_F(StationStartup, ARoleWithMoreThanTheTerminalsRightsEndsStartUp) {
     struct Case {
         const char* what;
-        std::string more;  // %R the role, %D the database
-        bool refused;
+        std::string more;        // %R the role, %D the database
+        std::string whatFailed;  // "" when the program starts
     };
     const Case cases[] = {
-        {"nothing more", "", false},
-        {"a superuser", "ALTER ROLE %R SUPERUSER", true},
-        {"may create roles", "ALTER ROLE %R CREATEROLE", true},
-        {"may create databases", "ALTER ROLE %R CREATEDB", true},
-        {"may replicate", "ALTER ROLE %R REPLICATION", true},
-        {"passes row security", "ALTER ROLE %R BYPASSRLS", true},
-        {"may create schemas in the database", "GRANT CREATE ON DATABASE %D TO %R", true},
-        {"may create in the compatibility schema", "GRANT CREATE ON SCHEMA dbo TO %R", true},
-        {"every role may create in public", "GRANT CREATE ON SCHEMA public TO PUBLIC", true},
-        {"a member of another role", "GRANT pg_read_all_data TO %R", true},
-        {"the owner of the schema's tables", "ALTER TABLE tblItems OWNER TO %R", true},
+        {"nothing more", "", ""},
+        {"a superuser", "ALTER ROLE %R SUPERUSER", "role %R is a superuser: sign in as the terminals' role."},
+        {"may create roles and databases", "ALTER ROLE %R CREATEROLE CREATEDB",
+         "role %R has CREATEROLE, CREATEDB: take that back (ALTER ROLE), or sign in as the terminals' role."},
+        {"may replicate", "ALTER ROLE %R REPLICATION",
+         "role %R has REPLICATION: take that back (ALTER ROLE), or sign in as the terminals' role."},
+        {"passes row security", "ALTER ROLE %R BYPASSRLS",
+         "role %R has BYPASSRLS: take that back (ALTER ROLE), or sign in as the terminals' role."},
+        {"may create schemas in the database", "GRANT CREATE ON DATABASE %D TO %R",
+         "role %R may create schemas in database %D: run db/terminal_role.sql (the administrator must own the "
+         "database)."},
+        {"may create in the compatibility schema", "GRANT CREATE ON SCHEMA dbo TO %R",
+         "role %R may create objects in schema dbo: run db/terminal_role.sql."},
+        {"every role may create in public", "GRANT CREATE ON SCHEMA public TO PUBLIC",
+         "role %R may create objects in schema public: run db/terminal_role.sql."},
+        {"a member of another role", "GRANT pg_read_all_data TO %R",
+         "role %R is a member of pg_read_all_data: take the membership back (REVOKE pg_read_all_data FROM %R)."},
+        {"the owner of the schema's tables", "ALTER TABLE tblItems OWNER TO %R",
+         "role %R owns the schema's tables: sign in as the terminals' role."},
     };
     for (const Case& c : cases) {
         testsupport::TestDatabase fresh;
@@ -287,17 +310,65 @@ TEST_F(StationStartup, ARoleWithMoreThanTheTerminalsRightsEndsStartUp) {
         DropAllSessionObjects();
         ODBC_Disconnect();
         const testsupport::PgConnection look(fresh);
-        if (!c.refused) {
+        if (c.whatFailed.empty()) {
             EXPECT_TRUE(end.codes.empty()) << c.what;
             EXPECT_TRUE(made) << c.what;
             EXPECT_EQ(look.LoggedTexts(), Texts{}) << c.what;
             continue;
         }
         EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
-        EXPECT_EQ(end.reasons, (Texts{OtherRoleText()})) << c.what;
+        EXPECT_EQ(
+            end.reasons,
+            (Texts{OtherRoleText(ReplaceChars(ReplaceChars(c.whatFailed, "%R", role.Name()), "%D", fresh.name()))}))
+            << c.what;
         EXPECT_FALSE(made) << c.what;
         EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
         EXPECT_EQ(look.LoggedTexts().size(), 1u) << c.what;
+    }
+}
+
+// A database that cannot be reached is reported as such, with the server's own reason on
+// standard error: never as a version mismatch, and the box never claims a row that could not
+// be written.
+TEST_F(StationStartup, AConnectionThatFailsEndsStartUpWithItsReason) {
+    struct Case {
+        const char* what;
+        std::string more;  // for a role made for the case; %R the role
+        std::string settings;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a role that does not exist", "", ";uid=nobody_here", "role \"nobody_here\" does not exist"},
+        {"no server on the socket", "", ";host=/nonexistent/socket/folder", "No such file or directory"},
+        {"a setting of the role's own that fails every sign-in", "ALTER ROLE %R SET local_preload_libraries = 'x'", "",
+         "could not access file \"$libdir/plugins/x\""},
+    };
+    for (const Case& c : cases) {
+        testsupport::TestDatabase fresh;
+        const MadeRole role(fresh, c.more);
+        UseTerminal({});
+        ProcessEndCatcher end;
+        SessionXIDValue = 0;  // as in a program that has just started
+
+        App_Startup(role.ConnectionString() + c.settings, "TST");
+
+        ODBC_Disconnect();
+        EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
+        ASSERT_EQ(end.reasons.size(), 1u) << c.what;
+        EXPECT_EQ(end.reasons[0].rfind("The program could not connect to the database:\r", 0), 0u) << end.reasons[0];
+        EXPECT_NE(end.reasons[0].find(c.reason), std::string::npos) << end.reasons[0];
+        ASSERT_EQ(sleeps.size(), 1u) << c.what << ": one box, the connect's";
+        const auto& screen = sleeps[0].screen;
+        const auto shows = [&](const std::string& text) {
+            return std::any_of(screen.begin(), screen.end(),
+                               [&](const std::string& row) { return row.find(text) != std::string::npos; });
+        };
+        EXPECT_TRUE(shows("Server Error Occurre")) << c.what;
+        EXPECT_FALSE(shows("Logged")) << c.what << ": nothing could be written";
+        const testsupport::PgConnection look(fresh);
+        EXPECT_EQ(look.LoggedTexts(), Texts{}) << c.what;
+        EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
+        sleeps.clear();
     }
 }
 
@@ -344,17 +415,18 @@ TEST_F(StationStartup, SessionObjectsThatCannotAllBeMadeEndTheSessionAndStartUp)
     EXPECT_EQ(sleeps.size(), 2u) << "each report its box";
 }
 
-TEST_F(StationStartup, AnUnreachableDatabaseEndsStartUpAfterItsReports) {
+TEST_F(StationStartup, AnUnreachableDatabaseEndsStartUpAfterItsOneReport) {
     UseTerminal({});
     ProcessEndCatcher end;
 
     App_Startup("host=/nonexistent;port=1;dbname=none;uid=nobody", "TST");
 
     EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    ASSERT_EQ(end.reasons.size(), 1u);
+    EXPECT_EQ(end.reasons[0].find("Version mismatch"), std::string::npos) << "nothing was read";
     EXPECT_EQ(GetSessionXID(), 0);
-    // Each report its box, none looping: the failed connect, the reader's second try to
-    // connect, the failed version read, and the mismatch.
-    EXPECT_EQ(sleeps.size(), 4u);
+    // One box, the failed connect's: no second try, no version read, no mismatch.
+    EXPECT_EQ(sleeps.size(), 1u);
     EXPECT_EQ(Count("tblDBSessions"), "0");
 }
 

@@ -65,9 +65,13 @@ TEST_F(PackerStartup, WithoutTheFileNothingIsTracedOrCreated) {
     EXPECT_FALSE(std::filesystem::exists(home.path() + "/applog.txt"));
 }
 
-TEST_F(PackerStartup, AConnectionThatFailsIsShownAndTracedAndEndsTheStartUp) {
+TEST_F(PackerStartup, AConnectionThatFailsIsShownAndTracedAndEndsTheStartUpWithItsReason) {
     const std::string secret = std::string("s3") + "cret";
+    ProcessEndCatcher end;
     EXPECT_FALSE(StartUp("DSN=no_such_service;uid=nobody;pwd=" + secret));
+    // A start-up that failed, with the connect's reason for whoever started the program.
+    EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
+    EXPECT_EQ(end.reasons, (Texts{ConnectionFailedText("definition of service \"no_such_service\" not found")}));
 
     const Texts traced = TraceTexts(home.path(), "OstrelCarton");
     ASSERT_EQ(traced.size(), 2u);

@@ -345,10 +345,10 @@ TEST_F(WorkTable, EndedSessionsLeaveNoWorkRows) {
 
 TEST_F(WorkTable, TheIdentifierProcedureRunsNoWhereClauseOfItsCaller) {
     Exec("INSERT INTO tblTempJAZPack (SessionID, CartonSerial) VALUES (" + Sid() + ", 1), (99, 2)");
-    EXPECT_FALSE(ODBC_RunSQL("SELECT sp_qor_AddAutoID_" + Sid() +
+    EXPECT_FALSE(ODBC_RunSQL("SELECT session_objects.sp_qor_AddAutoID_" + Sid() +
                                  "('tblTempJAZPack','ItemXID','BEUniqueID','WHERE 1=1','tblItems','ItemXID')",
                              true));
-    EXPECT_FALSE(ODBC_RunSQL("SELECT sp_qor_AddAutoID_" + Sid() +
+    EXPECT_FALSE(ODBC_RunSQL("SELECT session_objects.sp_qor_AddAutoID_" + Sid() +
                                  "('tblTempJAZPack','ItemXID','BEUniqueID','WHERE coalesce(ItemXID,0)=0 AND "
                                  "SessionID=99','tblItems','ItemXID')",
                              true));

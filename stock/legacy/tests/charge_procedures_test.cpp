@@ -89,9 +89,11 @@ TEST_F(ChargeProcedures, WithoutASessionTheCallIsReportedAndStillCountsAsSent) {
     EXPECT_TRUE(EXEC_CarrierLegCharges("SELECT 'it''s'", "PO", "SAL", 1, 2, kSendDate, true, 3, "LINE"));
     const Texts logged = LoggedTexts();
     ASSERT_EQ(logged.size(), 1u);
-    // The statement as sent: quotes doubled, the flag as 1, the date as given, the mode last.
-    EXPECT_NE(logged[0].find("CALL sp_qor_CalcCarrierLegCharges_0(''SELECT ''''it''''''''s'''''',''PO'',''SAL'',1,2,"
-                             "''05 Mar, 2018'',1,3,''LINE'')"),
+    // The statement as sent: by its schema, quotes doubled, the flag as 1, the date as given, the
+    // mode last, each of the procedure's declared type.
+    EXPECT_NE(logged[0].find("CALL session_objects.sp_qor_CalcCarrierLegCharges_0(''SELECT ''''it''''''''s''''''::text,"
+                             "''PO''::text,''SAL''::text,1::integer,2::integer,''05 Mar, 2018''::timestamp,1::integer,"
+                             "3::integer,''LINE''::text)"),
               std::string::npos)
         << logged[0];
 }

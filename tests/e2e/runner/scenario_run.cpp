@@ -53,6 +53,8 @@ ScenarioRun RunScenarioProgram(const std::string& program, const Scenario& scena
     run.status = RunProgram(program, env, (work / "stderr").string());
     run.transcript = ReadLines((work / "transcript").string());
     run.errors = ReadLines((work / "stderr").string());
+    // Compared as the scenario's own lines are read: blanks at a line's end dropped.
+    for (std::string& line : run.errors) line.erase(line.find_last_not_of(' ') + 1);
     for (const std::string& line : run.errors) std::cerr << line << "\n";
     if (keep) {
         run.work = work.string();
