@@ -48,7 +48,7 @@ CREATE TEMP VIEW acls (kind, object, acl, catalog, objid, subid, default_kind, o
     SELECT 'relation', oid::regclass::text, relacl, 'pg_class'::regclass, oid, 0,
            CASE relkind WHEN 'S' THEN 's' ELSE 'r' END::"char", relowner FROM pg_class
     UNION ALL SELECT 'column', attrelid::regclass || '.' || attname, attacl, 'pg_class'::regclass, attrelid, attnum, 'c',
-                     (SELECT relowner FROM pg_class WHERE oid = attrelid) FROM pg_attribute
+                     (SELECT relowner FROM pg_class WHERE oid = attrelid) FROM pg_attribute WHERE attacl IS NOT NULL
     UNION ALL SELECT 'function', oid::regprocedure::text, proacl, 'pg_proc'::regclass, oid, 0, 'f', proowner FROM pg_proc
     UNION ALL SELECT 'schema', nspname::text, nspacl, 'pg_namespace'::regclass, oid, 0, 'n', nspowner FROM pg_namespace
     UNION ALL SELECT 'type', oid::regtype::text, typacl, 'pg_type'::regclass, oid, 0, 'T', typowner FROM pg_type
