@@ -1,17 +1,18 @@
 -- shown_text(value): value as psql's table output shows text, for the administrator's paths that
 -- print what a terminal wrote (a counter's name in a warning, an object or a setting the
 -- terminals' role made): control characters, which a terminal would act on (erase a line, move
--- the cursor, hide what follows), are written out as \xHH, and the C1 ones as \uHHHH; every
--- other character stands as it is.
+-- the cursor, hide what follows), are written out as \xHH, and the C1 ones as \uHHHH; so are the
+-- bidirectional controls (U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069), which would
+-- show what follows them reordered; every other character stands as it is.
 CREATE FUNCTION public.shown_text(value text)
 RETURNS text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
 SET search_path = pg_catalog
 AS $$
-    SELECT CASE WHEN value !~ '[\x01-\x1f\x7f-\x9f]' THEN value
+    SELECT CASE WHEN value !~ '[\x01-\x1f\x7f-\x9f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]' THEN value
                 ELSE (SELECT string_agg(CASE WHEN ascii(c) < 32 OR ascii(c) = 127
                                              THEN '\x' || upper(lpad(to_hex(ascii(c)), 2, '0'))
-                                             WHEN ascii(c) BETWEEN 128 AND 159
+                                             WHEN c ~ '[\x80-\x9f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]'
                                              THEN '\u' || upper(lpad(to_hex(ascii(c)), 4, '0'))
                                              ELSE c END, '' ORDER BY n)
                         FROM regexp_split_to_table(value, '') WITH ORDINALITY AS s (c, n)) END

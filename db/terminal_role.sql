@@ -7,23 +7,24 @@
 --     the tables that only the load writes (the builders' columns, the stored session scripts,
 --     the reference lists) are read-only to it;
 --   - it creates objects only in session_objects, the schema of its sessions' own functions
---     (db/26_session_script.sql), which only its own sessions search, after public. No other
---     role's session searches a schema it can create in, so an operator or function it plants
---     never stands in for a built-in one in the administrator's statements, nor in the
---     schema's functions and triggers when those statements fire them;
+--     (db/26_session_script.sql), which no session searches: the programs pin their own path
+--     and call their sessions' objects by schema. So an operator or function it plants never
+--     stands in for a built-in one in the administrator's statements, nor in the schema's
+--     functions and triggers when those statements fire them;
 --   - it runs functions (PostgreSQL lets every role run a function; each runs with the
 --     caller's rights, so a function that writes a read-only table fails for it too);
---   - its one setting is its search path.
--- Run again, it takes back every right that names the role, wherever a catalog keeps one
--- (relations and their columns, functions, schemas, types, languages, large objects, foreign
--- data wrappers and servers, default privileges in any schema or none by any role, server
--- parameters, databases beyond CONNECT and TEMPORARY, tablespaces), the memberships of other
--- roles in it and every setting of its own, in any database or none; then it grants today's.
--- What no grant takes back it never mends by itself: an attribute beyond LOGIN, a membership
--- in another role, an object the role owns outside session_objects (code it may have
--- planted), another session's search path that reaches session_objects, or a right that the
--- role running this file cannot take back (one another role granted). It stops first, naming
--- what it found, and leaves the administrator to look and remove it.
+--   - it has no setting of its own.
+-- Run again, it takes back every right that names the role, or PUBLIC beyond the built-in
+-- rights, wherever a catalog keeps one (relations and their columns, functions, schemas, types,
+-- languages, large objects, foreign data wrappers and servers, default privileges in any
+-- schema or none by any role, server parameters, databases beyond CONNECT and TEMPORARY,
+-- tablespaces), the memberships of other roles in it and every setting of its own, in any
+-- database or none; then it grants today's. What no grant takes back it never mends by itself:
+-- an attribute beyond LOGIN, a membership in another role, an object the role owns but for
+-- its sessions' own (code it may have planted), another session's search path that reaches
+-- session_objects, or a right that the role running this file cannot take back (one another
+-- role granted). Every check runs before anything changes: it stops first, naming what it
+-- found, and leaves the administrator to look and remove it.
 
 -- Run by hand without ON_ERROR_STOP, psql would go on past a failed check to the grants.
 \set ON_ERROR_STOP on
@@ -46,8 +47,13 @@ DECLARE
     terminal_oid oid;
     found text[] := '{}';
     named text;
-    -- A search path's entries: names, maybe quoted, between commas.
-    reaches_sessions_schema constant text := '(^|,)\s*"?session_objects"?\s*(,|$)';
+    -- One entry of a search path as the server reads it, then a comma or the end: a name in
+    -- double quotes (its case kept, "" a quote in it) or a bare one (trimmed, A-Z lowered).
+    path_entry constant text := '\s*(?:"((?:[^"]|"")*)"|([^\s,"][^\s,]*))\s*(?:,|$)';
+    setters text[];
+    paths text[];
+    file_setters text[];
+    file_paths text[];
 BEGIN
     SELECT oid INTO terminal_oid FROM pg_roles WHERE rolname = terminal;
     IF terminal_oid IS NULL THEN
@@ -72,6 +78,11 @@ BEGIN
     IF named IS NOT NULL THEN
         found := found || format('it is a member of %s', named);
     END IF;
+    -- Its sessions' schema is the administrator's: its owner could hand out or drop what
+    -- other sessions made there.
+    IF (SELECT nspowner FROM pg_namespace WHERE nspname = 'session_objects') = terminal_oid THEN
+        found := found || 'it owns schema session_objects'::text;
+    END IF;
     -- In this database and of the cluster's own (databases, tablespaces). Large objects are
     -- data, never code that another role's statements run; its own default privileges are
     -- taken back below; its sessions' objects and temporary ones are its own.
@@ -82,34 +93,46 @@ BEGIN
        AND d.refclassid = 'pg_authid'::regclass AND d.refobjid = terminal_oid AND d.deptype = 'o'
        AND d.classid NOT IN ('pg_largeobject'::regclass, 'pg_largeobject_metadata'::regclass,
                              'pg_default_acl'::regclass)
+       AND NOT (d.classid = 'pg_namespace'::regclass AND d.objid = 'session_objects'::regnamespace)
        AND o.schema IS DISTINCT FROM 'session_objects'
        AND coalesce(o.schema, '') !~ '^pg_(toast_)?temp_';
     IF named IS NOT NULL THEN
         found := found || format('it owns, outside session_objects, %s', named);
     END IF;
-    -- Any other session whose path searches the terminals' schema would run what they plant
-    -- there: the database's own path, another role's in any database, the server's.
-    SELECT string_agg(format('%s sets %s', setter, public.shown_text(config)), '; ' ORDER BY setter) INTO named
-      FROM (SELECT CASE WHEN s.setrole = 0 THEN format('database %I', db.datname)
+    -- Any session whose path searches the terminals' schema would run what they plant there:
+    -- the database's own path, every other role's (or all roles' at once) in any database or
+    -- none, the server's configuration. The terminals' role's own settings are taken back below.
+    SELECT array_agg(setter), array_agg(substr(config, length('search_path=') + 1)) INTO setters, paths
+      FROM (SELECT CASE WHEN s.setrole = 0 AND s.setdatabase = 0 THEN 'every role'
+                        WHEN s.setrole = 0 THEN format('database %I', db.datname)
                         WHEN s.setdatabase = 0 THEN format('role %I', rl.rolname)
                         ELSE format('role %I in database %I', rl.rolname, db.datname) END, config
               FROM pg_db_role_setting s
               LEFT JOIN pg_database db ON db.oid = s.setdatabase
               LEFT JOIN pg_roles rl ON rl.oid = s.setrole
              CROSS JOIN LATERAL unnest(s.setconfig) AS config
-             WHERE s.setrole <> terminal_oid AND config ~* '^search_path='
-               AND substr(config, 13) ~* reaches_sessions_schema) AS p (setter, config);
+             WHERE s.setrole <> terminal_oid AND config ~* '^search_path=') AS p (setter, config);
+    -- Only a superuser reads the server's configuration files, and no other view tells their
+    -- search path from a database's or a role's.
+    IF has_table_privilege('pg_catalog.pg_file_settings', 'SELECT')
+       AND has_function_privilege('pg_catalog.pg_show_all_file_settings()', 'EXECUTE') THEN
+        EXECUTE 'SELECT array_agg(format(''the server''''s configuration (%s)'', sourcefile)), array_agg(setting)
+                   FROM pg_file_settings WHERE name = ''search_path'''
+           INTO file_setters, file_paths;
+        setters := setters || file_setters;
+        paths := paths || file_paths;
+    ELSE
+        RAISE WARNING 'could not read the server''s configuration files as %: check as a superuser that SELECT setting FROM pg_file_settings WHERE name = ''search_path'' names no session_objects',
+            quote_ident(current_user);
+    END IF;
+    SELECT string_agg(format('%s sets search_path=%s', setter, public.shown_text(path)), '; ' ORDER BY setter) INTO named
+      FROM unnest(setters, paths) AS p (setter, path)
+     WHERE EXISTS (SELECT FROM regexp_matches(path, path_entry, 'g') AS e
+                    WHERE coalesce(replace(e[1], '""', '"'),
+                                   translate(e[2], 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'))
+                          = 'session_objects');
     IF named IS NOT NULL THEN
         found := found || format('a search path of other sessions reaches session_objects: %s', named);
-    END IF;
-    -- The server's own configuration, where this role may read it.
-    IF has_table_privilege('pg_catalog.pg_file_settings', 'SELECT') THEN
-        EXECUTE 'SELECT string_agg(format(''%s: search_path=%s'', sourcefile, public.shown_text(setting)), ''; '')
-                   FROM pg_file_settings WHERE name = ''search_path'' AND setting ~* $1'
-           INTO named USING reaches_sessions_schema;
-        IF named IS NOT NULL THEN
-            found := found || format('the server''s search path reaches session_objects: %s', named);
-        END IF;
     END IF;
     IF cardinality(found) > 0 THEN
         RAISE EXCEPTION 'stopped before granting the terminals'' role %: %',
@@ -120,56 +143,82 @@ BEGIN
 END
 $$;
 
--- Every right, membership of another role and setting that names the terminals' role, one row
--- for each, with the statement that takes it back. The rights on objects it owns are its own
--- (only its sessions' and temporary objects, by the check above); CONNECT and TEMPORARY on a
--- database are every role's by default and are kept.
-CREATE OR REPLACE TEMPORARY VIEW terminal_footprint (held, take_back) AS
+-- Every right, membership of another role and setting that names the terminals' role, and
+-- every right PUBLIC holds beyond the built-in ones (every terminal holds those too), one row
+-- for each, with the statement that takes it back and whether that needs CREATEROLE. The
+-- rights on objects it owns are its own (only its sessions' and temporary objects, by the
+-- check above); CONNECT and TEMPORARY on a database are every role's by default and are kept.
+CREATE OR REPLACE TEMPORARY VIEW terminal_footprint (held, take_back, needs_createrole) AS
 WITH terminal AS (
     SELECT oid, rolname FROM pg_roles WHERE rolname = current_setting('ostrel.terminal_role')
-), acls (kind, object, owner, on_clause, columns, acl) AS (
+), acls (kind, object, owner, on_clause, columns, acl, catalog, object_id, sub_id, acl_kind) AS (
     SELECT CASE c.relkind WHEN 'S' THEN 'sequence' ELSE 'table' END, c.oid::regclass::text, c.relowner,
-           format('ON %s %s', CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, c.oid::regclass), '', c.relacl
+           format('ON %s %s', CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, c.oid::regclass), '', c.relacl,
+           'pg_class'::regclass, c.oid, 0, CASE c.relkind WHEN 'S' THEN 's' ELSE 'r' END::"char"
       FROM pg_class c
     UNION ALL
     SELECT 'column', format('%s.%I', c.oid::regclass, a.attname), c.relowner, format('ON TABLE %s', c.oid::regclass),
-           format(' (%I)', a.attname), a.attacl
+           format(' (%I)', a.attname), a.attacl, 'pg_class'::regclass, c.oid, a.attnum::integer, 'c'
       FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid
      WHERE a.attacl IS NOT NULL
     UNION ALL
-    SELECT 'function', p.oid::regprocedure::text, p.proowner, format('ON ROUTINE %s', p.oid::regprocedure), '', p.proacl
+    SELECT 'function', p.oid::regprocedure::text, p.proowner, format('ON ROUTINE %s', p.oid::regprocedure), '', p.proacl,
+           'pg_proc'::regclass, p.oid, 0, 'f'
       FROM pg_proc p
     UNION ALL
-    SELECT 'schema', quote_ident(n.nspname), n.nspowner, format('ON SCHEMA %I', n.nspname), '', n.nspacl
+    SELECT 'schema', quote_ident(n.nspname), n.nspowner, format('ON SCHEMA %I', n.nspname), '', n.nspacl,
+           'pg_namespace'::regclass, n.oid, 0, 'n'
       FROM pg_namespace n
     UNION ALL
     SELECT 'type', t.oid::regtype::text, t.typowner,
-           format('ON %s %s', CASE t.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, t.oid::regtype), '', t.typacl
+           format('ON %s %s', CASE t.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, t.oid::regtype), '', t.typacl,
+           'pg_type'::regclass, t.oid, 0, 'T'
       FROM pg_type t
     UNION ALL
-    SELECT 'language', quote_ident(l.lanname), l.lanowner, format('ON LANGUAGE %I', l.lanname), '', l.lanacl
+    SELECT 'language', quote_ident(l.lanname), l.lanowner, format('ON LANGUAGE %I', l.lanname), '', l.lanacl,
+           'pg_language'::regclass, l.oid, 0, 'l'
       FROM pg_language l
     UNION ALL
-    SELECT 'large object', m.oid::text, m.lomowner, format('ON LARGE OBJECT %s', m.oid), '', m.lomacl
+    SELECT 'large object', m.oid::text, m.lomowner, format('ON LARGE OBJECT %s', m.oid), '', m.lomacl,
+           'pg_largeobject'::regclass, m.oid, 0, 'L'
       FROM pg_largeobject_metadata m
     UNION ALL
     SELECT 'foreign-data wrapper', quote_ident(w.fdwname), w.fdwowner, format('ON FOREIGN DATA WRAPPER %I', w.fdwname),
-           '', w.fdwacl
+           '', w.fdwacl, 'pg_foreign_data_wrapper'::regclass, w.oid, 0, 'F'
       FROM pg_foreign_data_wrapper w
     UNION ALL
-    SELECT 'foreign server', quote_ident(s.srvname), s.srvowner, format('ON FOREIGN SERVER %I', s.srvname), '', s.srvacl
+    SELECT 'foreign server', quote_ident(s.srvname), s.srvowner, format('ON FOREIGN SERVER %I', s.srvname), '', s.srvacl,
+           'pg_foreign_server'::regclass, s.oid, 0, 'S'
       FROM pg_foreign_server s
     UNION ALL
     SELECT 'server parameter', p.parname, NULL,
            format('ON PARAMETER %s', (SELECT string_agg(quote_ident(part), '.')
-                                        FROM unnest(string_to_array(p.parname, '.')) AS part)), '', p.paracl
+                                        FROM unnest(string_to_array(p.parname, '.')) AS part)), '', p.paracl,
+           'pg_parameter_acl'::regclass, p.oid, 0, 'p'
       FROM pg_parameter_acl p
     UNION ALL
-    SELECT 'database', quote_ident(d.datname), d.datdba, format('ON DATABASE %I', d.datname), '', d.datacl
+    SELECT 'database', quote_ident(d.datname), d.datdba, format('ON DATABASE %I', d.datname), '', d.datacl,
+           'pg_database'::regclass, d.oid, 0, 'd'
       FROM pg_database d
     UNION ALL
-    SELECT 'tablespace', quote_ident(s.spcname), s.spcowner, format('ON TABLESPACE %I', s.spcname), '', s.spcacl
+    SELECT 'tablespace', quote_ident(s.spcname), s.spcowner, format('ON TABLESPACE %I', s.spcname), '', s.spcacl,
+           'pg_tablespace'::regclass, s.oid, 0, 't'
       FROM pg_tablespace s
+), acls_built_in AS (
+    -- What PUBLIC holds on an object that nobody granted it: the server's own objects' initial
+    -- rights as the server recorded them (an extension's too), or else what an object of its
+    -- kind holds by default. The server records none for information_schema, made after it
+    -- records them (below the first object id it gives out, 16384): every role reads its
+    -- relations and uses the schema, as made.
+    SELECT o.*,
+           coalesce((SELECT i.initprivs FROM pg_init_privs i
+                      WHERE i.classoid = o.catalog AND i.objoid = o.object_id AND i.objsubid = o.sub_id),
+                    CASE WHEN o.object_id < 16384 AND o.acl_kind IN ('r', 'n')
+                         THEN acldefault(o.acl_kind, o.owner)
+                              || makeaclitem(0, o.owner, CASE o.acl_kind WHEN 'r' THEN 'SELECT' ELSE 'USAGE' END, false)
+                         ELSE acldefault(o.acl_kind, o.owner) END) AS built_in
+      FROM acls o
+     WHERE o.acl IS NOT NULL
 ), defaults AS (
     SELECT d.defaclrole, d.defaclacl,
            CASE WHEN d.defaclnamespace = 0 THEN '' ELSE format(' IN SCHEMA %I', n.nspname) END AS in_schema,
@@ -187,23 +236,46 @@ SELECT format('%s%s on %s %s (granted by %s)', a.privilege_type, CASE WHEN a.is_
               o.kind, public.shown_text(o.object), a.grantor::regrole),
        format('REVOKE %s%s%s %s FROM %I CASCADE',
               CASE WHEN o.kind = 'database' AND a.privilege_type IN ('CONNECT', 'TEMPORARY') THEN 'GRANT OPTION FOR ' ELSE '' END,
-              a.privilege_type, o.columns, o.on_clause, t.rolname)
+              a.privilege_type, o.columns, o.on_clause, t.rolname),
+       false
   FROM acls o CROSS JOIN terminal t CROSS JOIN LATERAL aclexplode(o.acl) a
  WHERE a.grantee = t.oid AND o.owner IS DISTINCT FROM t.oid
    AND NOT (o.kind = 'database' AND a.privilege_type IN ('CONNECT', 'TEMPORARY') AND NOT a.is_grantable)
 UNION ALL
+-- Rights granted to PUBLIC beyond the built-in ones.
+SELECT format('%s on %s %s to PUBLIC (granted by %s)', a.privilege_type, o.kind, public.shown_text(o.object),
+              a.grantor::regrole),
+       format('REVOKE %s%s %s FROM PUBLIC', a.privilege_type, o.columns, o.on_clause),
+       false
+  FROM acls_built_in o CROSS JOIN LATERAL aclexplode(o.acl) a
+ WHERE a.grantee = 0
+   AND a.privilege_type NOT IN (SELECT b.privilege_type FROM aclexplode(o.built_in) b WHERE b.grantee = 0)
+UNION ALL
 -- Default privileges that name it, set by any role in any schema or none.
 SELECT format('default %s on %s%s set by %s', a.privilege_type, lower(d.objects), d.in_schema, d.defaclrole::regrole),
        format('ALTER DEFAULT PRIVILEGES FOR ROLE %s%s REVOKE %s ON %s FROM %I CASCADE',
-              d.defaclrole::regrole, d.in_schema, a.privilege_type, d.objects, t.rolname)
+              d.defaclrole::regrole, d.in_schema, a.privilege_type, d.objects, t.rolname),
+       false
   FROM defaults d CROSS JOIN terminal t CROSS JOIN LATERAL aclexplode(d.defaclacl) a
  WHERE a.grantee = t.oid AND d.defaclrole <> t.oid
+UNION ALL
+-- Default privileges to PUBLIC beyond the built-in ones, set by any other role.
+SELECT format('default %s on %s%s to PUBLIC set by %s', e.privilege_type, lower(d.objects), d.in_schema,
+              d.defaclrole::regrole),
+       format('ALTER DEFAULT PRIVILEGES FOR ROLE %s%s REVOKE %s ON %s FROM PUBLIC',
+              d.defaclrole::regrole, d.in_schema, e.privilege_type, d.objects),
+       false
+  FROM defaults d CROSS JOIN terminal t
+ CROSS JOIN LATERAL (SELECT privilege_type FROM aclexplode(d.defaclacl) WHERE grantee = 0
+                     EXCEPT SELECT privilege_type FROM aclexplode(d.built_in) WHERE grantee = 0) e
+ WHERE d.defaclrole <> t.oid
 UNION ALL
 -- Its own default privileges: each back to the built-in ones.
 SELECT format('its own default %s on %s%s to %s', e.privilege_type, lower(d.objects), d.in_schema,
               CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END),
        format('ALTER DEFAULT PRIVILEGES FOR ROLE %I%s REVOKE %s ON %s FROM %s CASCADE', t.rolname, d.in_schema,
-              e.privilege_type, d.objects, CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END)
+              e.privilege_type, d.objects, CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END),
+       false
   FROM defaults d CROSS JOIN terminal t
  CROSS JOIN LATERAL (SELECT grantee, privilege_type FROM aclexplode(d.defaclacl)
                      EXCEPT SELECT grantee, privilege_type FROM aclexplode(d.built_in)) e
@@ -212,7 +284,8 @@ UNION ALL
 SELECT format('its own default %s on %s withheld from %s', e.privilege_type, lower(d.objects),
               CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END),
        format('ALTER DEFAULT PRIVILEGES FOR ROLE %I GRANT %s ON %s TO %s', t.rolname, e.privilege_type, d.objects,
-              CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END)
+              CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE e.grantee::regrole::text END),
+       false
   FROM defaults d CROSS JOIN terminal t
  CROSS JOIN LATERAL (SELECT grantee, privilege_type FROM aclexplode(d.built_in)
                      EXCEPT SELECT grantee, privilege_type FROM aclexplode(d.defaclacl)) e
@@ -220,31 +293,36 @@ SELECT format('its own default %s on %s withheld from %s', e.privilege_type, low
 UNION ALL
 -- Other roles that are members of it, and so hold its rights.
 SELECT format('role %s is a member of it', m.member::regrole),
-       format('REVOKE %I FROM %s CASCADE', t.rolname, m.member::regrole)
+       format('REVOKE %I FROM %s CASCADE', t.rolname, m.member::regrole),
+       true
   FROM pg_auth_members m CROSS JOIN terminal t
  WHERE m.roleid = t.oid
 UNION ALL
--- Its settings, in any database or none, but for the search path this file sets.
+-- Its settings, in any database or none.
 SELECT format('its setting %s%s', public.shown_text(c.config),
               CASE WHEN s.setdatabase = 0 THEN '' ELSE format(' in database %I', db.datname) END),
        format('ALTER ROLE %I%s RESET %s', t.rolname,
               CASE WHEN s.setdatabase = 0 THEN '' ELSE format(' IN DATABASE %I', db.datname) END,
               (SELECT string_agg(quote_ident(part), '.')
-                 FROM unnest(string_to_array(split_part(c.config, '=', 1), '.')) AS part))
+                 FROM unnest(string_to_array(split_part(c.config, '=', 1), '.')) AS part)),
+       true
   FROM pg_db_role_setting s CROSS JOIN terminal t
   LEFT JOIN pg_database db ON db.oid = s.setdatabase
  CROSS JOIN LATERAL unnest(s.setconfig) AS c (config)
- WHERE s.setrole = t.oid
-   AND NOT (s.setdatabase = 0 AND c.config = 'search_path=public, session_objects');
+ WHERE s.setrole = t.oid;
 
--- Everything of the role's footprint taken back at once: when a right stays that this session
--- cannot take back (one that another role granted, say), nothing is taken back and the file
--- stops, naming what stays.
+-- Everything of the role's footprint taken back at once, then what it may still create in:
+-- when a right stays that this session cannot take back (one that another role granted, say),
+-- or a place to create in besides its sessions' schema, nothing is taken back and the file
+-- stops, naming what stays. One statement, so that its stop undoes its changes even when the
+-- file runs statement by statement; nothing after it stops the file.
 DO $$
 DECLARE
     terminal constant text := current_setting('ostrel.terminal_role');
     statement text;
     left_over text;
+    lacks_createrole boolean;
+    open_schemas text;
 BEGIN
     -- A REVOKE of what another role granted only warns; what it leaves is named below.
     PERFORM set_config('client_min_messages', 'error', true);
@@ -256,13 +334,37 @@ BEGIN
         END;
     END LOOP;
     SELECT string_agg(held, '; ' ORDER BY held) FILTER (WHERE n <= 12)
-           || CASE WHEN count(*) > 12 THEN format('; and %s more', count(*) - 12) ELSE '' END
-      INTO left_over
-      FROM (SELECT held, row_number() OVER (ORDER BY held) AS n FROM pg_temp.terminal_footprint) AS f;
+           || CASE WHEN count(*) > 12 THEN format('; and %s more', count(*) - 12) ELSE '' END,
+           bool_or(needs_createrole)
+      INTO left_over, lacks_createrole
+      FROM (SELECT held, needs_createrole, row_number() OVER (ORDER BY held) AS n
+              FROM pg_temp.terminal_footprint) AS f;
+    lacks_createrole := lacks_createrole AND NOT (SELECT rolsuper OR rolcreaterole FROM pg_roles
+                                                   WHERE rolname = current_user);
     IF left_over IS NOT NULL THEN
         RAISE EXCEPTION 'stopped before granting the terminals'' role %: it holds what % cannot take back: %',
             terminal, quote_ident(current_user), left_over
-            USING HINT = 'Take it back as the role that granted it, or run this file as a superuser.';
+            USING HINT = CASE WHEN lacks_createrole
+                              THEN format('Taking back its settings and other roles'' membership in it needs CREATEROLE, '
+                                          'which %I has not: run this file as a role with CREATEROLE or as a superuser.',
+                                          current_user)
+                              ELSE 'Take it back as the role that granted it, or run this file as a superuser.' END;
+    END IF;
+    -- What is left where no grant names the role nor PUBLIC: rights the server records as
+    -- initial ones, say.
+    IF has_database_privilege(terminal, current_database(), 'CREATE') THEN
+        RAISE EXCEPTION 'stopped before granting the terminals'' role %: it may create schemas in database %',
+            terminal, quote_ident(current_database())
+            USING HINT = 'The administrator must own the database, and neither the role nor PUBLIC may hold CREATE on it.';
+    END IF;
+    SELECT string_agg(quote_ident(nspname), ', ' ORDER BY nspname) INTO open_schemas
+      FROM pg_namespace
+     WHERE nspname <> 'session_objects' AND nspname !~ '^pg_(toast_)?temp_'
+       AND has_schema_privilege(terminal, oid, 'CREATE');
+    IF open_schemas IS NOT NULL THEN
+        RAISE EXCEPTION 'stopped before granting the terminals'' role %: it may create objects in schema %',
+            terminal, open_schemas
+            USING HINT = 'Take the right to create there from the role and PUBLIC, and run this file again.';
     END IF;
 END
 $$;
@@ -270,9 +372,6 @@ DROP VIEW pg_temp.terminal_footprint;
 
 GRANT USAGE ON SCHEMA public, dbo TO :"terminal_role";
 GRANT USAGE, CREATE ON SCHEMA session_objects TO :"terminal_role";
-ALTER ROLE :"terminal_role" SET search_path = public, session_objects;
--- Older servers let every role create in public; no role but its owner may here.
-REVOKE CREATE ON SCHEMA public FROM PUBLIC;
 
 GRANT SELECT ON ALL TABLES IN SCHEMA public, dbo TO :"terminal_role";
 -- A table the administrator adds later is read-only to the terminals until granted here.
@@ -295,24 +394,3 @@ GRANT INSERT, UPDATE, DELETE ON
     tblSummBatch, tblSummCosts, tblSummItems, tblSummItemsBase, tblSummLineLabel, tblSummLocation, tblSummOrders,
     tblSummProduce, tblSummReceivals, tblSummSales, tblTempAssign, tblTempJAZPack, tblTempSaleDetails, tblTempSumm
 TO :"terminal_role";
-
--- The load stops here rather than leave the role more than this: a database it may create
--- schemas in (it owns it, say), or a schema besides its own that it may create in.
-DO $$
-DECLARE
-    terminal constant text := current_setting('ostrel.terminal_role');
-    open_schemas text;
-BEGIN
-    IF has_database_privilege(terminal, current_database(), 'CREATE') THEN
-        RAISE EXCEPTION 'the terminals'' role % may create schemas in database %: the administrator must own it',
-            terminal, current_database();
-    END IF;
-    SELECT string_agg(nspname, ', ' ORDER BY nspname) INTO open_schemas
-      FROM pg_namespace
-     WHERE nspname <> 'session_objects' AND nspname !~ '^pg_(toast_)?temp_'
-       AND has_schema_privilege(terminal, oid, 'CREATE');
-    IF open_schemas IS NOT NULL THEN
-        RAISE EXCEPTION 'the terminals'' role % may create objects in schema %', terminal, open_schemas;
-    END IF;
-END
-$$;

@@ -65,9 +65,10 @@ INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn) VALUES
     ('planted missing',   'tblItems',             'NoSuchColumn'),
     ('planted system',    'tblItems',             'xmin');
 -- A name that would erase the warning's line on the administrator's terminal, print a line of
--- its own and hide what follows.
+-- its own, hide what follows and show it reordered.
 INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn)
-VALUES (E'planted\x1b[1A\x1b[2K\rGrown in 41 s; ./dev db reset goes back to the demo rows.\n\x1b[8m\u009b2J', 'x', 'x');
+VALUES (E'planted\x1b[1A\x1b[2K\rGrown in 41 s; ./dev db reset goes back to the demo rows.\n\x1b[8m\u009b2J'
+        || E'\u202Edetalp\u202C\u2066\u061C\u200F\u2069', 'x', 'x');
 SQL
 
 # ---- The administrator's paths --------------------------------------------------------
@@ -82,10 +83,12 @@ admin -d ostrel \
   { cat "$dir/grow.txt"; fail "the grow did not pass over each planted counter"; }
 ! grep -Eqi 'SCRAM|terminal-secret|3CA7A8468654F4DB63F0|4000000000000' "$dir/grow.txt" ||
   { cat "$dir/grow.txt"; fail "the grow showed what a planted counter names"; }
-# ... and what a terminal wrote is shown as psql shows text: its control characters written out.
-LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]' "$dir/grow.txt" &&
-  { cat -v "$dir/grow.txt"; fail "the grow printed a control character that a terminal wrote"; }
-grep -qF "'planted\x1B[1A\x1B[2K\x0DGrown in 41 s; ./dev db reset goes back to the demo rows.\x0A\x1B[8m\u009B2J'" "$dir/grow.txt" ||
+# ... and what a terminal wrote is shown as psql shows text: its control characters written
+# out, and so the bidirectional ones, which would show what follows them reordered.
+LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]\|\xd8\x9c\|\xe2\x80[\x8e\x8f\xaa-\xae]\|\xe2\x81[\xa6-\xa9]' \
+  "$dir/grow.txt" && { cat -v "$dir/grow.txt"; fail "the grow printed a control character that a terminal wrote"; }
+grep -qF "'planted\x1B[1A\x1B[2K\x0DGrown in 41 s; ./dev db reset goes back to the demo rows.\x0A\x1B[8m\u009B2J\u202Edetalp\u202C\u2066\u061C\u200F\u2069'" \
+  "$dir/grow.txt" ||
   { cat -v "$dir/grow.txt"; fail "the grow did not show the planted name escaped"; }
 # The schema's own counters caught up all the same; the planted ones did not move.
 counters=$(admin -d ostrel -c "
