@@ -4,7 +4,8 @@
 # the schema; with --terminal-role ROLE it then grants the terminals' role what the programs
 # need (db/terminal_role.sql), and no more. The load keeps the digest of the schema files in
 # the database (tblSchemaDigest, db/schema_digest.sh), which tells it from a database loaded
-# from other files.
+# from other files. It loads only into a database where nobody but the administrator could have
+# put anything (db/load_check.sql), and stops naming what it finds otherwise.
 # The remaining arguments go to psql (host, port, user, database).
 #   load.sh [--demo] [--terminal-role ROLE] PSQL_ARGS...
 set -euo pipefail
@@ -17,9 +18,13 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
+# First, in a transaction of its own that commits, the check may close a database that is only
+# open (every role may create in public, nothing planted yet); the loading transaction then
+# checks again before anything else, so nothing planted in between goes unseen.
+psql -X -q -v ON_ERROR_STOP=1 "$@" -v closes=on -f "$here/load_check.sql" >/dev/null
 # The load finds the schema's objects and the catalogs only, whatever search path the database
 # or the administrator's role sets (a schema the terminals may create in on it, say).
-files=(-c "SET client_min_messages = warning" -c "SET search_path = public")
+files=(-c "SET client_min_messages = warning" -v closes=off -f "$here/load_check.sql" -c "SET search_path = public")
 for f in "$here"/[0-9]*.sql; do [ -e "$f" ] && files+=(-f "$f"); done
 if [ $demo = 1 ]; then
   for f in "$here"/demo/*.sql; do [ -e "$f" ] && files+=(-f "$f"); done

@@ -1,0 +1,84 @@
+-- Run by db/load.sh as the role that loads the schema, before anything of the schema runs: the
+-- database must hold nothing that a role other than the loader or a superuser could have put
+-- there. The load runs as the administrator, and PostgreSQL picks a function by the best match
+-- over every schema it searches: a format(text, name, name, name) that the terminals' role made
+-- in an open public (servers before 15 let every role create there, and an upgrade keeps that
+-- in template1, which every new database copies) would win over the built-in one and run with
+-- the administrator's rights. So the database is refused, naming what is found, when another
+-- role owns anything in it, or may create in a schema the load searches (public; pg_catalog).
+-- This check itself runs only what the catalogs hold: its path is pg_catalog alone, and the
+-- session's temporary schema is never searched for functions or operators.
+--
+-- psql variable closes: on in the load's first step, which may close a database that is only
+-- open (PUBLIC may create in public, nothing planted yet) and commits that on its own; off at
+-- the start of the loading transaction, where anything found stops the load. Once the schema
+-- is closed nothing new can appear in it, and the second run sees whatever came before.
+\set VERBOSITY terse
+SET search_path = pg_catalog;
+SELECT set_config('ostrel.load_closes', :'closes', false) \g /dev/null
+
+DO $check$
+DECLARE
+    loader oid := (SELECT oid FROM pg_roles WHERE rolname = current_user);
+    found text;
+    only_open boolean;
+BEGIN
+    FOR pass IN 1..2 LOOP
+        WITH this_database AS (
+            SELECT oid, datdba FROM pg_database WHERE datname = current_database()
+        ), owned (what, closable) AS (
+            SELECT format('%s %s, owned by %s', o.type, o.identity, quote_ident(r.rolname)), false
+              FROM pg_shdepend d
+              JOIN this_database db ON db.oid = d.dbid
+              JOIN pg_roles r ON r.oid = d.refobjid
+             CROSS JOIN LATERAL pg_identify_object(d.classid, d.objid, d.objsubid) o
+             WHERE d.deptype = 'o' AND r.oid <> loader AND NOT r.rolsuper
+        ), creators (schema, who, as_owner) AS (
+            -- The schema's owner may always grant itself CREATE; pg_database_owner stands for
+            -- the database's owner.
+            SELECT n.nspname, CASE WHEN g.grantee = 'pg_database_owner'::regrole THEN db.datdba ELSE g.grantee END,
+                   g.grantee = 'pg_database_owner'::regrole
+              FROM pg_namespace n
+             CROSS JOIN this_database db
+             CROSS JOIN LATERAL (SELECT a.grantee FROM aclexplode(coalesce(n.nspacl, acldefault('n', n.nspowner))) a
+                                  WHERE a.privilege_type = 'CREATE'
+                                 UNION SELECT n.nspowner) g
+             WHERE n.nspname IN ('public', 'pg_catalog')
+        ), creating (what, closable) AS (
+            SELECT format('schema %s: %s may create in it%s', quote_ident(c.schema),
+                          CASE WHEN c.who = 0 THEN 'PUBLIC' ELSE quote_ident(r.rolname) END,
+                          CASE WHEN c.as_owner THEN ' (it owns the database)' ELSE '' END),
+                   c.who = 0 AND c.schema = 'public'
+              FROM creators c
+              LEFT JOIN pg_roles r ON r.oid = c.who
+             WHERE c.who = 0 OR (c.who <> loader AND NOT r.rolsuper)
+        ), findings AS (
+            SELECT * FROM owned UNION ALL SELECT * FROM creating
+        )
+        -- Names are shown as psql shows text: a control character in one that another role chose
+        -- is written out (\xHH, C1 ones \uHHHH), never sent to the administrator's terminal.
+        SELECT string_agg((SELECT string_agg(CASE WHEN ascii(ch) < 32 OR ascii(ch) = 127
+                                                  THEN '\x' || upper(lpad(to_hex(ascii(ch)), 2, '0'))
+                                                  WHEN ascii(ch) BETWEEN 128 AND 159
+                                                  THEN '\u' || upper(lpad(to_hex(ascii(ch)), 4, '0'))
+                                                  ELSE ch END, '' ORDER BY n)
+                             FROM regexp_split_to_table(f.what, '') WITH ORDINALITY AS s (ch, n)),
+                          E'\n  ' ORDER BY f.what),
+               bool_and(f.closable)
+          INTO found, only_open
+          FROM findings f;
+
+        EXIT WHEN found IS NULL OR pass = 2 OR current_setting('ostrel.load_closes') <> 'on' OR NOT only_open
+               OR NOT pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = 'public'), 'USAGE');
+        -- Only open: close it, and look again (a grant another role made stays, and stops the load).
+        REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+        RAISE NOTICE 'The load closed schema public, where every role could create: it no longer can.';
+    END LOOP;
+    IF found IS NOT NULL THEN
+        RAISE EXCEPTION E'The load stopped before loading anything: the database holds what a role other than % could have planted, which the load would run with its rights:\n  %\nTake each away (or load into a database that holds none) and load again.',
+            quote_ident(current_user), found;
+    END IF;
+END
+$check$;
+-- The schema's own errors, which follow in the loading transaction, show in full.
+\set VERBOSITY default
