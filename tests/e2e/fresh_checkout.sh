@@ -20,6 +20,13 @@ fresh_checkout() {
   cd "$copy"
 }
 
+# readme_block README TEXT LANGUAGE: the first fenced block of that language after the first
+# line of the README that holds TEXT (a pattern of sed), so that a test runs what it says.
+readme_block() {
+  sed -n "/$2/,\$p" "$1" |
+    awk -v open='```'"$3" '$0 == open { inside = 1; next } inside && /^```/ { exit } inside { print }'
+}
+
 # run_intake: the intake ($intake), 30 columns wide, replays $work/events on the database that
 # OSTREL_CONNECTION names and must end well; what it showed is in $work/transcript.
 run_intake() {

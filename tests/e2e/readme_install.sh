@@ -11,13 +11,9 @@ src=$(cd "$1" && pwd) intake=$2
 role_cluster "$src" readme-install
 work=$dir
 
-# block LANGUAGE: the first fenced block of that language in the README's install section.
-block() {
-  sed -n '/^## Who installs the schema/,/^## /p' "$src/README.md" |
-    awk -v open='```'"$1" '$0 == open { inside = 1; next } inside && /^```/ { exit } inside { print }'
-}
-commands=$(block sh)
-sql=$(block sql)
+section='^## Who installs the schema'
+commands=$(readme_block "$src/README.md" "$section" sh)
+sql=$(readme_block "$src/README.md" "$section" sql)
 [ -n "$commands" ] && [ -n "$sql" ] || fail "the README's install section has no sh or sql block"
 
 # The commands, in the checkout, each as the role of the comment above it. Without --demo: the
