@@ -21,10 +21,14 @@ fresh_checkout() {
 }
 
 # readme_block README TEXT LANGUAGE: the first fenced block of that language after the first
-# line of the README that holds TEXT (a pattern of sed), so that a test runs what it says.
+# line of the README that holds TEXT (an awk pattern), so that a test runs what it says.
 readme_block() {
-  sed -n "/$2/,\$p" "$1" |
-    awk -v open='```'"$3" '$0 == open { inside = 1; next } inside && /^```/ { exit } inside { print }'
+  awk -v text="$2" -v open='```'"$3" '
+    done { next }
+    !after { after = $0 ~ text; next }
+    $0 == open { inside = 1; next }
+    inside && /^```/ { done = 1; next }
+    inside { print }' "$1"
 }
 
 # run_intake: the intake ($intake), 30 columns wide, replays $work/events on the database that
