@@ -26,7 +26,9 @@ double StationMb(const MemoryWalk& walk, bool busiest, const StationDatabase& db
     env.insert(env.end(), walk.env.begin(), walk.env.end());
     std::vector<std::string> events = walk.toMenu;
     if (busiest) events.insert(events.end(), walk.toBusiest.begin(), walk.toBusiest.end());
-    return PrivateDirtyWhenWaiting({walk.path}, env, Keys(events)) / 1024;
+    const double mb = PrivateDirtyWhenWaiting({walk.path}, env, Keys(events)) / 1024;
+    std::filesystem::remove_all(home);  // what the program wrote beside itself is not kept
+    return mb;
 }
 
 double BareMb(const BenchSettings& settings, const StationDatabase& db) {

@@ -29,7 +29,7 @@ BEGIN;
 DO $$
 BEGIN
     IF EXISTS (SELECT 1 FROM tblBatches WHERE BatchXID > 20000000 AND BatchXID < 30000000) THEN
-        RAISE EXCEPTION 'this database has grown already (start again from the demo rows)';
+        RAISE EXCEPTION 'this database has grown already (start again from the demo rows: ./dev db reset on the development database)';
     END IF;
 END $$;
 

@@ -52,6 +52,33 @@ status=0
 db/check.sh -h "$data" -p 5432 -U postgres -d postgres >"$work/check" 2>&1 || status=$?
 [ $status = 2 ] || fail "the data rules on a database without the schema ended with $status: $(cat "$work/check")"
 
+# ---- The README's queries and recovery, as the administrator -----------------------------
+# The start-up reasons in the error log, the routine log rows left out.
+admin -c "INSERT INTO tblCodeErrorLog (ErrorText) VALUES ('JAZ:OstrelIntake:a start-up reason'),
+            ('JAZ:OstrelIntake:Log String:''SELECT 1''')"
+reasons=$(readme_block README.md 'routine "Log String" rows' sh)
+bash -c "set -euo pipefail; $reasons" >"$work/out" 2>&1 || fail "the error-log query: $(cat "$work/out")"
+grep -q 'a start-up reason' "$work/out" && ! grep -q 'Log String' "$work/out" ||
+  fail "the error-log query showed: $(cat "$work/out")"
+# The terminals' role locks every terminal out, itself included; the README's commands let the
+# administrator back in and take back what it set.
+terminal -c "ALTER ROLE ostrel PASSWORD 'not-the-settings-one'" -c "ALTER ROLE ostrel SET local_preload_libraries = 'x'"
+! ./dev db psql -c "SELECT 1" >/dev/null 2>&1 || fail "the role's own settings did not lock it out"
+recovery=$(readme_block README.md "locked out, the administrator's sessions do both" sh)
+bash -c "set -euo pipefail; $recovery" >"$work/out" 2>&1 || fail "the README's recovery: $(cat "$work/out")"
+[ "$(terminal -c "SELECT 1")" = 1 ] || fail "after the README's recovery the role cannot sign in"
+[ -z "$(admin -c "SELECT setconfig FROM pg_db_role_setting WHERE setrole = 'ostrel'::regrole
+                   AND array_to_string(setconfig, ' ') LIKE '%local_preload_libraries%'")" ] ||
+  fail "the recovery kept the setting the role set itself"
+
+# ---- A second grow names the way back ---------------------------------------------------
+admin -c "CREATE TEMP TABLE grown AS SELECT * FROM tblBatches WHERE BatchXID = 1" \
+      -c "UPDATE grown SET BatchXID = 20000001" -c "INSERT INTO tblBatches SELECT * FROM grown"
+status=0
+./dev db grow >"$work/grow" 2>&1 || status=$?
+[ $status != 0 ] && grep -qF 'this database has grown already' "$work/grow" && grep -qF './dev db reset' "$work/grow" ||
+  fail "a second grow (exit $status) said: $(cat "$work/grow")"
+
 # ---- A grow keeps the database's turn, on a path of its own -----------------------------
 # The database's path searches the terminals' schema (an administrator's mistake), where the
 # role plants a pg_sleep of its own: the grow and the start's digest read never run it.

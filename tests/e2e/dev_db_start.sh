@@ -10,14 +10,6 @@ src=$1 intake=$2
 . "$(dirname "$0")/fresh_checkout.sh"
 fresh_checkout "$src"
 
-# run_intake: the intake, 30 columns wide, replays $work/events and must end well.
-run_intake() {
-  local status=0
-  RFTERM_BACKEND=script RFTERM_SCRIPT="$work/events" RFTERM_TRANSCRIPT="$work/transcript" RFTERM_COLS=30 \
-    "$intake" </dev/null >"$work/program.out" 2>&1 || status=$?
-  [ $status = 0 ] || fail "OstrelIntake ended with $status: $(cat "$work/program.out")"
-}
-
 # A schema file that fails halfway through the load.
 break_load
 if ./dev db start >"$work/out" 2>&1; then fail "a failed load was reported as a start: $(cat "$work/out")"; fi

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the tests that run ./dev as a newcomer does: a fresh copy of the checkout (its
 # files, nothing built, no development database) in a folder of its own, stopped and removed
-# at the end.
+# at the end; and the intake run on a script.
 #   fresh_checkout SOURCE_DIR   sets work (the folder) and copy (the checkout in it), and
 #                               enters the copy
 
@@ -20,7 +20,33 @@ fresh_checkout() {
   cd "$copy"
 }
 
-stop_copy() { [ -x "$copy/dev" ] && (cd "$copy" && ./dev db stop >/dev/null 2>&1) || true; }
+# readme_block README TEXT LANGUAGE: the first fenced block of that language after the first
+# line of the README that holds TEXT (an awk pattern), so that a test runs what it says.
+readme_block() {
+  awk -v text="$2" -v open='```'"$3" '
+    done { next }
+    !after { after = $0 ~ text; next }
+    $0 == open { inside = 1; next }
+    inside && /^```/ { done = 1; next }
+    inside { print }' "$1"
+}
+
+# run_intake: the intake ($intake), 30 columns wide, replays $work/events on the database that
+# OSTREL_CONNECTION names and must end well; what it showed is in $work/transcript.
+run_intake() {
+  local status=0
+  RFTERM_BACKEND=script RFTERM_SCRIPT="$work/events" RFTERM_TRANSCRIPT="$work/transcript" RFTERM_COLS=30 \
+    "$intake" </dev/null >"$work/program.out" 2>&1 || status=$?
+  [ $status = 0 ] || fail "OstrelIntake ended with $status: $(cat "$work/program.out")"
+}
+
+# stop_copy: the copy's database stopped, and its folder removed where it lies outside the copy
+# (in /var/tmp when the server's user could not enter the copy).
+stop_copy() {
+  [ -x "$copy/dev" ] && (cd "$copy" && ./dev db stop >/dev/null 2>&1) || true
+  local data; data=$(cat "$copy/var/db-folder" 2>/dev/null) || return 0
+  case $data in "$work"/*) ;; /*) rm -rf "$data" ;; esac
+}
 
 # break_load / mend_load: the last schema file fails halfway through the load, and is mended.
 break_load() {

@@ -276,11 +276,9 @@ int Shift(const Options& options, ShiftFigures& figures) {
         std::printf("\n%d check(s) failed; the runs' scripts and transcripts are kept in %s\n", failed, folder.c_str());
         return 1;
     }
+    // Work given up under faults is what a shift with faults expects; the runs are evidence only
+    // when a check failed.
     std::printf("\nEvery check holds.\n");
-    if (ledger.tally().abandoned > 0) {
-        std::printf("Work was given up: the runs' scripts and transcripts are kept in %s\n", folder.c_str());
-        return 0;
-    }
     fs::remove_all(folder);
     return 0;
 }

@@ -41,4 +41,5 @@ touch "$work/second_done"
 
 wait $first || { cat "$work/first.log"; fail "the first run lost its cluster"; }
 [ ! -e "$dir" ] || fail "the first run left its cluster behind"
+[ ! -e "$dir.owner" ] || fail "the first run left $dir.owner behind"
 echo "second run refused, first run undisturbed"

@@ -8,9 +8,11 @@ pg_bindir() {
   echo "$d"
 }
 
-# Runs a command as the cluster's owner.
+# Runs a command as the cluster's owner. As root it starts in / : the postgres user may be
+# unable to enter the folder we stand in (a checkout under /root, say), and pg_ctl and psql
+# complain on every call when they cannot. The paths given must therefore be absolute.
 as_owner() {
-  if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+  if [ "$(id -u)" = 0 ]; then (cd / && runuser -u postgres -- "$@"); else "$@"; fi
 }
 
 # Makes a folder that the cluster's owner owns.

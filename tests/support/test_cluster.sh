@@ -56,11 +56,16 @@ process_start() {
 }
 
 # Locks DIR.owner for the rest of the script and sets `run` (this run), `owner` (the run that
-# owns the cluster, empty for none) and `owner_lives`.
+# owns the cluster, empty for none) and `owner_lives`. The run that stops the cluster removes
+# the file: a run that waited on the lock of the file removed takes the one now at that name.
 read_owner() {
   owner_file=$1.owner
-  exec 9<>"$owner_file"
-  flock 9
+  while :; do
+    exec 9<>"$owner_file"
+    flock 9
+    [ /proc/self/fd/9 -ef "$owner_file" ] && break
+    exec 9>&-
+  done
   run="$PPID $(process_start "$PPID")"
   owner=$(cat "$owner_file")
   owner_lives=0
@@ -88,7 +93,7 @@ run_stop() {
     exit 0
   fi
   stop "$dir"
-  : >"$owner_file"
+  rm -f "$owner_file"
 }
 
 cmd=${1:-}

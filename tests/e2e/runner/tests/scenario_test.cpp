@@ -109,6 +109,7 @@ TEST(ScenarioFormat, SharedRowsComeFromFilesBesideTheScenarioInTheirPlace) {
         EXPECT_NE(std::string(e.what()).find("line 3: cannot read " + folder + "/rows/missing.sql"), std::string::npos)
             << e.what();
     }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ScenarioFormat, FaultsNameTheirLine) {
