@@ -12,7 +12,8 @@
 -- psql variable closes: on in the load's first step, which may close a database that is only
 -- open (PUBLIC may create in public, nothing planted yet) and commits that on its own; off at
 -- the start of the loading transaction, where anything found stops the load. Once the schema
--- is closed nothing new can appear in it, and the second run sees whatever came before.
+-- is closed nothing new can appear in it; the second run waits for the transactions that were
+-- open then, and sees whatever they made.
 \set VERBOSITY terse
 SET search_path = pg_catalog;
 SELECT set_config('ostrel.load_closes', :'closes', false) \g /dev/null
@@ -22,7 +23,27 @@ DECLARE
     loader oid := (SELECT oid FROM pg_roles WHERE rolname = current_user);
     found text;
     only_open boolean;
+    writing text;
 BEGIN
+    -- In the loading transaction: a transaction that created something before the first step
+    -- closed the schema may still commit after this check has read the catalogs. Wait first
+    -- for every transaction in this database that holds a transaction id (anything that has
+    -- created an object does), so that what it made is here to be seen, or gone.
+    FOR tenth IN 0..300 LOOP
+        EXIT WHEN current_setting('ostrel.load_closes') = 'on';
+        PERFORM pg_stat_clear_snapshot();  -- the sessions as they are now, not as first read
+        SELECT string_agg(format('process %s (application %L, role %s)', a.pid, a.application_name,
+                                 quote_ident(a.usename)), ', ' ORDER BY a.pid)
+          INTO writing
+          FROM pg_stat_activity a
+         WHERE a.datname = current_database() AND a.pid <> pg_backend_pid() AND a.backend_xid IS NOT NULL;
+        EXIT WHEN writing IS NULL;
+        IF tenth = 300 THEN
+            RAISE EXCEPTION E'The load stopped before loading anything: it waited 30 s for the open transactions in this database, which could still add what the load would run, and they did not end:\n  %\nEnd them (or load when nobody else writes here) and load again.', writing;
+        END IF;
+        PERFORM pg_sleep(0.1);
+    END LOOP;
+
     FOR pass IN 1..2 LOOP
         WITH this_database AS (
             SELECT oid, datdba FROM pg_database WHERE datname = current_database()

@@ -5,7 +5,8 @@
 # (so that role may create in public) stops the load, named; a database that is only open is
 # closed and loaded; and a format(text, name, name, name) that the terminals' role planted in
 # template1, which the demo rows' counters would call as the superuser, never runs: the load
-# stops naming it, with nothing loaded and nothing changed.
+# stops naming it, with nothing loaded and nothing changed; so does one planted in a transaction
+# that commits only after the load has closed public, and one left open stops the load, named.
 #   load_checks_database_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -30,9 +31,73 @@ refused() {
   ! schema_loaded "$db" || fail "the load into $db loaded the schema"
 }
 
+# The terminals' role's format(text, name, name, name), which the demo rows' counters would call
+# as the loader. A sequence counts its runs: nextval stays taken when the load rolls back.
+plant_format() {
+  cat <<'SQL'
+CREATE SEQUENCE public.planted_runs;
+CREATE FUNCTION public.format(f text, a name, b name, c name) RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_catalog.nextval('public.planted_runs');
+    RETURN pg_catalog.format(f, a, b, c);
+END $$;
+SQL
+}
+format_ran() { [ "$(admin -d "$1" -c "SELECT is_called FROM public.planted_runs")" != f ]; }  # or is gone
+
 # ---- A database that another role owns: that role may create in public -----------------
 admin -d postgres -c "CREATE ROLE keeper NOLOGIN" -c "CREATE DATABASE owned OWNER keeper"
 refused owned "schema public: keeper may create in it (it owns the database)"
+
+# ---- A transaction that planted before the load closed public commits after -------------
+# The terminals' role creates format() in an open public and keeps its transaction open; it
+# commits only once the load's first step has closed the schema and its loading transaction
+# runs. The load waits for it, sees what it made, and stops naming it.
+admin -d postgres -c "CREATE DATABASE racing TEMPLATE template0"
+admin -d racing -c "GRANT CREATE ON SCHEMA public TO PUBLIC"
+mkfifo "$dir/planter"
+PGAPPNAME=planter terminal -d racing <"$dir/planter" >"$dir/planter.txt" 2>&1 &
+planter=$!
+exec 3>"$dir/planter"
+{ echo "BEGIN;"; plant_format; } >&3
+until [ "$(admin -d racing -c "SELECT count(*) FROM pg_stat_activity
+                                WHERE application_name = 'planter' AND backend_xid IS NOT NULL
+                                  AND state = 'idle in transaction'")" = 1 ]; do
+  kill -0 $planter 2>/dev/null || fail "the role could not plant: $(cat "$dir/planter.txt")"
+  sleep 0.1
+done
+PGAPPNAME=loader load racing --demo --terminal-role "$role" &
+loading=$!
+# The commit comes once the loading transaction runs: it has closed public, and it waits, or
+# it has begun to write.
+until ! public_open racing &&
+      [ "$(admin -d racing -c "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'loader'
+                                 AND (wait_event = 'PgSleep' OR backend_xid IS NOT NULL)")" = 1 ]; do
+  kill -0 $loading 2>/dev/null || break
+  sleep 0.05
+done
+echo "COMMIT;" >&3
+exec 3>&-
+wait $planter || fail "the planter's transaction failed: $(cat "$dir/planter.txt")"
+if wait $loading; then fail "the load past a planting transaction passed: $(cat "$dir/load-racing.txt")"; fi
+grep -qF "function public.format(pg_catalog.text,pg_catalog.name,pg_catalog.name,pg_catalog.name), owned by $role" \
+  "$dir/load-racing.txt" || fail "the load past a planting transaction said: $(cat "$dir/load-racing.txt")"
+! schema_loaded racing || fail "the load past a planting transaction loaded the schema"
+! format_ran racing || fail "the planted format ran"
+
+# A transaction that stays open stops the load within its wait, named.
+admin -d racing -c "DROP FUNCTION public.format(text, name, name, name)" -c "DROP SEQUENCE public.planted_runs"
+printf '%s\n' "BEGIN;" "SELECT pg_current_xact_id();" "SELECT pg_sleep(120);" |
+  PGAPPNAME=holder terminal -d racing >/dev/null 2>&1 &
+holder=$!
+until [ "$(admin -d racing -c "SELECT count(*) FROM pg_stat_activity
+                                WHERE application_name = 'holder' AND backend_xid IS NOT NULL")" = 1 ]; do
+  kill -0 $holder 2>/dev/null || fail "the role could not open its transaction"
+  sleep 0.1
+done
+refused racing "it waited 30 s for the open transactions in this database" "(application 'holder', role $role)"
+admin -d postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'holder'" >/dev/null
+wait $holder || true
 
 # ---- The upgrade's template1: every role may create in public --------------------------
 admin -d template1 -c "GRANT CREATE ON SCHEMA public TO PUBLIC"
@@ -44,19 +109,11 @@ schema_loaded open_clean || fail "the open database was not loaded"
 ! public_open open_clean || fail "every role may still create in public after the load"
 
 # ---- The terminals' role plants format(text, name, name, name) in template1 -------------
-terminal -d template1 <<'SQL'
--- A sequence counts its runs: nextval stays taken when the load's transaction rolls back.
-CREATE SEQUENCE public.planted_runs;
-CREATE FUNCTION public.format(f text, a name, b name, c name) RETURNS text LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM pg_catalog.nextval('public.planted_runs');
-    RETURN pg_catalog.format(f, a, b, c);
-END $$;
-SQL
+plant_format | terminal -d template1
 admin -d postgres -c "CREATE DATABASE planted"
 refused planted "function public.format(pg_catalog.text,pg_catalog.name,pg_catalog.name,pg_catalog.name), owned by $role" \
   "sequence public.planted_runs, owned by $role" "schema public: PUBLIC may create in it"
-[ "$(admin -d planted -c "SELECT is_called FROM public.planted_runs")" = f ] || fail "the planted format ran"
+! format_ran planted || fail "the planted format ran"
 public_open planted || fail "the refused load changed the database: public was closed"
 
 # A name that would act on the administrator's terminal is shown written out.
