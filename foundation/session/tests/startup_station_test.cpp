@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "foundation/db/gendb.h"
 #include "foundation/session/error_box.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
+#include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/station_fixture.h"
 
@@ -324,6 +326,43 @@ TEST_F(StationStartup, ARoleWithMoreThanTheTerminalsRightsEndsStartUp) {
         EXPECT_FALSE(made) << c.what;
         EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
         EXPECT_EQ(look.LoggedTexts().size(), 1u) << c.what;
+    }
+}
+
+// Another terminal planted, in the sessions' schema, integer overloads of what every start calls
+// (the claim of its session, the sweep of sessions gone). The program searches only schemas no
+// terminal may create in and calls with numbers of the declared types: signed in as the
+// terminals' role, or as a role that may also read the server's files (which a planted claim
+// would read with), it starts as usual and none of them runs.
+TEST_F(StationStartup, PlantedIntegerOverloadsNeverRunAtStart) {
+    struct Case {
+        const char* what;
+        std::string more;  // "" signs in as the terminals' role itself
+    };
+    const Case cases[] = {
+        {"the terminals' role", ""},
+        {"a role that may also read server files", "GRANT EXECUTE ON FUNCTION pg_read_file(text) TO %R"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TestDatabase fresh;
+        testsupport::RunSuperuserSql(fresh.name(),
+                                     testsupport::ReadFileText(std::filesystem::path(testsupport::SourceDir()) /
+                                                               "tests/e2e/rows/planted_overloads.sql"));
+        std::optional<MadeRole> role;
+        if (!c.more.empty()) role.emplace(fresh, c.more);
+        UseTerminal({});
+        ProcessEndCatcher end;
+        SessionXIDValue = 0;  // as in a program that has just started
+
+        App_Startup(role ? role->ConnectionString() : fresh.connection_string(), "TST");
+
+        const bool made = GetSessionXID() != 0;
+        DropAllSessionObjects();
+        ODBC_Disconnect();
+        const testsupport::PgConnection look(fresh);
+        EXPECT_TRUE(end.codes.empty()) << c.what;
+        EXPECT_TRUE(made) << c.what;
+        EXPECT_EQ(look.Column("SELECT called_as || ' ' || called FROM planted_calls"), Texts{}) << c.what;
     }
 }
 
