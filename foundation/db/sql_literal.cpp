@@ -29,4 +29,6 @@ std::string Date(const DateValue& date) { return ODBC_DateTime(Variant(date)); }
 
 std::string Typed(const std::string& literal, const char* type) { return literal + "::" + type; }
 
+std::string TypedText(const std::string& text) { return Typed(Text(text), "text"); }
+
 }  // namespace ostrel::sql

@@ -37,5 +37,7 @@ inline constexpr const char* kNull = "NULL";
 // picks the best match among every function of that name, so an untyped literal could fit an
 // overload that another role made beside the function meant better than the function itself.
 std::string Typed(const std::string& literal, const char* type);
+// A text literal cast to text ("'x'::text"), for an argument the function declares as text.
+std::string TypedText(const std::string& text);
 
 }  // namespace ostrel::sql

@@ -196,7 +196,7 @@ bool EXEC_sp_add_summary_recs(const std::string& session, const std::string& ass
     return Trapped("vba Odds and Ends:EXEC_sp_add_summary_recs", false, [&] {
         const std::string s = sql::Number(Variant(session));
         const std::string selected = where.empty() ? "WHERE SessionID=" + s : where;
-        auto t = [](const std::string& text) { return sql::Typed(sql::Text(text), "text"); };
+        const auto t = sql::TypedText;
         return ODBC_RunSQL("SELECT " + SessionObjectName("sp_qor_AddSummaryRecs_") + "(" + sql::Typed(s, "bigint") +
                            "," + t(assignTable) + "," + t(keyColumn) + "," + t(groupColumn) + "," + t(qtyColumn) + "," +
                            t(summTable) + "," + t(value7) + "," + t(value8) + "," + t(value9) + "," + t(selected) +

@@ -24,7 +24,7 @@ bool EXEC_add_auto_id(const std::string& table, const std::string& column, const
         const std::string session = sql::Number(GetSessionXID());
         const std::string selected =
             where.empty() ? "WHERE coalesce(" + column + ",0)=0  AND SessionID=" + session : where;
-        auto t = [](const std::string& text) { return sql::Typed(sql::Text(text), "text"); };
+        const auto t = sql::TypedText;
         return ODBC_RunSQL("SELECT " + SessionObjectName("sp_qor_AddAutoID_") + "(" + t(table) + "," + t(column) + "," +
                            t(key) + "," + t(selected) + "," + t(idTable) + "," + t(idColumn) + ")");
     });

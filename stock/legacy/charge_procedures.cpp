@@ -15,7 +15,7 @@ namespace {
 std::string ChargeCall(const char* procedurePrefix, const std::string& SelectSQL, const std::string& CalcPoint,
                        const std::string& ProcessType, int32_t Number1, int32_t Number2, const std::string& DateLiteral,
                        bool Flag, int32_t Number3) {
-    auto text = [](const std::string& value) { return sql::Typed(sql::Text(value), "text"); };
+    const auto text = sql::TypedText;
     auto integer = [](int64_t value) { return sql::Typed(sql::Number(value), "integer"); };
     return "CALL " + SessionObjectName(procedurePrefix) + "(" + text(SelectSQL) + "," + text(CalcPoint) + "," +
            text(ProcessType) + "," + integer(Number1) + "," + integer(Number2) + "," +
@@ -57,7 +57,7 @@ bool EXEC_CarrierLegCharges(const std::string& SelectSQL, const std::string& Cal
     return Trapped("vba Odds and Ends:EXEC_CarrierLegCharges", false, [&] {
         return Send(ChargeCall("sp_qor_CalcCarrierLegCharges_", SelectSQL, CalcPoint, ProcessType, Number1, Number2,
                                DateLiteral, Flag, Number3) +
-                    "," + sql::Typed(sql::Text(FreightMode), "text") + ")");
+                    "," + sql::TypedText(FreightMode) + ")");
     });
 }
 

@@ -47,6 +47,14 @@ std::string StationLogin() {
 
 using testing::ProcessEndCatcher;
 
+// How one start-up (StationStartup::StartOnce) ended: the process's end, codes and reasons
+// (none when it went on), and whether the session was made.
+struct StartSeen {
+    std::vector<int> codes;
+    Texts reasons;
+    bool made = false;
+};
+
 class StationStartup : public testing::StationTest {
 protected:
     void SetUp() override {
@@ -79,6 +87,21 @@ protected:
         objectsSeen = Column("SELECT ObjectName FROM tblDBTempObjects ORDER BY TempObjectXID");
         DropAllSessionObjects();
         return login;
+    }
+
+    // One start-up on this connection, as a program that has just started. Whatever it made is
+    // dropped and the connection closed, so that the database can be read as the start left it.
+    StartSeen StartOnce(const std::string& connection) {
+        UseTerminal({});
+        ProcessEndCatcher end;
+        SessionXIDValue = 0;
+
+        App_Startup(connection, "TST");
+
+        const bool made = GetSessionXID() != 0;
+        DropAllSessionObjects();
+        ODBC_Disconnect();
+        return {end.codes, end.reasons, made};
     }
 
     int32_t sessionSeen = 0;
@@ -203,29 +226,22 @@ TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
     for (const Case& c : cases) {
         testsupport::TestDatabase fresh;
         if (!c.change.empty()) testsupport::RunSuperuserSql(fresh.name(), c.change);
-        UseTerminal({});
-        ProcessEndCatcher end;
-        SessionXIDValue = 0;  // as in a program that has just started
-
         const std::string connection =
             c.superuser ? fresh.superuser_connection_string(testsupport::ClusterDir()) : fresh.connection_string();
 
-        App_Startup(connection + c.settings, "TST");
+        const StartSeen end = StartOnce(connection + c.settings);
 
-        const bool made = GetSessionXID() != 0;
-        DropAllSessionObjects();
-        ODBC_Disconnect();
         const testsupport::PgConnection look(fresh);
         if (c.whatFailed.empty()) {
             EXPECT_TRUE(end.codes.empty()) << c.what;
-            EXPECT_TRUE(made) << c.what;
+            EXPECT_TRUE(end.made) << c.what;
             EXPECT_EQ(look.LoggedTexts(), Texts{}) << c.what;
             continue;
         }
         const std::string whatFailed = ReplaceChars(c.whatFailed, "%D", fresh.name());
         EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode})) << c.what;
         EXPECT_EQ(end.reasons, (Texts{OtherRoleText(whatFailed)})) << c.what;
-        EXPECT_FALSE(made) << c.what;
+        EXPECT_FALSE(end.made) << c.what;
         EXPECT_EQ(look.LoggedTexts(),
                   (Texts{"JAZ:TST:'This program must sign in as the terminals'' role:\r" +
                          ReplaceChars(whatFailed, "'", "''") + "\rPlease contact your system administrator.'"}))
@@ -302,19 +318,13 @@ TEST_F(StationStartup, ARoleWithMoreThanTheTerminalsRightsEndsStartUp) {
     for (const Case& c : cases) {
         testsupport::TestDatabase fresh;
         const MadeRole role(fresh, c.more);
-        UseTerminal({});
-        ProcessEndCatcher end;
-        SessionXIDValue = 0;  // as in a program that has just started
 
-        App_Startup(role.ConnectionString(), "TST");
+        const StartSeen end = StartOnce(role.ConnectionString());
 
-        const bool made = GetSessionXID() != 0;
-        DropAllSessionObjects();
-        ODBC_Disconnect();
         const testsupport::PgConnection look(fresh);
         if (c.whatFailed.empty()) {
             EXPECT_TRUE(end.codes.empty()) << c.what;
-            EXPECT_TRUE(made) << c.what;
+            EXPECT_TRUE(end.made) << c.what;
             EXPECT_EQ(look.LoggedTexts(), Texts{}) << c.what;
             continue;
         }
@@ -323,7 +333,7 @@ TEST_F(StationStartup, ARoleWithMoreThanTheTerminalsRightsEndsStartUp) {
             end.reasons,
             (Texts{OtherRoleText(ReplaceChars(ReplaceChars(c.whatFailed, "%R", role.Name()), "%D", fresh.name()))}))
             << c.what;
-        EXPECT_FALSE(made) << c.what;
+        EXPECT_FALSE(end.made) << c.what;
         EXPECT_EQ(look.Column("SELECT count(*) FROM tblDBSessions"), (Texts{"0"})) << c.what;
         EXPECT_EQ(look.LoggedTexts().size(), 1u) << c.what;
     }
@@ -350,18 +360,12 @@ TEST_F(StationStartup, PlantedIntegerOverloadsNeverRunAtStart) {
                                                                "tests/e2e/rows/planted_overloads.sql"));
         std::optional<MadeRole> role;
         if (!c.more.empty()) role.emplace(fresh, c.more);
-        UseTerminal({});
-        ProcessEndCatcher end;
-        SessionXIDValue = 0;  // as in a program that has just started
 
-        App_Startup(role ? role->ConnectionString() : fresh.connection_string(), "TST");
+        const StartSeen end = StartOnce(role ? role->ConnectionString() : fresh.connection_string());
 
-        const bool made = GetSessionXID() != 0;
-        DropAllSessionObjects();
-        ODBC_Disconnect();
         const testsupport::PgConnection look(fresh);
         EXPECT_TRUE(end.codes.empty()) << c.what;
-        EXPECT_TRUE(made) << c.what;
+        EXPECT_TRUE(end.made) << c.what;
         EXPECT_EQ(look.Column("SELECT called_as || ' ' || called FROM planted_calls"), Texts{}) << c.what;
     }
 }
