@@ -3,17 +3,17 @@
 # The arguments go to psql (host, port, user, database), which must sign in as the
 # administrator. Ends with 1 when a rule is broken, 2 when it cannot run them. Each rule says
 # on standard error when it starts; its result ("ok" or "BROKEN" and the rows) goes to standard
-# output. A rule waits at most OSTREL_CHECK_LOCK_TIMEOUT (10s) for a table that another session
-# holds locked; then the rules stop (2), naming that session.
+# output. A rule waits at most OSTREL_LOCK_TIMEOUT (or OSTREL_CHECK_LOCK_TIMEOUT; 10s) for a table
+# that another session holds locked; then the rules stop (2), naming that session.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-lock_timeout=${OSTREL_CHECK_LOCK_TIMEOUT:-10s}
+. "$here/lock_wait.sh"
 
 # The rules read what the terminals wrote, so they run where no terminal reaches: as the
 # administrator (the terminals' role may set its own search path and create in its sessions'
 # schema, where a function of its own could stand in for a built-in one and hide a broken
 # rule), and on a search path that no terminal can create in.
-export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public -c lock_timeout=$lock_timeout"
+export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public"
 # t: the administrator; f: another role; n: no schema loaded here. A failed sign-in ends too.
 administrator=$(psql -X -q -At -v ON_ERROR_STOP=1 "$@" -c "
   SELECT CASE WHEN c.oid IS NULL THEN 'n' WHEN r.rolsuper OR pg_has_role(r.oid, c.relowner, 'USAGE') THEN 't' ELSE 'f' END
@@ -36,20 +36,6 @@ awk -v dir="$work" '
   name != "" { print > file }
 ' "$here/checks.sql"
 
-# The sessions that keep a rule's reading waiting: a SELECT waits only for an ACCESS EXCLUSIVE
-# lock on a table it reads, held or asked for first. What the sessions chose themselves (the
-# application's name) is shown as psql shows text.
-lock_holders() {
-  psql -X -q -At -P pager=off "$@" -c "
-    SELECT format('process %s (application %s, role %s) %s', l.pid,
-                  public.shown_text(quote_literal(a.application_name)), public.shown_text(quote_ident(a.usename)),
-                  format(CASE WHEN l.granted THEN 'holds %s locked' ELSE 'waits to lock %s' END, l.relation::regclass))
-      FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid
-     WHERE l.locktype = 'relation' AND l.mode = 'AccessExclusiveLock' AND l.pid <> pg_backend_pid()
-       AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())
-     ORDER BY l.granted DESC, l.pid"
-}
-
 # in_rule NAME PSQL_ARGS...: psql for the rule NAME (number $number); a rule that cannot run ends the rules (2),
 # and one that waited too long for a lock names who holds it.
 in_rule() {
@@ -57,11 +43,9 @@ in_rule() {
   shift
   psql -X -q -v ON_ERROR_STOP=1 -v VERBOSITY=verbose -P pager=off "$@" 2>"$work/error" || status=$?
   [ $status = 0 ] && return
-  if grep -q ' 55P03: ' "$work/error"; then
-    echo "The data rules stopped at rule $number of $total ($name): it waited $lock_timeout for a table that another session holds" \
-         "locked. End that session, or let it finish, and run them again:" >&2
-    holders=$(lock_holders "${connection[@]}") || true
-    echo "${holders:-(the session has let go of the lock since)}" >&2
+  if lock_timed_out "$work/error"; then
+    # A rule only reads: it waits for nothing but an ACCESS EXCLUSIVE lock on a table it reads.
+    lock_wait_stop "The data rules stopped at rule $number of $total ($name)" AccessShareLock "${connection[@]}"
   else
     cat "$work/error" >&2
   fi

@@ -19,6 +19,9 @@
 -- Every row has the shape the programs write and obeys the data rules of db/checks.sql;
 -- every number a stream hands out is marked taken in its stream. Keys start at 20,000,000,
 -- far above the demo's, and the id counters are moved past them at the end.
+--
+-- All in one transaction: a grow that stops anywhere adds nothing. Each "-- step: NAME" line
+-- starts a step, which db/grow/grow.sh names as it starts.
 
 -- The sizes: a caller that wants others makes its own grow_size first, in the same session.
 CREATE TEMP TABLE IF NOT EXISTS grow_size AS
@@ -26,6 +29,7 @@ SELECT 200000::bigint AS pallets, 40::bigint AS cartons, 40000::bigint AS receiv
 
 BEGIN;
 
+-- step: start
 DO $$
 BEGIN
     IF EXISTS (SELECT 1 FROM tblBatches WHERE BatchXID > 20000000 AND BatchXID < 30000000) THEN
@@ -49,6 +53,7 @@ SELECT * FROM (VALUES (0, 100401, '01', 101, 1101, 1501, 1301, 1401),
 
 -- ---------------------------------------------------------------------------------------
 -- Batches: the finalised history (20,000,001 ...)
+-- step: batches
 
 CREATE TEMP TABLE grow_batch ON COMMIT DROP AS
 SELECT g AS n, 20000000 + g AS BatchXID, 'BT' || lpad((60000 + g)::text, 5, '0') AS BatchRef,
@@ -69,6 +74,7 @@ SELECT CatchUpBatchCalcs();
 -- ---------------------------------------------------------------------------------------
 -- Receivals (30,000,001 ...), two to each finalised batch in turn, each with 5 raw bins
 -- holding its one raw produce row
+-- step: receivals
 
 CREATE TEMP TABLE grow_receival ON COMMIT DROP AS
 SELECT r AS n, 30000000 + r AS ReceivalXID, 'RCV' || lpad((40000 + r)::text, 5, '0') AS ReceivalNum,
@@ -116,6 +122,7 @@ SELECT r.ReceivalXID, 31000000 + (r.n - 1) * 5 + k FROM grow_receival r, generat
 -- ---------------------------------------------------------------------------------------
 -- Pallets (40,000,001 ...): the finished history, each sent on a consignment. Each has one
 -- produce row and one summary of its own keys.
+-- step: pallets
 
 CREATE TEMP TABLE grow_pallet ON COMMIT DROP AS
 SELECT p AS n, 40000000 + p AS ItemXID, 'P' || lpad((100000 + p)::text, 6, '0') AS OtherCode,
@@ -144,6 +151,7 @@ SELECT ItemXID, 100102, 100301 + (n % 2) FROM grow_pallet;
 
 -- Cartons (100,000,000 ...), each with its label data: serials from 20,000,000 on, one per
 -- carton, of the line the pallet's produce was packed on.
+-- step: cartons
 CREATE TEMP TABLE grow_carton ON COMMIT DROP AS
 SELECT 100000000 + row_number() OVER (ORDER BY p.n, c) AS ItemXID, p.ItemXID AS PalletXID, p.BatchXID, p.LineID,
        p.LineCode
@@ -159,6 +167,7 @@ INSERT INTO tblSummItemsBase (SummaryXID, ItemBaseXID) SELECT PalletXID, ItemXID
 
 -- ---------------------------------------------------------------------------------------
 -- Consignments (60,000,001 ...): the sent history, 8 pallets each
+-- step: consignments
 
 CREATE TEMP TABLE grow_sale ON COMMIT DROP AS
 SELECT g AS n, 60000000 + g AS SaleXID, 'C' || lpad((50000 + g)::text, 5, '0') AS SaleRef,
@@ -184,6 +193,7 @@ SELECT p.ItemXID, 60000000 + p.sale, 60000000 + p.sale FROM grow_pallet p;
 -- ---------------------------------------------------------------------------------------
 -- Sessions (70,000,001 ...): one for each time a program was signed in to, half as many as
 -- finished pallets; every fiftieth never ended (a program killed, a power cut).
+-- step: program sessions
 
 INSERT INTO tblDBSessions (SessionXID, LocalHumanIDCode, Terminated)
 SELECT 70000000 + g, 'JAZ:Corvendale', CASE WHEN g % 50 = 0 THEN 0 ELSE 1 END
@@ -191,6 +201,7 @@ SELECT 70000000 + g, 'JAZ:Corvendale', CASE WHEN g % 50 = 0 THEN 0 ELSE 1 END
 
 -- ---------------------------------------------------------------------------------------
 -- Every number handed out above is taken in its stream.
+-- step: numbers taken in their streams
 
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime)
 SELECT 105, BatchRef, timestamp '9999-12-31' FROM grow_batch
@@ -199,6 +210,7 @@ UNION ALL SELECT 101, OtherCode, '9999-12-31' FROM grow_pallet
 UNION ALL SELECT 106, SaleRef, '9999-12-31' FROM grow_sale
 ON CONFLICT DO NOTHING;
 
+-- step: open pallets and id counters
 ALTER TABLE tblItems ENABLE TRIGGER tblItems_OpenPallets_Insert;
 ALTER TABLE tblSummItems ENABLE TRIGGER tblSummItems_OpenPallets;
 ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_OpenPallets_Insert;
@@ -210,10 +222,11 @@ INSERT INTO tblOpenPallets (ItemXID)
 SELECT ItemXID FROM tblItems WHERE ItemXID > 20000000 AND ItemStatusStr = 'PCP' AND IsOpenPallet(ItemXID);
 
 SELECT CatchUpAutoIDs();
-COMMIT;
 
 -- The planner needs the new sizes before the first screen asks.
+-- step: statistics for the planner
 ANALYZE tblBatches, tblReceivals, tblReceivalSplit, tblBatchesReceivals, tblProduce, tblSummary, tblSummProduce,
         tblSummReceivals, tblSummBatch, tblSummLocation, tblSummItems, tblSummItemsBase, tblItems,
         tblItemAddlPackData, tblSales, tblSaleSplit, tblSalePriceGroup, tblSummSales, tblNumberStreamAlloc,
         tblOpenPallets, tblDBSessions;
+COMMIT;

@@ -31,7 +31,7 @@ status=0
 OSTREL_CHECK_LOCK_TIMEOUT=1s check || status=$?
 [ $status = 2 ] || fail "the data rules behind a lock ended with $status: $(cat "$dir/check.txt")"
 for text in "rule 1 of $rules: $first ..." "The data rules stopped at rule 1 of $rules ($first): it waited 1s" \
-            "process $pid (application 'lock_holder', role $role) holds tblitems locked"; do
+            "process $pid (application 'lock_holder', role $role) holds public.tblitems locked"; do
   grep -qF -- "$text" "$dir/check.txt" || fail "the data rules behind a lock said: $(cat "$dir/check.txt")"
 done
 

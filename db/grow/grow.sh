@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Grows a database that holds the demo rows by five seasons of a pack-house (db/grow/grow.sql),
+# as the administrator; the arguments go to psql (host, port, user, database).
+#   grow.sh [--size PALLETS,CARTONS,RECEIVALS,BATCHES] PSQL_ARGS...
+# --size: smaller sizes than the full one (see grow.sql). Each step says on standard error when
+# it starts ("step 3 of 10: receivals ..."). A lock that another session holds is waited for at
+# most OSTREL_LOCK_TIMEOUT (10s); then the grow stops (2), having added nothing, naming that
+# session. Any other failure ends with 1.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../lock_wait.sh"
+size=()
+if [ "${1:-}" = --size ]; then
+  [[ ${2:-} =~ ^[0-9]+,[0-9]+,[0-9]+,[0-9]+$ ]] || { echo "grow.sh: --size takes four numbers: PALLETS,CARTONS,RECEIVALS,BATCHES" >&2; exit 2; }
+  IFS=, read -r pallets cartons receivals batches <<<"$2"
+  size=(-c "CREATE TEMP TABLE grow_size AS SELECT ${pallets}::bigint AS pallets, ${cartons}::bigint AS cartons,
+                   ${receivals}::bigint AS receivals, ${batches}::bigint AS batches")
+  shift 2
+fi
+# Only the catalogs and the schema's objects, whatever path the database or the role sets.
+export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public -c client_min_messages=warning"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The steps are named as psql reaches them: each "-- step: NAME" line becomes a \warn.
+total=$(grep -c '^-- step: ' "$here/grow.sql" || true)
+grow() {
+  awk -v total="$total" '/^-- step: / { n++; printf "\\warn step %d of %d: %s ...\n", n, total, substr($0, 10) } { print }' \
+      "$here/grow.sql" |
+    psql -X -q -v ON_ERROR_STOP=1 -v VERBOSITY=verbose "$@" "${size[@]}" -f - >/dev/null
+}
+# The step lines go on to standard error as they come; the rest (an error) is kept.
+{ status=0; grow "$@" 2>&1 || status=$?; echo $status >"$work/status"; } |
+  while IFS= read -r line; do
+    case $line in
+      "step "*) printf '%s\n' "$line" >&2; printf '%s\n' "$line" >"$work/step" ;;
+      *) printf '%s\n' "$line" >>"$work/error" ;;
+    esac
+  done
+status=$(cat "$work/status")
+[ "$status" = 0 ] && exit 0
+touch "$work/error"
+if lock_timed_out "$work/error"; then
+  step=$(sed -n 's/^\(step [0-9]* of [0-9]*\): \(.*\) \.\.\.$/\1 (\2)/p' "$work/step" 2>/dev/null || true)
+  lock_wait_stop "The grow stopped${step:+ at $step}, having added nothing" "" "$@"
+  exit 2
+fi
+cat "$work/error" >&2
+exit 1

@@ -1,0 +1,32 @@
+# shellcheck shell=bash
+# Sourced by the administrator's tools that run psql (db/check.sh, db/grow/grow.sh): no lock
+# another session holds keeps them waiting without end (db/lock_wait.sql does the same for the
+# SQL files run by hand).
+#   lock_timeout               how long one lock is waited for: OSTREL_LOCK_TIMEOUT, or the older
+#                              OSTREL_CHECK_LOCK_TIMEOUT, or 10s; exported as OSTREL_LOCK_TIMEOUT
+#                              for db/lock_wait.sql, and set for every psql through PGOPTIONS
+#   lock_timed_out FILE        whether the psql error in FILE (VERBOSITY verbose) is a lock
+#                              waited for too long (SQLSTATE 55P03)
+#   lock_wait_stop WHAT MODE PSQL_ARGS...
+#                              says on standard error that WHAT ("The grow stopped at step 2 of
+#                              10 (batches)") waited too long, and names who holds the lock:
+#                              lock_holders in db/lock_wait.sql, for a lock of MODE on a table
+#                              (empty: not known)
+lock_wait_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+lock_timeout=${OSTREL_LOCK_TIMEOUT:-${OSTREL_CHECK_LOCK_TIMEOUT:-10s}}
+export OSTREL_LOCK_TIMEOUT=$lock_timeout
+export PGOPTIONS="${PGOPTIONS:-} -c lock_timeout=$lock_timeout"
+
+lock_timed_out() { grep -q ' 55P03: ' "$1"; }
+
+lock_wait_stop() {
+  local what=$1 wanted=NULL holders
+  [ -z "$2" ] || wanted="'$2'"
+  shift 2
+  echo "$what: it waited $lock_timeout for a lock that another session holds. End that session, or let it finish," \
+       "and run it again:" >&2
+  # The mode is one of the server's names, chosen by the caller, never by another role.
+  holders=$(psql -X -q -At -P pager=off -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
+                 -c "SELECT pg_temp.lock_holders($wanted)") || true
+  echo "${holders:-(nobody holds it any more)}" | sed 's/^/  /' >&2
+}
