@@ -21,10 +21,13 @@ done
 # First, in a transaction of its own that commits, the check may close a database that is only
 # open (every role may create in public, nothing planted yet); the loading transaction then
 # checks again before anything else, so nothing planted in between goes unseen.
-psql -X -q -v ON_ERROR_STOP=1 "$@" -v closes=on -f "$here/load_check.sql" >/dev/null
+# A lock that another session holds is waited for a bounded time (db/lock_wait.sql): then the load
+# stops, naming who holds it.
+psql -X -q -v ON_ERROR_STOP=1 "$@" -v closes=on -f "$here/lock_wait.sql" -f "$here/load_check.sql" >/dev/null
 # The load finds the schema's objects and the catalogs only, whatever search path the database
 # or the administrator's role sets (a schema the terminals may create in on it, say).
-files=(-c "SET client_min_messages = warning" -v closes=off -f "$here/load_check.sql" -c "SET search_path = public")
+files=(-c "SET client_min_messages = warning" -v closes=off -f "$here/lock_wait.sql" -f "$here/load_check.sql"
+       -c "SET search_path = public")
 for f in "$here"/[0-9]*.sql; do [ -e "$f" ] && files+=(-f "$f"); done
 if [ $demo = 1 ]; then
   for f in "$here"/demo/*.sql; do [ -e "$f" ] && files+=(-f "$f"); done

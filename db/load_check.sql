@@ -92,7 +92,13 @@ BEGIN
         EXIT WHEN found IS NULL OR pass = 2 OR current_setting('ostrel.load_closes') <> 'on' OR NOT only_open
                OR NOT pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = 'public'), 'USAGE');
         -- Only open: close it, and look again (a grant another role made stays, and stops the load).
-        REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+        BEGIN
+            REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+        EXCEPTION WHEN lock_not_available THEN  -- bounded by db/lock_wait.sql, run first
+            RAISE EXCEPTION E'The load stopped before loading anything: it waited % for a lock that another session holds, to close schema public. End that session, or let it finish, and load again. The sessions that could hold it:\n  %',
+                current_setting('lock_timeout'),
+                coalesce((SELECT string_agg(holder, E'\n  ') FROM pg_temp.lock_holders(NULL) AS holder), '(none any more)');
+        END;
         RAISE NOTICE 'The load closed schema public, where every role could create: it no longer can.';
     END LOOP;
     IF found IS NOT NULL THEN

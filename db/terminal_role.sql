@@ -39,6 +39,9 @@ SET search_path = pg_catalog, public;
 -- For the checks below, which cannot read psql's variables; for the session, not the
 -- transaction, so that it holds when the file runs statement by statement.
 SET ostrel.terminal_role = :'terminal_role';
+-- A lock another session holds is waited for a bounded time (db/lock_wait.sql), then this file
+-- stops, naming who holds it.
+\ir lock_wait.sql
 
 -- What this file cannot take back, before it changes anything.
 DO $$
@@ -331,6 +334,11 @@ BEGIN
             EXECUTE statement;
         EXCEPTION WHEN insufficient_privilege THEN
             NULL;
+        WHEN lock_not_available THEN
+            RAISE EXCEPTION E'stopped before granting the terminals'' role %: it waited % for a lock that another session holds, to run: %\nEnd that session, or let it finish, and run this file again. The sessions that could hold it:\n  %',
+                terminal, current_setting('lock_timeout'), public.shown_text(statement),
+                coalesce((SELECT string_agg(holder, E'\n  ') FROM pg_temp.lock_holders(NULL) AS holder),
+                         '(none any more)');
         END;
     END LOOP;
     SELECT string_agg(held, '; ' ORDER BY held) FILTER (WHERE n <= 12)
