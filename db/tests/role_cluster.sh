@@ -1,8 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the tests of the terminals' role: a cluster of the test's own, with the role
 # ostrel_terminal made, stopped and removed at the end.
-#   role_cluster SOURCE_DIR NAME   sets src, dir (the socket folder) and role, starts the
-#                                  cluster in /tmp/ostrel-NAME-XXXXXX
+#   role_cluster SOURCE_DIR NAME [SERVER_OPTION...]
+#                                  sets src, dir (the socket folder) and role, starts the
+#                                  cluster in /tmp/ostrel-NAME-XXXXXX with the server's
+#                                  settings given (-c max_prepared_transactions=5, say)
 # admin ARGS...: psql as the superuser; terminal ARGS...: psql as the role; fail TEXT: ends
 # the test with TEXT.
 
@@ -14,7 +16,7 @@ role_cluster() {
   chmod 755 "$dir"
   trap 'cluster_stop "$dir/data" || true; rm -rf "$dir"' EXIT
   cluster_init "$dir/data"
-  cluster_start "$dir/data" "$dir" "$dir/server.log"
+  cluster_start "$dir/data" "$dir" "$dir/server.log" "" "${@:3}"
   role=ostrel_terminal
   admin -d postgres -c "CREATE ROLE $role LOGIN"
 }

@@ -34,15 +34,16 @@ cluster_init() {
     --auth-local=trust --auth-host=reject >/dev/null
 }
 
-# cluster_start DATA SOCKETDIR LOGFILE [durable]
+# cluster_start DATA SOCKETDIR LOGFILE [durable|""] [SERVER_OPTION...]
 # Room for the scale benchmark's 200 packers beside the connections of the runner itself.
 # A throw-away cluster skips the disk flushes; a durable one makes them, as a pack-house's
 # server does (fsync, full pages and synchronous commits on), for the figures that weigh them.
+# SERVER_OPTION: more of the server's settings (-c max_prepared_transactions=5, say).
 cluster_start() {
   local disk="-c fsync=off -c full_page_writes=off"
   [ "${4:-}" = durable ] && disk="-c fsync=on -c full_page_writes=on -c synchronous_commit=on"
   as_owner "$(pg_bindir)/pg_ctl" -D "$1" -l "$3" -w -t 60 \
-    -o "-k $2 -c listen_addresses='' -p 5432 $disk -c max_connections=300" \
+    -o "-k $2 -c listen_addresses='' -p 5432 $disk -c max_connections=300 ${*:5}" \
     start >/dev/null
 }
 

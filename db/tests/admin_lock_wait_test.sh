@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The administrator's tools never wait without end for a lock the terminals' role holds. The
+# grow, behind tblBatches held locked by a terminal's open transaction, and then by a
+# transaction it prepared, says which step it is on, stops within its lock timeout (2), adds
+# nothing, and names the holder: the session by its process, application and role, the
+# prepared transaction by its name and owner. The grants file run by hand, behind the role's
+# own setting changed in an open transaction, stops within the bound it sets itself (no setting
+# given: 10s) and names the session. Once they let go, the grow runs to the end.
+#   admin_lock_wait_test.sh SOURCE_DIR
+set -euo pipefail
+. "$(dirname "$0")/role_cluster.sh"
+role_cluster "$1" admin-lock-wait -c max_prepared_transactions=5
+
+admin -d postgres -c "CREATE DATABASE ostrel"
+"$src/db/load.sh" --demo --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d ostrel
+# A small grow: the steps are the full one's.
+grow() { timeout 120 "$src/db/grow/grow.sh" --size 40,4,8,4 -h "$dir" -p 5432 -U postgres -d ostrel >"$dir/grow.txt" 2>&1; }
+steps=$(grep -c '^-- step: ' "$src/db/grow/grow.sql")
+grown() { admin -d ostrel -c "SELECT count(*) FROM tblBatches WHERE BatchXID > 20000000"; }
+said() {  # FILE WHAT TEXT...: FILE holds each TEXT
+  local file=$1 what=$2 text
+  shift 2
+  for text in "$@"; do grep -qF -- "$text" "$file" || fail "$what said: $(cat "$file")"; done
+}
+
+# hold APP SQL...: the terminals' role runs SQL in a transaction it leaves open, as APP.
+hold() {
+  local app=$1
+  shift
+  printf '%s\n' "BEGIN;" "$@" "SELECT pg_sleep(300);" | PGAPPNAME=$app terminal -d ostrel >/dev/null 2>&1 &
+}
+# holding APP CONDITION: the process of APP once CONDITION on its pg_stat_activity row a holds.
+holding() {
+  local pid
+  for _ in $(seq 300); do
+    pid=$(admin -d ostrel -c "SELECT a.pid FROM pg_stat_activity a WHERE a.application_name = '$1' AND $2")
+    [ -n "$pid" ] && { echo "$pid"; return; }
+    sleep 0.2
+  done
+  fail "the terminals' role ($1) never came to hold its lock"
+}
+let_go() { admin -d postgres -c "SELECT pg_terminate_backend($1)" >/dev/null; }
+
+# ---- The grow behind a terminal's lock ----------------------------------------------------
+hold lock_holder "LOCK TABLE tblBatches IN ACCESS EXCLUSIVE MODE;"
+pid=$(holding lock_holder "a.wait_event = 'PgSleep'
+        AND EXISTS (SELECT FROM pg_locks l WHERE l.pid = a.pid AND l.granted AND l.mode = 'AccessExclusiveLock'
+                       AND l.relation = 'public.tblbatches'::regclass)")
+status=0
+OSTREL_LOCK_TIMEOUT=1s grow || status=$?
+[ $status = 2 ] || fail "the grow behind a terminal's lock ended with $status: $(cat "$dir/grow.txt")"
+said "$dir/grow.txt" "the grow behind a terminal's lock" "step 1 of $steps: start ..." \
+  "The grow stopped at step 1 of $steps (start), having added nothing: it waited 1s for a lock that another session holds" \
+  "process $pid (application 'lock_holder', role $role) holds public.tblbatches locked (AccessExclusiveLock)"
+
+# ---- The grants file by hand, behind the role's own setting ----------------------------------
+# Its setting, kept, is taken back by the file; changed again in an open transaction, that row
+# waits for the transaction.
+terminal -d ostrel -c "ALTER ROLE $role SET work_mem = '1MB'"
+hold setting_holder "ALTER ROLE $role SET work_mem = '2MB';"
+setter=$(holding setting_holder "a.wait_event = 'PgSleep' AND a.backend_xid IS NOT NULL")
+grants() {  # as the README runs it by hand, with no setting of the bound in the environment
+  (cd "$src" && timeout 120 env -u OSTREL_LOCK_TIMEOUT -u OSTREL_CHECK_LOCK_TIMEOUT \
+     psql -X -v ON_ERROR_STOP=1 -v terminal_role="$role" -h "$dir" -p 5432 -U postgres -d ostrel \
+          -f db/terminal_role.sql) >"$dir/grants.txt" 2>&1
+}
+status=0
+grants || status=$?
+[ $status != 0 ] && [ $status != 124 ] || fail "the grants file behind a lock ended with $status: $(cat "$dir/grants.txt")"
+said "$dir/grants.txt" "the grants file behind a lock" \
+  "stopped before granting the terminals' role $role: it waited 10s for a lock that another session holds" \
+  "process $setter (application 'setting_holder', role $role)"
+[ "$(admin -d ostrel -c "SELECT setconfig FROM pg_db_role_setting WHERE setrole = '$role'::regrole")" = "{work_mem=1MB}" ] ||
+  fail "the grants file that stopped changed the role's settings"
+let_go "$setter"
+let_go "$pid"
+
+# ---- The grow behind a prepared transaction's lock -----------------------------------------
+printf '%s\n' "BEGIN;" "LOCK TABLE tblBatches IN ACCESS EXCLUSIVE MODE;" "PREPARE TRANSACTION 'kept by a terminal';" |
+  terminal -d ostrel
+status=0
+OSTREL_LOCK_TIMEOUT=1s grow || status=$?
+[ $status = 2 ] || fail "the grow behind a prepared transaction ended with $status: $(cat "$dir/grow.txt")"
+said "$dir/grow.txt" "the grow behind a prepared transaction" \
+  "prepared transaction 'kept by a terminal' (owner $role, prepared at " "holds public.tblbatches locked"
+admin -d ostrel -c "ROLLBACK PREPARED 'kept by a terminal'"
+[ "$(grown)" = 0 ] || fail "a grow that stopped added batches"
+
+# ---- Nobody holds anything: the grow and the grants run to the end ---------------------------
+grow || fail "the grow once the locks went: $(cat "$dir/grow.txt")"
+said "$dir/grow.txt" "the grow" "step $steps of $steps: "
+[ "$(grown)" = 4 ] || fail "the grow added $(grown) batches, not 4"
+grants || fail "the grants file once the locks went: $(cat "$dir/grants.txt")"
+"$src/db/check.sh" -h "$dir" -p 5432 -U postgres -d ostrel >"$dir/check.txt" 2>&1 ||
+  fail "the grown database breaks a data rule: $(cat "$dir/check.txt")"
+echo "The grow and the grants file stopped within their bound, naming who held the lock."
