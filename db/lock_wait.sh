@@ -14,6 +14,12 @@
 #                              (empty: not known)
 lock_wait_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 lock_timeout=${OSTREL_LOCK_TIMEOUT:-${OSTREL_CHECK_LOCK_TIMEOUT:-10s}}
+# It goes into PGOPTIONS, where a space would start another option: a number and a unit only,
+# and never 0, which the server takes for no bound at all.
+if ! [[ $lock_timeout =~ ^0*[1-9][0-9]*(ms|s|min|h)?$ ]]; then
+  echo "OSTREL_LOCK_TIMEOUT must be a number above 0 with a unit (ms, s, min, h) and no spaces, such as 10s; it is: $lock_timeout" >&2
+  exit 2
+fi
 export OSTREL_LOCK_TIMEOUT=$lock_timeout
 export PGOPTIONS="${PGOPTIONS:-} -c lock_timeout=$lock_timeout"
 

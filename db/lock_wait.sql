@@ -17,6 +17,14 @@
 SELECT pg_catalog.set_config('lock_timeout',
                              COALESCE(NULLIF(:'lock_wait_timeout', ''), NULLIF(:'lock_wait_older_timeout', ''), '10s'),
                              false) \g /dev/null
+-- 0 is no bound at all.
+DO $$
+BEGIN
+    IF pg_catalog.current_setting('lock_timeout') OPERATOR(pg_catalog.=) '0' THEN
+        RAISE EXCEPTION 'OSTREL_LOCK_TIMEOUT is 0, which waits for a lock without end: set it to a time above 0, such as 10s';
+    END IF;
+END
+$$;
 
 -- The rule of public.shown_text (db/02_shown_text.sql), for where the schema is not loaded yet
 -- or not yet checked: control and bidirectional characters are written out, as psql shows text.
