@@ -10,13 +10,16 @@
 -- to 99999 are system rows (the free-entry number stream 10), and the pack-house's own records
 -- start at 100000. The programs number their own records past these (the last line).
 --
--- With these rows (names as below, 30 columns wide so that the numbers show):
+-- With these rows (names as below; any key at "<Press a key>" signs in; 30 columns wide, so
+-- that the numbers show):
 --   receiving:  menu 1, the Coolroom, "3" (batch later), scan the grower's raw-bin label
 --               XA02190000001 (block A, grower 021, line 90, bin 000001), its weight, "."
 --   a batch:    menu 3, scan the same bin label
---   a pallet:   menu 5, scan the bin label (its batch), then the pallet label Z01000001
---               (line 01, pallet P000001), Enter, the carton count
--- To scan without a scanner, press F2, type the label and Enter.
+--   a pallet:   menu 5, scan the bin label (its batch; a bin in none gets one there, and a
+--               key goes on), the pallet label Z01000001 (line 01, pallet P000001), Enter,
+--               the carton count
+-- To scan without a scanner, press F2, type the label and Enter. The walks are the scenarios
+-- tests/e2e/OstrelIntake/install_rows_*.scenario.
 
 -- Only the schema's own objects and the catalogs, whatever the role's own search path.
 SET search_path = public;
@@ -125,9 +128,14 @@ INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, Suff
 INSERT INTO tblNumberStreamItemTypes (NumberStreamID, ItemTypeID) VALUES (100302, 100110);
 
 -- ---------------------------------------------------------------------------------------
--- The owner's defaults: the pallet stream, pallet type and packing floor that every station
--- checks at sign-in; how receivals, bins and batches are recorded; the reference-code
--- categories of lines (1) and blocks (2); and the streams and item types of each record.
+-- The owner's defaults. Every station checks the first three at sign-in ("Defaults not
+-- loaded !" without them): the pallet stream, the pallet item type and the packing floor.
+-- Then: a raw receival's transaction type; packed bins measured by weight ('W'; 'S' by
+-- percent full); a receival finalised with its batch; the batch's reject reconciliation
+-- mode; the reference-code categories of lines (1) and blocks (2); the packers make the batch
+-- of a line and block that has none ('Y'; 'N' refuses the carton), starting it that day ('B').
+-- Below: the packers' floor and the item types of their pallets and bins, and the stream of
+-- each kind of record.
 
 INSERT INTO tblOwnerEntityDefaults (OwnerEntityID, JAZPalletNSID, JAZPalletItemTypeID, JAZFloorLocationID,
         DefReceivalTransTypeStrRaw, DefPackPartBinWeightMode, AutoFinaliseRcvOnBatchFinalise, DefRejectReconModeStr,
