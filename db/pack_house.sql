@@ -4,6 +4,7 @@
 -- pack-house's own names, codes and numbers in place of these, and run it once after the
 -- schema's load, as the schema's owner:
 --   psql -X -v ON_ERROR_STOP=1 -d ostrel --single-transaction -f pack_house.sql
+-- (ADMINISTRATION.md, "Install", step 4)
 --
 -- Identifiers: 1 is the place-holder row of its table ("none yet": a new receival's sender, a
 -- new record's location or batch point at it until they have the real thing), identifiers up
@@ -21,8 +22,12 @@
 -- To scan without a scanner, press F2, type the label and Enter. The walks are the scenarios
 -- tests/e2e/OstrelIntake/install_rows_*.scenario.
 
--- Only the schema's own objects and the catalogs, whatever the role's own search path.
-SET search_path = public;
+-- First, on the catalogs' path alone, a look for anything another role may have planted where
+-- these statements look for what they run; then the schema's own objects after the catalogs,
+-- whatever the role's own search path.
+SET search_path = pg_catalog;
+SELECT public.refuse_planted_objects();
+SET search_path = pg_catalog, public;
 
 -- ---------------------------------------------------------------------------------------
 -- The terminals' settings and their user. Sign-in is off: a terminal asks for a key and
