@@ -3,7 +3,7 @@
 # schema's owner `keeper` (no superuser) loads the schema and the demo rows (sign-in on, the user
 # demo) and sets demo's password with the command, naming the user in other letters' case; the
 # intake, signed in as the terminals' role, then takes that password and refuses the demo's
-# old one. The terminals' role cannot set a password.
+# old one; so with a password typed at a terminal. The terminals' role cannot set a password.
 #   user_password_sign_in.sh SOURCE_DIR OSTREL_USER_PASSWORD OSTREL_INTAKE
 set -euo pipefail
 src=$(cd "$1" && pwd) tool=$2 intake=$3
@@ -36,6 +36,32 @@ printf 'text "%s"\nkey .\n' "$password" >"$work/events"
 run_intake
 grep -qF -- '1 - New Receival' "$work/transcript" ||
   fail "the intake did not sign in with the password set (transcript: $(cat "$work/transcript"))"
+
+# At a terminal it asks twice, and nothing typed shows. It ends by itself should the test stop.
+typed=tty-pw-9
+tmux_() { tmux -L "ostrel-user-password-$$" "$@"; }
+tmux_ new-session -d -x 80 -y 8 -s set \
+  "PGUSER=keeper timeout --foreground 30 '$tool' demo; echo \"exit \$?\"; sleep 5"
+shows() {
+  for _ in $(seq 100); do
+    tmux_ capture-pane -t set -p | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the terminal never showed '$1': $(tmux_ capture-pane -t set -p)"
+}
+shows 'New password for user demo:'
+tmux_ send-keys -t set -l "$typed" && tmux_ send-keys -t set Enter
+shows 'Again:'
+tmux_ send-keys -t set -l "$typed" && tmux_ send-keys -t set Enter
+shows 'exit 0'
+screen=$(tmux_ capture-pane -t set -p)
+tmux_ kill-server 2>/dev/null || true
+grep -qF 'Password set for user demo.' <<<"$screen" && ! grep -qF "$typed" <<<"$screen" ||
+  fail "at a terminal: $screen"
+printf 'text %s\nkey .\n' "$typed" >"$work/events"
+run_intake
+grep -qF -- '1 - New Receival' "$work/transcript" ||
+  fail "the intake did not sign in with the password typed at a terminal (transcript: $(cat "$work/transcript"))"
 
 printf 'text pack42\n' >"$work/events"
 run_intake

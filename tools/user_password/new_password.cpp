@@ -16,7 +16,7 @@ namespace {
 termios gSavedTerminal{};
 
 void RestoreAndEnd(int signal) {
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTerminal);
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -29,7 +29,8 @@ std::string ReadLine() {
     return line;
 }
 
-// Echo off while the line is typed, and on again however the command ends.
+// Echo off while the lines are typed, and on again however the command ends. Off before the
+// first prompt shows, so that nothing typed after it is echoed; what was typed before it goes.
 class EchoOff {
 public:
     EchoOff() {
@@ -41,7 +42,7 @@ public:
         off_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
-        if (off_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
+        if (off_) ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTerminal);
         for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(s, SIG_DFL);
     }
     EchoOff(const EchoOff&) = delete;
@@ -51,10 +52,9 @@ private:
     bool off_ = false;
 };
 
-std::string AskQuietly(const std::string& prompt) {
+std::string Ask(const std::string& prompt) {
     std::fputs(prompt.c_str(), stderr);
     std::fflush(stderr);
-    const EchoOff quiet;
     return ReadLine();
 }
 
@@ -62,10 +62,10 @@ std::string AskQuietly(const std::string& prompt) {
 
 std::optional<std::string> ReadNewPassword(const std::string& userName) {
     if (!::isatty(STDIN_FILENO)) return ReadLine();
-    const std::string shown = os::ShownText(userName);
-    const std::string first = AskQuietly("New password for user " + shown + ": ");
+    const EchoOff quiet;
+    const std::string first = Ask("New password for user " + os::ShownText(userName) + ": ");
     if (first.empty()) return first;  // refused as empty, without asking again
-    if (AskQuietly("Again: ") == first) return first;
+    if (Ask("Again: ") == first) return first;
     std::fputs("The two passwords differ: nothing changed.\n", stderr);
     return std::nullopt;
 }
