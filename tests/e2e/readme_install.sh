@@ -35,12 +35,14 @@ run_as() {
   # The password command asks for the new password twice.
   [[ $line != *OstrelUserPassword* ]] || input=$'sign-me-in\nsign-me-in\n'
   (cd "$src" && HOME="$work/home-$as" PGHOST="$dir" PGPORT=5432 PGUSER="$as" \
-     bash -c "set -euo pipefail; $line; printenv OSTREL_CONNECTION >\"\$HOME/connection\" || true" <<<"$input") \
+     bash -c "set -euo pipefail; $line"$'\n'"printenv OSTREL_CONNECTION >\"\$HOME/connection\" || true" <<<"$input") \
     >"$work/out" 2>&1 || fail "as $as, '$line': $(cat "$work/out")"
 }
 
-as= language=
+as= language= pending=
 while IFS= read -r line; do
+  # A command whose quotes run on over several lines is run whole.
+  if [ -n "$pending" ]; then line="$pending"$'\n'"$line" pending=; fi
   case $language in
     '')
       case $line in '```'?*) language=${line#'```'} ;; esac
@@ -60,6 +62,7 @@ while IFS= read -r line; do
     '' | '#'*) continue ;;
   esac
   [ -n "$as" ] || fail "ADMINISTRATION.md does not say who runs: $line"
+  bash -n -c "$line" 2>/dev/null || { pending=$line; continue; }
   # The schema owner's password file, as the section says to keep it.
   if [ "$as" = keeper ] && [ ! -f "$work/home-keeper/.pgpass" ]; then
     password=$(sed -n "s/.*CREATE ROLE keeper LOGIN PASSWORD '\([^']*\)'.*/\1/p" "$work/install.md")
