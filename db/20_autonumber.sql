@@ -79,37 +79,41 @@ $$;
 -- that shows nothing of what it names, so that a row planted there never fails the load nor
 -- reads anything for whoever planted it. The warning quotes the row's own name as psql shows
 -- text (shown_text), so that no control character in it acts on the administrator's terminal.
+-- Before it reads anything it looks for what another role may have planted where it searches
+-- (refuse_planted_objects), and it calls the built-ins by their schema.
 CREATE FUNCTION CatchUpAutoIDs()
 RETURNS void
 LANGUAGE plpgsql
+SET search_path = pg_catalog, public
 AS $$
 DECLARE
     m record;
     top bigint;
 BEGIN
+    PERFORM public.refuse_planted_objects();
     FOR m IN
         SELECT a.TableName, k.query
-          FROM tblAutoIDMeta a
+          FROM public.tblAutoIDMeta a
           LEFT JOIN LATERAL (
-                SELECT format('SELECT max(%I) FROM %I.%I', t.attname, n.nspname, c.relname) AS query
+                SELECT pg_catalog.format('SELECT max(%I) FROM %I.%I', t.attname, n.nspname, c.relname) AS query
                   FROM pg_catalog.pg_class c
                   JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
                   JOIN pg_catalog.pg_attribute t ON t.attrelid = c.oid
                  WHERE n.nspname = 'public'
                    AND c.relkind IN ('r', 'p')
-                   AND c.relname = lower(a.KeyTable::text)
-                   AND t.attname = lower(a.KeyColumn::text)
+                   AND c.relname = pg_catalog.lower(a.KeyTable::text)
+                   AND t.attname = pg_catalog.lower(a.KeyColumn::text)
                    AND t.attnum > 0 AND NOT t.attisdropped
                    AND t.atttypid IN ('pg_catalog.int2'::regtype, 'pg_catalog.int4'::regtype,
                                       'pg_catalog.int8'::regtype)) k ON true
     LOOP
         IF m.query IS NULL THEN
             RAISE WARNING 'CatchUpAutoIDs: the counter % names no integer key column of the schema''s tables; passed over',
-                public.shown_text(quote_literal(m.TableName));
+                public.shown_text(pg_catalog.quote_literal(m.TableName::text));
             CONTINUE;
         END IF;
         EXECUTE m.query INTO top;
-        UPDATE tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
+        UPDATE public.tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
          WHERE TableName = m.TableName;
     END LOOP;
 END;

@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # rule), and on a search path that no terminal can create in.
 export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public"
 # t: the administrator; f: another role; n: no schema loaded here. A failed sign-in ends too.
-administrator=$(psql -X -q -At -v ON_ERROR_STOP=1 "$@" -c "
+administrator=$(psql -X -q -At -v ON_ERROR_STOP=1 "$@" -c "SET search_path = pg_catalog" -c "
   SELECT CASE WHEN c.oid IS NULL THEN 'n' WHEN r.rolsuper OR pg_has_role(r.oid, c.relowner, 'USAGE') THEN 't' ELSE 'f' END
     FROM pg_roles r LEFT JOIN pg_class c ON c.oid = to_regclass('public.tblitems')
    WHERE r.rolname = current_user") || exit 2
@@ -27,6 +27,9 @@ case "$administrator" in
           "sign in as the administrator." >&2
      exit 2 ;;
 esac
+# Before any rule: nothing another role made may stand where the rules look for what they call.
+psql -X -q -v ON_ERROR_STOP=1 "$@" -c "SET search_path = pg_catalog" -c "SELECT public.refuse_planted_objects()" \
+  >/dev/null || exit 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -18,28 +18,64 @@
 SET search_path = pg_catalog;
 SELECT set_config('ostrel.load_closes', :'closes', false) \g /dev/null
 
+-- Names another role chose are shown as public.shown_text (db/02_shown_text.sql) shows them,
+-- which is not loaded yet: control characters written out as \xHH, the C1 ones and the
+-- bidirectional controls (which would show what follows them reordered) as \uHHHH. A function
+-- of this session's own temporary schema, called by that schema.
+CREATE FUNCTION pg_temp.shown(value text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
+SET search_path = pg_catalog
+AS $$
+    SELECT string_agg(CASE WHEN ascii(c) < 32 OR ascii(c) = 127
+                           THEN '\x' || upper(lpad(to_hex(ascii(c)), 2, '0'))
+                           WHEN c ~ '[\x80-\x9f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]'
+                           THEN '\u' || upper(lpad(to_hex(ascii(c)), 4, '0'))
+                           ELSE c END, '' ORDER BY n)
+      FROM regexp_split_to_table(value, '') WITH ORDINALITY AS s (c, n)
+$$;
+
 DO $check$
 DECLARE
     loader oid := (SELECT oid FROM pg_roles WHERE rolname = current_user);
     found text;
     only_open boolean;
     writing text;
+    public_owner text;
 BEGIN
+    -- A schema owner that is no superuser loads into public as the database's owner; a public
+    -- that another role owns (the superuser keeps it, in a cluster upgraded from a server
+    -- before 15) it may neither create in nor close. Only a superuser can hand it over.
+    SELECT quote_ident(o.rolname) INTO public_owner
+      FROM pg_namespace n JOIN pg_roles o ON o.oid = n.nspowner
+     WHERE n.nspname = 'public' AND o.oid <> loader AND o.rolname <> 'pg_database_owner'
+       AND NOT (SELECT rolsuper FROM pg_roles WHERE oid = loader);
+    IF public_owner IS NOT NULL THEN
+        RAISE EXCEPTION E'The load stopped before loading anything: schema public of database % is owned by %, not by the database''s owner, so % may neither create in it nor close it to other roles.\nAs a superuser, in this database, run:\n  ALTER SCHEMA public OWNER TO pg_database_owner;\n  REVOKE CREATE ON SCHEMA public FROM PUBLIC;\nand load again (as the database''s owner).',
+            pg_temp.shown(quote_ident(current_database())), pg_temp.shown(public_owner), pg_temp.shown(quote_ident(current_user));
+    END IF;
+
     -- In the loading transaction: a transaction that created something before the first step
     -- closed the schema may still commit after this check has read the catalogs. Wait first
     -- for every transaction in this database that holds a transaction id (anything that has
-    -- created an object does), so that what it made is here to be seen, or gone.
+    -- created an object does), so that what it made is here to be seen, or gone. A prepared
+    -- transaction (PREPARE TRANSACTION) belongs to no session any more and waits, out of
+    -- pg_stat_activity, for whoever commits it: it counts as open all the same.
     FOR tenth IN 0..300 LOOP
         EXIT WHEN current_setting('ostrel.load_closes') = 'on';
         PERFORM pg_stat_clear_snapshot();  -- the sessions as they are now, not as first read
-        SELECT string_agg(format('process %s (application %L, role %s)', a.pid, a.application_name,
-                                 quote_ident(a.usename)), ', ' ORDER BY a.pid)
+        SELECT string_agg(pg_temp.shown(t.what), E'\n  ' ORDER BY t.kind, t.what)
           INTO writing
-          FROM pg_stat_activity a
-         WHERE a.datname = current_database() AND a.pid <> pg_backend_pid() AND a.backend_xid IS NOT NULL;
+          FROM (SELECT 1, format('process %s (application %L, role %s)', a.pid, a.application_name,
+                                 quote_ident(a.usename))
+                  FROM pg_stat_activity a
+                 WHERE a.datname = current_database() AND a.pid <> pg_backend_pid() AND a.backend_xid IS NOT NULL
+                UNION ALL
+                SELECT 2, format('prepared transaction %L (owner %s, prepared %s)', p.gid, quote_ident(p.owner),
+                                 to_char(p.prepared, 'YYYY-MM-DD HH24:MI:SS TZ'))
+                  FROM pg_prepared_xacts p
+                 WHERE p.database = current_database()) AS t (kind, what);
         EXIT WHEN writing IS NULL;
         IF tenth = 300 THEN
-            RAISE EXCEPTION E'The load stopped before loading anything: it waited 30 s for the open transactions in this database, which could still add what the load would run, and they did not end:\n  %\nEnd them (or load when nobody else writes here) and load again.', writing;
+            RAISE EXCEPTION E'The load stopped before loading anything: it waited 30 s for the open transactions in this database, which could still add what the load would run, and they did not end:\n  %\nEnd them (a prepared one with COMMIT PREPARED or ROLLBACK PREPARED, as its owner or a superuser), or load when nobody else writes here, and load again.', writing;
         END IF;
         PERFORM pg_sleep(0.1);
     END LOOP;
@@ -76,15 +112,8 @@ BEGIN
         ), findings AS (
             SELECT * FROM owned UNION ALL SELECT * FROM creating
         )
-        -- Names are shown as psql shows text: a control character in one that another role chose
-        -- is written out (\xHH, C1 ones \uHHHH), never sent to the administrator's terminal.
-        SELECT string_agg((SELECT string_agg(CASE WHEN ascii(ch) < 32 OR ascii(ch) = 127
-                                                  THEN '\x' || upper(lpad(to_hex(ascii(ch)), 2, '0'))
-                                                  WHEN ascii(ch) BETWEEN 128 AND 159
-                                                  THEN '\u' || upper(lpad(to_hex(ascii(ch)), 4, '0'))
-                                                  ELSE ch END, '' ORDER BY n)
-                             FROM regexp_split_to_table(f.what, '') WITH ORDINALITY AS s (ch, n)),
-                          E'\n  ' ORDER BY f.what),
+        -- Names another role chose are written out, never sent to the administrator's terminal.
+        SELECT string_agg(pg_temp.shown(f.what), E'\n  ' ORDER BY f.what),
                bool_and(f.closable)
           INTO found, only_open
           FROM findings f;

@@ -33,9 +33,15 @@
 DO $$ BEGIN RAISE EXCEPTION 'the terminals'' role is not named: run this file with -v terminal_role=ROLE'; END $$;
 \endif
 
--- Whatever path the database or the administrator's role sets, this file finds the catalogs
--- and the schema's objects only.
-SET search_path = pg_catalog, public;
+-- Whatever path the database or the administrator's role sets, this file searches the catalogs
+-- alone, and names the schema's objects by their schema (the tables it grants on are looked up
+-- in public only at the end, where it calls nothing). Before anything else it looks for what
+-- another role may have planted in the schemas the administrator's statements search.
+SET search_path = pg_catalog;
+SELECT to_regprocedure('public.refuse_planted_objects()') IS NOT NULL AS has_planted_check \gset
+\if :has_planted_check
+SELECT public.refuse_planted_objects() \g /dev/null
+\endif
 -- For the checks below, which cannot read psql's variables; for the session, not the
 -- transaction, so that it holds when the file runs statement by statement.
 SET ostrel.terminal_role = :'terminal_role';
@@ -62,7 +68,8 @@ BEGIN
     IF terminal_oid IS NULL THEN
         RAISE EXCEPTION 'the terminals'' role % does not exist', terminal;
     END IF;
-    IF to_regnamespace('session_objects') IS NULL OR to_regprocedure('public.shown_text(text)') IS NULL THEN
+    IF to_regnamespace('session_objects') IS NULL OR to_regprocedure('public.shown_text(text)') IS NULL
+       OR to_regprocedure('public.refuse_planted_objects()') IS NULL THEN
         RAISE EXCEPTION 'stopped before granting the terminals'' role %: database % has no schema session_objects (older schema files loaded it)',
             terminal, quote_ident(current_database())
             USING HINT = 'Load today''s schema into a new database.';
@@ -378,6 +385,8 @@ END
 $$;
 DROP VIEW pg_temp.terminal_footprint;
 
+-- The tables below, by their names in public: a grant resolves names and calls nothing.
+SET search_path = pg_catalog, public;
 GRANT USAGE ON SCHEMA public, dbo TO :"terminal_role";
 GRANT USAGE, CREATE ON SCHEMA session_objects TO :"terminal_role";
 

@@ -23,6 +23,12 @@
 -- All in one transaction: a grow that stops anywhere adds nothing. Each "-- step: NAME" line
 -- starts a step, which db/grow/grow.sh names as it starts.
 
+-- Nothing another role made may stand where the grow looks for what it runs: it looks first,
+-- on the catalogs' path alone, then finds the schema's objects after the catalogs.
+SET search_path = pg_catalog;
+SELECT public.refuse_planted_objects();
+SET search_path = pg_catalog, public;
+
 -- The sizes: a caller that wants others makes its own grow_size first, in the same session.
 CREATE TEMP TABLE IF NOT EXISTS grow_size AS
 SELECT 200000::bigint AS pallets, 40::bigint AS cartons, 40000::bigint AS receivals, 20000::bigint AS batches;

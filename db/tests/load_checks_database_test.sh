@@ -11,6 +11,10 @@
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
 role_cluster "$1" load-checks
+# Sites that use two-phase commit let transactions be prepared: so does this cluster.
+admin -d postgres -c "ALTER SYSTEM SET max_prepared_transactions = 5"
+cluster_stop "$dir/data"
+cluster_start "$dir/data" "$dir" "$dir/server.log"
 
 load() {  # DATABASE ARGS...: the load as the superuser, its messages in $dir/load-DATABASE.txt
   "$src/db/load.sh" "${@:2}" -h "$dir" -p 5432 -U postgres -d "$1" >"$dir/load-$1.txt" 2>&1
@@ -120,4 +124,59 @@ public_open planted || fail "the refused load changed the database: public was c
 terminal -d template1 -c "CREATE TABLE public.\"planted$(printf '\x1b')[2K\" ()"
 admin -d postgres -c "CREATE DATABASE planted_name"
 refused planted_name 'table public."planted\x1B[2K", owned by'
+# A name with a bidirectional control, which would show the rest of the line reordered.
+terminal -d template1 -c "CREATE TABLE public.\"ok$(printf '\u202e')txt\" ()"
+admin -d postgres -c "CREATE DATABASE planted_bidi"
+refused planted_bidi 'table public."ok\u202Etxt", owned by'
+! grep -qF "$(printf '\u202e')" "$dir/load-planted_bidi.txt" || fail "the load's refusal holds U+202E as it stands"
+
+# ---- A prepared transaction holds back what it planted ---------------------------------
+# Overloads of format that the load, the grants file and CatchUpAutoIDs would match better
+# than the built-in one; each counts its runs on a marker that must stay uncalled.
+plant_formats() {
+  echo "CREATE SEQUENCE public.marker;"
+  for args in "text, name, name, name" "text, text" "text"; do
+    cat <<SQL
+CREATE FUNCTION public.format($args) RETURNS text LANGUAGE plpgsql AS \$\$
+BEGIN
+    PERFORM pg_catalog.nextval('public.marker');
+    RETURN '';
+END \$\$;
+SQL
+  done
+}
+marker_called() { [ "$(admin -d "$1" -c "SELECT is_called FROM public.marker")" = t ]; }
+
+# The role plants in an open database and prepares its transaction: it is in no session's list.
+admin -d postgres -c "CREATE DATABASE prepared TEMPLATE template0"
+admin -d prepared -c "GRANT CREATE ON SCHEMA public TO PUBLIC"
+{ echo "BEGIN;"; plant_formats; echo "PREPARE TRANSACTION 'two-phase planting';"; } | terminal -d prepared
+refused prepared "it waited 30 s for the open transactions in this database" \
+  "prepared transaction 'two-phase planting' (owner $role, prepared "
+terminal -d prepared -c "COMMIT PREPARED 'two-phase planting'"
+refused prepared "function public.format(pg_catalog.text,pg_catalog.text), owned by $role"
+! marker_called prepared || fail "a planted format ran in the load"
+
+# Had the load not waited, the administrator's tools would have met the planted overloads on a
+# loaded database: they look first and stop, naming them, having called nothing.
+admin -d postgres -c "CREATE DATABASE late TEMPLATE template0"
+load late --demo --terminal-role "$role" || fail "the load into late failed: $(cat "$dir/load-late.txt")"
+plant_formats | admin -d late
+for f in "format(text, name, name, name)" "format(text, text)" "format(text)"; do
+  admin -d late -c "ALTER FUNCTION public.$f OWNER TO $role"
+done
+admin -d late -c "ALTER SEQUENCE public.marker OWNER TO $role"
+stops() {  # WHAT COMMAND...: the administrator's tool stops, naming what was planted
+  local what=$1
+  shift
+  if "$@" >"$dir/tool.txt" 2>&1; then fail "$what ran past the planted overloads: $(cat "$dir/tool.txt")"; fi
+  grep -qF "function public.format(pg_catalog.text,pg_catalog.text), owned by $role" "$dir/tool.txt" ||
+    fail "$what said: $(cat "$dir/tool.txt")"
+  ! marker_called late || fail "$what ran a planted format"
+}
+stops "the grants file" psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d late \
+  -v terminal_role="$role" -f "$src/db/terminal_role.sql"
+stops "CatchUpAutoIDs" psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d late -c "SELECT CatchUpAutoIDs()"
+stops "the data rules" "$src/db/check.sh" -h "$dir" -p 5432 -U postgres -d late
+stops "the grow" psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d late -f "$src/db/grow/grow.sql"
 echo "The load ran nothing another role planted."

@@ -177,7 +177,9 @@ SQL
 # database; then the file runs again, in one transaction and statement by statement. "same":
 # the role's footprint ends as a fresh load's; otherwise the file must stop with that text,
 # having changed none of the footprint.
+# The file's stop starts with stop_said, unless the case says otherwise.
 grant_case() {  # NAME ADMIN_SQL ROLE_SQL EXPECTED
+  local said=${stop_said:-"stopped before granting the terminals' role $role: "}
   local name=$1 as_admin=$2 as_role=$3 expected=$4 how status out before after single
   for how in one-transaction statement-by-statement; do
     admin -d postgres -c "DROP DATABASE IF EXISTS grant_case" -c "CREATE DATABASE grant_case TEMPLATE loaded"
@@ -195,7 +197,7 @@ grant_case() {  # NAME ADMIN_SQL ROLE_SQL EXPECTED
 $(diff <(echo "$fresh") <(echo "$after"))"
     else
       [ $status != 0 ] || fail "$name ($how): the file passed"
-      [[ $out == *"stopped before granting the terminals' role $role: "*"$expected"* ]] ||
+      [[ $out == *"$said"*"$expected"* ]] ||
         fail "$name ($how): the file said: $out"
       [ "$after" = "$before" ] || fail "$name ($how): the file changed the role's footprint before it stopped:
 $(diff <(echo "$before") <(echo "$after"))"
@@ -261,11 +263,13 @@ added=$(admin -d grant_case -c "SELECT string_agg(p, ',' ORDER BY p) FROM unnest
           'DELETE', 'TRUNCATE', 'REFERENCES', 'TRIGGER']) p WHERE has_table_privilege('$role', 'tbladdedlater', p)")
 [ "$added" = SELECT ] || fail "a table added later gives the role $added"
 
-grant_case "an operator the role planted in public" "
+# Where the file looks for what it runs: it stops before calling anything.
+stop_said="stopped before running anything: " grant_case "an operator the role planted in public" "
   GRANT CREATE ON SCHEMA public TO $role" "
   CREATE FUNCTION public.planted_mod(a bigint, b integer) RETURNS bigint LANGUAGE sql AS 'SELECT mod(a, b)';
   CREATE OPERATOR public.% (LEFTARG = bigint, RIGHTARG = integer, FUNCTION = public.planted_mod)" \
-  "it owns, outside session_objects, function public.planted_mod(bigint,integer), operator public.%(bigint,integer)"
+  "function public.planted_mod(bigint,integer), owned by $role
+  operator public.%(bigint,integer), owned by $role"
 grant_case "a role that runs programs on the server" "GRANT pg_execute_server_program TO $role" "" \
   "it is a member of pg_execute_server_program"
 grant_case "a role that may create roles, granted to it" "GRANT keeper TO $role" "" "it is a member of keeper"

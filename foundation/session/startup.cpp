@@ -113,11 +113,14 @@ bool SessionObjectsReachable() {
     // from being the terminals' role, as db/terminal_role.sql makes it, a line for each cause
     // with what mends it; the empty text when nothing does. Everything it calls is named by its
     // schema. Membership counts whether inherited or not: a planted function may SET ROLE.
-    // Temporary schemas are every role's own.
+    // Temporary schemas are every role's own. The schema's owner, or a role that may act as it,
+    // is told only to sign in as the terminals' role: the other mends are for a terminals' role,
+    // and the grants file, run for the owner, stops.
     static constexpr const char* kWhatFails =
         "SELECT CASE WHEN r.rolsuper THEN pg_catalog.format('role %I is a superuser: sign in as the terminals'' "
         "role.', "
-        "r.rolname) ELSE pg_catalog.concat_ws(E'\\r', "
+        "r.rolname) WHEN pg_catalog.pg_has_role(c.relowner, 'MEMBER') THEN pg_catalog.format('role %I owns the "
+        "schema''s tables: sign in as the terminals'' role.', r.rolname) ELSE pg_catalog.concat_ws(E'\\r', "
         "CASE WHEN n.oid IS NULL THEN pg_catalog.format('role %I finds no schema session_objects in database %I (older "
         "schema files loaded it): load today''s schema.', r.rolname, pg_catalog.current_database()) "
         "WHEN NOT pg_catalog.has_schema_privilege(n.oid, 'CREATE') THEN pg_catalog.format('role %I may not create in "
@@ -137,9 +140,7 @@ bool SessionObjectsReachable() {
         "(SELECT pg_catalog.format('role %I may create objects in schema %s: run db/terminal_role.sql.', r.rolname, "
         "pg_catalog.string_agg(pg_catalog.quote_ident(o.nspname), ', ' ORDER BY o.nspname)) "
         "FROM pg_catalog.pg_namespace o WHERE o.nspname <> 'session_objects' AND o.nspname !~ '^pg_(toast_)?temp_' "
-        "AND pg_catalog.has_schema_privilege(o.oid, 'CREATE') HAVING pg_catalog.count(*) > 0), "
-        "CASE WHEN pg_catalog.pg_has_role(c.relowner, 'MEMBER') THEN pg_catalog.format('role %I owns the schema''s "
-        "tables: sign in as the terminals'' role.', r.rolname) END) END "
+        "AND pg_catalog.has_schema_privilege(o.oid, 'CREATE') HAVING pg_catalog.count(*) > 0)) END "
         "FROM pg_catalog.pg_roles r LEFT JOIN pg_catalog.pg_namespace n ON n.nspname = 'session_objects' "
         "LEFT JOIN pg_catalog.pg_class c ON c.oid = pg_catalog.to_regclass('public.tblitems') "
         "WHERE r.rolname = CURRENT_USER";

@@ -55,16 +55,18 @@ db/check.sh -h "$data" -p 5432 -U postgres -d postgres >"$work/check" 2>&1 || st
 # ---- The README's queries and recovery, as the administrator -----------------------------
 # The start-up reasons in the error log, the routine log rows left out.
 admin -c "INSERT INTO tblCodeErrorLog (ErrorText) VALUES ('JAZ:OstrelIntake:a start-up reason'),
-            ('JAZ:OstrelIntake:Log String:''SELECT 1''')"
-reasons=$(readme_block README.md 'routine "Log String" rows' sh)
+            ('JAZ:OstrelIntake:Log String:''SELECT 1'''), (E'JAZ:OstrelIntake:\\u202Eesrever\\u202C')"
+reasons=$(readme_block ADMINISTRATION.md 'routine "Log String" rows' sh)
 bash -c "set -euo pipefail; $reasons" >"$work/out" 2>&1 || fail "the error-log query: $(cat "$work/out")"
-grep -q 'a start-up reason' "$work/out" && ! grep -q 'Log String' "$work/out" ||
+# What a terminal wrote is written out: a bidirectional control would reorder the line.
+grep -q 'a start-up reason' "$work/out" && ! grep -q 'Log String' "$work/out" &&
+  grep -qF 'JAZ:OstrelIntake:\u202Eesrever\u202C' "$work/out" && ! grep -qF "$(printf '\u202e')" "$work/out" ||
   fail "the error-log query showed: $(cat "$work/out")"
 # The terminals' role locks every terminal out, itself included; the README's commands let the
 # administrator back in and take back what it set.
 terminal -c "ALTER ROLE ostrel PASSWORD 'not-the-settings-one'" -c "ALTER ROLE ostrel SET local_preload_libraries = 'x'"
 ! ./dev db psql -c "SELECT 1" >/dev/null 2>&1 || fail "the role's own settings did not lock it out"
-recovery=$(readme_block README.md "locked out, the administrator's sessions do both" sh)
+recovery=$(readme_block ADMINISTRATION.md "administrator's sessions do both" sh)
 bash -c "set -euo pipefail; $recovery" >"$work/out" 2>&1 || fail "the README's recovery: $(cat "$work/out")"
 [ "$(terminal -c "SELECT 1")" = 1 ] || fail "after the README's recovery the role cannot sign in"
 [ -z "$(admin -c "SELECT setconfig FROM pg_db_role_setting WHERE setrole = 'ostrel'::regrole

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# The README's install section, as a pack-house's administrator follows it, on a cluster of the
-# test's own: its commands and its SQL are read from the README itself, each run as the role
-# its comment names (a superuser of the server, or the schema's owner `keeper`, no superuser),
-# and the intake then signs in as the terminals' role with the user the SQL made.
+# The install of ADMINISTRATION.md, as a pack-house's administrator follows it, on a cluster of
+# the test's own made as an upgrade from a server before 15 leaves it (template1's public the
+# superuser's, every role may create there) and that asks every role but the superuser for its
+# password. Each block of its "Install" section is run in order, as written, by the role its
+# comment names: a superuser of the server, the schema's owner `keeper` (no superuser), or the
+# user that runs the programs, each with a home folder of its own; the service file is the
+# section's own with the server's address put in. Then the intake signs in with the password
+# that the section set, and receives a bin and packs a carton on the section's rows alone.
 #   readme_install.sh SOURCE_DIR OSTREL_INTAKE
 set -euo pipefail
 src=$(cd "$1" && pwd) intake=$2
@@ -10,50 +14,89 @@ src=$(cd "$1" && pwd) intake=$2
 . "$src/tests/e2e/fresh_checkout.sh"
 role_cluster "$src" readme-install
 work=$dir
+doc=$src/ADMINISTRATION.md
+address=db.packhouse.example
 
-section='^## Who installs the schema'
-commands=$(readme_block "$src/README.md" "$section" sh)
-sql=$(readme_block "$src/README.md" "$section" sql)
-[ -n "$commands" ] && [ -n "$sql" ] || fail "the README's install section has no sh or sql block"
+# ---- The cluster an upgrade leaves, asking for passwords -----------------------------------
+admin -d template1 -c "ALTER SCHEMA public OWNER TO postgres" -c "GRANT CREATE ON SCHEMA public TO PUBLIC"
+printf 'local all postgres trust\nlocal all all scram-sha-256\n' | as_owner tee "$dir/data/pg_hba.conf" >/dev/null
+admin -d postgres -c "SELECT pg_reload_conf()" >/dev/null
 
-# The commands, in the checkout, each as the role of the comment above it. Without --demo: the
-# pack-house's own rows come from the SQL.
-export PGHOST=$dir PGPORT=5432
-as=
-cd "$src"
+# ---- The section, block by block ------------------------------------------------------------
+# Its blocks in order, each opened by a line "```LANGUAGE" and ended by "```".
+awk '/^## Install/ { inside = 1; next } inside && /^## / { exit } inside' "$doc" >"$work/install.md"
+grep -q '^```sh' "$work/install.md" || fail "ADMINISTRATION.md has no Install section with commands"
+
+# run_as ROLE LINE: one command as ROLE, in the checkout, with ROLE's own home folder.
+run_as() {
+  local as=$1 line=$2 input=
+  mkdir -p "$work/home-$as"
+  line=${line//$address/$dir}
+  # The password command asks for the new password twice.
+  [[ $line != *OstrelUserPassword* ]] || input=$'sign-me-in\nsign-me-in\n'
+  (cd "$src" && HOME="$work/home-$as" PGHOST="$dir" PGPORT=5432 PGUSER="$as" \
+     bash -c "set -euo pipefail; $line"$'\n'"printenv OSTREL_CONNECTION >\"\$HOME/connection\" || true" <<<"$input") \
+    >"$work/out" 2>&1 || fail "as $as, '$line': $(cat "$work/out")"
+}
+
+as= language= pending=
 while IFS= read -r line; do
+  # A command whose quotes run on over several lines is run whole.
+  if [ -n "$pending" ]; then line="$pending"$'\n'"$line" pending=; fi
+  case $language in
+    '')
+      case $line in '```'?*) language=${line#'```'} ;; esac
+      continue ;;
+    ini)
+      # The service file of the user that runs the programs.
+      if [ "$line" = '```' ]; then language=; continue; fi
+      mkdir -p "$work/home-programs"
+      printf '%s\n' "${line//$address/$dir}" >>"$work/home-programs/.pg_service.conf"
+      continue ;;
+  esac
+  [ "$line" != '```' ] || { language=; continue; }
   case $line in
     '# as a superuser'*) as=postgres; continue ;;
     "# as the schema's owner"*) as=keeper; continue ;;
+    '# as the user that runs the programs'*) as=programs; continue ;;
     '' | '#'*) continue ;;
   esac
-  [ -n "$as" ] || fail "the README does not say who runs: $line"
-  line=${line//'[--demo] '/}
-  PGUSER=$as bash -c "set -euo pipefail; $line" >"$work/out" 2>&1 ||
-    fail "as $as, '$line': $(cat "$work/out")"
-done <<<"$commands"
+  [ -n "$as" ] || fail "ADMINISTRATION.md does not say who runs: $line"
+  bash -n -c "$line" 2>/dev/null || { pending=$line; continue; }
+  # The schema owner's password file, as the section says to keep it.
+  if [ "$as" = keeper ] && [ ! -f "$work/home-keeper/.pgpass" ]; then
+    password=$(sed -n "s/.*CREATE ROLE keeper LOGIN PASSWORD '\([^']*\)'.*/\1/p" "$work/install.md")
+    [ -n "$password" ] || fail "ADMINISTRATION.md makes the schema's owner without a password"
+    mkdir -p "$work/home-keeper"
+    (umask 077; echo "$dir:5432:*:keeper:$password" >"$work/home-keeper/.pgpass")
+  fi
+  run_as "$as" "$line"
+done <"$work/install.md"
 
-[ "$(admin -d postgres -c "SELECT rolsuper FROM pg_roles WHERE rolname = 'keeper'")" = f ] ||
-  fail "the schema's owner is a superuser"
+[ "$(admin -d postgres -c "SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = 'keeper'")" = f ] ||
+  fail "the schema's owner is a superuser or may create roles"
 [ "$(admin -d ostrel -c "SELECT tableowner FROM pg_tables WHERE tablename = 'tblusers'")" = keeper ] ||
   fail "the schema is not keeper's"
+[ "$(admin -d template1 -c "SELECT nspowner::regrole FROM pg_namespace WHERE nspname = 'public'")" = pg_database_owner ] ||
+  fail "template1's public is not its database owner's"
 
-# Nobody can sign in before the pack-house's rows are there.
-password=$(sed -n "s/.*CREATE ROLE ostrel LOGIN PASSWORD '\([^']*\)'.*/\1/p" <<<"$commands")
-[ -n "$password" ] || fail "the README makes the terminals' role without a password"
-export OSTREL_CONNECTION="host=$dir;port=5432;dbname=ostrel;uid=ostrel;pwd=$password"
-printf 'key x\nkey .\n' >"$work/events"
-run_intake
-grep -qF 'Both a login name and password' "$work/transcript" ||
-  fail "before the SQL the intake signed in (transcript: $(cat "$work/transcript"))"
-
-# The SQL, as the schema's owner, as its comment says; then the intake signs in.
-comment=$(head -n 1 <<<"$sql")
-[[ $comment == "-- as the schema's owner: psql "* ]] || fail "the SQL does not say how it is run: $comment"
-printf '%s\n' "$sql" >"$work/this.sql"
-(cd "$work" && PGUSER=keeper bash -c "set -euo pipefail; ${comment#-- as the schema\'s owner: }") >"$work/out" 2>&1 ||
-  fail "the README's SQL: $(cat "$work/out")"
-run_intake
-grep -qF -- '1 - New Receival' "$work/transcript" ||
-  fail "the intake did not sign in (transcript: $(cat "$work/transcript"))"
-echo "PASS the README's install section, as a schema owner that is no superuser"
+# ---- The programs' user signs in and works ----------------------------------------------------
+connection=$(cat "$work/home-programs/connection" 2>/dev/null) ||
+  fail "ADMINISTRATION.md sets no OSTREL_CONNECTION for the programs"
+# The walk of the install rows' pallet scenario, its events alone: a receival with a bin, its
+# batch, and a pallet with cartons; signed in with the password set above, not with a key.
+awk '/^events/ { inside = 1; next } inside && /^end/ { exit }
+     inside && /^(key|text|scan|fkey) / { print }' "$src/tests/e2e/OstrelIntake/install_rows_pallet.scenario" |
+  sed '1s/^key x$/text sign-me-in/' >"$work/events"
+[ "$(head -n 1 "$work/events")" = "text sign-me-in" ] || fail "the walk does not start at the sign-in"
+HOME="$work/home-programs" OSTREL_CONNECTION=$connection run_intake
+for shown in "Receival number is: RCV00001" "Pallet has been created." "New Carton Quantity:"; do
+  grep -qF -- "$shown" "$work/transcript" || fail "the intake did not show '$shown' (transcript: $(cat "$work/transcript"))"
+done
+[ "$(admin -d ostrel -c "SELECT count(*) FROM v_ReceivalBins WHERE ReceivalNum = 'RCV00001'")" = 1 ] ||
+  fail "the receival holds no bin"
+[ "$(admin -d ostrel -c "SELECT i.OtherCode, p.PackCount FROM tblItems i JOIN tblSummItems si ON si.ItemXID = i.ItemXID
+                          JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
+                         WHERE i.ItemStatusStr = 'PCP'")" = "P000001|12" ] ||
+  fail "the pallet does not hold its 12 cartons"
+echo "PASS ADMINISTRATION.md's install, as a schema owner that is no superuser, on an upgraded cluster with passwords"

@@ -255,7 +255,8 @@ TEST_F(StationStartup, ARoleThatCannotReachItsSessionsObjectsEndsStartUp) {
 
 // A login role of one test database's own (roles belong to the whole cluster, so it is named
 // after the database and dropped again), given what db/terminal_role.sql gives the terminals'
-// role where start-up looks (its schema, the tables it writes), then one thing more.
+// role where start-up looks (its schema, the tables it writes), then one thing more. Roles that
+// the more makes are named after it (%R_...) and dropped with it.
 class MadeRole {
 public:
     MadeRole(const testsupport::TestDatabase& db, const std::string& more) : db_(db), name_(db.name() + "_role") {
@@ -265,8 +266,10 @@ public:
                            ReplaceChars(ReplaceChars(more, "%R", name_), "%D", db.name()));
     }
     ~MadeRole() {
-        testsupport::RunSuperuserSql(db_.name(), "DROP OWNED BY " + name_ + " CASCADE");
-        testsupport::RunSuperuserSql("postgres", "DROP ROLE " + name_);
+        const std::string each = "DO $$ DECLARE r name; BEGIN FOR r IN SELECT rolname FROM pg_roles WHERE rolname = '" +
+                                 name_ + "' OR starts_with(rolname, '" + name_ + "_') LOOP EXECUTE format('";
+        testsupport::RunSuperuserSql(db_.name(), each + "DROP OWNED BY %I CASCADE', r); END LOOP; END $$");
+        testsupport::RunSuperuserSql("postgres", each + "DROP ROLE %I', r); END LOOP; END $$");
     }
     MadeRole(const MadeRole&) = delete;
     MadeRole& operator=(const MadeRole&) = delete;
@@ -313,6 +316,16 @@ TEST_F(StationStartup, ARoleWithMoreThanTheTerminalsRightsEndsStartUp) {
         {"a member of another role", "GRANT pg_read_all_data TO %R",
          "role %R is a member of pg_read_all_data: take the membership back (REVOKE pg_read_all_data FROM %R)."},
         {"the owner of the schema's tables", "ALTER TABLE tblItems OWNER TO %R",
+         "role %R owns the schema's tables: sign in as the terminals' role."},
+        // The owner is told nothing else: the grants file, run for it, stops.
+        {"an owner with CREATEROLE that may create in the database",
+         "ALTER TABLE tblItems OWNER TO %R; ALTER ROLE %R CREATEROLE; GRANT CREATE ON DATABASE %D TO %R",
+         "role %R owns the schema's tables: sign in as the terminals' role."},
+        {"a member of the owner's role",
+         "CREATE ROLE %R_owner; ALTER TABLE tblItems OWNER TO %R_owner; GRANT %R_owner TO %R",
+         "role %R owns the schema's tables: sign in as the terminals' role."},
+        {"a member of the owner's role without inheriting it",
+         "CREATE ROLE %R_owner; ALTER TABLE tblItems OWNER TO %R_owner; GRANT %R_owner TO %R; ALTER ROLE %R NOINHERIT",
          "role %R owns the schema's tables: sign in as the terminals' role."},
     };
     for (const Case& c : cases) {
