@@ -18,20 +18,8 @@
 SET search_path = pg_catalog;
 SELECT set_config('ostrel.load_closes', :'closes', false) \g /dev/null
 
--- Names another role chose are shown as public.shown_text (db/02_shown_text.sql) shows them,
--- which is not loaded yet: control characters written out as \xHH, the C1 ones and the
--- bidirectional controls (which would show what follows them reordered) as \uHHHH. A function
--- of this session's own temporary schema, called by that schema.
-CREATE FUNCTION pg_temp.shown(value text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
-SET search_path = pg_catalog
-AS $$
-    SELECT string_agg(CASE WHEN ascii(c) < 32 OR ascii(c) = 127
-                           THEN '\x' || upper(lpad(to_hex(ascii(c)), 2, '0'))
-                           WHEN c ~ '[\x80-\x9f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]'
-                           THEN '\u' || upper(lpad(to_hex(ascii(c)), 4, '0'))
-                           ELSE c END, '' ORDER BY n)
-      FROM regexp_split_to_table(value, '') WITH ORDINALITY AS s (c, n)
-$$;
+-- Names another role chose are written out by pg_temp.shown_text, the rule of public.shown_text
+-- (which is not loaded yet) that db/lock_wait.sql, run first, makes for this session.
 
 DO $check$
 DECLARE
@@ -50,7 +38,7 @@ BEGIN
        AND NOT (SELECT rolsuper FROM pg_roles WHERE oid = loader);
     IF public_owner IS NOT NULL THEN
         RAISE EXCEPTION E'The load stopped before loading anything: schema public of database % is owned by %, not by the database''s owner, so % may neither create in it nor close it to other roles.\nAs a superuser, in this database, run:\n  ALTER SCHEMA public OWNER TO pg_database_owner;\n  REVOKE CREATE ON SCHEMA public FROM PUBLIC;\nand load again (as the database''s owner).',
-            pg_temp.shown(quote_ident(current_database())), pg_temp.shown(public_owner), pg_temp.shown(quote_ident(current_user));
+            pg_temp.shown_text(quote_ident(current_database())), pg_temp.shown_text(public_owner), pg_temp.shown_text(quote_ident(current_user));
     END IF;
 
     -- In the loading transaction: a transaction that created something before the first step
@@ -62,7 +50,7 @@ BEGIN
     FOR tenth IN 0..300 LOOP
         EXIT WHEN current_setting('ostrel.load_closes') = 'on';
         PERFORM pg_stat_clear_snapshot();  -- the sessions as they are now, not as first read
-        SELECT string_agg(pg_temp.shown(t.what), E'\n  ' ORDER BY t.kind, t.what)
+        SELECT string_agg(pg_temp.shown_text(t.what), E'\n  ' ORDER BY t.kind, t.what)
           INTO writing
           FROM (SELECT 1, format('process %s (application %L, role %s)', a.pid, a.application_name,
                                  quote_ident(a.usename))
@@ -113,7 +101,7 @@ BEGIN
             SELECT * FROM owned UNION ALL SELECT * FROM creating
         )
         -- Names another role chose are written out, never sent to the administrator's terminal.
-        SELECT string_agg(pg_temp.shown(f.what), E'\n  ' ORDER BY f.what),
+        SELECT string_agg(pg_temp.shown_text(f.what), E'\n  ' ORDER BY f.what),
                bool_and(f.closable)
           INTO found, only_open
           FROM findings f;

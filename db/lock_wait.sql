@@ -27,8 +27,9 @@ END
 $$;
 
 -- The rule of public.shown_text (db/02_shown_text.sql), for where the schema is not loaded yet
--- or not yet checked: control and bidirectional characters are written out, as psql shows text.
-CREATE OR REPLACE FUNCTION pg_temp.lock_wait_shown(value pg_catalog.text)
+-- or not yet checked (db/load_check.sql uses it too): control and bidirectional characters are
+-- written out, as psql shows text. Called by its schema, pg_temp, which is this session's own.
+CREATE OR REPLACE FUNCTION pg_temp.shown_text(value pg_catalog.text)
 RETURNS pg_catalog.text
 LANGUAGE sql IMMUTABLE STRICT
 SET search_path = pg_catalog
@@ -64,19 +65,19 @@ AS $$
         -- A prepared transaction's locks show with no process and a virtual transaction of
         -- backend -1; its transaction id lock ties them to its name.
         SELECT format('prepared transaction %s (owner %s, prepared at %s)',
-                      pg_temp.lock_wait_shown(quote_literal(x.gid)), pg_temp.lock_wait_shown(quote_ident(x.owner)),
+                      pg_temp.shown_text(quote_literal(x.gid)), pg_temp.shown_text(quote_ident(x.owner)),
                       x.prepared::timestamptz(0)), t.virtualtransaction, NULL::integer
           FROM pg_prepared_xacts x
           JOIN pg_locks t ON t.locktype = 'transactionid' AND t.transactionid = x.transaction AND t.pid IS NULL
          WHERE x.database = current_database()
         UNION ALL
         SELECT format('process %s (application %s, role %s)', a.pid,
-                      pg_temp.lock_wait_shown(quote_literal(a.application_name)),
-                      pg_temp.lock_wait_shown(quote_ident(a.usename))), NULL, a.pid
+                      pg_temp.shown_text(quote_literal(a.application_name)),
+                      pg_temp.shown_text(quote_ident(a.usename))), NULL, a.pid
           FROM pg_stat_activity a
          WHERE a.datname = current_database() AND a.pid <> pg_backend_pid()
     ), table_locks AS (
-        SELECT h.holder, l.granted, pg_temp.lock_wait_shown(l.relation::regclass::text) AS relation, l.mode
+        SELECT h.holder, l.granted, pg_temp.shown_text(l.relation::regclass::text) AS relation, l.mode
           FROM pg_locks l
           JOIN holders h ON h.pid = l.pid OR (l.pid IS NULL AND h.virtualtransaction = l.virtualtransaction)
           JOIN pg_class c ON c.oid = l.relation AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
