@@ -25,10 +25,14 @@ StatementFailure Failure(const PGresult* result) {
 }
 
 // The catalogs and the schema only, whatever the server, database, role or PGOPTIONS set; and
-// a bounded wait for a row another session holds locked.
+// a bounded wait for a row another session holds locked. Before the schema joins the path, a
+// look on the catalogs' path alone for anything another role planted where the statements below
+// look for what they run (the comparison of names, say): it stops the command, named.
 constexpr const char* kPinSession =
-    "SELECT pg_catalog.set_config('search_path', 'pg_catalog, public', false), "
+    "SELECT pg_catalog.set_config('search_path', 'pg_catalog', false), "
     "pg_catalog.set_config('lock_timeout', '10s', false)";
+constexpr const char* kRefusePlanted = "SELECT public.refuse_planted_objects()";
+constexpr const char* kSchemaOnPath = "SELECT pg_catalog.set_config('search_path', 'pg_catalog, public', false)";
 
 // citext's own comparison, as the login's: without regard to case. The name is unique so.
 constexpr const char* kFindUser =
@@ -51,8 +55,10 @@ UsersTable::UsersTable(const std::string& conninfo) {
     conn_.reset(PQconnectdbParams(keywords.data(), values.data(), 1));
     if (!conn_) throw ConnectFailure("out of memory");
     if (PQstatus(conn_.get()) != CONNECTION_OK) throw ConnectFailure(WithoutLineEnd(PQerrorMessage(conn_.get())));
-    Result pinned(PQexec(conn_.get(), kPinSession));
-    if (PQresultStatus(pinned.get()) != PGRES_TUPLES_OK) throw Failure(pinned.get());
+    for (const char* statement : {kPinSession, kRefusePlanted, kSchemaOnPath}) {
+        Result done(PQexec(conn_.get(), statement));
+        if (PQresultStatus(done.get()) != PGRES_TUPLES_OK) throw Failure(done.get());
+    }
 }
 
 std::optional<UserRow> UsersTable::Find(const std::string& userName) const {

@@ -230,5 +230,29 @@ TEST_F(UserPasswordCommand, ADatabaseThatRefusesEndsWithItsReason) {
     }
 }
 
+// An operator another role planted where the command looks for the names' comparison (a prepared
+// transaction that committed after the load, say) would run as the administrator: the command
+// looks first and stops, naming it, having called nothing.
+TEST_F(UserPasswordCommand, StopsAtWhatAnotherRolePlanted) {
+    testsupport::RunSuperuserSql(
+        db.name(),
+        "CREATE SEQUENCE public.planted_calls;"
+        "CREATE FUNCTION public.planted_eq(a citext, b text) RETURNS boolean LANGUAGE sql"
+        "  AS $$ SELECT pg_catalog.nextval('public.planted_calls') > 0 $$;"
+        "CREATE OPERATOR public.= (LEFTARG = citext, RIGHTARG = text, FUNCTION = public.planted_eq);"
+        "ALTER SEQUENCE public.planted_calls OWNER TO ostrel_terminal;"
+        "ALTER FUNCTION public.planted_eq(citext, text) OWNER TO ostrel_terminal;"
+        "ALTER OPERATOR public.= (citext, text) OWNER TO ostrel_terminal;");
+    const Texts before = Users();
+    const Ran ran = RunCommand({"anna"}, Admin(), "new-pw-77\n");
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_NE(ran.err.find("stopped before running anything"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("operator public.=(public.citext,pg_catalog.text), owned by ostrel_terminal"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(Users(), before);
+    EXPECT_EQ(*testsupport::PgConnection(db).Value("SELECT is_called::text FROM public.planted_calls"), "false");
+}
+
 }  // namespace
 }  // namespace ostrel
