@@ -7,9 +7,10 @@
 # user that runs the programs, each with a home folder of its own; the service file is the
 # section's own with the server's address put in. Then the intake signs in with the password
 # that the section set, and receives a bin and packs a carton on the section's rows alone.
-#   readme_install.sh SOURCE_DIR OSTREL_INTAKE
+#   readme_install.sh SOURCE_DIR OSTREL_INTAKE OSTREL_USER_PASSWORD
+# (the programs of the build under test, wherever the section says the default build puts them)
 set -euo pipefail
-src=$(cd "$1" && pwd) intake=$2
+src=$(cd "$1" && pwd) intake=$2 user_password=$3
 . "$src/db/tests/role_cluster.sh"
 . "$src/tests/e2e/fresh_checkout.sh"
 role_cluster "$src" readme-install
@@ -32,6 +33,7 @@ run_as() {
   local as=$1 line=$2 input=
   mkdir -p "$work/home-$as"
   line=${line//$address/$dir}
+  line=${line//build\/tools\/user_password\/OstrelUserPassword/$user_password}
   # The password command asks for the new password twice.
   [[ $line != *OstrelUserPassword* ]] || input=$'sign-me-in\nsign-me-in\n'
   (cd "$src" && HOME="$work/home-$as" PGHOST="$dir" PGPORT=5432 PGUSER="$as" \
