@@ -10,6 +10,7 @@
 #   load.sh [--demo] [--terminal-role ROLE] PSQL_ARGS...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lock_wait.sh"
 demo=0 role=
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -18,12 +19,29 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
+# load_step PSQL_ARGS...: one psql run of the load. A statement that waited too long for a lock
+# fails in psql's own words where no handler of the files named who holds it: the load then
+# stops naming who could hold it, as the administrator's tools do.
+connection=("$@")
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+load_step() {
+  local status=0
+  psql -X -q -v ON_ERROR_STOP=1 "$@" >/dev/null 2>"$errors" || status=$?
+  cat "$errors" >&2
+  [ $status = 0 ] && return 0
+  if lock_timed_out "$errors" && ! grep -q 'The sessions that could hold it' "$errors"; then
+    lock_wait_stop "The load stopped, having loaded nothing" "" "${connection[@]}"
+  fi
+  exit $status
+}
+
 # First, in a transaction of its own that commits, the check may close a database that is only
 # open (every role may create in public, nothing planted yet); the loading transaction then
 # checks again before anything else, so nothing planted in between goes unseen.
 # A lock that another session holds is waited for a bounded time (db/lock_wait.sql): then the load
 # stops, naming who holds it.
-psql -X -q -v ON_ERROR_STOP=1 "$@" -v closes=on -f "$here/lock_wait.sql" -f "$here/load_check.sql" >/dev/null
+load_step "$@" -v closes=on -f "$here/lock_wait.sql" -f "$here/load_check.sql"
 # The load finds the schema's objects and the catalogs only, whatever search path the database
 # or the administrator's role sets (a schema the terminals may create in on it, say).
 files=(-c "SET client_min_messages = warning" -v closes=off -f "$here/lock_wait.sql" -f "$here/load_check.sql"
@@ -34,4 +52,4 @@ if [ $demo = 1 ]; then
 fi
 [ -z "$role" ] || files+=(-v terminal_role="$role" -f "$here/terminal_role.sql")
 files+=(-c "INSERT INTO public.tblSchemaDigest (SchemaDigest) VALUES ('$("$here/schema_digest.sh")')")
-psql -X -q -v ON_ERROR_STOP=1 --single-transaction "$@" "${files[@]}" >/dev/null
+load_step --single-transaction "$@" "${files[@]}"

@@ -5,8 +5,8 @@
 #   lock_timeout               how long one lock is waited for: OSTREL_LOCK_TIMEOUT, or the older
 #                              OSTREL_CHECK_LOCK_TIMEOUT, or 10s; exported as OSTREL_LOCK_TIMEOUT
 #                              for db/lock_wait.sql, and set for every psql through PGOPTIONS
-#   lock_timed_out FILE        whether the psql error in FILE (VERBOSITY verbose) is a lock
-#                              waited for too long (SQLSTATE 55P03)
+#   lock_timed_out FILE        whether the psql error in FILE is a lock waited for too long
+#                              (SQLSTATE 55P03)
 #   lock_wait_stop WHAT MODE PSQL_ARGS...
 #                              says on standard error that WHAT ("The grow stopped at step 2 of
 #                              10 (batches)") waited too long, and names who holds the lock:
@@ -23,7 +23,8 @@ fi
 export OSTREL_LOCK_TIMEOUT=$lock_timeout
 export PGOPTIONS="${PGOPTIONS:-} -c lock_timeout=$lock_timeout"
 
-lock_timed_out() { grep -q ' 55P03: ' "$1"; }
+# The SQLSTATE where psql shows it (VERBOSITY verbose), the server's words where it does not.
+lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock timeout' "$1"; }
 
 lock_wait_stop() {
   local what=$1 wanted=NULL holders

@@ -5,7 +5,8 @@
 # nothing, and names the holder: the session by its process, application and role, the
 # prepared transaction by its name and owner. The grants file run by hand, behind the role's
 # own setting changed in an open transaction, stops within the bound it sets itself (no setting
-# given: 10s) and names the session. Once they let go, the grow runs to the end.
+# given: 10s) and names the session. Once they let go, the grow runs to the end. A load into a
+# database where a session holds what the load writes stops within its bound, naming it.
 #   admin_lock_wait_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -93,4 +94,26 @@ said "$dir/grow.txt" "the grow" "step $steps of $steps: "
 grants || fail "the grants file once the locks went: $(cat "$dir/grants.txt")"
 "$src/db/check.sh" -h "$dir" -p 5432 -U postgres -d ostrel >"$dir/check.txt" 2>&1 ||
   fail "the grown database breaks a data rule: $(cat "$dir/check.txt")"
-echo "The grow and the grants file stopped within their bound, naming who held the lock."
+# ---- The load into a database in use ---------------------------------------------------------
+# A session holds the catalog of extensions against writes (a stand-in: the terminals' role may
+# not lock it), so the load's first schema file waits: it stops within its bound, naming it, and
+# loads nothing.
+admin -d postgres -c "CREATE DATABASE in_use"
+printf '%s\n' "BEGIN;" "LOCK TABLE pg_catalog.pg_extension IN SHARE MODE;" "SELECT pg_sleep(300);" |
+  PGAPPNAME=catalog_holder admin -d in_use >/dev/null 2>&1 &
+for _ in $(seq 300); do
+  [ -n "$(admin -d in_use -c "SELECT pid FROM pg_stat_activity WHERE application_name = 'catalog_holder'
+                                AND wait_event = 'PgSleep'")" ] && break
+  sleep 0.2
+done
+status=0
+OSTREL_LOCK_TIMEOUT=1s timeout 120 "$src/db/load.sh" --demo --terminal-role "$role" -h "$dir" -p 5432 -U postgres \
+  -d in_use >"$dir/load.txt" 2>&1 || status=$?
+[ $status != 0 ] && [ $status != 124 ] || fail "the load behind a lock ended with $status: $(cat "$dir/load.txt")"
+said "$dir/load.txt" "the load behind a lock" \
+  "The load stopped, having loaded nothing: it waited 1s for a lock that another session holds" \
+  "(application 'catalog_holder', role postgres) holds pg_extension locked (ShareLock)"
+[ "$(admin -d in_use -c "SELECT to_regclass('public.tblitems') IS NULL")" = t ] || fail "the load behind a lock loaded"
+admin -d postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'catalog_holder'" \
+  >/dev/null
+echo "The grow, the grants file and the load stopped within their bound, naming who held the lock."
