@@ -53,6 +53,24 @@ format_ran() { [ "$(admin -d "$1" -c "SELECT is_called FROM public.planted_runs"
 admin -d postgres -c "CREATE ROLE keeper NOLOGIN" -c "CREATE DATABASE owned OWNER keeper"
 refused owned "schema public: keeper may create in it (it owns the database)"
 
+# ---- A database an upgrade left: public the superuser's, open to every role --------------
+# Its owner, no superuser, may neither create there nor close it: the load says what a
+# superuser runs, and once that is done the owner loads it.
+admin -d postgres -c "ALTER ROLE keeper LOGIN" -c "CREATE DATABASE upgraded OWNER keeper TEMPLATE template0"
+admin -d upgraded -c "ALTER SCHEMA public OWNER TO postgres" -c "GRANT CREATE ON SCHEMA public TO PUBLIC"
+status=0
+"$src/db/load.sh" -h "$dir" -p 5432 -U keeper -d upgraded >"$dir/load-upgraded.txt" 2>&1 || status=$?
+[ $status != 0 ] || fail "the owner's load into an upgraded database passed"
+for text in "schema public of database upgraded is owned by postgres, not by the database's owner" \
+            "As a superuser, in this database, run:" "ALTER SCHEMA public OWNER TO pg_database_owner;"; do
+  grep -qF -- "$text" "$dir/load-upgraded.txt" || fail "the owner's load into an upgraded database said: $(cat "$dir/load-upgraded.txt")"
+done
+! schema_loaded upgraded || fail "the owner's load into an upgraded database loaded the schema"
+admin -d upgraded -c "ALTER SCHEMA public OWNER TO pg_database_owner" -c "REVOKE CREATE ON SCHEMA public FROM PUBLIC"
+"$src/db/load.sh" -h "$dir" -p 5432 -U keeper -d upgraded >"$dir/load-upgraded.txt" 2>&1 ||
+  fail "the owner's load after the superuser's mend: $(cat "$dir/load-upgraded.txt")"
+schema_loaded upgraded || fail "the owner's load after the superuser's mend loaded nothing"
+
 # ---- A transaction that planted before the load closed public commits after -------------
 # The terminals' role creates format() in an open public and keeps its transaction open; it
 # commits only once the load's first step has closed the schema and its loading transaction
