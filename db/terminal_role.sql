@@ -38,6 +38,9 @@ DO $$ BEGIN RAISE EXCEPTION 'the terminals'' role is not named: run this file wi
 -- in public only at the end, where it calls nothing). Before anything else it looks for what
 -- another role may have planted in the schemas the administrator's statements search.
 SET search_path = pg_catalog;
+-- A lock another session holds is waited for a bounded time (db/lock_wait.sql), then this file
+-- stops, naming who holds it.
+\ir lock_wait.sql
 SELECT to_regprocedure('public.refuse_planted_objects()') IS NOT NULL AS has_planted_check \gset
 \if :has_planted_check
 SELECT public.refuse_planted_objects() \g /dev/null
@@ -45,9 +48,6 @@ SELECT public.refuse_planted_objects() \g /dev/null
 -- For the checks below, which cannot read psql's variables; for the session, not the
 -- transaction, so that it holds when the file runs statement by statement.
 SET ostrel.terminal_role = :'terminal_role';
--- A lock another session holds is waited for a bounded time (db/lock_wait.sql), then this file
--- stops, naming who holds it.
-\ir lock_wait.sql
 
 -- What this file cannot take back, before it changes anything.
 DO $$
