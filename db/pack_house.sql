@@ -65,6 +65,17 @@ INSERT INTO tblLocations (LocationID, EntityID, IsHidden, LocationTypeID, Locati
     (100103, 100001, 0, 103, 100201, 'Office'),
     (100104, 100001, 0, 105, 100201, 'Dock');
 
+-- A storage bay in the Coolroom, where stock control's Move Pallet puts a pallet or bin (BayID
+-- from 100000 up: the bay list offers those; up to 100 means no bay). _BarcodeBayRef is what
+-- is scanned or typed at "Scan/Enter a Store Bay Ref:" and what the move confirms ("Moved !
+-- 1 items in bay CB1"); _FullBayRef shows in the bay list beside "OR Choose:" (10 characters)
+-- and beside a pallet's number. A bay picked from that list is looked up by the text it shows,
+-- so keep the two references the same. Another bay is another row of tblCoolroomBays: its own
+-- BayID, the LocationID of its coolroom (a site above), its references.
+
+INSERT INTO tblCoolroomBays (BayID, CoolroomLocationID, _FullBayRef, _BarcodeBayRef) VALUES
+    (100601, 100102, 'CB1', 'CB1');
+
 -- ---------------------------------------------------------------------------------------
 -- A grower: its number on the raw-bin labels (EntityAnonRef, three characters), its office
 -- and its shed (type 106), the billing and pickup places of its receivals, and its block A
@@ -117,17 +128,31 @@ INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityI
 
 -- ---------------------------------------------------------------------------------------
 -- The number streams the programs draw from. Stream 10 is the free-entry stream (typed
--- numbers), never generated. Raw bins carry the growers' own numbers.
+-- numbers), never generated. Raw bins carry the growers' own numbers (this stream formats
+-- only the serial of a grower's old-style label). Every number must fit whole in the
+-- narrowest list column that shows it, or the list cuts it and two records look alike
+-- (ADMINISTRATION.md, "Numbers and labels"):
+--   pallets       P000001  7 characters: the packers' pallet list (7), stock control's
+--                          "Pallet#" (8, the bay after it)
+--   packed bins   B000001  7: stock control's "Pallet#"
+--   receivals     R0001    5: the receival list ("Add To Receival") gives 6, and the bins'
+--                          counts follow at once: the place left blank keeps them apart
+--   batches       B0001    5: the intake's batch lists ("[Select or Scan Batch]",
+--                          "[Unfinalise Batch]"), the packers' "Select Batch"
+--   consignments  C00001   6: stock control's consignment list (7)
+-- Each stream's last number (EndNumber, RangeEnd) leaves room for a season's count. A pallet
+-- or bin label carries a six-digit number, which becomes the pallet's or bin's in its stream:
+-- those streams keep six digits.
 
 INSERT INTO tblNumberStreams (NumberStreamID, NumberStreamDesc, PrefixText, SuffixText, DigitCount,
         StartNumber, EndNumber, RangeStart, RangeEnd, StrictIncrease, _NextNum, NSUseTypeStr, OwnerEntityID, EntityID) VALUES
-    (10,     'Free entry',   '',    '', 0, 0, 9999,   0, 9999,   0, 0, 'FRE', 100001, 100001),
-    (100301, 'Pallets',      'P',   '', 6, 1, 999999, 1, 999999, 1, 1, 'CON', 100001, 100001),
-    (100302, 'Packed bins',  'B',   '', 6, 1, 999999, 1, 999999, 1, 1, 'ITM', 100001, 100001),
-    (100303, 'Raw bins',     'R',   '', 6, 1, 999999, 1, 999999, 1, 1, 'RBN', 100001, 100001),
-    (100304, 'Receivals',    'RCV', '', 5, 1, 99999,  1, 99999,  1, 1, 'RCV', 100001, 100001),
-    (100305, 'Batches',      'BT',  '', 5, 1, 99999,  1, 99999,  1, 1, 'BAT', 100001, 100001),
-    (100306, 'Consignments', 'C',   '', 5, 1, 99999,  1, 99999,  1, 1, 'SAL', 100001, 100001);
+    (10,     'Free entry',   '',  '', 0, 0, 9999,   0, 9999,   0, 0, 'FRE', 100001, 100001),
+    (100301, 'Pallets',      'P', '', 6, 1, 999999, 1, 999999, 1, 1, 'CON', 100001, 100001),
+    (100302, 'Packed bins',  'B', '', 6, 1, 999999, 1, 999999, 1, 1, 'ITM', 100001, 100001),
+    (100303, 'Raw bins',     'R', '', 6, 1, 999999, 1, 999999, 1, 1, 'RBN', 100001, 100001),
+    (100304, 'Receivals',    'R', '', 4, 1, 9999,   1, 9999,   1, 1, 'RCV', 100001, 100001),
+    (100305, 'Batches',      'B', '', 4, 1, 9999,   1, 9999,   1, 1, 'BAT', 100001, 100001),
+    (100306, 'Consignments', 'C', '', 5, 1, 99999,  1, 99999,  1, 1, 'SAL', 100001, 100001);
 
 -- Packed bins of this type are numbered from the packed-bin stream.
 INSERT INTO tblNumberStreamItemTypes (NumberStreamID, ItemTypeID) VALUES (100302, 100110);

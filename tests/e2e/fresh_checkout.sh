@@ -31,14 +31,17 @@ readme_block() {
     inside { print }' "$1"
 }
 
-# run_intake: the intake ($intake), 30 columns wide, replays $work/events on the database that
+# run_program PROGRAM: the program, 30 columns wide, replays $work/events on the database that
 # OSTREL_CONNECTION names and must end well; what it showed is in $work/transcript.
-run_intake() {
+run_program() {
   local status=0
   RFTERM_BACKEND=script RFTERM_SCRIPT="$work/events" RFTERM_TRANSCRIPT="$work/transcript" RFTERM_COLS=30 \
-    "$intake" </dev/null >"$work/program.out" 2>&1 || status=$?
-  [ $status = 0 ] || fail "OstrelIntake ended with $status: $(cat "$work/program.out")"
+    "$1" </dev/null >"$work/program.out" 2>&1 || status=$?
+  [ $status = 0 ] || fail "$(basename "$1") ended with $status: $(cat "$work/program.out")"
 }
+
+# run_intake: run_program of the intake ($intake).
+run_intake() { run_program "$intake"; }
 
 # stop_copy: the copy's database stopped, and its folder removed where it lies outside the copy
 # (in /var/tmp when the server's user could not enter the copy).

@@ -6,11 +6,12 @@
 # comment names: a superuser of the server, the schema's owner `keeper` (no superuser), or the
 # user that runs the programs, each with a home folder of its own; the service file is the
 # section's own with the server's address put in. Then the intake signs in with the password
-# that the section set, and receives a bin and packs a carton on the section's rows alone.
-#   readme_install.sh SOURCE_DIR OSTREL_INTAKE OSTREL_USER_PASSWORD
+# that the section set, and receives a bin and packs a pallet on the section's rows alone; stock
+# control, signed in so too, moves that pallet into the rows' storage bay.
+#   readme_install.sh SOURCE_DIR OSTREL_INTAKE OSTREL_USER_PASSWORD YARDKEEP
 # (the programs of the build under test, wherever the section says the default build puts them)
 set -euo pipefail
-src=$(cd "$1" && pwd) intake=$2 user_password=$3
+src=$(cd "$1" && pwd) intake=$2 user_password=$3 yardkeep=$4
 . "$src/db/tests/role_cluster.sh"
 . "$src/tests/e2e/fresh_checkout.sh"
 role_cluster "$src" readme-install
@@ -92,13 +93,28 @@ awk '/^events/ { inside = 1; next } inside && /^end/ { exit }
   sed '1s/^key x$/text sign-me-in/' >"$work/events"
 [ "$(head -n 1 "$work/events")" = "text sign-me-in" ] || fail "the walk does not start at the sign-in"
 HOME="$work/home-programs" OSTREL_CONNECTION=$connection run_intake
-for shown in "Receival number is: RCV00001" "Pallet has been created." "New Carton Quantity:"; do
+for shown in "Receival number is: R0001" "Pallet has been created." "New Carton Quantity:"; do
   grep -qF -- "$shown" "$work/transcript" || fail "the intake did not show '$shown' (transcript: $(cat "$work/transcript"))"
 done
-[ "$(admin -d ostrel -c "SELECT count(*) FROM v_ReceivalBins WHERE ReceivalNum = 'RCV00001'")" = 1 ] ||
+[ "$(admin -d ostrel -c "SELECT count(*) FROM v_ReceivalBins WHERE ReceivalNum = 'R0001'")" = 1 ] ||
   fail "the receival holds no bin"
 [ "$(admin -d ostrel -c "SELECT i.OtherCode, p.PackCount FROM tblItems i JOIN tblSummItems si ON si.ItemXID = i.ItemXID
                           JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
                          WHERE i.ItemStatusStr = 'PCP'")" = "P000001|12" ] ||
   fail "the pallet does not hold its 12 cartons"
+# ---- Stock control moves the pallet into the rows' bay ----------------------------------------
+# By the connection the section gives stock control, with the same password. The pallet by its
+# old-style label (line 01, serial 000001), which stock control reads as P000001; the bay by
+# its barcode reference.
+stock_connection=$(sed -n 's/.*# stock control: \(DSN=[^ ]*\).*/\1/p' "$work/install.md")
+[ -n "$stock_connection" ] || fail "ADMINISTRATION.md sets no OSTREL_CONNECTION for stock control"
+printf '%s\n' 'text sign-me-in' 'key x' 'key 2' 'widget "Scan/Enter a Pallet Ref:" P01000001' \
+  'widget "Scan/Enter a Store Bay Ref:" CB1' 'key x' 'key .' 'key .' >"$work/events"
+HOME="$work/home-programs" OSTREL_CONNECTION=$stock_connection run_program "$yardkeep"
+for shown in '"Moved !"' '"1 items "' '"in bay CB1"'; do
+  grep -qF -- "$shown" "$work/transcript" || fail "stock control did not show $shown (transcript: $(cat "$work/transcript"))"
+done
+[ "$(admin -d ostrel -c "SELECT DISTINCT l.BayID, l.LocationID FROM tblItems i JOIN tblSummItems si ON si.ItemXID = i.ItemXID
+                          JOIN tblSummLocation l ON l.SummaryXID = si.SummaryXID WHERE i.OtherCode = 'P000001'")" = "100601|100102" ] ||
+  fail "the pallet is not in the bay CB1 of the Coolroom"
 echo "PASS ADMINISTRATION.md's install, as a schema owner that is no superuser, on an upgraded cluster with passwords"
