@@ -24,6 +24,9 @@ TEST_F(StockLookups, PalletsFoundByLabelAndByNumber) {
     rawLabel.ParseBarcode("B5007123456789");
     Exec("INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr) VALUES (7590, 10, '" +
          stockgen::FormatPackNum(rawLabel) + "', 'RWU')");
+    // A packed bin of the packed-bin stream, and a raw bin under its grower's own number.
+    Exec("INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr) VALUES (7591, 1, 'B000001', 'PCB')");
+    Exec("INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode, ItemStatusStr) VALUES (7592, 1, '000001', 'RWU')");
     struct Case {
         const char* label;
         bool packedOnly;
@@ -35,6 +38,9 @@ TEST_F(StockLookups, PalletsFoundByLabelAndByNumber) {
         {"P01000088", false, ""},                                         // no such pallet
         {"B5007123456789", false, "7590"}, {"B5007123456789", true, ""},  // raw bin only when not packed only
         {"W1234567890123", false, ""},     {"", false, ""},               // a carton label; nothing
+        {"P000075", true, "7575"},         {"M01000001", true, "7591"},   // a pallet's number; a bin label
+        {"Y01000001", false, ""},          {"B000001", false, ""},        // 000001 alone; a raw-bin label
+        {"XA02190000001", false, "7592"},  {"XA02190000001", true, ""},   // a grower's raw-bin label
     };
     for (const Case& c : cases) EXPECT_EQ(ItemXIDFromBarcode(c.label, c.packedOnly), c.item) << c.label;
     EXPECT_EQ(ItemXIDFromRef("P000076", "p"), "7576");
