@@ -19,6 +19,9 @@
 --   a pallet:   menu 5, scan the bin label (its batch; a bin in none gets one there, and a
 --               key goes on), the pallet label Z01000001 (line 01, pallet P000001), Enter,
 --               the carton count
+--   its move:   stock control, menu 2 (Move Pallet), the pallet's number P000001 or its
+--               old-style label P01000001 (stock control does not read Z01000001), then the
+--               bay CB1
 -- To scan without a scanner, press F2, type the label and Enter. The walks are the scenarios
 -- tests/e2e/OstrelIntake/install_rows_*.scenario.
 
