@@ -7,6 +7,8 @@
 # template1, which the demo rows' counters would call as the superuser, never runs: the load
 # stops naming it, with nothing loaded and nothing changed; so does one planted in a transaction
 # that commits only after the load has closed public, and one left open stops the load, named.
+# A second load into a loaded database stops first, saying that it holds the schema already;
+# a digest table that the role planted, or one in another schema, is no loaded schema.
 #   load_checks_database_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -50,8 +52,13 @@ SQL
 format_ran() { [ "$(admin -d "$1" -c "SELECT is_called FROM public.planted_runs")" != f ]; }  # or is gone
 
 # ---- A database that another role owns: that role may create in public -----------------
+# A digest table in another schema, first on the database's path, is none of the schema's.
 admin -d postgres -c "CREATE ROLE keeper NOLOGIN" -c "CREATE DATABASE owned OWNER keeper"
+admin -d owned -c "CREATE SCHEMA elsewhere" -c "CREATE TABLE elsewhere.tblSchemaDigest (SchemaDigest text)" \
+  -c "INSERT INTO elsewhere.tblSchemaDigest VALUES ('not loaded here')" \
+  -c "ALTER DATABASE owned SET search_path = elsewhere, public"
 refused owned "schema public: keeper may create in it (it owns the database)"
+! grep -qF "holds the schema already" "$dir/load-owned.txt" || fail "another schema's digest table passed for the schema"
 
 # ---- A database an upgrade left: public the superuser's, open to every role --------------
 # Its owner, no superuser, may neither create there nor close it: the load says what a
@@ -129,15 +136,6 @@ admin -d postgres -c "CREATE DATABASE open_clean"
 load open_clean --demo || fail "the load into an open database failed: $(cat "$dir/load-open_clean.txt")"
 schema_loaded open_clean || fail "the open database was not loaded"
 ! public_open open_clean || fail "every role may still create in public after the load"
-
-# A digest table in another schema, on the database's path, is none of the schema's: the load
-# loads.
-admin -d postgres -c "CREATE DATABASE elsewhere"
-admin -d elsewhere -c "CREATE SCHEMA elsewhere" -c "CREATE TABLE elsewhere.tblSchemaDigest (SchemaDigest text)" \
-  -c "INSERT INTO elsewhere.tblSchemaDigest VALUES ('not loaded here')" \
-  -c "ALTER DATABASE elsewhere SET search_path = elsewhere, public"
-load elsewhere || fail "the load beside another schema's digest table failed: $(cat "$dir/load-elsewhere.txt")"
-schema_loaded elsewhere || fail "the load beside another schema's digest table loaded nothing"
 
 # ---- The terminals' role plants format(text, name, name, name) in template1 -------------
 # and a digest table of its own, which must not pass for a loaded schema.
