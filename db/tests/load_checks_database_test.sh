@@ -197,8 +197,8 @@ load late --demo --terminal-role "$role" || fail "the load into late failed: $(c
 # loaded, and what to run instead; it changes nothing.
 terminal -d late -c "CREATE FUNCTION session_objects.sp_qor_AddAutoID_7(n bigint) RETURNS bigint LANGUAGE sql AS 'SELECT n'"
 catalog() { admin -d "$1" -c "SELECT (SELECT count(*) FROM pg_class), (SELECT count(*) FROM pg_proc),
-                                     (SELECT string_agg(SchemaDigest || ' ' || LoadedAt, ',') FROM public.tblSchemaDigest)"; }
-loaded_at=$(admin -d late -c "SELECT LoadedAt::timestamptz(0) FROM tblSchemaDigest")
+                                     (SELECT string_agg(d::text, ',') FROM public.tblSchemaDigest d)"; }
+loaded_at=$(admin -d late -c "SELECT (to_jsonb(d) ->> 'loadedat')::timestamptz(0) FROM tblSchemaDigest d")
 again() {  # DATABASE TEXT...: a second load into DATABASE stops, saying each TEXT, and changes nothing
   local db=$1 text before
   shift
