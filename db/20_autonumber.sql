@@ -81,6 +81,10 @@ $$;
 -- text (shown_text), so that no control character in it acts on the administrator's terminal.
 -- Before it reads anything it looks for what another role may have planted where it searches
 -- (refuse_planted_objects), and it calls the built-ins by their schema.
+-- A lock another session holds (a terminal's, on tblAutoIDMeta or a counted table) is waited
+-- for the caller's lock_timeout (the administrator's tools set OSTREL_LOCK_TIMEOUT there), or
+-- 10s where the session sets none, as when the administrator runs it with psql alone; then it
+-- stops, having moved no counter, naming who could hold it (lock_holders).
 CREATE FUNCTION CatchUpAutoIDs()
 RETURNS void
 LANGUAGE plpgsql
@@ -91,30 +95,41 @@ DECLARE
     top bigint;
 BEGIN
     PERFORM public.refuse_planted_objects();
-    FOR m IN
-        SELECT a.TableName, k.query
-          FROM public.tblAutoIDMeta a
-          LEFT JOIN LATERAL (
-                SELECT pg_catalog.format('SELECT max(%I) FROM %I.%I', t.attname, n.nspname, c.relname) AS query
-                  FROM pg_catalog.pg_class c
-                  JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
-                  JOIN pg_catalog.pg_attribute t ON t.attrelid = c.oid
-                 WHERE n.nspname = 'public'
-                   AND c.relkind IN ('r', 'p')
-                   AND c.relname = pg_catalog.lower(a.KeyTable::text)
-                   AND t.attname = pg_catalog.lower(a.KeyColumn::text)
-                   AND t.attnum > 0 AND NOT t.attisdropped
-                   AND t.atttypid IN ('pg_catalog.int2'::regtype, 'pg_catalog.int4'::regtype,
-                                      'pg_catalog.int8'::regtype)) k ON true
-    LOOP
-        IF m.query IS NULL THEN
-            RAISE WARNING 'CatchUpAutoIDs: the counter % names no integer key column of the schema''s tables; passed over',
-                public.shown_text(pg_catalog.quote_literal(m.TableName::text));
-            CONTINUE;
-        END IF;
-        EXECUTE m.query INTO top;
-        UPDATE public.tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
-         WHERE TableName = m.TableName;
-    END LOOP;
+    -- Local to this call: the SET clause above puts the session's settings back as it returns.
+    IF pg_catalog.current_setting('lock_timeout') OPERATOR(pg_catalog.=) '0' THEN
+        PERFORM pg_catalog.set_config('lock_timeout', '10s', true);
+    END IF;
+    BEGIN
+        FOR m IN
+            SELECT a.TableName, k.query
+              FROM public.tblAutoIDMeta a
+              LEFT JOIN LATERAL (
+                    SELECT pg_catalog.format('SELECT max(%I) FROM %I.%I', t.attname, n.nspname, c.relname) AS query
+                      FROM pg_catalog.pg_class c
+                      JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+                      JOIN pg_catalog.pg_attribute t ON t.attrelid = c.oid
+                     WHERE n.nspname = 'public'
+                       AND c.relkind IN ('r', 'p')
+                       AND c.relname = pg_catalog.lower(a.KeyTable::text)
+                       AND t.attname = pg_catalog.lower(a.KeyColumn::text)
+                       AND t.attnum > 0 AND NOT t.attisdropped
+                       AND t.atttypid IN ('pg_catalog.int2'::regtype, 'pg_catalog.int4'::regtype,
+                                          'pg_catalog.int8'::regtype)) k ON true
+        LOOP
+            IF m.query IS NULL THEN
+                RAISE WARNING 'CatchUpAutoIDs: the counter % names no integer key column of the schema''s tables; passed over',
+                    public.shown_text(pg_catalog.quote_literal(m.TableName::text));
+                CONTINUE;
+            END IF;
+            EXECUTE m.query INTO top;
+            UPDATE public.tblAutoIDMeta SET LastID = greatest(LastID, coalesce(top, 0))
+             WHERE TableName = m.TableName;
+        END LOOP;
+    EXCEPTION WHEN lock_not_available THEN
+        RAISE EXCEPTION E'CatchUpAutoIDs stopped, having moved no counter: it waited % for a lock that another session holds.\nEnd that session, or let it finish, and run it again. The sessions that could hold it:\n  %',
+            pg_catalog.current_setting('lock_timeout'),
+            coalesce((SELECT pg_catalog.string_agg(holder, E'\n  ') FROM public.lock_holders(NULL) AS holder),
+                     '(none any more)');
+    END;
 END;
 $$;

@@ -4,8 +4,8 @@
 # the schema; with --terminal-role ROLE it then grants the terminals' role what the programs
 # need (db/terminal_role.sql), and no more. The load keeps the digest of the schema files in
 # the database (tblSchemaDigest, db/schema_digest.sh), which tells it from a database loaded
-# from other files. It loads only into a database where nobody but the administrator could have
-# put anything (db/load_check.sql), and stops naming what it finds otherwise.
+# from other files. It loads only into a database that holds no schema yet, where nobody but the
+# administrator could have put anything (db/load_check.sql), and stops saying why otherwise.
 # The remaining arguments go to psql (host, port, user, database).
 #   load.sh [--demo] [--terminal-role ROLE] PSQL_ARGS...
 set -euo pipefail
@@ -41,15 +41,19 @@ load_step() {
 # checks again before anything else, so nothing planted in between goes unseen.
 # A lock that another session holds is waited for a bounded time (db/lock_wait.sql): then the load
 # stops, naming who holds it.
-load_step "$@" -v closes=on -f "$here/lock_wait.sql" -f "$here/load_check.sql"
+# The check asks first whether the database holds the schema already: then the load stops, saying
+# so, with the digest of the files that loaded it and when.
+digest=$("$here/schema_digest.sh")
+load_step "$@" -v closes=on -v schema_digest="$digest" -f "$here/lock_wait.sql" -f "$here/load_check.sql"
 # The load finds the schema's objects and the catalogs only, whatever search path the database
 # or the administrator's role sets (a schema the terminals may create in on it, say).
-files=(-c "SET client_min_messages = warning" -v closes=off -f "$here/lock_wait.sql" -f "$here/load_check.sql"
+files=(-c "SET client_min_messages = warning" -v closes=off -v schema_digest="$digest" -f "$here/lock_wait.sql"
+       -f "$here/load_check.sql"
        -c "SET search_path = public")
 for f in "$here"/[0-9]*.sql; do [ -e "$f" ] && files+=(-f "$f"); done
 if [ $demo = 1 ]; then
   for f in "$here"/demo/*.sql; do [ -e "$f" ] && files+=(-f "$f"); done
 fi
 [ -z "$role" ] || files+=(-v terminal_role="$role" -f "$here/terminal_role.sql")
-files+=(-c "INSERT INTO public.tblSchemaDigest (SchemaDigest) VALUES ('$("$here/schema_digest.sh")')")
+files+=(-c "INSERT INTO public.tblSchemaDigest (SchemaDigest) VALUES ('$digest')")
 load_step --single-transaction "$@" "${files[@]}"

@@ -14,9 +14,15 @@
 -- the start of the loading transaction, where anything found stops the load. Once the schema
 -- is closed nothing new can appear in it; the second run waits for the transactions that were
 -- open then, and sees whatever they made.
+--
+-- First of all it asks whether the database holds the schema already (psql variable
+-- schema_digest: the digest of the files loading, db/schema_digest.sh): a second load would
+-- stop halfway, at the first object it made again, or take the schema's own objects for
+-- planted ones. It stops then, saying so.
 \set VERBOSITY terse
 SET search_path = pg_catalog;
 SELECT set_config('ostrel.load_closes', :'closes', false) \g /dev/null
+SELECT set_config('ostrel.load_digest', :'schema_digest', false) \g /dev/null
 
 -- Names another role chose are written out by pg_temp.shown_text, the rule of public.shown_text
 -- (which is not loaded yet) that db/lock_wait.sql, run first, makes for this session.
@@ -28,7 +34,42 @@ DECLARE
     only_open boolean;
     writing text;
     public_owner text;
+    loaded name;
+    loaded_digest text;
+    loaded_at text;
 BEGIN
+    -- The schema's tables in public, made by the loader, a superuser or the database's owner
+    -- (the schema's owner): a table of the same name that another role made is named below as
+    -- planted, and one in another schema is none of the schema's.
+    SELECT c.relname INTO loaded
+      FROM pg_class c
+      JOIN pg_namespace n ON n.oid = c.relnamespace
+      JOIN pg_roles r ON r.oid = c.relowner
+     WHERE n.nspname = 'public' AND c.relkind = 'r' AND c.relname IN ('tblschemadigest', 'tblitems')
+       AND (r.oid = loader OR r.rolsuper
+            OR r.oid = (SELECT datdba FROM pg_database WHERE datname = current_database()))
+     ORDER BY c.relname = 'tblschemadigest' DESC
+     LIMIT 1;
+    IF loaded IS NOT NULL THEN
+        -- Its columns as a row of jsonb, so that a digest table without the time (an earlier
+        -- version's) reads too.
+        IF loaded = 'tblschemadigest' THEN
+            EXECUTE $read$
+                SELECT d.v ->> 'schemadigest', ((d.v ->> 'loadedat')::timestamptz(0))::text
+                  FROM (SELECT to_jsonb(t) AS v FROM public.tblschemadigest t) AS d
+                 LIMIT 1
+            $read$ INTO loaded_digest, loaded_at;
+        END IF;
+        RAISE EXCEPTION E'The load stopped before loading anything: database % holds the schema already (%).\nA load makes the schema only in a database that holds none. To grant the terminals'' role its rights again, run db/terminal_role.sql on it (ADMINISTRATION.md, "The grants file, run again"); to load these schema files, make a new database and load into it (the development database: ./dev db reset).',
+            pg_temp.shown_text(quote_ident(current_database())),
+            CASE WHEN loaded_digest IS NULL THEN 'loaded by earlier schema files, which kept no digest'
+                 ELSE format('digest %s, loaded %s; %s', pg_temp.shown_text(loaded_digest),
+                             coalesce(loaded_at, 'at a time not kept'),
+                             CASE WHEN loaded_digest = current_setting('ostrel.load_digest')
+                                  THEN 'these schema files'' own'
+                                  ELSE format('these schema files'' digest is %s', current_setting('ostrel.load_digest')) END) END;
+    END IF;
+
     -- A schema owner that is no superuser loads into public as the database's owner; a public
     -- that another role owns (the superuser keeps it, in a cluster upgraded from a server
     -- before 15) it may neither create in nor close. Only a superuser can hand it over.

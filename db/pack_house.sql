@@ -1,9 +1,10 @@
 -- The rows a pack-house's own database needs before its terminals can work: the pack-house,
 -- its sites, a grower, the number streams, the produce it packs and a line for it, the owner's
 -- defaults and the user the terminals sign in as. No demo record: copy this file, put the
--- pack-house's own names, codes and numbers in place of these, and run it once after the
--- schema's load, as the schema's owner:
---   psql -X -v ON_ERROR_STOP=1 -d ostrel --single-transaction -f pack_house.sql
+-- pack-house's own names, codes and numbers in place of these, keep the copy beside this file
+-- (it runs db/lock_wait.sql first), and run it once after the schema's load, as the schema's
+-- owner:
+--   psql -X -v ON_ERROR_STOP=1 -d ostrel --single-transaction -f db/pack_house.sql
 -- (ADMINISTRATION.md, "Install", step 4)
 --
 -- Identifiers: 1 is the place-holder row of its table ("none yet": a new receival's sender, a
@@ -25,11 +26,30 @@
 -- To scan without a scanner, press F2, type the label and Enter. The walks are the scenarios
 -- tests/e2e/OstrelIntake/install_rows_*.scenario.
 
--- First, on the catalogs' path alone, a look for anything another role may have planted where
--- these statements look for what they run; then the schema's own objects after the catalogs,
--- whatever the role's own search path.
+-- First, on the catalogs' path alone, the bound of a wait for a lock that another session
+-- holds (db/lock_wait.sql: OSTREL_LOCK_TIMEOUT, 10s unless set), and a look for anything
+-- another role may have planted where these statements look for what they run.
 SET search_path = pg_catalog;
+\ir lock_wait.sql
 SELECT public.refuse_planted_objects();
+-- Then every table of the schema, taken for writing before any row goes in: a lock that
+-- another session holds (a terminal's LOCK TABLE, say) stops the file here, having written
+-- nothing, naming who holds it. The tables stay taken to the end of the transaction, which is
+-- the file's (--single-transaction).
+DO $$
+BEGIN
+    EXECUTE 'LOCK TABLE ' || (SELECT string_agg(c.oid::regclass::text, ', ' ORDER BY c.oid)
+                                FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                               WHERE n.nspname IN ('public', 'dbo') AND c.relkind IN ('r', 'p'))
+            || ' IN ROW EXCLUSIVE MODE';
+EXCEPTION WHEN lock_not_available THEN
+    RAISE EXCEPTION E'The pack-house''s rows stopped, having written nothing: it waited % for a lock that another session holds.\nEnd that session, or let it finish, and run the file again. The sessions that could hold it:\n  %',
+        current_setting('lock_timeout'),
+        coalesce((SELECT string_agg(holder, E'\n  ') FROM pg_temp.lock_holders('RowExclusiveLock') AS holder),
+                 '(none any more)');
+END
+$$;
+-- The schema's own objects after the catalogs, whatever the role's own search path.
 SET search_path = pg_catalog, public;
 
 -- ---------------------------------------------------------------------------------------

@@ -6,7 +6,10 @@
 # prepared transaction by its name and owner. The grants file run by hand, behind the role's
 # own setting changed in an open transaction, stops within the bound it sets itself (no setting
 # given: 10s) and names the session. Once they let go, the grow runs to the end. A load into a
-# database where a session holds what the load writes stops within its bound, naming it.
+# database where a session holds what the load writes stops within its bound, naming it. So do
+# the two statements the administrator runs with psql alone, as ADMINISTRATION.md shows:
+# CatchUpAutoIDs() behind tblAutoIDMeta held locked, with no bound set (10s), and the install's
+# rows (db/pack_house.sql) behind tblSharedGlobal held locked, each having changed nothing.
 #   admin_lock_wait_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -24,17 +27,19 @@ said() {  # FILE WHAT TEXT...: FILE holds each TEXT
   for text in "$@"; do grep -qF -- "$text" "$file" || fail "$what said: $(cat "$file")"; done
 }
 
-# hold APP SQL...: the terminals' role runs SQL in a transaction it leaves open, as APP.
+# hold APP SQL...: the terminals' role runs SQL in a transaction it leaves open, as APP, in
+# database $held (ostrel unless set).
+held=ostrel
 hold() {
   local app=$1
   shift
-  printf '%s\n' "BEGIN;" "$@" "SELECT pg_sleep(300);" | PGAPPNAME=$app terminal -d ostrel >/dev/null 2>&1 &
+  printf '%s\n' "BEGIN;" "$@" "SELECT pg_sleep(300);" | PGAPPNAME=$app terminal -d "$held" >/dev/null 2>&1 &
 }
 # holding APP CONDITION: the process of APP once CONDITION on its pg_stat_activity row a holds.
 holding() {
   local pid
   for _ in $(seq 300); do
-    pid=$(admin -d ostrel -c "SELECT a.pid FROM pg_stat_activity a WHERE a.application_name = '$1' AND $2")
+    pid=$(admin -d "$held" -c "SELECT a.pid FROM pg_stat_activity a WHERE a.application_name = '$1' AND $2")
     [ -n "$pid" ] && { echo "$pid"; return; }
     sleep 0.2
   done
@@ -94,6 +99,51 @@ said "$dir/grow.txt" "the grow" "step $steps of $steps: "
 grants || fail "the grants file once the locks went: $(cat "$dir/grants.txt")"
 "$src/db/check.sh" -h "$dir" -p 5432 -U postgres -d ostrel >"$dir/check.txt" 2>&1 ||
   fail "the grown database breaks a data rule: $(cat "$dir/check.txt")"
+# ---- The administrator's statements by hand, as ADMINISTRATION.md shows them ----------------
+# by_hand COMMAND...: psql as the document runs it, from the checkout, with no bound set in the
+# environment but what COMMAND sets (env NAME=VALUE psql ...), its output in $dir/by_hand.txt.
+by_hand() {
+  (cd "$src" && timeout 120 env -u OSTREL_LOCK_TIMEOUT -u OSTREL_CHECK_LOCK_TIMEOUT "$@") >"$dir/by_hand.txt" 2>&1
+}
+# stops_by_hand WHAT TABLE STOPPED COMMAND...: behind TABLE held locked by a terminal's open
+# transaction, COMMAND run by_hand ends within its bound, saying STOPPED and naming the holder,
+# which then lets go.
+stops_by_hand() {
+  local what=$1 table=$2 stopped=$3 pid status=0
+  shift 3
+  hold table_holder "LOCK TABLE $table IN ACCESS EXCLUSIVE MODE;"
+  pid=$(holding table_holder "a.wait_event = 'PgSleep'")
+  by_hand "$@" || status=$?
+  [ $status != 0 ] && [ $status != 124 ] || fail "$what behind a lock ended with $status: $(cat "$dir/by_hand.txt")"
+  said "$dir/by_hand.txt" "$what behind a lock" "$stopped" \
+    "process $pid (application 'table_holder', role $role) holds public.${table,,} locked (AccessExclusiveLock)"
+  let_go "$pid"
+}
+# CatchUpAutoIDs behind tblAutoIDMeta held locked, with no bound set: a counter it would move
+# stays.
+counter() { admin -d ostrel -c "SELECT LastID FROM tblAutoIDMeta WHERE TableName = 'tblBatches'"; }
+admin -d ostrel -c "UPDATE tblAutoIDMeta SET LastID = 0 WHERE TableName = 'tblBatches'"
+catch_up=(psql -X -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d ostrel -c "SELECT CatchUpAutoIDs()")
+stops_by_hand CatchUpAutoIDs tblAutoIDMeta \
+  "CatchUpAutoIDs stopped, having moved no counter: it waited 10s for a lock that another session holds" "${catch_up[@]}"
+[ "$(counter)" = 0 ] || fail "CatchUpAutoIDs that stopped moved the counter to $(counter)"
+by_hand "${catch_up[@]}" || fail "CatchUpAutoIDs once the lock went: $(cat "$dir/by_hand.txt")"
+[ "$(counter)" -gt 0 ] || fail "CatchUpAutoIDs left the counter at $(counter)"
+
+# The install's rows, into a database loaded without the demo's, behind tblSharedGlobal held
+# locked: they write nothing, within the bound OSTREL_LOCK_TIMEOUT sets.
+admin -d postgres -c "CREATE DATABASE install"
+"$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d install
+held=install
+users() { admin -d install -c "SELECT count(*) FROM tblUsers"; }
+rows=(env OSTREL_LOCK_TIMEOUT=1s
+      psql -X -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d install --single-transaction -f db/pack_house.sql)
+stops_by_hand "the install's rows" tblSharedGlobal \
+  "The pack-house's rows stopped, having written nothing: it waited 1s for a lock that another session holds" "${rows[@]}"
+[ "$(users)" = 0 ] || fail "the install's rows that stopped wrote $(users) users"
+by_hand "${rows[@]}" || fail "the install's rows once the lock went: $(cat "$dir/by_hand.txt")"
+[ "$(users)" = 1 ] || fail "the install's rows wrote $(users) users, not 1"
+
 # ---- The load into a database in use ---------------------------------------------------------
 # A session holds the catalog of extensions against writes (a stand-in: the terminals' role may
 # not lock it), so the load's first schema file waits: it stops within its bound, naming it, and
@@ -116,4 +166,4 @@ said "$dir/load.txt" "the load behind a lock" \
 [ "$(admin -d in_use -c "SELECT to_regclass('public.tblitems') IS NULL")" = t ] || fail "the load behind a lock loaded"
 admin -d postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'catalog_holder'" \
   >/dev/null
-echo "The grow, the grants file and the load stopped within their bound, naming who held the lock."
+echo "The grow, the grants file, CatchUpAutoIDs, the install's rows and the load stopped within their bound, naming who held the lock."

@@ -7,6 +7,8 @@
 # template1, which the demo rows' counters would call as the superuser, never runs: the load
 # stops naming it, with nothing loaded and nothing changed; so does one planted in a transaction
 # that commits only after the load has closed public, and one left open stops the load, named.
+# A second load into a loaded database stops first, saying that it holds the schema already;
+# a digest table that the role planted, or one in another schema, is no loaded schema.
 #   load_checks_database_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -50,8 +52,13 @@ SQL
 format_ran() { [ "$(admin -d "$1" -c "SELECT is_called FROM public.planted_runs")" != f ]; }  # or is gone
 
 # ---- A database that another role owns: that role may create in public -----------------
+# A digest table in another schema, first on the database's path, is none of the schema's.
 admin -d postgres -c "CREATE ROLE keeper NOLOGIN" -c "CREATE DATABASE owned OWNER keeper"
+admin -d owned -c "CREATE SCHEMA elsewhere" -c "CREATE TABLE elsewhere.tblSchemaDigest (SchemaDigest text)" \
+  -c "INSERT INTO elsewhere.tblSchemaDigest VALUES ('not loaded here')" \
+  -c "ALTER DATABASE owned SET search_path = elsewhere, public"
 refused owned "schema public: keeper may create in it (it owns the database)"
+! grep -qF "holds the schema already" "$dir/load-owned.txt" || fail "another schema's digest table passed for the schema"
 
 # ---- A database an upgrade left: public the superuser's, open to every role --------------
 # Its owner, no superuser, may neither create there nor close it: the load says what a
@@ -131,10 +138,15 @@ schema_loaded open_clean || fail "the open database was not loaded"
 ! public_open open_clean || fail "every role may still create in public after the load"
 
 # ---- The terminals' role plants format(text, name, name, name) in template1 -------------
+# and a digest table of its own, which must not pass for a loaded schema.
 plant_format | terminal -d template1
+terminal -d template1 -c "CREATE TABLE public.tblSchemaDigest (SchemaDigest text)" \
+  -c "INSERT INTO public.tblSchemaDigest VALUES ('planted')"
 admin -d postgres -c "CREATE DATABASE planted"
 refused planted "function public.format(pg_catalog.text,pg_catalog.name,pg_catalog.name,pg_catalog.name), owned by $role" \
-  "sequence public.planted_runs, owned by $role" "schema public: PUBLIC may create in it"
+  "sequence public.planted_runs, owned by $role" "schema public: PUBLIC may create in it" \
+  "table public.tblschemadigest, owned by $role"
+! grep -qF "holds the schema already" "$dir/load-planted.txt" || fail "a planted digest table passed for the schema"
 ! format_ran planted || fail "the planted format ran"
 public_open planted || fail "the refused load changed the database: public was closed"
 
@@ -179,6 +191,32 @@ refused prepared "function public.format(pg_catalog.text,pg_catalog.text), owned
 # loaded database: they look first and stop, naming them, having called nothing.
 admin -d postgres -c "CREATE DATABASE late TEMPLATE template0"
 load late --demo --terminal-role "$role" || fail "the load into late failed: $(cat "$dir/load-late.txt")"
+# ---- A second load into a loaded database ------------------------------------------------
+# Where a terminal has run (its session's functions in session_objects, owned by its role), the
+# load says first that the database holds the schema already, with the digest and when it was
+# loaded, and what to run instead; it changes nothing.
+terminal -d late -c "CREATE FUNCTION session_objects.sp_qor_AddAutoID_7(n bigint) RETURNS bigint LANGUAGE sql AS 'SELECT n'"
+catalog() { admin -d "$1" -c "SELECT (SELECT count(*) FROM pg_class), (SELECT count(*) FROM pg_proc),
+                                     (SELECT string_agg(d::text, ',') FROM public.tblSchemaDigest d)"; }
+loaded_at=$(admin -d late -c "SELECT (to_jsonb(d) ->> 'loadedat')::timestamptz(0) FROM tblSchemaDigest d")
+again() {  # DATABASE TEXT...: a second load into DATABASE stops, saying each TEXT, and changes nothing
+  local db=$1 text before
+  shift
+  before=$(catalog "$db")
+  if load "$db" --demo --terminal-role "$role"; then fail "a second load into $db passed"; fi
+  for text in "The load stopped before loading anything: database $db holds the schema already" "$@" \
+              "To grant the terminals' role its rights again, run db/terminal_role.sql" "make a new database"; do
+    grep -qF -- "$text" "$dir/load-$db.txt" || fail "a second load into $db said: $(cat "$dir/load-$db.txt")"
+  done
+  ! grep -qF "could have planted" "$dir/load-$db.txt" || fail "a second load into $db named planted objects"
+  [ "$(catalog "$db")" = "$before" ] || fail "a second load into $db changed it"
+}
+again late "(digest $("$src/db/schema_digest.sh"), loaded $loaded_at; these schema files' own)"
+# A database that earlier schema files loaded, which kept no digest.
+admin -d open_clean -c "DROP TABLE tblSchemaDigest"
+catalog() { admin -d "$1" -c "SELECT (SELECT count(*) FROM pg_class), (SELECT count(*) FROM pg_proc)"; }
+again open_clean "(loaded by earlier schema files, which kept no digest)"
+
 plant_formats | admin -d late
 for f in "format(text, name, name, name)" "format(text, text)" "format(text)"; do
   admin -d late -c "ALTER FUNCTION public.$f OWNER TO $role"

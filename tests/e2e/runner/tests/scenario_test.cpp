@@ -99,7 +99,8 @@ TEST(ScenarioFormat, TheProgramSignsInAsTheTerminalsRoleUnlessTold) {
 TEST(ScenarioFormat, SharedRowsComeFromFilesBesideTheScenarioInTheirPlace) {
     const std::string folder = ::testing::TempDir() + "scenario_rows";
     std::filesystem::create_directories(folder + "/rows");
-    std::ofstream(folder + "/rows/owner.sql") << "INSERT INTO t VALUES (1);\n";
+    // psql's own commands (the administrator's files run db/lock_wait.sql so) are no SQL.
+    std::ofstream(folder + "/rows/owner.sql") << "\\ir lock_wait.sql\nINSERT INTO t VALUES (1);\n";
     const Scenario s = ParseScenario("sql\nSELECT 0;\nend\nsql rows/owner.sql\nevents\nend\n", folder);
     EXPECT_EQ(s.sql, (std::vector<std::string>{"SELECT 0;\n", "INSERT INTO t VALUES (1);\n"}));
     try {
