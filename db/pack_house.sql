@@ -22,10 +22,6 @@
 -- To scan without a scanner, press F2, type the label and Enter. The walks are the scenarios
 -- tests/e2e/OstrelIntake/install_rows_*.scenario.
 
--- psql prints an error's CONTEXT as the server sent it, which may quote what another role
--- chose: the messages of what this file runs say it themselves, written out.
-\set SHOW_CONTEXT never
-
 -- First, on the catalogs' path alone, a look for anything another role may have planted where
 -- these statements look for what they run; then the schema's own objects after the catalogs,
 -- whatever the role's own search path.
