@@ -4,10 +4,15 @@
 # administrator. Ends with 1 when a rule is broken, 2 when it cannot run them. Each rule says
 # on standard error when it starts; its result ("ok" or "BROKEN" and the rows) goes to standard
 # output. A rule waits at most OSTREL_LOCK_TIMEOUT (or OSTREL_CHECK_LOCK_TIMEOUT; 10s) for a table
-# that another session holds locked; then the rules stop (2), naming that session.
+# that another session holds locked; then the rules stop (2), naming that session. What psql
+# says on standard error goes out written out (db/shown_text.sh), as the rules' rows do
+# (public.shown_text): either may quote what a terminal wrote.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lock_wait.sh"
+. "$here/shown_text.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # The rules read what the terminals wrote, so they run where no terminal reaches: as the
 # administrator (the terminals' role may set its own search path and create in its sessions'
@@ -18,7 +23,7 @@ export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public"
 administrator=$(psql -X -q -At -v ON_ERROR_STOP=1 "$@" -c "SET search_path = pg_catalog" -c "
   SELECT CASE WHEN c.oid IS NULL THEN 'n' WHEN r.rolsuper OR pg_has_role(r.oid, c.relowner, 'USAGE') THEN 't' ELSE 'f' END
     FROM pg_roles r LEFT JOIN pg_class c ON c.oid = to_regclass('public.tblitems')
-   WHERE r.rolname = current_user") || exit 2
+   WHERE r.rolname = current_user" 2>"$work/error") || { shown_text <"$work/error" >&2; exit 2; }
 case "$administrator" in
   t) ;;
   n) echo "The data rules cannot run here: the database holds no schema (db/load.sh loads it)." >&2
@@ -29,9 +34,7 @@ case "$administrator" in
 esac
 # Before any rule: nothing another role made may stand where the rules look for what they call.
 psql -X -q -v ON_ERROR_STOP=1 "$@" -c "SET search_path = pg_catalog" -c "SELECT public.refuse_planted_objects()" \
-  >/dev/null || exit 2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+  >/dev/null 2>"$work/error" || { shown_text <"$work/error" >&2; exit 2; }
 
 # One file per check, named after it.
 awk -v dir="$work" '
@@ -50,7 +53,7 @@ in_rule() {
     # A rule only reads: it waits for nothing but an ACCESS EXCLUSIVE lock on a table it reads.
     lock_wait_stop "The data rules stopped at rule $number of $total ($name)" AccessShareLock "${connection[@]}"
   else
-    cat "$work/error" >&2
+    shown_text <"$work/error" >&2
   fi
   exit 2
 }

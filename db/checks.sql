@@ -7,6 +7,9 @@
 -- through and says why in one line.
 --
 -- These are not part of the schema: db/load.sh loads only the numbered files.
+--
+-- Text that another role chose (what a terminal typed or scanned, a name, a statement) goes out
+-- through public.shown_text, so that the rows show it written out on the administrator's screen.
 
 -- check: carton_on_one_pallet
 -- A carton linked to summaries lies on the pallet that holds them, in one summary only, and
@@ -54,7 +57,7 @@ SELECT c.ItemXID AS carton, c.ParentItemXID AS pallet
 
 -- check: produce_named_by_summary
 -- Every produce row is named by a summary: a row that none names is stock nobody can find.
-SELECT p.ProduceXID, p.ProductTypeStr, p.BatchXID, p.ReceivalXID
+SELECT p.ProduceXID, public.shown_text(p.ProductTypeStr::text) AS ProductTypeStr, p.BatchXID, p.ReceivalXID
   FROM tblProduce p
  WHERE NOT EXISTS (SELECT 1 FROM tblSummProduce sp WHERE sp.ProduceXID = p.ProduceXID)
  ORDER BY 1;
@@ -65,7 +68,7 @@ SELECT p.ProduceXID, p.ProductTypeStr, p.BatchXID, p.ReceivalXID
 -- move cartons between), so that its pack count is that pallet's. Raw produce (RWU) is not
 -- judged here: it is named by the summary that lies on each of its raw bins.
 SELECT sp.ProduceXID, count(DISTINCT si.ItemXID) AS pallets,
-       string_agg(DISTINCT coalesce(i.OtherCode::text, i.ItemXID::text), ', ') AS on_pallets
+       public.shown_text(string_agg(DISTINCT coalesce(i.OtherCode::text, i.ItemXID::text), ', ')) AS on_pallets
   FROM tblSummProduce sp
   JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID
   JOIN tblSummItems si ON si.SummaryXID = sp.SummaryXID
@@ -133,30 +136,31 @@ SELECT 'tblTempSumm', w.SessionID, count(*)
 -- growers' own. So is the free-entry stream, which hands out nothing: its codes are typed, or
 -- stand for no number at all (the trip "-" of a carrier without a trip stream). The unique
 -- indexes of 22_record_numbers.sql refuse what this rule finds; it looks for itself all the same.
-SELECT 'item ' || ItemStatusStr AS kind, ItemRefStreamID AS stream, OtherCode::text AS number, count(*) AS records
+SELECT 'item ' || ItemStatusStr AS kind, ItemRefStreamID AS stream, public.shown_text(OtherCode::text) AS number,
+       count(*) AS records
   FROM tblItems
  WHERE ItemStatusStr IN ('PCP', 'PCB') AND ItemRefStreamID <> 10 AND btrim(coalesce(OtherCode, '')) <> ''
  GROUP BY ItemStatusStr, ItemRefStreamID, OtherCode HAVING count(*) > 1
 UNION ALL
-SELECT 'receival', ReceivalNumStreamID, ReceivalNum::text, count(*)
+SELECT 'receival', ReceivalNumStreamID, public.shown_text(ReceivalNum::text), count(*)
   FROM tblReceivals WHERE ReceivalNumStreamID <> 10 AND btrim(coalesce(ReceivalNum, '')) <> ''
  GROUP BY ReceivalNumStreamID, ReceivalNum HAVING count(*) > 1
 UNION ALL
-SELECT 'batch', BatchRefStreamID, BatchRef::text, count(*)
+SELECT 'batch', BatchRefStreamID, public.shown_text(BatchRef::text), count(*)
   FROM tblBatches WHERE BatchRefStreamID <> 10 AND btrim(coalesce(BatchRef, '')) <> ''
  GROUP BY BatchRefStreamID, BatchRef HAVING count(*) > 1
 UNION ALL
 -- A consignment's number names one consignment in every stream, typed or free-entry ones
 -- too (the screen refuses a number any consignment holds): its stream is the lowest of them.
-SELECT 'consignment', min(SaleRefStreamID), min(SaleRef::text), count(*)
+SELECT 'consignment', min(SaleRefStreamID), public.shown_text(min(SaleRef::text)), count(*)
   FROM tblSales WHERE btrim(coalesce(SaleRef, '')) <> ''
  GROUP BY SaleRef HAVING count(*) > 1
 UNION ALL
-SELECT 'transfer', TransferRefStreamID, TransferRef::text, count(*)
+SELECT 'transfer', TransferRefStreamID, public.shown_text(TransferRef::text), count(*)
   FROM tblStockTransfer WHERE TransferRefStreamID <> 10 AND btrim(coalesce(TransferRef, '')) <> ''
  GROUP BY TransferRefStreamID, TransferRef HAVING count(*) > 1
 UNION ALL
-SELECT 'trip', TripRefStreamID, TripRef::text, count(*)
+SELECT 'trip', TripRefStreamID, public.shown_text(TripRef::text), count(*)
   FROM tblCarrierTrips WHERE TripRefStreamID <> 10 AND btrim(coalesce(TripRef, '')) <> ''
  GROUP BY TripRefStreamID, TripRef HAVING count(*) > 1
  ORDER BY 1, 2, 3;
@@ -164,7 +168,8 @@ SELECT 'trip', TripRefStreamID, TripRef::text, count(*)
 -- check: consignment_number_in_a_stream
 -- A consignment's number is kept under the stream that took it: never under -1 (a typed
 -- number its stream refused) or 0 (one whose stream could not be asked), which are no stream.
-SELECT SaleXID, SaleRef::text AS number, SaleRefStreamID AS stream FROM tblSales WHERE SaleRefStreamID < 1
+SELECT SaleXID, public.shown_text(SaleRef::text) AS number, SaleRefStreamID AS stream
+  FROM tblSales WHERE SaleRefStreamID < 1
  ORDER BY 1;
 
 -- check: number_taken_in_its_stream
@@ -187,7 +192,7 @@ WITH numbered (kind, stream, number) AS (
     UNION ALL
     SELECT 'trip', TripRefStreamID, TripRef::text FROM tblCarrierTrips
 )
-SELECT r.kind, r.stream, r.number,
+SELECT public.shown_text(r.kind) AS kind, r.stream, public.shown_text(r.number) AS number,
        CASE WHEN a.NumberStreamID IS NULL THEN 'never handed out'
             WHEN a.AllocDateTime IS NULL THEN 'given back'
             ELSE 'reserved, not committed' END AS fault
@@ -208,7 +213,7 @@ SELECT r.kind, r.stream, r.number,
 -- of that block's grower and block number. Cartons whose line has no produce type (the
 -- internal-label cartons) are not judged on the line, nor are the chosen-batch packer's
 -- cartons (items "BCP"): that packer puts every carton into the batch chosen first.
-SELECT d.ItemXID AS carton, d.BatchXID, ln.RefCode1::text AS line, NULL::text AS block,
+SELECT d.ItemXID AS carton, d.BatchXID, public.shown_text(ln.RefCode1::text) AS line, NULL::text AS block,
        'batch of another produce than its line' AS fault
   FROM tblItemAddlPackData d
   JOIN tblBatches b ON b.BatchXID = d.BatchXID
@@ -218,7 +223,8 @@ SELECT d.ItemXID AS carton, d.BatchXID, ln.RefCode1::text AS line, NULL::text AS
    AND c.ItemStatusStr IS DISTINCT FROM 'BCP'
    AND (b.ProduceTypeID IS DISTINCT FROM ln.ProduceTypeID OR b.VarietyID IS DISTINCT FROM ln.VarietyID)
 UNION ALL
-SELECT w.ItemXID, d.BatchXID, w.PackerShedRef::text, w.BlockCode::text, 'batch of another block than its pair'
+SELECT w.ItemXID, d.BatchXID, public.shown_text(w.PackerShedRef::text), public.shown_text(w.BlockCode::text),
+       'batch of another block than its pair'
   FROM (SELECT SessionID, ItemXID, PackerShedRef, BlockCode FROM tblTempJAZPack
         UNION
         SELECT SessionID, ItemXID, PackerShedRef, BlockCode FROM tblLogTempJAZPack) w
@@ -235,7 +241,8 @@ SELECT w.ItemXID, d.BatchXID, w.PackerShedRef::text, w.BlockCode::text, 'batch o
 -- Every batch has its row of reconciliation figures (tblBatchCalcs), written with the batch:
 -- finalising a batch only updates that row, so a batch without one is finalised with no
 -- figures. The programs write the two together or neither.
-SELECT b.BatchXID, b.BatchRef::text, b.BatchPackStatusStr::text
+SELECT b.BatchXID, public.shown_text(b.BatchRef::text) AS BatchRef,
+       public.shown_text(b.BatchPackStatusStr::text) AS BatchPackStatusStr
   FROM tblBatches b
  WHERE NOT EXISTS (SELECT 1 FROM tblBatchCalcs c WHERE c.BatchXID = b.BatchXID)
  ORDER BY 1;
@@ -281,7 +288,7 @@ WITH checked AS (
        AND c.relname::citext IN (SELECT TableName FROM tblColumnMetadata)),
 catalogue AS (
     SELECT * FROM vColDetailsFromCatalogue WHERE RelID IN (SELECT RelID FROM checked))
-SELECT kept.fault, kept.RelName::text AS relation, kept.AttName AS column_name
+SELECT kept.fault, public.shown_text(kept.RelName::text) AS relation, public.shown_text(kept.AttName) AS column_name
   FROM (SELECT 'not kept' AS fault, * FROM (SELECT * FROM catalogue
                                             EXCEPT ALL SELECT * FROM tblColumnDetails) missing
         UNION ALL
@@ -290,10 +297,19 @@ SELECT kept.fault, kept.RelName::text AS relation, kept.AttName AS column_name
  ORDER BY 1, 2, 3;
 
 -- check: no_transaction_left_open
--- No connection to this database sits inside a transaction it is not using.
-SELECT pid, application_name::text, state::text, left(query, 80) AS last_statement
+-- No connection to this database sits inside a transaction it is not using, and no transaction
+-- is held prepared (PREPARE TRANSACTION): one outlives its session, in no session's list, and
+-- keeps its locks and what it wrote from everyone else until it is committed or rolled back.
+SELECT pid, NULL::text AS gid, public.shown_text(application_name::text) AS application_name,
+       public.shown_text(quote_ident(usename::text)) AS role, state::text, xact_start::timestamptz(0) AS since,
+       public.shown_text(left(query, 80)) AS last_statement
   FROM pg_stat_activity
  WHERE datname = current_database()
    AND pid <> pg_backend_pid()
    AND state LIKE 'idle in transaction%'
- ORDER BY 1;
+UNION ALL
+SELECT NULL, public.shown_text(quote_literal(gid)), NULL, public.shown_text(quote_ident(owner::text)), 'prepared',
+       prepared::timestamptz(0), NULL
+  FROM pg_prepared_xacts
+ WHERE database = current_database()
+ ORDER BY 1, 2;

@@ -11,6 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lock_wait.sh"
+. "$here/shown_text.sh"
 demo=0 role=
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -21,14 +22,15 @@ while [ $# -gt 0 ]; do
 done
 # load_step PSQL_ARGS...: one psql run of the load. A statement that waited too long for a lock
 # fails in psql's own words where no handler of the files named who holds it: the load then
-# stops naming who could hold it, as the administrator's tools do.
+# stops naming who could hold it, as the administrator's tools do. What psql says goes out written
+# out (db/shown_text.sh): a server's message may quote a name that another role chose.
 connection=("$@")
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 load_step() {
   local status=0
   psql -X -q -v ON_ERROR_STOP=1 "$@" >/dev/null 2>"$errors" || status=$?
-  cat "$errors" >&2
+  shown_text <"$errors" >&2
   [ $status = 0 ] && return 0
   if lock_timed_out "$errors" && ! grep -q 'The sessions that could hold it' "$errors"; then
     lock_wait_stop "The load stopped, having loaded nothing" "" "${connection[@]}"

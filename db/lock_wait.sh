@@ -13,6 +13,7 @@
 #                              lock_holders in db/lock_wait.sql, for a lock of MODE on a table
 #                              (empty: not known)
 lock_wait_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$lock_wait_here/shown_text.sh"
 lock_timeout=${OSTREL_LOCK_TIMEOUT:-${OSTREL_CHECK_LOCK_TIMEOUT:-10s}}
 # It goes into PGOPTIONS, where a space would start another option: a number and a unit only,
 # and never 0, which the server takes for no bound at all.
@@ -33,7 +34,8 @@ lock_wait_stop() {
   echo "$what: it waited $lock_timeout for a lock that another session holds. End that session, or let it finish," \
        "and run it again:" >&2
   # The mode is one of the server's names, chosen by the caller, never by another role.
-  holders=$(psql -X -q -At -P pager=off -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
-                 -c "SELECT pg_temp.lock_holders($wanted)") || true
+  # What psql says on standard error, written out (db/shown_text.sh), as the holders are.
+  holders=$({ psql -X -q -At -P pager=off -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
+                   -c "SELECT pg_temp.lock_holders($wanted)" 2>&1 1>&3 3>&- | shown_text >&2; } 3>&1) || true
   echo "${holders:-(nobody holds it any more)}" | sed 's/^/  /' >&2
 }

@@ -28,6 +28,10 @@
 
 -- Run by hand without ON_ERROR_STOP, psql would go on past a failed check to the grants.
 \set ON_ERROR_STOP on
+-- psql prints an error's CONTEXT as the server sent it, a statement that names another role's
+-- object among it: this file's own messages say what it was doing, with every name that
+-- another role chose written out (pg_temp.shown_text, the rule of public.shown_text).
+\set SHOW_CONTEXT never
 \if :{?terminal_role}
 \else
 DO $$ BEGIN RAISE EXCEPTION 'the terminals'' role is not named: run this file with -v terminal_role=ROLE'; END $$;
@@ -146,7 +150,7 @@ BEGIN
     END IF;
     IF cardinality(found) > 0 THEN
         RAISE EXCEPTION 'stopped before granting the terminals'' role %: %',
-            terminal, array_to_string(found, '; ')
+            terminal, pg_temp.shown_text(array_to_string(found, '; '))
             USING HINT = 'Look at what it owns (it may be planted code), remove it and what the role holds '
                          'beyond LOGIN, take session_objects off the other search paths, and run this file again.';
     END IF;
@@ -329,26 +333,39 @@ SELECT format('its setting %s%s', public.shown_text(c.config),
 DO $$
 DECLARE
     terminal constant text := current_setting('ostrel.terminal_role');
-    statement text;
+    footprint record;
     left_over text;
     lacks_createrole boolean;
     open_schemas text;
+    failed_state text;
+    failed_message text;
 BEGIN
     -- A REVOKE of what another role granted only warns; what it leaves is named below.
     PERFORM set_config('client_min_messages', 'error', true);
-    FOR statement IN SELECT take_back FROM pg_temp.terminal_footprint LOOP
+    FOR footprint IN SELECT held, take_back FROM pg_temp.terminal_footprint LOOP
         BEGIN
-            EXECUTE statement;
+            EXECUTE footprint.take_back;
         EXCEPTION WHEN insufficient_privilege THEN
             NULL;
         WHEN lock_not_available THEN
             RAISE EXCEPTION E'stopped before granting the terminals'' role %: it waited % for a lock that another session holds, to run: %\nEnd that session, or let it finish, and run this file again. The sessions that could hold it:\n  %',
-                terminal, current_setting('lock_timeout'), public.shown_text(statement),
+                terminal, current_setting('lock_timeout'), pg_temp.shown_text(footprint.take_back),
                 coalesce((SELECT string_agg(holder, E'\n  ') FROM pg_temp.lock_holders(NULL) AS holder),
                          '(none any more)');
+        WHEN OTHERS THEN
+            -- The server's message may quote the object's name as another role chose it, and
+            -- its CONTEXT the whole statement: this one says what it was doing, written out.
+            GET STACKED DIAGNOSTICS failed_state = RETURNED_SQLSTATE, failed_message = MESSAGE_TEXT;
+            IF failed_message LIKE 'tuple concurrently %' OR failed_state LIKE '40%' THEN
+                RAISE EXCEPTION E'stopped before granting the terminals'' role %, having changed nothing: another session changed the rights it was taking back (%) while it ran: %\nRun this file again.',
+                    terminal, pg_temp.shown_text(footprint.held), pg_temp.shown_text(footprint.take_back);
+            END IF;
+            RAISE EXCEPTION E'stopped before granting the terminals'' role %, having changed nothing: taking back % failed (%: %), to run: %',
+                terminal, pg_temp.shown_text(footprint.held), failed_state, pg_temp.shown_text(failed_message),
+                pg_temp.shown_text(footprint.take_back);
         END;
     END LOOP;
-    SELECT string_agg(held, '; ' ORDER BY held) FILTER (WHERE n <= 12)
+    SELECT string_agg(pg_temp.shown_text(held), '; ' ORDER BY held) FILTER (WHERE n <= 12)
            || CASE WHEN count(*) > 12 THEN format('; and %s more', count(*) - 12) ELSE '' END,
            bool_or(needs_createrole)
       INTO left_over, lacks_createrole
@@ -372,7 +389,7 @@ BEGIN
             terminal, quote_ident(current_database())
             USING HINT = 'The administrator must own the database, and neither the role nor PUBLIC may hold CREATE on it.';
     END IF;
-    SELECT string_agg(quote_ident(nspname), ', ' ORDER BY nspname) INTO open_schemas
+    SELECT string_agg(pg_temp.shown_text(quote_ident(nspname)), ', ' ORDER BY nspname) INTO open_schemas
       FROM pg_namespace
      WHERE nspname <> 'session_objects' AND nspname !~ '^pg_(toast_)?temp_'
        AND has_schema_privilege(terminal, oid, 'CREATE');

@@ -9,6 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lock_wait.sh"
+. "$here/../shown_text.sh"
 size=()
 if [ "${1:-}" = --size ]; then
   [[ ${2:-} =~ ^[0-9]+,[0-9]+,[0-9]+,[0-9]+$ ]] || { echo "grow.sh: --size takes four numbers: PALLETS,CARTONS,RECEIVALS,BATCHES" >&2; exit 2; }
@@ -45,5 +46,6 @@ if lock_timed_out "$work/error"; then
   lock_wait_stop "The grow stopped${step:+ at $step}, having added nothing" "" "$@"
   exit 2
 fi
-cat "$work/error" >&2
+# The server's words may quote what another role chose (db/shown_text.sh).
+shown_text <"$work/error" >&2
 exit 1

@@ -5,9 +5,11 @@
 # nothing, and names the holder: the session by its process, application and role, the
 # prepared transaction by its name and owner. The grants file run by hand, behind the role's
 # own setting changed in an open transaction, stops within the bound it sets itself (no setting
-# given: 10s) and names the session. Once they let go, the grow runs to the end. A load into a
-# database where a session holds what the load writes stops within its bound, naming it. So do
-# the two statements the administrator runs with psql alone, as ADMINISTRATION.md shows:
+# given: 10s) and names the session. Behind a grant on a table of the role's, named to act on
+# the screen, that commits while it waits, it stops saying why, in its own words, the name
+# written out, having changed nothing. Once they let go, the grow runs to the end. A load into a
+# database where a session holds what the load writes stops within its bound, naming it.
+# So do the two statements the administrator runs with psql alone, as ADMINISTRATION.md shows:
 # CatchUpAutoIDs() behind tblAutoIDMeta held locked, with no bound set (10s), and the install's
 # rows (db/pack_house.sql) behind tblSharedGlobal held locked, each having changed nothing.
 #   admin_lock_wait_test.sh SOURCE_DIR
@@ -80,6 +82,39 @@ said "$dir/grants.txt" "the grants file behind a lock" \
   fail "the grants file that stopped changed the role's settings"
 let_go "$setter"
 let_go "$pid"
+
+# ---- The grants file by hand, behind a grant that commits while it waits -------------------
+# A table of the role's sessions named to act on the screen, open to PUBLIC; another session
+# grants on it in an open transaction, and commits once the file's take-back waits for it: the
+# take-back fails on the row that changed meanwhile. The file stops in its own words, with the
+# name written out and no CONTEXT of the server's, having changed nothing.
+weird='U&"W\001B]0;PWNED\0007\001B[2J\202E"'
+terminal -d ostrel -c "CREATE TABLE session_objects.$weird (a int)" -c "GRANT SELECT ON session_objects.$weird TO PUBLIC"
+rights() { admin -d ostrel -c "SELECT relacl FROM pg_class WHERE relname = U&'W\001B]0;PWNED\0007\001B[2J\202E'"; }
+before=$(rights)
+mkfifo "$dir/granter"
+PGAPPNAME=granter terminal -d ostrel <"$dir/granter" >/dev/null 2>&1 &
+exec 9>"$dir/granter"
+printf '%s\n' "BEGIN;" "GRANT DELETE ON session_objects.$weird TO PUBLIC;" >&9
+granter=$(holding granter "a.state = 'idle in transaction' AND a.backend_xid IS NOT NULL")
+PGAPPNAME=grants_file grants &
+grants_run=$!
+holding grants_file "a.wait_event_type = 'Lock'" >/dev/null
+printf '%s\n' "COMMIT;" >&9
+exec 9>&-
+status=0
+wait $grants_run || status=$?
+[ $status != 0 ] && [ $status != 124 ] || fail "the grants file behind a grant ended with $status: $(cat "$dir/grants.txt")"
+! LC_ALL=C grep -q -e $'\x1b' -e $'\x07' -e $'\u202e' "$dir/grants.txt" ||
+  fail "the grants file printed a name raw: $(cat -v "$dir/grants.txt")"
+! grep -q 'CONTEXT' "$dir/grants.txt" || fail "the grants file printed the server's CONTEXT: $(cat "$dir/grants.txt")"
+said "$dir/grants.txt" "the grants file behind a grant" \
+  "stopped before granting the terminals' role $role, having changed nothing: another session changed the rights it was taking back" \
+  "REVOKE SELECT ON TABLE session_objects.\"W\x1B]0;PWNED\x07\x1B[2J\u202E\" FROM PUBLIC" "Run this file again."
+[ "$(rights)" != "$before" ] || fail "the other session's grant did not commit"
+[[ $(rights) == *"=rd/$role"* ]] || fail "the grants file that stopped changed the table's rights: $(rights)"
+[ "$(admin -d ostrel -c "SELECT setconfig FROM pg_db_role_setting WHERE setrole = '$role'::regrole")" = "{work_mem=1MB}" ] ||
+  fail "the grants file that stopped changed the role's settings"
 
 # ---- The grow behind a prepared transaction's lock -----------------------------------------
 printf '%s\n' "BEGIN;" "LOCK TABLE tblBatches IN ACCESS EXCLUSIVE MODE;" "PREPARE TRANSACTION 'kept by a terminal';" |

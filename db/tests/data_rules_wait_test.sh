@@ -3,10 +3,13 @@
 # transaction it leaves open: the rules say which one they are on, stop within their lock
 # timeout with exit status 2, and name the session that holds the lock (its process, its
 # application, its role). Once it lets go, they run to the end.
+# What a terminal leaves behind breaks no_transaction_left_open, named and written out: a
+# transaction left idle, its last statement holding U+202E, and a transaction it prepared,
+# whose gid holds one. So does a consignment number it wrote with one, kept under no stream.
 #   data_rules_wait_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
-role_cluster "$1" data-rules-wait
+role_cluster "$1" data-rules-wait -c max_prepared_transactions=5
 
 admin -d postgres -c "CREATE DATABASE ostrel"
 "$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d ostrel
@@ -40,4 +43,33 @@ wait $holder || true
 check || fail "the data rules after the lock ended: $(cat "$dir/check.txt")"
 grep -qF "rule $rules of $rules: " "$dir/check.txt" && grep -q "^ok      $first$" "$dir/check.txt" ||
   fail "the data rules said: $(cat "$dir/check.txt")"
-echo "The data rules named the session whose lock they waited for."
+
+# ---- What a terminal left, written out -------------------------------------------------------
+rlo=$'\u202e'
+raw() { LC_ALL=C grep -q -e $'\x1b' -e $'\x07' -e "$rlo" "$1"; }
+mkfifo "$dir/idle"
+PGAPPNAME=idle_terminal terminal -d ostrel <"$dir/idle" >/dev/null 2>&1 &
+exec 9>"$dir/idle"
+printf '%s\n' "BEGIN;" "SELECT 'left$rlo open' AS said;" >&9
+until idle=$(admin -d ostrel -c "SELECT pid FROM pg_stat_activity WHERE application_name = 'idle_terminal'
+                                    AND state = 'idle in transaction'") && [ -n "$idle" ]; do
+  sleep 0.2
+done
+printf '%s\n' "BEGIN;" "CREATE TABLE session_objects.held (a int);" "PREPARE TRANSACTION 'kept$rlo';" | terminal -d ostrel
+terminal -d ostrel -c "INSERT INTO tblSales (SaleXID, SaleRef, SaleRefStreamID) VALUES (990001, 'C9${rlo}1', -1)"
+status=0
+check || status=$?
+[ $status = 1 ] || fail "the data rules with a transaction left open ended with $status: $(cat "$dir/check.txt")"
+! raw "$dir/check.txt" || fail "the data rules printed what a terminal wrote raw: $(cat -v "$dir/check.txt")"
+for text in "BROKEN no_transaction_left_open (2 rows)" "BROKEN consignment_number_in_a_stream (1 rows)" \
+            " $idle | | idle_terminal | $role | idle in transaction | 20" "| SELECT 'left\u202E open' AS said;" \
+            " | 'kept\u202E' | | $role | prepared | 20" " 990001 | C9\u202E1 | -1"; do
+  # The table's columns, one space apart.
+  tr -s ' ' <"$dir/check.txt" | grep -qF -- "$text" ||
+    fail "the data rules did not say $text: $(cat -v "$dir/check.txt")"
+done
+exec 9>&-
+admin -d ostrel -c "ROLLBACK PREPARED 'kept$rlo'" -c "DELETE FROM tblSales WHERE SaleXID = 990001"
+wait
+check || fail "the data rules once the terminal's transactions went: $(cat "$dir/check.txt")"
+echo "The data rules named the session whose lock they waited for, and what a terminal left, written out."

@@ -3,7 +3,8 @@
 # never uses a database loaded from other schema files (an earlier version's, whose grants left
 # the terminals' role more) nor a folder a reset left half removed, and says in one line how to
 # load today's; the data rules run as the administrator, so that the terminals' role cannot
-# hide a broken one; a grow keeps the database's turn, so that a reset waits for it.
+# hide a broken one, and the administrator's psql writes out what the server says of a name a
+# terminal chose; a grow keeps the database's turn, so that a reset waits for it.
 #   dev_db_admin_paths.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/fresh_checkout.sh"
@@ -62,6 +63,15 @@ bash -c "set -euo pipefail; $reasons" >"$work/out" 2>&1 || fail "the error-log q
 grep -q 'a start-up reason' "$work/out" && ! grep -q 'Log String' "$work/out" &&
   grep -qF 'JAZ:OstrelIntake:\u202Eesrever\u202C' "$work/out" && ! grep -qF "$(printf '\u202e')" "$work/out" ||
   fail "the error-log query showed: $(cat "$work/out")"
+# A server's error quotes a name that a terminal chose (a DETAIL naming what depends on its
+# sessions' schema): the administrator's psql writes it out.
+terminal -c 'CREATE TABLE session_objects.U&"W\001B]0;PWNED\0007\001B[2J\202E" (a int)'
+status=0
+./dev db psql --admin -v ON_ERROR_STOP=1 -c "DROP SCHEMA session_objects" >"$work/out" 2>&1 || status=$?
+[ $status = 1 ] && grep -qF 'session_objects."W\x1B]0;PWNED\x07\x1B[2J\u202E"' "$work/out" &&
+  ! LC_ALL=C grep -q -e $'\x1b' -e $'\x07' -e $'\u202e' "$work/out" ||
+  fail "the administrator's psql (exit $status) showed: $(cat -v "$work/out")"
+terminal -c 'DROP TABLE session_objects.U&"W\001B]0;PWNED\0007\001B[2J\202E"'
 # The terminals' role locks every terminal out, itself included; the README's commands let the
 # administrator back in and take back what it set.
 terminal -c "ALTER ROLE ostrel PASSWORD 'not-the-settings-one'" -c "ALTER ROLE ostrel SET local_preload_libraries = 'x'"
