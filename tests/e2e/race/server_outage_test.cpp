@@ -93,13 +93,6 @@ protected:
         testsupport::RunSuperuserSql(
             db.name(), testsupport::ReadFileText(fs::path(testsupport::SourceDir()) / "db/pack_house.sql"));
     }
-    // Every line of the transcript that is a print of exactly this text.
-    int TimesPrinted(const RaceTerminal& terminal, const std::string& text) const {
-        int times = 0;
-        for (const std::string& line : terminal.Transcript())
-            if (line.starts_with("print ") && line.ends_with(" \"" + text + "\"")) ++times;
-        return times;
-    }
 
     TestDatabase db;
 };
@@ -108,7 +101,8 @@ TEST_P(ServerOutage, TheReceivalStaysWholeAndItsCheckCountsEveryBin) {
     const Outage& outage = GetParam();
     std::string script = outage.receival + kScansIntoTheOutage;
     for (int scan = 0; scan < outage.scansWhileDown; ++scan) script += kScanWhileDown;
-    RaceTerminal intake(std::getenv("OSTREL_INTAKE"), script + kScansAfterTheOutage);
+    // 30 columns, so that the check's weight shows whole.
+    RaceTerminal intake(std::getenv("OSTREL_INTAKE"), script + kScansAfterTheOutage, {{"RFTERM_COLS", "30"}});
     intake.Start(db);
 
     ASSERT_TRUE(intake.WaitsAtHold()) << intake.Tail();
@@ -122,8 +116,8 @@ TEST_P(ServerOutage, TheReceivalStaysWholeAndItsCheckCountsEveryBin) {
 
     // The failed write said so, and so did each scan while the server was down, before any
     // weight was asked for.
-    EXPECT_EQ(TimesPrinted(intake, "Server not reached !"), 1 + outage.scansWhileDown) << intake.Tail();
-    EXPECT_EQ(TimesPrinted(intake, "New Bin Weight:"), 4) << intake.Tail();
+    EXPECT_EQ(intake.TimesPrinted("Server not reached !"), 1 + outage.scansWhileDown) << intake.Tail();
+    EXPECT_EQ(intake.TimesPrinted("New Bin Weight:"), 4) << intake.Tail();
     // The check: every bin and kilogram.
     EXPECT_TRUE(intake.Printed("Total Bin Count:  3")) << intake.Tail();
     EXPECT_TRUE(intake.Printed("Total Bin Weight: 1150")) << intake.Tail();
