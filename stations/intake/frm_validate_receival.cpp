@@ -13,7 +13,7 @@ namespace ostrel::intake {
 
 namespace {
 
-// The numbers of the bins weighing exactly 0, joined by ", ".
+// Adds the numbers of the produce's bins weighing exactly 0 to the list, joined by ", ".
 void AddBinsWithoutWeight(const clsRawProduce& produce, std::string& list) {
     for (const auto& [key, bin] : produce.ProduceBins) {
         if (bin.BinWeight != 0) continue;
