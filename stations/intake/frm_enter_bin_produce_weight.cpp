@@ -1,22 +1,27 @@
 #include <utility>
 
 #include "domain/record_writes.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/transaction.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/bin_entry.h"
 #include "stations/intake/screens.h"
+#include "stations/intake/station_input.h"
 
 namespace ostrel::intake {
 
 namespace {
 
+enum class Saved { Kept, NotKept, NotReadBack };
+
 // The entry and the re-share of the whole bin stand together: a bin whose shares were only
-// partly renewed would no longer add up to its weight.
-bool SaveBinWeight(clsPackedBin& objBin, const clsBatch& objBatch, clsPackedProduce& objEntry,
-                   const std::string& typed) {
+// partly renewed would no longer add up to its weight. After a failure the bin is read again;
+// a bin that could not be read back is no base for another entry.
+Saved SaveBinWeight(clsPackedBin& objBin, const clsBatch& objBatch, clsPackedProduce& objEntry,
+                    const std::string& typed) {
     DbTransaction work;
-    if (!work.IsOpen()) return false;
+    if (!work.IsOpen()) return Saved::NotKept;
     bool saved = false;
     if (objEntry.DoesExist) {
         saved = objEntry.SaveProduce();
@@ -25,10 +30,11 @@ bool SaveBinWeight(clsPackedBin& objBin, const clsBatch& objBatch, clsPackedProd
         objEntry.SetLineNumberInfo(objBin.LineNumberDetails);
         saved = objEntry.CreateProduce(objBin, objBatch, kContainerBin);
     }
-    if (saved && SaveWeightProportions(objBin, typed) && work.Commit()) return true;
+    if (saved && SaveWeightProportions(objBin, typed) && work.Commit()) return Saved::Kept;
     work.Rollback();
+    const DbFailureWatch watch;
     objBin.LoadBin(objBin.BinNumber);  // what the bin holds after all
-    return false;
+    return watch.SawFailure() ? Saved::NotReadBack : Saved::NotKept;
 }
 
 // One pass: true when the screen is to ask again.
@@ -56,7 +62,14 @@ bool EnterWeight(clsPackedBin& objBin, clsBatch& objBatch, BinRefusal& refusal) 
     entry.ProduceWeight = entryWeight;
     entry.BinTotalWeight = static_cast<float>(*total);
     entry.ProduceQuantity = static_cast<float>(entryWeight / *total);
-    if (!SaveBinWeight(objBin, objBatch, entry, *typed)) return true;
+    switch (SaveBinWeight(objBin, objBatch, entry, *typed)) {
+        case Saved::Kept: break;
+        case Saved::NotKept: return true;
+        case Saved::NotReadBack:
+            terminal.PrintAt(0, 14, kServerNotReached, 17);
+            PressAnyKey(15, 17);
+            return false;
+    }
 
     return AgainAfterValidation(frmValidateBinWeight(objBin, objBatch, entry));
 }

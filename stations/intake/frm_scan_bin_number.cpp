@@ -13,6 +13,7 @@
 #include "domain/raw_produce.h"
 #include "domain/raw_receival.h"
 #include "domain/record_writes.h"
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/transaction.h"
 #include "foundation/session/error_box.h"
 #include "foundation/values/error.h"
@@ -35,6 +36,27 @@ void ShowMessage(rfterm::TerminalIO& terminal, int16_t row, const std::string& t
     PressAnyKey(static_cast<int16_t>(row + 1), 17);
 }
 
+// The receival and its batch as the screen holds them. After a write that failed they are
+// read again; until that reading succeeds they are stale, and nothing is written from them.
+struct ScanState {
+    clsRawReceival& receival;
+    clsBatch& batch;
+    bool stale = false;
+
+    // Reads the receival and the batch again; false, said at the row given, when either
+    // could not be read (a receival whose produce was not read back is no base to count on).
+    bool ReadAgain(rfterm::TerminalIO& terminal, int16_t row) {
+        const DbFailureWatch watch;
+        receival.LoadReceival(receival.ReceivalID);
+        if (batch.DoesExist) batch.LoadBatch(Variant(batch.BatchID).ToDouble());
+        stale = watch.SawFailure();
+        if (stale) ShowMessage(terminal, row, kServerNotReached, 17);
+        return !stale;
+    }
+    // True when the state may be written from: read back, now or before.
+    bool ReadBack(rfterm::TerminalIO& terminal, int16_t row) { return !stale || ReadAgain(terminal, row); }
+};
+
 // A weight as stored for a raw bin: a number a single-precision weight can hold; none for
 // anything else, so that nothing is written for it.
 std::optional<float> ParseBinWeight(const std::string& text) {
@@ -46,17 +68,18 @@ std::optional<float> ParseBinWeight(const std::string& text) {
 // One raw-bin scan into the receival, and the writes it leads to.
 class BinScan {
 public:
-    BinScan(rfterm::TerminalIO& terminal, clsRawReceival& receival, clsBatch& batch, const clsBarcode& barcode,
-            std::string binNumber)
+    BinScan(rfterm::TerminalIO& terminal, ScanState& state, const clsBarcode& barcode, std::string binNumber)
         : terminal_(terminal),
-          receival_(receival),
-          batch_(batch),
+          state_(state),
+          receival_(state.receival),
+          batch_(state.batch),
           barcode_(barcode),
           binNumber_(std::move(binNumber)) {}
 
     void Run() {
         terminal_.PrintAt(0, 4, "", 8);
         terminal_.PrintAt(0, 5, "Bin Number: " + binNumber_, 17);
+        if (!state_.ReadBack(terminal_, 7)) return;
         // A line or grower that could not be looked up (reported) is neither found nor missing.
         if (!line_.LoadLineNumber(barcode_.GetPartValue("LineNumber", ""))) return;
         if (!grower_.LoadFromAnonymousReference(barcode_.GetPartValue("GrowerRef", ""))) return;
@@ -143,13 +166,12 @@ private:
 
     // A scan's rows are kept together or not at all. After a failure (reported where it
     // happened) the receival and the batch are read again, so that the next scan counts
-    // from what is on file.
+    // from what is on file; what could not be read is read again before the next write.
     void KeepTogether(const std::function<bool()>& write) {
         DbTransaction work;
         if (work.IsOpen() && write() && work.NoneFailed() && work.Commit()) return;
         work.Rollback();
-        receival_.LoadReceival(receival_.ReceivalID);
-        if (batch_.DoesExist) batch_.LoadBatch(Variant(batch_.BatchID).ToDouble());
+        state_.ReadAgain(terminal_, 12);
     }
 
     // The first bin names the receival's grower and produce.
@@ -217,6 +239,7 @@ private:
     }
 
     rfterm::TerminalIO& terminal_;
+    ScanState& state_;
     clsRawReceival& receival_;
     clsBatch& batch_;
     const clsBarcode& barcode_;
@@ -225,16 +248,16 @@ private:
     clsGrower grower_;
 };
 
-void ScanBarcode(rfterm::TerminalIO& terminal, clsRawReceival& receival, clsBatch& batch, clsBarcode& barcode,
-                 const std::string& scanned) {
+void ScanBarcode(rfterm::TerminalIO& terminal, ScanState& state, clsBarcode& barcode, const std::string& scanned) {
     const std::optional<std::string> binNumber = RawBinNumberOf(scanned);
     if (!binNumber) return ShowMessage(terminal, 5, "Invalid barcode", 1);
     barcode.ParseBarcode(scanned);
-    BinScan(terminal, receival, batch, barcode, *binNumber).Run();
+    BinScan(terminal, state, barcode, *binNumber).Run();
 }
 
-// "." ends the scanning; "1" shows the validation and ends it when that ran.
-bool Finish(rfterm::TerminalIO& terminal, const clsRawReceival& receival) {
+// "." ends the scanning; "1" shows the validation of the receival as read back, and ends it
+// when that ran.
+bool Finish(rfterm::TerminalIO& terminal, ScanState& state) {
     terminal.PrintAt(0, 12, "1 - Validate Receival", 17);
     terminal.PrintAt(0, 13, ". - Main Menu", 17);
     const std::string answer = terminal.PromptInput("", 1, 20, 15, "", 0, 17);
@@ -243,7 +266,7 @@ bool Finish(rfterm::TerminalIO& terminal, const clsRawReceival& receival) {
         return true;
     }
     if (answer == ".") return true;
-    return answer == "1" && frmValidateReceival(receival);
+    return answer == "1" && state.ReadBack(terminal, 7) && frmValidateReceival(state.receival);
 }
 
 }  // namespace
@@ -255,6 +278,7 @@ void frmScanBinNumber(clsRawReceival& objReceival) {
         // The batch the receival was linked to when scanning began.
         clsBatch batch;
         batch.LoadBatchFromRelatedReceival(objReceival);
+        ScanState state{objReceival, batch};
         clsBarcode barcode;
         clRFW_Global& rfw = clRFW_Global::Instance();
         bool keepGoing = true;
@@ -271,9 +295,9 @@ void frmScanBinNumber(clsRawReceival& objReceival) {
                 }
             }
             if (BarcodeWasRead())
-                ScanBarcode(terminal, objReceival, batch, barcode, rfw.LastInput);
+                ScanBarcode(terminal, state, barcode, rfw.LastInput);
             else if (KeyWas("."))
-                keepGoing = !Finish(terminal, objReceival);
+                keepGoing = !Finish(terminal, state);
             // A message's wait that the loss answered ends the screen too.
             if (TerminalSessionLost()) RFSessionOK = false;
             ClearRows(2, 15);

@@ -13,24 +13,35 @@ namespace ostrel::intake {
 
 namespace {
 
-// The numbers of the bins weighing exactly 0, joined by ", ".
-std::string BinsWithoutWeight(const clsRawProduce& produce) {
-    std::string list;
+// Adds the numbers of the produce's bins weighing exactly 0 to the list, joined by ", ".
+void AddBinsWithoutWeight(const clsRawProduce& produce, std::string& list) {
     for (const auto& [key, bin] : produce.ProduceBins) {
         if (bin.BinWeight != 0) continue;
         if (!list.empty()) list += ", ";
         list += bin.BinNumber;
     }
-    return list;
 }
 
-void ShowProduce(rfterm::TerminalIO& terminal, const clsRawReceival& objReceival) {
-    // The counts shown are those the scanning screen holds; only the bins are read again.
-    clsRawProduce produce = objReceival.ReceivalProduce.First();
-    produce.LoadProduceBins();
-    terminal.PrintAt(0, 2, "Total Bin Count:  " + std::to_string(produce.ProduceQuantity), 1);
-    terminal.PrintAt(0, 3, "Total Bin Weight: " + Variant(produce.ProduceWeight).ToText(), 1);
-    const std::string missing = BinsWithoutWeight(produce);
+// The counts of every produce of the receival, as the scanning screen holds them; only the
+// bins are read again. False, said on the screen, when they could not be read: no "all
+// weighed" from bins not read.
+bool ShowProduce(rfterm::TerminalIO& terminal, const clsRawReceival& objReceival) {
+    int bins = 0;
+    float weight = 0;
+    std::string missing;
+    for (const auto& [key, held] : objReceival.ReceivalProduce) {
+        clsRawProduce produce = held;
+        if (!produce.LoadProduceBins()) {
+            terminal.PrintAt(0, 2, kServerNotReached, 1);
+            PressAnyKey(4, 1);
+            return false;
+        }
+        bins += produce.ProduceQuantity;
+        weight += produce.ProduceWeight;
+        AddBinsWithoutWeight(produce, missing);
+    }
+    terminal.PrintAt(0, 2, "Total Bin Count:  " + std::to_string(bins), 1);
+    terminal.PrintAt(0, 3, "Total Bin Weight: " + Variant(weight).ToText(), 1);
     if (missing.empty()) {
         terminal.PrintAt(0, 5, "All bins have valid weights.", 1);
     } else {
@@ -38,6 +49,7 @@ void ShowProduce(rfterm::TerminalIO& terminal, const clsRawReceival& objReceival
         terminal.PrintAt(0, 6, missing, 1);
     }
     PressAnyKey(8, 1);
+    return true;
 }
 
 }  // namespace
@@ -50,10 +62,9 @@ bool frmValidateReceival(const clsRawReceival& objReceival) {
             terminal.PrintAt(0, 2, "No produce is packed", 1);
             terminal.PrintAt(0, 3, "against this receival!", 1);
             PressAnyKey(5, 1);
-        } else {
-            ShowProduce(terminal, objReceival);
+            return true;
         }
-        return true;
+        return ShowProduce(terminal, objReceival);
     });
 }
 

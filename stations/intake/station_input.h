@@ -23,6 +23,10 @@ bool ReadTypedScan(int16_t row);
 // The read of ReadTypedScan alone, for a screen that prints its own "->".
 bool TakeTypedScan(int16_t row);
 
+// Said where what a screen holds could not be read back from the server (after a write that
+// failed, say): nothing is written or counted from it.
+inline constexpr const char* kServerNotReached = "Server not reached !";
+
 // "Press any key to continue..." at column 0 of the row, then the wait for a key.
 void PressAnyKey(int16_t row, int attribute);
 

@@ -259,6 +259,34 @@ TEST_F(BinEntry, AFailedReshareWritesNothing) {
     EXPECT_NE(LoggedErrors(), "0");
 }
 
+// The server goes away in the middle of the weight's write, and is still out of reach when the
+// bin is read back: the screen holds a bin it could not read again (half cleared: no key, not
+// on file), says so and ends, instead of going over it again.
+TEST_F(BinEntry, ABinNotReadBackAfterAFailedWriteEndsTheEntry) {
+    clsPackedBin bin = Bin("000121", "52");
+    AddWeight(bin, kBatchA, "51", 100, 100);
+    const Texts before = Entries("B000121");
+    // The write's connection ends under it; a new one cannot be opened.
+    Exec(
+        "CREATE FUNCTION end_connection() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$; "
+        "CREATE TRIGGER end_connection BEFORE INSERT OR UPDATE ON tblSummary FOR EACH ROW EXECUTE FUNCTION "
+        "end_connection()");
+    bin.LoadBin("000121");
+    bin.LineNumberDetails = Line("52");
+    clsBatch batch = Batch(kBatchA);
+    ASSERT_NE(ODBC_Connection("host=/nonexistent port=5432 dbname=none", false), nullptr);
+    UseTerminal({Event::Text("300"), Event::Key("x"), Event::Text("300"), Event::Enter()});
+
+    frmEnterBinProduceWeight(bin, batch);
+
+    EXPECT_EQ(Traced("print 0 14 17 \"Server not reached !\"").size(), 1u);
+    EXPECT_EQ(Traced("print 0 2 1 \"Bin Number:    B000121\"").size(), 1u) << "no pass over the bin not read back";
+    EXPECT_EQ(Traced("prompt 6 20 12 289").size(), 1u) << "no weight asked for again";
+    ODBC_Connection(db.connection_string(), true);
+    EXPECT_EQ(Entries("B000121"), before);
+}
+
 // A new entry by percent is its produce row, summary and links together, or nothing.
 TEST_F(BinEntry, ANewPercentEntryIsWrittenWholeOrNotAtAll) {
     clsPackedBin bin = Bin("000130", "51");

@@ -71,14 +71,17 @@ std::string RaceTerminal::Tail() const {
     return tail;
 }
 
-bool RaceTerminal::Shown(const std::string& how, const std::string& text) const {
+int RaceTerminal::TimesShown(const std::string& how, const std::string& text) const {
+    int times = 0;
     for (const std::string& line : Transcript())
-        if (line.starts_with(how + " ") && line.ends_with(" \"" + text + "\"")) return true;
-    return false;
+        if (line.starts_with(how + " ") && line.ends_with(" \"" + text + "\"")) ++times;
+    return times;
 }
 
-bool RaceTerminal::Printed(const std::string& text) const { return Shown("print", text); }
+bool RaceTerminal::Printed(const std::string& text) const { return TimesShown("print", text) > 0; }
 
-bool RaceTerminal::Drew(const std::string& text) const { return Shown("draw", text); }
+int RaceTerminal::TimesPrinted(const std::string& text) const { return TimesShown("print", text); }
+
+bool RaceTerminal::Drew(const std::string& text) const { return TimesShown("draw", text) > 0; }
 
 }  // namespace ostrel::e2e

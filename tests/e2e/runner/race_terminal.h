@@ -38,12 +38,14 @@ public:
     std::string Tail() const;
     // Whether a print showed exactly this text.
     bool Printed(const std::string& text) const;
+    // How many prints showed exactly this text.
+    int TimesPrinted(const std::string& text) const;
     // Whether a widget was drawn with exactly this text.
     bool Drew(const std::string& text) const;
 
 private:
-    // Whether a transcript line of this kind ("print", "draw") showed exactly this text.
-    bool Shown(const std::string& how, const std::string& text) const;
+    // How many transcript lines of this kind ("print", "draw") showed exactly this text.
+    int TimesShown(const std::string& how, const std::string& text) const;
     // The file whose making releases the nth hold of the script (from 1).
     std::string HoldFile(int nth) const;
 
