@@ -217,12 +217,13 @@ bool MakeSessionObjects(std::function<bool()> make) {
         EndStartupWithoutObjects();
         return false;
     }
-    SetClaimTakenAgain([make] {
+    SetClaimTakenAgain([make, session = GetSessionXID()] {
+        if (GetSessionXID() != session) return;  // the session ended, or another began
         // A sweep drops a session's objects and their records together. A read that fails
         // (the connection lost again) is not reported here: the statement that asked for the
         // connection meets the loss, and the next claim taken again looks once more.
         const Variant swept = ReturnRecVal("SELECT (NOT EXISTS (SELECT 1 FROM tblDBTempObjects WHERE SessionXID = " +
-                                               sql::Number(GetSessionXID()) + "))::pg_catalog.text",
+                                               sql::Number(session) + "))::pg_catalog.text",
                                            false, true);
         if (swept.IsText() && swept.StringRef() == "true" && !make()) EndStartupWithoutObjects();
     });

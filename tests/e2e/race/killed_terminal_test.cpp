@@ -266,7 +266,7 @@ TEST(KilledTerminal, ProgramsStartedPastTheGracePeriodDropTheObjectsOfSessionsGo
                    .Value("SELECT count(*) FROM tblDBSessions WHERE SessionXID IN (" + killedSession + ", " +
                           stockSession + ") AND LostSince < localtimestamp - LostSessionGrace()")
                    .value_or("") == "2";
-    }));
+    })) << "the start found the two sessions gone";
     signInAndLeave();
     EXPECT_EQ(objects(killedSession), "0|0");
     EXPECT_EQ(objects(stockSession), "0|0");
