@@ -13,66 +13,81 @@ AS $$
 $$;
 
 -- ---------------------------------------------------------------------------------------
--- sp_lib_ScratchTempObjects(): drops the objects that tblDBTempObjects records for sessions
--- marked terminated, and forgets them.
---
--- Programs end at the same moment and each calls this: every record is taken by one caller
--- only (rows locked by another caller are skipped, rows it has removed are gone), so every
--- object is dropped once. An object already gone is not an error. A drop that fails leaves
--- its record in place for the next call and does not hold up the others.
+-- ScratchTempObject(record, name, type, caller): drops the object that one record of
+-- tblDBTempObjects names and forgets the record; the caller has taken the record (FOR UPDATE).
+-- An object already gone is not an error. A drop that fails leaves its record in place for
+-- the next call (warned, under the caller's name) and returns false.
 --
 -- Object names come from the stored session scripts; only plain names, optionally qualified by
 -- the schema of the per-session objects (session_objects, db/26_session_script.sql), are acted
 -- on, only there and only for the kinds of object the scripts create: a record never drops
 -- anything of the schema itself, whoever runs this. A routine's name goes with every routine
 -- under it there: an overload that someone else made beside the session's own goes too.
-CREATE OR REPLACE FUNCTION sp_lib_ScratchTempObjects()
-RETURNS integer
+CREATE OR REPLACE FUNCTION ScratchTempObject(recordxid bigint, objectname text, objecttype text, caller text)
+RETURNS boolean
 LANGUAGE plpgsql
 SET client_min_messages = warning  -- no notice for an object that is already gone
 AS $$
 DECLARE
-    rec record;
-    kind text;
+    kind constant text := CASE upper(trim(objecttype))
+                              WHEN 'PROCEDURE' THEN 'ROUTINE'
+                              WHEN 'FUNCTION' THEN 'ROUTINE'
+                              WHEN 'VIEW' THEN 'VIEW'
+                              WHEN 'TABLE' THEN 'TABLE'
+                              ELSE NULL
+                          END;
     plain text;
     routine regprocedure;
+BEGIN
+    IF kind IS NOT NULL AND objectname ~* '^(session_objects\.)?[A-Za-z_][A-Za-z0-9_]*$' THEN
+        -- Unquoted on purpose: the scripts create their objects with unquoted names.
+        plain := lower(regexp_replace(objectname, '^session_objects\.', '', 'i'));
+        IF kind = 'ROUTINE' THEN
+            FOR routine IN
+                SELECT p.oid::regprocedure FROM pg_catalog.pg_proc p
+                 WHERE p.pronamespace = 'session_objects'::regnamespace AND p.proname = plain
+            LOOP
+                EXECUTE format('DROP ROUTINE IF EXISTS %s', routine);
+            END LOOP;
+        ELSE
+            EXECUTE format('DROP %s IF EXISTS session_objects.%s', kind, plain);
+        END IF;
+    END IF;
+    DELETE FROM tblDBTempObjects WHERE TempObjectXID = recordxid;
+    RETURN true;
+EXCEPTION WHEN OTHERS THEN
+    RAISE WARNING '%: % % not dropped: %', caller, upper(trim(objecttype)), objectname, SQLERRM;
+    RETURN false;
+END
+$$;
+
+-- ---------------------------------------------------------------------------------------
+-- sp_lib_ScratchTempObjects(): drops the objects that tblDBTempObjects records for sessions
+-- marked terminated, and forgets them (ScratchTempObject). The objects of a session whose
+-- program went without ending it go by the lost-work sweep (sp_lib_ClearLostSessionWork).
+--
+-- Programs end at the same moment and each calls this: every record is taken by one caller
+-- only (rows locked by another caller are skipped, rows it has removed are gone), so every
+-- object is dropped once, and a drop that fails does not hold up the others.
+CREATE OR REPLACE FUNCTION sp_lib_ScratchTempObjects()
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+DECLARE
+    rec record;
     dropped integer := 0;
 BEGIN
     FOR rec IN
-        SELECT o.TempObjectXID, o.ObjectName::text AS name, upper(trim(o.ObjectType::text)) AS otype
+        SELECT o.TempObjectXID, o.ObjectName::text AS name, o.ObjectType::text AS otype
           FROM tblDBTempObjects o
          -- each object's session read by its key: years of sessions lie on file
          WHERE (SELECT s.Terminated FROM tblDBSessions s WHERE s.SessionXID = o.SessionXID) = 1
          ORDER BY o.TempObjectXID
            FOR UPDATE OF o SKIP LOCKED
     LOOP
-        kind := CASE rec.otype
-                    WHEN 'PROCEDURE' THEN 'ROUTINE'
-                    WHEN 'FUNCTION' THEN 'ROUTINE'
-                    WHEN 'VIEW' THEN 'VIEW'
-                    WHEN 'TABLE' THEN 'TABLE'
-                    ELSE NULL
-                END;
-        BEGIN
-            IF kind IS NOT NULL AND rec.name ~* '^(session_objects\.)?[A-Za-z_][A-Za-z0-9_]*$' THEN
-                -- Unquoted on purpose: the scripts create their objects with unquoted names.
-                plain := lower(regexp_replace(rec.name, '^session_objects\.', '', 'i'));
-                IF kind = 'ROUTINE' THEN
-                    FOR routine IN
-                        SELECT p.oid::regprocedure FROM pg_catalog.pg_proc p
-                         WHERE p.pronamespace = 'session_objects'::regnamespace AND p.proname = plain
-                    LOOP
-                        EXECUTE format('DROP ROUTINE IF EXISTS %s', routine);
-                    END LOOP;
-                ELSE
-                    EXECUTE format('DROP %s IF EXISTS session_objects.%s', kind, plain);
-                END IF;
-            END IF;
-            DELETE FROM tblDBTempObjects WHERE TempObjectXID = rec.TempObjectXID;
+        IF ScratchTempObject(rec.TempObjectXID, rec.name, rec.otype, 'sp_lib_ScratchTempObjects') THEN
             dropped := dropped + 1;
-        EXCEPTION WHEN OTHERS THEN
-            RAISE WARNING 'sp_lib_ScratchTempObjects: % % not dropped: %', rec.otype, rec.name, SQLERRM;
-        END;
+        END IF;
     END LOOP;
     RETURN dropped;
 END
@@ -82,14 +97,15 @@ $$;
 -- A session's liveness. Every connection of a program claims its session (sp_lib_ClaimSession):
 -- it takes the session's advisory lock and keeps it while the connection lasts, so the lock is
 -- what says the program is there. A connection that goes for a moment (a network blink, its
--- server process ended) is not a program that has gone: the session's work rows stay until a
--- sweep (sp_lib_ClearLostSessionWork) has found the lock free for longer than the grace period,
--- counted from the first sweep that found it so (tblDBSessions.LostSince). The program's next
--- connection claims the session again and clears that mark. A connection whose claim is refused
--- (the program's earlier one not yet seen gone) says so by a shared hold of the session's second
--- lock (class 1634955123), kept while it lasts: a program that waits for its claim is there too,
--- though the earlier connection ends while its terminal sits idle. Each test is by the session's
--- key: no read of the server's lock table or activity list, whose cost grows with the terminals.
+-- server process ended) is not a program that has gone: the session's work rows and objects
+-- stay until a sweep (sp_lib_ClearLostSessionWork) has found the lock free for longer than the
+-- grace period, counted from the first sweep that found it so (tblDBSessions.LostSince). The
+-- program's next connection claims the session again and clears that mark. A connection whose
+-- claim is refused (the program's earlier one not yet seen gone) says so by a shared hold of the
+-- session's second lock (class 1634955123), kept while it lasts: a program that waits for its
+-- claim is there too, though the earlier connection ends while its terminal sits idle. Each test
+-- is by the session's key: no read of the server's lock table or activity list, whose cost
+-- grows with the terminals.
 
 -- The grace period, one setting for every terminal (tblSharedGlobal.LostSessionGraceSecs).
 CREATE OR REPLACE FUNCTION LostSessionGrace()
@@ -123,19 +139,24 @@ BEGIN
 END
 $$;
 
--- sp_lib_ClearLostSessionWork(caller): empties the shared work tables of every session whose
--- program has gone without ending it (a power cut, a closed window, a killed process): a
--- session not marked terminated whose lock no connection has held since a sweep first found
--- it free, longer than the grace period ago. Only sessions that have work rows are looked at
--- (years of sessions never ended lie on file), each by its key: a shared try of its lock,
--- which succeeds only while no connection holds it and keeps it from being claimed until this
--- transaction ends, so the decision stands until the rows are gone; then a try of the second
--- lock alone, which fails while a connection of the program waits for its claim (the session
--- is left as it is) or another sweep decides (that one acts). The caller's own session
--- (whose lock its own connection holds, which its own try would not see) is left out. Writes
--- only on a change: a mark set or cleared, rows cleared; session rows are taken in key order,
--- so two sweeps never wait on each other in a ring. The session rows stay: a program that
--- comes back later finds its rows gone and says so. Returns the number of work rows removed.
+-- sp_lib_ClearLostSessionWork(caller): clears what every session leaves behind whose program
+-- has gone without ending it (a power cut, a closed window, a killed process; stock control,
+-- which never ends its session): a session not marked terminated whose lock no connection has
+-- held since a sweep first found it free, longer than the grace period ago. Its rows of the
+-- shared work tables go, and its objects go as a terminated session's do (ScratchTempObject).
+-- Only sessions that have work rows or recorded objects are looked at (years of sessions never
+-- ended lie on file; those rows are running programs' and gone ones' not yet swept), each by
+-- its key: a shared try of its lock, which succeeds only while no connection holds it and
+-- keeps it from being claimed until this transaction ends, so the decision stands until the
+-- rows and objects are gone; then a try of the second lock alone, which fails while a
+-- connection of the program waits for its claim (the session is left as it is) or another
+-- sweep decides (that one acts). The caller's own session (whose lock its own connection
+-- holds, which its own try would not see) is left out. Writes only on a change: a mark set or
+-- cleared, rows cleared; session rows are taken in key order, so two sweeps never wait on each
+-- other in a ring. The session rows stay unterminated: a program that comes back later claims
+-- its session again, finds its work rows gone and says so, and makes its objects again
+-- (foundation/session/startup.h); should it go again, a later sweep finds it as before.
+-- Returns the number of work rows removed.
 CREATE OR REPLACE FUNCTION sp_lib_ClearLostSessionWork(caller bigint DEFAULT NULL)
 RETURNS integer
 LANGUAGE plpgsql
@@ -148,13 +169,15 @@ DECLARE
     mark timestamp;
     n integer;
     removed integer := 0;
+    rec record;
 BEGIN
     FOR looked IN
         SELECT s.SessionXID
           FROM tblDBSessions s
          WHERE s.SessionXID IN (SELECT SessionID FROM tblTempJAZPack
                                 UNION SELECT SessionID FROM tblTempAssign
-                                UNION SELECT SessionID FROM tblTempSumm)
+                                UNION SELECT SessionID FROM tblTempSumm
+                                UNION SELECT SessionXID FROM tblDBTempObjects)
            AND coalesce(s.Terminated, 0) = 0
            AND s.SessionXID IS DISTINCT FROM caller
          ORDER BY s.SessionXID
@@ -190,6 +213,15 @@ BEGIN
         DELETE FROM tblTempSumm WHERE SessionID = looked;
         GET DIAGNOSTICS n = ROW_COUNT;
         removed := removed + n;
+        FOR rec IN
+            SELECT o.TempObjectXID, o.ObjectName::text AS name, o.ObjectType::text AS otype
+              FROM tblDBTempObjects o
+             WHERE o.SessionXID = looked
+             ORDER BY o.TempObjectXID
+               FOR UPDATE OF o SKIP LOCKED
+        LOOP
+            PERFORM ScratchTempObject(rec.TempObjectXID, rec.name, rec.otype, 'sp_lib_ClearLostSessionWork');
+        END LOOP;
     END LOOP;
     RETURN removed;
 END

@@ -4,8 +4,9 @@
 -- Format: chunks separated by a line "//go"; each chunk opens with the header
 -- "--<object name>--<object type>--" and is run as one batch; "%%SessXIDTag%%" stands for the
 -- session number. Each object is recorded in tblDBTempObjects and dropped by
--- sp_lib_ScratchTempObjects once its session is terminated, so the types must be ones that
--- it drops: FUNCTION, PROCEDURE, VIEW or TABLE.
+-- sp_lib_ScratchTempObjects once its session is terminated, or by the lost-work sweep once its
+-- program is found gone (sp_lib_ClearLostSessionWork), so the types must be ones that they
+-- drop: FUNCTION, PROCEDURE, VIEW or TABLE.
 --
 -- Per-session procedures are thin wrappers over shared functions that take the session
 -- number; their names carry the session number because the programs call them so.

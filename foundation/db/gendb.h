@@ -62,6 +62,12 @@ bool SetConnectionName(const std::string& name);
 void SetClaimedSession(int64_t sessionXID);
 // True while the shared connection holds the claim of the session set (false without one).
 bool HoldsSessionClaim();
+// Work run each time a later connection takes the claim that an earlier one held (a
+// reconnect), outside a transaction, before the statement that asked for the connection: a
+// sweep may have found the program gone meanwhile. It runs statements of its own (a claim
+// taken again under them runs it no second time); what it throws is reported. It is the work
+// of the session claimed when it is set: claiming another session drops it.
+void SetClaimTakenAgain(std::function<void()> work);
 
 // The shared connection as it stands, neither opened nor checked; nullptr when there is none.
 // For a look at its state only: the layer may replace it before the next statement, so a

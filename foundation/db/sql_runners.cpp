@@ -28,6 +28,14 @@ std::string g_connectionName;            // every connection's application_name,
 int64_t g_claimedSession = 0;            // the session the shared connection claims, once known
 bool g_claimHeld = false;                // the shared connection holds that claim
 bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
+
+// The claim taken again on a later connection (SetClaimTakenAgain): whether an earlier one held
+// it, the work then, and whether that work is running (a claim taken again under it does not
+// run it twice).
+bool g_claimedBefore = false;
+std::function<void()> g_claimTakenAgain;
+bool g_runningClaimTakenAgain = false;
+
 std::shared_ptr<RecordSet> g_sharedRecordSet;
 ConnectFailureReport g_connectFailureReport = nullptr;
 std::string g_lastConnectFailure;  // why the last connect failed, secrets taken out
@@ -69,6 +77,14 @@ void ClaimSessionWhenDue() {
     if (g_claimHeld || g_claimedSession == 0 || !g_connection || g_connection->InTransaction()) return;
     g_claimHeld = g_connection->AnswersTrue("SELECT public.sp_lib_ClaimSession(" +
                                             sql::Typed(sql::Number(g_claimedSession), "bigint") + ")");
+    if (!g_claimHeld || !std::exchange(g_claimedBefore, true) || !g_claimTakenAgain || g_runningClaimTakenAgain) return;
+    g_runningClaimTakenAgain = true;
+    try {
+        g_claimTakenAgain();
+    } catch (...) {
+        ReportCaught("ClaimTakenAgain");
+    }
+    g_runningClaimTakenAgain = false;
 }
 
 // A new shared connection, in place of the one before (if any), and its claim of the session.
@@ -168,8 +184,12 @@ void SetClaimedSession(int64_t sessionXID) {
     if (sessionXID == g_claimedSession) return;
     g_claimedSession = sessionXID;
     g_claimHeld = false;
+    g_claimedBefore = false;
+    g_claimTakenAgain = nullptr;  // the work of the session claimed before
     ClaimSessionWhenDue();
 }
+
+void SetClaimTakenAgain(std::function<void()> work) { g_claimTakenAgain = std::move(work); }
 
 bool HoldsSessionClaim() { return g_claimHeld && g_connection && !g_connection->IsBroken(); }
 

@@ -209,7 +209,25 @@ void App_Startup(const std::string& connectionString, const std::string& applica
         EndStartupWithoutSession();
         return;
     }
-    if (!CreateSessionTables()) EndStartupWithoutObjects();
+    MakeSessionObjects(CreateSessionTables);
+}
+
+bool MakeSessionObjects(std::function<bool()> make) {
+    if (!make()) {
+        EndStartupWithoutObjects();
+        return false;
+    }
+    SetClaimTakenAgain([make, session = GetSessionXID()] {
+        if (GetSessionXID() != session) return;  // the session ended, or another began
+        // A sweep drops a session's objects and their records together. A read that fails
+        // (the connection lost again) is not reported here: the statement that asked for the
+        // connection meets the loss, and the next claim taken again looks once more.
+        const Variant swept = ReturnRecVal("SELECT (NOT EXISTS (SELECT 1 FROM tblDBTempObjects WHERE SessionXID = " +
+                                               sql::Number(session) + "))::pg_catalog.text",
+                                           false, true);
+        if (swept.IsText() && swept.StringRef() == "true" && !make()) EndStartupWithoutObjects();
+    });
+    return true;
 }
 
 std::string SessionObjectName(const std::string& prefix) {

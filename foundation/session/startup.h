@@ -63,6 +63,15 @@ std::string SessionObjectName(const std::string& prefix);
 inline int32_t OwnerEntityIDValue = 0;
 inline int32_t GetOwnerEntityID() { return OwnerEntityIDValue; }
 
+// Makes the session's own objects with make (CreateSessionTables, or stock control's own); when
+// they could not all be made, ends the start-up (EndStartupWithoutObjects) and returns false.
+// A program away for longer than the grace period (its connection lost, its terminal out of
+// reach) may come back to find them gone with its work rows: a sweep took it for gone
+// (sp_lib_ClearLostSessionWork). So each time a later connection claims the session again and
+// the session holds no recorded object, make runs again; should it fail, the program ends as
+// the start-up would have.
+bool MakeSessionObjects(std::function<bool()> make);
+
 // Both true when every statement of the script ran (a failure is reported where it happens,
 // and the script's later chunks still run); CreateSessionTables also when the session's
 // routines are its own (SessionObjectsAreOwn).

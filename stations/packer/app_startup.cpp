@@ -35,10 +35,7 @@ bool StartSession() {
         return false;
     }
     Trace("POST CreateSession");
-    if (!CreateSessionTables()) {
-        EndStartupWithoutObjects();
-        return false;
-    }
+    if (!MakeSessionObjects(CreateSessionTables)) return false;
     Trace("POST CreateSessionObjects");
     return true;
 }

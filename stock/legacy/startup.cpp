@@ -55,10 +55,7 @@ void App_Startup(const std::string& connectionString, const std::string& appName
         EndStartupWithoutSession();
         return;
     }
-    if (!CreateSessionObjects()) {
-        EndStartupWithoutObjects();
-        return;
-    }
+    if (!MakeSessionObjects(CreateSessionObjects)) return;
     ReadDisplaySettings();
 }
 

@@ -31,16 +31,37 @@ protected:
     }
     std::string Sid() const { return std::to_string(GetSessionXID()); }
 
-    // Session `session` on file with work rows in every work table, found lost `lostFor` ago
-    // (never found lost when none).
+    // Session `session` on file, found lost `lostFor` ago (never found lost when none).
+    void SessionRow(int session, const std::optional<std::string>& lostFor) const {
+        Exec("INSERT INTO tblDBSessions (SessionXID, LocalHumanIDCode, Terminated, LostSince) VALUES (" +
+             std::to_string(session) + ", 'other', 0, " +
+             (lostFor ? "localtimestamp - interval '" + *lostFor + "'" : "NULL") + ")");
+    }
+    // Session `session` on file with work rows in every work table, found lost `lostFor` ago.
     void OtherSession(int session, std::optional<std::string> lostFor) const {
         const std::string s = std::to_string(session);
-        Exec("INSERT INTO tblDBSessions (SessionXID, LocalHumanIDCode, Terminated, LostSince) VALUES (" + s +
-             ", 'other', 0, " + (lostFor ? "localtimestamp - interval '" + *lostFor + "'" : "NULL") +
-             ");"
-             "INSERT INTO tblTempJAZPack (SessionID, CartonSerial, IsNew) VALUES (" +
-             s + ", 1, 1), (" + s + ", 2, 1);INSERT INTO tblTempAssign (SessionID) VALUES (" + s +
+        SessionRow(session, lostFor);
+        Exec("INSERT INTO tblTempJAZPack (SessionID, CartonSerial, IsNew) VALUES (" + s + ", 1, 1), (" + s +
+             ", 2, 1);INSERT INTO tblTempAssign (SessionID) VALUES (" + s +
              ");INSERT INTO tblTempSumm (SessionID) VALUES (" + s + ")");
+    }
+    // A routine of session `session` in the sessions' schema, made by the terminals' role and
+    // recorded as a session script records it.
+    void SessionObject(int session) const {
+        const std::string s = std::to_string(session);
+        Exec("SET ROLE ostrel_terminal;CREATE FUNCTION session_objects.f_probe_" + s +
+             "() RETURNS integer LANGUAGE sql AS 'SELECT 1';RESET ROLE;"
+             "INSERT INTO tblDBTempObjects (ObjectName, ObjectType, SessionXID) VALUES ('session_objects.f_probe_" +
+             s + "', 'FUNCTION', " + s + ")");
+    }
+    // "routines|records": the routines in the sessions' schema under the session's number, and
+    // its records of tblDBTempObjects.
+    std::string Objects(int64_t session) const {
+        const std::string s = std::to_string(session);
+        return Column(
+            "SELECT (SELECT count(*) FROM pg_proc WHERE pronamespace = 'session_objects'::regnamespace "
+            "AND proname LIKE '%\\_" +
+            s + "') || '|' || (SELECT count(*) FROM tblDBTempObjects WHERE SessionXID = " + s + ")")[0];
     }
     // "rows|mark" of the session: its work rows over the three tables, and whether it is marked.
     std::string State(int session) const {
@@ -94,12 +115,98 @@ TEST_F(LostSessionWork, ASweepClearsOnlyRowsWhoseLockStayedFreePastTheGracePerio
 }
 
 // The sweeping program's own session is never taken for gone, though its own try of its lock
-// would succeed.
+// would succeed: its rows and its objects stay.
 TEST_F(LostSessionWork, TheSweepingSessionKeepsItsOwnRows) {
     Grace("0");
+    ASSERT_TRUE(MakeSessionObjects(CreateSessionTables));
     Exec("INSERT INTO tblTempJAZPack (SessionID, CartonSerial, IsNew) VALUES (" + Sid() + ", 1, 1)");
     EXPECT_TRUE(ClearLostSessionWork());
     EXPECT_EQ(State(GetSessionXID()), "1|unmarked");
+    EXPECT_EQ(Objects(GetSessionXID()), "2|2");
+}
+
+// Each case: a session with objects and no work rows (a program gone at its menu, stock
+// control left), its program there or not, the time a sweep first found it lost, the grace
+// period; then what one sweep leaves of its objects, and whether it is marked.
+TEST_F(LostSessionWork, ASweepDropsTheObjectsOfSessionsGonePastTheGracePeriod) {
+    struct Case {
+        const char* what;
+        const char* program;  // "held": its connection holds the claim; "waiting": for its claim
+        std::optional<std::string> lostFor;
+        const char* grace;
+        const char* after;  // routines|records|mark
+    };
+    const Case cases[] = {
+        {"held: kept", "held", "10 minutes", "0", "1|1|unmarked"},
+        {"waiting for its claim: kept", "waiting", "10 minutes", "0", "1|1|marked"},
+        {"free, first found so: kept and marked", "", std::nullopt, "NULL", "1|1|marked"},
+        {"free within the grace period: kept", "", "90 seconds", "NULL", "1|1|marked"},
+        {"free past the grace period: dropped", "", "150 seconds", "NULL", "0|0|marked"},
+        {"free with no grace period: dropped at once", "", std::nullopt, "0", "0|0|marked"},
+    };
+    int session = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++session;
+        Grace(c.grace);
+        std::optional<PgConnection> program;
+        if (*c.program) {
+            program.emplace(db);
+            program->Run(std::string(c.program) == "held"
+                             ? "SELECT sp_lib_ClaimSession(" + std::to_string(session) + ")"
+                             : "SELECT pg_advisory_lock_shared(1634955123, " + std::to_string(session) + ")");
+        }
+        SessionRow(session, c.lostFor);
+        SessionObject(session);
+        EXPECT_TRUE(ClearLostSessionWork());
+        EXPECT_EQ(Objects(session) + "|" + State(session).substr(2), c.after);
+    }
+}
+
+// A program whose connection was lost for longer than the grace period comes back to find its
+// objects swept: its next connection claims the session again and makes them again, once.
+TEST_F(LostSessionWork, AProgramBackAfterASweepMakesItsObjectsAgain) {
+    ASSERT_TRUE(MakeSessionObjects(CreateSessionTables));
+    const Texts made = Column("SELECT ObjectName FROM tblDBTempObjects ORDER BY 1");
+    ASSERT_EQ(made.size(), 2u);
+    const auto endConnection = [] {
+        testsupport::RunSuperuserSql(
+            "postgres", "SELECT pg_terminate_backend(" + ReturnRec("SELECT pg_backend_pid()").ToText() + ", 10000)");
+    };
+    endConnection();
+    Grace("0");
+    const PgConnection other(db);
+    other.Run("SELECT sp_lib_ClearLostSessionWork(0)");
+    ASSERT_EQ(Objects(GetSessionXID()), "0|0") << "swept";
+
+    EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1));
+    EXPECT_TRUE(HoldsSessionClaim());
+    EXPECT_EQ(Objects(GetSessionXID()), "2|2") << "made again";
+    EXPECT_EQ(Column("SELECT ObjectName FROM tblDBTempObjects ORDER BY 1"), made);
+    // A blink with no sweep: nothing is made again.
+    endConnection();
+    EXPECT_EQ(ReturnRec("SELECT 1"), Variant(1));
+    EXPECT_EQ(Objects(GetSessionXID()), "2|2");
+    EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+// Swept while it was away, the program cannot make its objects again (a routine planted under
+// one of their names meanwhile): it ends as a start-up that could not make them ends.
+TEST_F(LostSessionWork, AProgramBackThatCannotMakeItsObjectsAgainEnds) {
+    ASSERT_TRUE(MakeSessionObjects(CreateSessionTables));
+    testsupport::RunSuperuserSql(
+        "postgres", "SELECT pg_terminate_backend(" + ReturnRec("SELECT pg_backend_pid()").ToText() + ", 10000)");
+    Grace("0");
+    PgConnection(db).Run("SELECT sp_lib_ClearLostSessionWork(0)");
+    Exec("SET ROLE ostrel_terminal;CREATE FUNCTION session_objects.sp_qor_AddAutoID_" + Sid() +
+         "(worktable integer) RETURNS integer LANGUAGE sql AS 'SELECT 0';RESET ROLE");
+    const testing::ProcessEndCatcher ends;
+    const int64_t session = GetSessionXID();
+    ReturnRec("SELECT 1");
+    EXPECT_EQ(ends.reasons, Texts{ObjectsNotMadeText()});
+    EXPECT_EQ(Column("SELECT Terminated::text FROM tblDBSessions WHERE SessionXID = " + std::to_string(session)),
+              Texts{"1"});
+    EXPECT_EQ(Objects(session), "0|0");
 }
 
 // The program claims its session on its first connection and again on every connection after
