@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "foundation/db/connection_target.h"
 #include "foundation/db/failure_watch.h"
 #include "foundation/values/error.h"
 
@@ -97,10 +98,10 @@ struct DbConnection::Exchange {
 DbConnection::DbConnection(const std::string& conninfo) : conninfo_(conninfo) {
     conn_ = PQconnectdb(conninfo.c_str());
     if (PQstatus(conn_) != CONNECTION_OK) {
-        std::string message = TrimmedMessage(PQerrorMessage(conn_));
+        const std::string message = ServerText(ConnectFailureReason(conn_, conninfo));
         PQfinish(conn_);
         conn_ = nullptr;
-        throw DbError(kErrConnection, message.empty() ? "Could not connect to the database" : message, "08001", "");
+        throw DbError(kErrConnection, message, "08001", "");
     }
     // Server notices would be printed on standard error, over a tty terminal's screen.
     PQsetNoticeProcessor(

@@ -2,7 +2,6 @@
 
 #include <sys/random.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -12,8 +11,23 @@
 namespace ostrel::userpassword {
 namespace {
 
-std::array<unsigned char, 2> RandomSeeds() {
-    std::array<unsigned char, 2> seeds{};
+// Where the password starts in the record: after the two seeds and the two check characters.
+constexpr std::size_t kPasswordAt = 4;
+
+// True when a character of the password stands in the stored text as itself, or as itself in
+// the other letter case.
+bool ShowsPassword(const std::string& stored, const std::string& password) {
+    const std::string record = safe_decode_str(stored);
+    const std::string plain = CodePageBytes(password);
+    for (std::size_t i = 0; i < plain.size() && kPasswordAt + i < record.size(); ++i)
+        if (CodePageUpper(record.substr(kPasswordAt + i, 1)) == CodePageUpper(plain.substr(i, 1))) return true;
+    return false;
+}
+
+}  // namespace
+
+Seeds RandomSeeds() {
+    Seeds seeds{};
     ssize_t got;
     while ((got = ::getrandom(seeds.data(), seeds.size(), 0)) < 0 && errno == EINTR) {}
     if (got != static_cast<ssize_t>(seeds.size()))
@@ -21,12 +35,13 @@ std::array<unsigned char, 2> RandomSeeds() {
     return seeds;
 }
 
-}  // namespace
-
-std::string NewStoredPassword(const std::string& userName, const std::string& password) {
+std::string NewStoredPassword(const std::string& userName, const std::string& password, const SeedDraw& draw) {
     InitArray();  // the cipher's table, as the programs fill it at start-up
-    const auto seeds = RandomSeeds();
-    return MakeStoredPassword(userName, password, seeds[0], seeds[1]);
+    for (;;) {
+        const Seeds seeds = draw();
+        std::string stored = MakeStoredPassword(userName, password, seeds[0], seeds[1]);
+        if (!ShowsPassword(stored, password)) return stored;
+    }
 }
 
 }  // namespace ostrel::userpassword

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "foundation/db/connection_target.h"
+
 namespace ostrel::userpassword {
 namespace {
 
@@ -53,8 +55,8 @@ UsersTable::UsersTable(const std::string& conninfo) {
     keywords.push_back(nullptr);
     values.push_back(nullptr);
     conn_.reset(PQconnectdbParams(keywords.data(), values.data(), 1));
-    if (!conn_) throw ConnectFailure("out of memory");
-    if (PQstatus(conn_.get()) != CONNECTION_OK) throw ConnectFailure(WithoutLineEnd(PQerrorMessage(conn_.get())));
+    if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
+        throw ConnectFailure(ConnectFailureReason(conn_.get(), conninfo));
     for (const char* statement : {kPinSession, kRefusePlanted, kSchemaOnPath}) {
         Result done(PQexec(conn_.get(), statement));
         if (PQresultStatus(done.get()) != PGRES_TUPLES_OK) throw Failure(done.get());

@@ -12,7 +12,7 @@
 
 namespace ostrel::userpassword {
 
-// A connection that failed; what() is libpq's reason.
+// A connection that failed; what() is libpq's reason and whom it tried (service, database, user).
 struct ConnectFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -384,20 +384,26 @@ TEST_F(StationStartup, PlantedIntegerOverloadsNeverRunAtStart) {
 }
 
 // A database that cannot be reached is reported as such, with the server's own reason on
-// standard error: never as a version mismatch, and the box never claims a row that could not
-// be written.
+// standard error and whom the program tried: never as a version mismatch, and the box never
+// claims a row that could not be written.
 TEST_F(StationStartup, AConnectionThatFailsEndsStartUpWithItsReason) {
     struct Case {
         const char* what;
         std::string more;  // for a role made for the case; %R the role
         std::string settings;
         std::string reason;
+        std::string tried;  // %D the database, %R the role
     };
     const Case cases[] = {
-        {"a role that does not exist", "", ";uid=nobody_here", "role \"nobody_here\" does not exist"},
-        {"no server on the socket", "", ";host=/nonexistent/socket/folder", "No such file or directory"},
+        {"a role that does not exist", "", ";uid=nobody_here", "role \"nobody_here\" does not exist",
+         "(tried database %D, user nobody_here)"},
+        {"no server on the socket", "", ";host=/nonexistent/socket/folder", "No such file or directory",
+         "(tried database %D, user %R)"},
         {"a setting of the role's own that fails every sign-in", "ALTER ROLE %R SET local_preload_libraries = 'x'", "",
-         "could not access file \"$libdir/plugins/x\""},
+         "could not access file \"$libdir/plugins/x\"", "(tried database %D, user %R)"},
+        {"a connection service not defined", "", ";DSN=no_such_service_here",
+         "definition of service \"no_such_service_here\" not found",
+         "(tried service no_such_service_here, database %D, user %R)"},
     };
     for (const Case& c : cases) {
         testsupport::TestDatabase fresh;
@@ -413,6 +419,11 @@ TEST_F(StationStartup, AConnectionThatFailsEndsStartUpWithItsReason) {
         ASSERT_EQ(end.reasons.size(), 1u) << c.what;
         EXPECT_EQ(end.reasons[0].rfind("The program could not connect to the database:\r", 0), 0u) << end.reasons[0];
         EXPECT_NE(end.reasons[0].find(c.reason), std::string::npos) << end.reasons[0];
+        std::string tried = c.tried;
+        tried.replace(tried.find("%D"), 2, fresh.name());
+        if (tried.find("%R") != std::string::npos) tried.replace(tried.find("%R"), 2, role.Name());
+        EXPECT_EQ(end.reasons[0].substr(end.reasons[0].size() - std::min(tried.size(), end.reasons[0].size())), tried)
+            << end.reasons[0];
         ASSERT_EQ(sleeps.size(), 1u) << c.what << ": one box, the connect's";
         const auto& screen = sleeps[0].screen;
         const auto shows = [&](const std::string& text) {

@@ -71,7 +71,9 @@ TEST_F(PackerStartup, AConnectionThatFailsIsShownAndTracedAndEndsTheStartUpWithI
     EXPECT_FALSE(StartUp("DSN=no_such_service;uid=nobody;pwd=" + secret));
     // A start-up that failed, with the connect's reason for whoever started the program.
     EXPECT_EQ(end.codes, (std::vector<int>{kStartupRefusedExitCode}));
-    EXPECT_EQ(end.reasons, (Texts{ConnectionFailedText("definition of service \"no_such_service\" not found")}));
+    EXPECT_EQ(end.reasons,
+              (Texts{ConnectionFailedText("definition of service \"no_such_service\" not found (tried service "
+                                          "no_such_service, user nobody)")}));
 
     const Texts traced = TraceTexts(home.path(), "OstrelCarton");
     ASSERT_EQ(traced.size(), 2u);

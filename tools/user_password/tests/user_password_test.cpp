@@ -17,12 +17,18 @@
 #include "tests/support/file_text.h"
 #include "tests/support/pg_connection.h"
 #include "tests/support/test_database.h"
+#include "tools/user_password/stored_password.h"
 
 namespace ostrel {
 namespace {
 
 using Texts = std::vector<std::string>;
 using Env = std::vector<std::string>;  // NAME=VALUE
+
+// Runs of the command in NeverStoresThePasswordReadable. Seeds drawn at random leave some
+// character of its 12 readable about one run in 11, which 60 runs show 996 times in 1000;
+// equal seeds alone (one run in 256) are shown on every pair of seeds by UserPasswordSeeds.
+constexpr int kReadableRuns = 60;
 
 struct Ran {
     int status = -1;
@@ -149,6 +155,59 @@ TEST_F(UserPasswordCommand, CiphersWithRandomSeeds) {
     EXPECT_GT(stored.size(), 1u);
 }
 
+// True when a character of the password can be read in the stored text: its byte in the
+// deciphered record's place is the character itself, or the same letter in the other case.
+bool ShowsThePassword(const std::string& stored, const std::string& password) {
+    for (std::size_t i = 0; i < password.size(); ++i) {
+        const std::size_t at = 2 * (4 + i);  // after the two seeds and the two check characters
+        if (at + 2 > stored.size()) break;
+        const char byte = static_cast<char>(std::stoi(stored.substr(at, 2), nullptr, 16));
+        if (std::tolower(static_cast<unsigned char>(byte)) == std::tolower(static_cast<unsigned char>(password[i])))
+            return true;
+    }
+    return false;
+}
+
+// Equal seeds cancel the cipher out ("2F2FB60E6170706C6537": "apple7" as it is), and a few
+// pairs of other seeds leave a character, or its other case, as it is: none is ever kept.
+// Every pair of seeds is tried as the first drawn; the login accepts whatever is stored.
+TEST(UserPasswordSeeds, NoPairOfSeedsLeavesThePasswordReadable) {
+    InitArray();
+    ASSERT_TRUE(ShowsThePassword(MakeStoredPassword("demo", "apple7", 0x2F, 0x2F), "apple7"))
+        << "the test's own look finds the fault it is for";
+    const std::pair<std::string, std::string> cases[] = {{"demo", "apple7"}, {"O'Brien", "Tall Tree 7!"}};
+    for (const auto& [user, password] : cases) {
+        int keptAsDrawn = 0;
+        for (int first = 0; first < 256 * 256; ++first) {
+            int drawn = 0;
+            userpassword::Seeds kept{};
+            const std::string stored = userpassword::NewStoredPassword(user, password, [&] {
+                const int pair = (first + drawn++) % (256 * 256);  // then the pairs after it
+                kept = {static_cast<unsigned char>(pair / 256), static_cast<unsigned char>(pair % 256)};
+                return kept;
+            });
+            ASSERT_FALSE(ShowsThePassword(stored, password)) << password << ": " << stored;
+            ASSERT_TRUE(StoredPasswordMatches(stored, user, password)) << password << ": " << stored;
+            ASSERT_TRUE(StoredPasswordMatches(stored, user, password, PasswordCase::Ignored)) << password;
+            ASSERT_NE(kept[0], kept[1]) << password << ": " << stored;
+            if (drawn == 1) ++keptAsDrawn;
+        }
+        EXPECT_GT(keptAsDrawn, 256 * 256 * 85 / 100) << password << ": the seeds still vary";
+    }
+}
+
+// The command itself, run many times: no character of the password is ever readable in what it
+// stores, and the login accepts it each time.
+TEST_F(UserPasswordCommand, NeverStoresThePasswordReadable) {
+    const std::string password = "ApplesPears7";
+    for (int run = 0; run < kReadableRuns; ++run) {
+        ASSERT_EQ(RunCommand({"anna"}, Admin(), password + "\n").status, 0);
+        const std::string stored = StoredFor(1);
+        ASSERT_FALSE(ShowsThePassword(stored, password)) << "run " << run << ": " << stored;
+        ASSERT_TRUE(StoredPasswordMatches(stored, "anna", password)) << "run " << run << ": " << stored;
+    }
+}
+
 TEST_F(UserPasswordCommand, RefusesAndChangesNothing) {
     struct Case {
         const char* what;
@@ -228,6 +287,56 @@ TEST_F(UserPasswordCommand, ADatabaseThatRefusesEndsWithItsReason) {
         EXPECT_EQ(ran.err.find("new-pw-77"), std::string::npos) << c.what;
         EXPECT_EQ(Users(), before) << c.what;
     }
+}
+
+// libpq's reason alone ("fe_sendauth: no password supplied") does not say whom the command
+// tried: the message names the service, database and user, from -d or libpq's environment.
+TEST_F(UserPasswordCommand, AConnectionThatFailsNamesWhomItTried) {
+    const auto dir = std::filesystem::temp_directory_path() / ("user_password_services_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string services = dir / "pg_service.conf";
+    std::ofstream(services) << "[QORJAZ_Ostrel]\nhost=/nonexistent/folder\nport=5432\ndbname=ostrel\n";
+    struct Case {
+        const char* what;
+        Texts args;
+        Env env;
+        std::string reason, tried;
+    };
+    const Case cases[] = {
+        {"libpq's environment alone",
+         {"anna"},
+         {"PGHOST=/nonexistent/folder", "PGUSER=keeper_x", "PGDATABASE=ostrel_x"},
+         "No such file or directory",
+         " (tried database ostrel_x, user keeper_x)\n"},
+        {"a service from -d",
+         {"-d", "service=QORJAZ_Ostrel user=sa", "anna"},
+         {},
+         "No such file or directory",
+         " (tried service QORJAZ_Ostrel, database ostrel, user sa)\n"},
+        {"a service from the environment",
+         {"anna"},
+         {"PGSERVICE=QORJAZ_Ostrel", "PGUSER=sa"},
+         "No such file or directory",
+         " (tried service QORJAZ_Ostrel, database ostrel, user sa)\n"},
+        {"a service the file lacks",
+         {"-d", "service=nope user=sa", "anna"},
+         {},
+         "definition of service \"nope\" not found",
+         " (tried service nope, user sa)\n"},
+    };
+    for (const Case& c : cases) {
+        Env env = c.env;
+        env.push_back("PGSERVICEFILE=" + services);
+        env.push_back("PGPASSWORD=db-secret-1");
+        const Ran ran = RunCommand(c.args, env, "new-pw-77\n");
+        EXPECT_EQ(ran.status, 2) << c.what;
+        EXPECT_EQ(ran.err.rfind("Could not connect to the database: ", 0), 0u) << c.what << ": " << ran.err;
+        EXPECT_NE(ran.err.find(c.reason), std::string::npos) << c.what << ": " << ran.err;
+        EXPECT_TRUE(ran.err.size() > c.tried.size() && ran.err.substr(ran.err.size() - c.tried.size()) == c.tried)
+            << c.what << ": " << ran.err;
+        EXPECT_EQ(ran.err.find("db-secret-1"), std::string::npos) << c.what;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // An operator another role planted where the command looks for the names' comparison (a prepared
