@@ -12,4 +12,12 @@ std::string ReadFileText(const std::filesystem::path& path) {
     return text.str();
 }
 
+std::string WithoutPsqlCommands(const std::string& sql) {
+    std::istringstream in(sql);
+    std::string kept, line;
+    while (std::getline(in, line))
+        if (line.empty() || line[0] != '\\') kept += line + "\n";
+    return kept;
+}
+
 }  // namespace ostrel::testsupport

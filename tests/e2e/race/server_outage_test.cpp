@@ -90,8 +90,8 @@ class ServerOutage : public ::testing::TestWithParam<Outage> {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("OSTREL_INTAKE"), nullptr);
-        testsupport::RunSuperuserSql(
-            db.name(), testsupport::ReadFileText(fs::path(testsupport::SourceDir()) / "db/pack_house.sql"));
+        testsupport::RunSuperuserSql(db.name(), testsupport::WithoutPsqlCommands(testsupport::ReadFileText(
+                                                    fs::path(testsupport::SourceDir()) / "db/pack_house.sql")));
     }
 
     TestDatabase db;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/file_text.h"
+
 namespace ostrel::e2e {
 namespace {
 
@@ -90,16 +92,6 @@ std::string FileText(const std::string& path) {
     return text.str();
 }
 
-// A file of SQL as psql runs it, without psql's own commands (a line that starts with a
-// backslash: the administrator's files run db/lock_wait.sql that way), which are no SQL.
-std::string SqlFileText(const std::string& path) {
-    std::istringstream in(FileText(path));
-    std::string sql, line;
-    while (std::getline(in, line))
-        if (line.empty() || line[0] != '\\') sql += line + "\n";
-    return sql;
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) out += line + "\n";
@@ -148,7 +140,7 @@ Scenario ParseScenario(const std::string& text, const std::string& folder) {
         } else if (word == "sql") {
             // Rows shared by several scenarios, kept in a file beside them.
             try {
-                scenario.sql.push_back(SqlFileText(folder + "/" + rest));
+                scenario.sql.push_back(testsupport::WithoutPsqlCommands(FileText(folder + "/" + rest)));
             } catch (const ScenarioError& e) {
                 in.Fail(e.what());
             }
