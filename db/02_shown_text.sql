@@ -17,3 +17,17 @@ AS $$
                                              ELSE c END, '' ORDER BY n)
                         FROM regexp_split_to_table(value, '') WITH ORDINALITY AS s (c, n)) END
 $$;
+
+-- shown_literal(value): value as a string literal that evaluates to value itself, written out by
+-- the rule of shown_text: plain quoted where shown_text leaves it as it is and it holds no
+-- backslash ('kept'), else an escape string literal (E'held\u202Eoy\x1B'), whose escapes are
+-- the ones shown_text writes. For a name the administrator pastes back into a statement (a
+-- prepared transaction's gid, into ROLLBACK PREPARED).
+CREATE FUNCTION public.shown_literal(value text)
+RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+SET search_path = pg_catalog
+AS $$
+    SELECT CASE WHEN strpos(value, '\') = 0 AND public.shown_text(value) = value THEN quote_literal(value)
+                ELSE 'E''' || public.shown_text(replace(replace(value, '\', '\\'), '''', '''''')) || '''' END
+$$;

@@ -81,25 +81,32 @@ $$;
 -- text (shown_text), so that no control character in it acts on the administrator's terminal.
 -- Before it reads anything it looks for what another role may have planted where it searches
 -- (refuse_planted_objects), and it calls the built-ins by their schema.
--- A lock another session holds (a terminal's, on tblAutoIDMeta or a counted table) is waited
--- for the caller's lock_timeout (the administrator's tools set OSTREL_LOCK_TIMEOUT there), or
--- 10s where the session sets none, as when the administrator runs it with psql alone; then it
--- stops, having moved no counter, naming who could hold it (lock_holders).
+-- Locks another session holds (a terminal's, on counter rows or a counted table) are waited for
+-- the caller's lock_timeout in all (the administrator's tools set OSTREL_LOCK_TIMEOUT there), or
+-- 10s where the session sets none, as when the administrator runs it with psql alone: it takes
+-- the counters whole first, and then the counted tables, within that one bound (lock_within), so
+-- that no row it reads later is held, and terminals that hold counter rows one after another
+-- cannot keep it waiting longer. Then it stops, having moved no counter, naming who could hold
+-- them (lock_holders).
 CREATE FUNCTION CatchUpAutoIDs()
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, public
 AS $$
 DECLARE
+    deadline timestamptz := public.lock_deadline();
     m record;
     top bigint;
 BEGIN
     PERFORM public.refuse_planted_objects();
-    -- Local to this call: the SET clause above puts the session's settings back as it returns.
-    IF pg_catalog.current_setting('lock_timeout') OPERATOR(pg_catalog.=) '0' THEN
-        PERFORM pg_catalog.set_config('lock_timeout', '10s', true);
-    END IF;
     BEGIN
+        PERFORM public.lock_within('{public.tblAutoIDMeta}', 'EXCLUSIVE', deadline);
+        PERFORM public.lock_within(ARRAY(SELECT DISTINCT c.oid::regclass
+                                           FROM public.tblAutoIDMeta a
+                                           JOIN pg_catalog.pg_class c ON c.relname = pg_catalog.lower(a.KeyTable::text)
+                                           JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+                                          WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')),
+                                   'ACCESS SHARE', deadline);
         FOR m IN
             SELECT a.TableName, k.query
               FROM public.tblAutoIDMeta a
@@ -127,7 +134,8 @@ BEGIN
         END LOOP;
     EXCEPTION WHEN lock_not_available THEN
         RAISE EXCEPTION E'CatchUpAutoIDs stopped, having moved no counter: it waited % for a lock that another session holds.\nEnd that session, or let it finish, and run it again. The sessions that could hold it:\n  %',
-            pg_catalog.current_setting('lock_timeout'),
+            CASE WHEN pg_catalog.current_setting('lock_timeout') OPERATOR(pg_catalog.=) '0' THEN '10s'
+                 ELSE pg_catalog.current_setting('lock_timeout') END,
             coalesce((SELECT pg_catalog.string_agg(holder, E'\n  ') FROM public.lock_holders(NULL) AS holder),
                      '(none any more)');
     END;

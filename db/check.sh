@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the data rules of db/checks.sql on one database and prints the rows that break each.
 # The arguments go to psql (host, port, user, database), which must sign in as the
-# administrator. Ends with 1 when a rule is broken, 2 when it cannot run them. Each rule says
-# on standard error when it starts; its result ("ok" or "BROKEN" and the rows) goes to standard
-# output. A rule waits at most OSTREL_LOCK_TIMEOUT (or OSTREL_CHECK_LOCK_TIMEOUT; 10s) for a table
-# that another session holds locked; then the rules stop (2), naming that session. What psql
+# administrator. Ends with 1 when a rule is broken, 2 when it cannot run them or a rule cannot
+# see what it judges. Each rule says on standard error when it starts; its result ("ok",
+# "BROKEN" and the rows, or "NOT SEEN" and why) goes to standard output. The rules wait at most
+# OSTREL_LOCK_TIMEOUT (or OSTREL_CHECK_LOCK_TIMEOUT; 10s) in all for tables that other sessions
+# hold locked; then they stop (2), naming those sessions. What psql
 # says on standard error goes out written out (db/shown_text.sh), as the rules' rows do
 # (public.shown_text): either may quote what a terminal wrote.
 set -euo pipefail
@@ -47,7 +48,8 @@ awk -v dir="$work" '
 in_rule() {
   local name=$1 status=0 holders
   shift
-  psql -X -q -v ON_ERROR_STOP=1 -v VERBOSITY=verbose -P pager=off "$@" 2>"$work/error" || status=$?
+  PGOPTIONS="$PGOPTIONS -c lock_timeout=$(lock_wait_left)ms" \
+    psql -X -q -v ON_ERROR_STOP=1 -v VERBOSITY=verbose -P pager=off "$@" 2>"$work/error" || status=$?
   [ $status = 0 ] && return
   if lock_timed_out "$work/error"; then
     # A rule only reads: it waits for nothing but an ACCESS EXCLUSIVE lock on a table it reads.
@@ -58,20 +60,49 @@ in_rule() {
   exit 2
 }
 
+# A rule that reads pg_stat_activity judges every session, and PostgreSQL shows another role's
+# session state and statement only to a superuser or a member of pg_read_all_stats. Run by a
+# role that is neither, such a rule never says ok: it names the sessions it could not see, and
+# why. unseen: those sessions, one line each ("" when the role sees them all).
+sees_sessions() {
+  local name=$1
+  shift
+  in_rule "$name" "$@" -At -c "
+    SELECT CASE WHEN r.rolsuper OR pg_catalog.pg_has_role('pg_read_all_stats', 'USAGE') THEN 't'
+                ELSE 'f' || coalesce((SELECT pg_catalog.string_agg(pg_catalog.format(E'\\n  process %s (application %s, role %s)',
+                                                   a.pid, public.shown_text(pg_catalog.quote_literal(a.application_name)),
+                                                   public.shown_text(pg_catalog.quote_ident(a.usename::text))), '' ORDER BY a.pid)
+                                        FROM pg_catalog.pg_stat_activity a
+                                       WHERE a.datname = pg_catalog.current_database() AND a.usesysid IS NOT NULL
+                                         AND NOT pg_catalog.pg_has_role(a.usesysid, 'USAGE')), '') END
+      FROM pg_catalog.pg_roles r WHERE r.rolname = current_user"
+}
+
 connection=("$@")
 total=$(wc -l <"$work/names")
-broken=0 number=0
+broken=0 unseen=0 number=0
 while read -r name; do
   number=$((number + 1))
   echo "rule $number of $total: $name ..." >&2
   query=$(sed -e 's/;[[:space:]]*$//' "$work/$name.sql")
+  sees=t
+  if grep -qi 'pg_stat_activity' "$work/$name.sql"; then sees=$(sees_sessions "$name" "$@"); fi
   rows=$(in_rule "$name" "$@" -c "SELECT count(*) FROM ($query) AS breaking" -At)
-  if [ "$rows" = 0 ]; then
+  if [ "$rows" = 0 ] && [ "$sees" = t ]; then
     echo "ok      $name"
-  else
+  elif [ "$rows" != 0 ]; then
     echo "BROKEN  $name ($rows rows)"
     in_rule "$name" "$@" -c "$query"
     broken=1
   fi
+  if [ "$sees" != t ]; then
+    user=$(in_rule "$name" "$@" -At -c "SELECT public.shown_text(pg_catalog.quote_ident(current_user))")
+    echo "NOT SEEN $name: role $user may not read the state of other roles' sessions, being neither a superuser" \
+         "nor a member of pg_read_all_stats, so this rule cannot judge them (a superuser grants it:" \
+         "GRANT pg_read_all_stats TO $user). The sessions of other roles here, unseen:${sees#f}"
+    [ "$sees" != f ] || echo "  (none at this moment)"
+    unseen=1
+  fi
 done <"$work/names"
+[ $unseen = 0 ] || exit 2
 exit $broken

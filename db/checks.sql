@@ -10,6 +10,10 @@
 --
 -- Text that another role chose (what a terminal typed or scanned, a name, a statement) goes out
 -- through public.shown_text, so that the rows show it written out on the administrator's screen.
+--
+-- A rule that reads pg_stat_activity judges every session of the database, and PostgreSQL shows
+-- another role's session state and statement only to a superuser or a member of
+-- pg_read_all_stats: run by a role that is neither, db/check.sh has the rule fail, saying so.
 
 -- check: carton_on_one_pallet
 -- A carton linked to summaries lies on the pallet that holds them, in one summary only, and
@@ -300,6 +304,7 @@ SELECT kept.fault, public.shown_text(kept.RelName::text) AS relation, public.sho
 -- No connection to this database sits inside a transaction it is not using, and no transaction
 -- is held prepared (PREPARE TRANSACTION): one outlives its session, in no session's list, and
 -- keeps its locks and what it wrote from everyone else until it is committed or rolled back.
+-- A prepared one's gid is shown as a literal that ROLLBACK PREPARED takes as it stands.
 SELECT pid, NULL::text AS gid, public.shown_text(application_name::text) AS application_name,
        public.shown_text(quote_ident(usename::text)) AS role, state::text, xact_start::timestamptz(0) AS since,
        public.shown_text(left(query, 80)) AS last_statement
@@ -308,7 +313,7 @@ SELECT pid, NULL::text AS gid, public.shown_text(application_name::text) AS appl
    AND pid <> pg_backend_pid()
    AND state LIKE 'idle in transaction%'
 UNION ALL
-SELECT NULL, public.shown_text(quote_literal(gid)), NULL, public.shown_text(quote_ident(owner::text)), 'prepared',
+SELECT NULL, public.shown_literal(gid), NULL, public.shown_text(quote_ident(owner::text)), 'prepared',
        prepared::timestamptz(0), NULL
   FROM pg_prepared_xacts
  WHERE database = current_database()

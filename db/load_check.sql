@@ -70,6 +70,16 @@ BEGIN
                                   ELSE format('these schema files'' digest is %s', current_setting('ostrel.load_digest')) END) END;
     END IF;
 
+    -- What another role chose reaches the administrator's screen only written out (shown_text),
+    -- which reads characters, and so a database whose server checks that every text is UTF-8:
+    -- in SQL_ASCII it checks no byte, and a terminal's bytes would pass the writing-out raw.
+    IF pg_char_to_encoding('UTF8') <> (SELECT encoding FROM pg_database WHERE datname = current_database()) THEN
+        RAISE EXCEPTION E'The load stopped before loading anything: database % is encoded %, and the schema writes out what the terminals wrote (public.shown_text) only in a database encoded UTF8.\nMake one in UTF8 (as a superuser: createdb -E UTF8 -T template0 -O % NEW_DATABASE, with --locale=C.UTF-8 where the server''s own locale is not a UTF-8 one) and load into it.',
+            pg_temp.shown_text(quote_ident(current_database())),
+            (SELECT pg_encoding_to_char(encoding) FROM pg_database WHERE datname = current_database()),
+            pg_temp.shown_text(quote_ident(current_user));
+    END IF;
+
     -- A schema owner that is no superuser loads into public as the database's owner; a public
     -- that another role owns (the superuser keeps it, in a cluster upgraded from a server
     -- before 15) it may neither create in nor close. Only a superuser can hand it over.
@@ -98,8 +108,8 @@ BEGIN
                   FROM pg_stat_activity a
                  WHERE a.datname = current_database() AND a.pid <> pg_backend_pid() AND a.backend_xid IS NOT NULL
                 UNION ALL
-                SELECT 2, format('prepared transaction %L (owner %s, prepared %s)', p.gid, quote_ident(p.owner),
-                                 to_char(p.prepared, 'YYYY-MM-DD HH24:MI:SS TZ'))
+                SELECT 2, format('prepared transaction %s (owner %s, prepared %s)', pg_temp.shown_literal(p.gid),
+                                 quote_ident(p.owner), to_char(p.prepared, 'YYYY-MM-DD HH24:MI:SS TZ'))
                   FROM pg_prepared_xacts p
                  WHERE p.database = current_database()) AS t (kind, what);
         EXIT WHEN writing IS NULL;

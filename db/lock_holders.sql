@@ -30,7 +30,7 @@ BEGIN ATOMIC
         -- A prepared transaction's locks show with no process and a virtual transaction of
         -- backend -1; its transaction id lock ties them to its name.
         SELECT format('prepared transaction %s (owner %s, prepared at %s)',
-                      :lock_holders_schema.shown_text(quote_literal(x.gid)), :lock_holders_schema.shown_text(quote_ident(x.owner)),
+                      :lock_holders_schema.shown_literal(x.gid), :lock_holders_schema.shown_text(quote_ident(x.owner)),
                       x.prepared::timestamptz(0)), t.virtualtransaction, NULL::integer
           FROM pg_prepared_xacts x
           JOIN pg_locks t ON t.locktype = 'transactionid' AND t.transactionid = x.transaction AND t.pid IS NULL
@@ -57,8 +57,15 @@ BEGIN ATOMIC
         SELECT holder, 'waits to lock ' || string_agg(format('%s (%s)', relation, mode), ', ' ORDER BY relation, mode), 2
           FROM table_locks WHERE NOT granted GROUP BY holder
         UNION ALL
-        SELECT h.holder, 'has written or locked rows' || coalesce(format(' in a transaction open since %s',
-                                                                        a.xact_start::timestamptz(0)), ''), 3
+        -- A role that is neither a superuser nor a member of pg_read_all_stats is not shown when
+        -- another role's transaction began: the line says so rather than show nothing.
+        SELECT h.holder, 'has written or locked rows'
+                         || CASE WHEN a.xact_start IS NOT NULL
+                                 THEN format(' in a transaction open since %s', a.xact_start::timestamptz(0))
+                                 WHEN a.pid IS NOT NULL
+                                 THEN format(' (when its transaction began is hidden from role %s, which is neither a superuser nor a member of pg_read_all_stats)',
+                                             :lock_holders_schema.shown_text(quote_ident(current_user)))
+                                 ELSE '' END, 3
           FROM holders h
           LEFT JOIN pg_stat_activity a ON a.pid = h.pid
           LEFT JOIN pg_locks t ON t.virtualtransaction = h.virtualtransaction AND t.locktype = 'transactionid'

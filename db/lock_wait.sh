@@ -5,6 +5,10 @@
 #   lock_timeout               how long one lock is waited for: OSTREL_LOCK_TIMEOUT, or the older
 #                              OSTREL_CHECK_LOCK_TIMEOUT, or 10s; exported as OSTREL_LOCK_TIMEOUT
 #                              for db/lock_wait.sql, and set for every psql through PGOPTIONS
+#   lock_wait_left             the time left of that bound, in ms, for a psql run next
+#                              (PGOPTIONS="$PGOPTIONS -c lock_timeout=$(lock_wait_left)ms"): the
+#                              bound is for the tool's whole run, counted from when it sourced
+#                              this, not for each psql it runs; 1 once it has run out
 #   lock_timed_out FILE        whether the psql error in FILE is a lock waited for too long
 #                              (SQLSTATE 55P03)
 #   lock_wait_stop WHAT MODE PSQL_ARGS...
@@ -23,6 +27,18 @@ if ! [[ $lock_timeout =~ ^0*[1-9][0-9]*(ms|s|min|h)?$ ]]; then
 fi
 export OSTREL_LOCK_TIMEOUT=$lock_timeout
 export PGOPTIONS="${PGOPTIONS:-} -c lock_timeout=$lock_timeout"
+lock_wait_bound_ms=${lock_timeout%%[a-z]*}
+case ${lock_timeout##*[0-9]} in
+  s) lock_wait_bound_ms=$((10#$lock_wait_bound_ms * 1000)) ;;
+  min) lock_wait_bound_ms=$((10#$lock_wait_bound_ms * 60000)) ;;
+  h) lock_wait_bound_ms=$((10#$lock_wait_bound_ms * 3600000)) ;;
+esac
+lock_wait_deadline=$(($(date +%s%3N) + 10#$lock_wait_bound_ms))
+
+lock_wait_left() {
+  local left=$((lock_wait_deadline - $(date +%s%3N)))
+  echo $((left < 1 ? 1 : left))
+}
 
 # The SQLSTATE where psql shows it (VERBOSITY verbose), the server's words where it does not.
 lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock timeout' "$1"; }

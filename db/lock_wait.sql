@@ -43,6 +43,17 @@ AS $$
                         FROM regexp_split_to_table(value, '') WITH ORDINALITY AS s (c, n)) END
 $$;
 
+-- The rule of public.shown_literal (db/02_shown_text.sql): a gid pasted back into ROLLBACK
+-- PREPARED, written out.
+CREATE OR REPLACE FUNCTION pg_temp.shown_literal(value pg_catalog.text)
+RETURNS pg_catalog.text
+LANGUAGE sql IMMUTABLE STRICT
+SET search_path = pg_catalog
+AS $$
+    SELECT CASE WHEN strpos(value, '\') = 0 AND pg_temp.shown_text(value) = value THEN quote_literal(value)
+                ELSE 'E''' || pg_temp.shown_text(replace(replace(value, '\', '\\'), '''', '''''')) || '''' END
+$$;
+
 -- pg_temp.lock_holders(wanted): who keeps this session waiting for a lock (db/lock_holders.sql).
 \set lock_holders_schema pg_temp
 \ir lock_holders.sql

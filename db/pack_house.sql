@@ -32,20 +32,23 @@
 SET search_path = pg_catalog;
 \ir lock_wait.sql
 SELECT public.refuse_planted_objects();
--- Then every table of the schema, taken for writing before any row goes in: a lock that
--- another session holds (a terminal's LOCK TABLE, say) stops the file here, having written
--- nothing, naming who holds it. The tables stay taken to the end of the transaction, which is
--- the file's (--single-transaction).
+-- Then every table of the schema, taken whole before any row goes in, within that bound for
+-- them all (public.lock_within): a session that holds a table locked, or has written or locked
+-- rows of one in a transaction still open (a terminal's uncommitted row, which a row of these
+-- would wait for), stops the file here, having written nothing, naming who holds it. The tables
+-- stay taken to the end of the transaction, which is the file's (--single-transaction), so that
+-- no row written after waits for anyone.
 DO $$
 BEGIN
-    EXECUTE 'LOCK TABLE ' || (SELECT string_agg(c.oid::regclass::text, ', ' ORDER BY c.oid)
-                                FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-                               WHERE n.nspname IN ('public', 'dbo') AND c.relkind IN ('r', 'p'))
-            || ' IN ROW EXCLUSIVE MODE';
+    PERFORM public.lock_within(ARRAY(SELECT c.oid::regclass
+                                       FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                                      WHERE n.nspname IN ('public', 'dbo') AND c.relkind IN ('r', 'p')
+                                      ORDER BY c.oid),
+                               'EXCLUSIVE', public.lock_deadline());
 EXCEPTION WHEN lock_not_available THEN
     RAISE EXCEPTION E'The pack-house''s rows stopped, having written nothing: it waited % for a lock that another session holds.\nEnd that session, or let it finish, and run the file again. The sessions that could hold it:\n  %',
         current_setting('lock_timeout'),
-        coalesce((SELECT string_agg(holder, E'\n  ') FROM pg_temp.lock_holders('RowExclusiveLock') AS holder),
+        coalesce((SELECT string_agg(holder, E'\n  ') FROM pg_temp.lock_holders('ExclusiveLock') AS holder),
                  '(none any more)');
 END
 $$;

@@ -3,9 +3,10 @@
 # as the administrator; the arguments go to psql (host, port, user, database).
 #   grow.sh [--size PALLETS,CARTONS,RECEIVALS,BATCHES] PSQL_ARGS...
 # --size: smaller sizes than the full one (see grow.sql). Each step says on standard error when
-# it starts ("step 3 of 10: receivals ..."). A lock that another session holds is waited for at
-# most OSTREL_LOCK_TIMEOUT (10s); then the grow stops (2), having added nothing, naming that
-# session. Any other failure ends with 1.
+# it starts ("step 3 of 10: receivals ..."), and the warnings follow there (a counter passed
+# over). The locks that other sessions hold are waited for at most OSTREL_LOCK_TIMEOUT (10s) in
+# all; then the grow stops (2), having added nothing, naming those sessions. Any other failure
+# ends with 1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lock_wait.sh"
@@ -30,7 +31,7 @@ grow() {
       "$here/grow.sql" |
     psql -X -q -v ON_ERROR_STOP=1 -v VERBOSITY=verbose "$@" "${size[@]}" -f - >/dev/null
 }
-# The step lines go on to standard error as they come; the rest (an error) is kept.
+# The step lines go on to standard error as they come; the rest (warnings, an error) is kept.
 { status=0; grow "$@" 2>&1 || status=$?; echo $status >"$work/status"; } |
   while IFS= read -r line; do
     case $line in
@@ -39,8 +40,10 @@ grow() {
     esac
   done
 status=$(cat "$work/status")
-[ "$status" = 0 ] && exit 0
 touch "$work/error"
+# The warnings of a grow that went through (CatchUpAutoIDs' counters passed over), written out as
+# an error is: they may quote what another role chose (db/shown_text.sh).
+[ "$status" = 0 ] && { shown_text <"$work/error" >&2; exit 0; }
 if lock_timed_out "$work/error"; then
   step=$(sed -n 's/^\(step [0-9]* of [0-9]*\): \(.*\) \.\.\.$/\1 (\2)/p' "$work/step" 2>/dev/null || true)
   lock_wait_stop "The grow stopped${step:+ at $step}, having added nothing" "" "$@"

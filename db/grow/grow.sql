@@ -36,6 +36,17 @@ SELECT 200000::bigint AS pallets, 40::bigint AS cartons, 40000::bigint AS receiv
 BEGIN;
 
 -- step: start
+-- Every table of the schema, taken whole before anything is added, within the session's
+-- lock_timeout for them all (public.lock_within): a session that holds one locked, or has
+-- written or locked rows of one (a terminal's counter row, say) in a transaction still open,
+-- stops the grow here. Taken to the end, so that no step after waits for anyone, and the bound
+-- is the whole grow's.
+SELECT public.lock_within(ARRAY(SELECT c.oid::regclass
+                                  FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                                 WHERE n.nspname IN ('public', 'dbo') AND c.relkind IN ('r', 'p')
+                                 ORDER BY c.oid),
+                          'EXCLUSIVE', public.lock_deadline());
+
 DO $$
 BEGIN
     IF EXISTS (SELECT 1 FROM tblBatches WHERE BatchXID > 20000000 AND BatchXID < 30000000) THEN

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# psql as the administrator, for the statements that ADMINISTRATION.md has run by hand (sign-in
+# switched on, the error log) and for ./dev db psql --admin. The arguments go to psql (host,
+# port, user, database, -c or -f). First it looks for anything another role planted where the
+# statements look for what they run (public.refuse_planted_objects, on the catalogs' path alone),
+# then runs them on the path pg_catalog, public. A lock that another session holds (a terminal's
+# open transaction, or a prepared one) is waited for as the other tools wait (db/lock_wait.sh:
+# OSTREL_LOCK_TIMEOUT, 10s unless set); then the statement stops (2), naming who could hold it.
+# What psql says on standard error goes out written out (db/shown_text.sh). Any other failure
+# ends with psql's own status. The connection is given as -h, -p, -U and -d (or their long forms),
+# or by PGHOST, PGPORT, PGUSER and PGDATABASE: the look for who holds a lock signs in so.
+#   admin_psql.sh PSQL_ARGS...
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lock_wait.sh"
+. "$here/shown_text.sh"
+error=$(mktemp)
+trap 'rm -f "$error"' EXIT
+
+# The connection's arguments alone, for the look before and the look for who holds a lock.
+connection=() args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case ${args[i]} in
+    -h | -p | -U | -d) connection+=("${args[i]}" "${args[i + 1]:-}"); i=$((i + 1)) ;;
+    -h?* | -p?* | -U?* | -d?* | --host=* | --port=* | --username=* | --dbname=*) connection+=("${args[i]}") ;;
+  esac
+done
+PGOPTIONS="$PGOPTIONS -c search_path=pg_catalog" psql -X -q -v ON_ERROR_STOP=1 "${connection[@]}" \
+  -c 'SELECT public.refuse_planted_objects()' >/dev/null 2>"$error" || { shown_text <"$error" >&2; exit 2; }
+
+status=0
+# Standard error alone through the filter, line by line as psql writes it, and kept.
+{ PGOPTIONS="$PGOPTIONS -c search_path=pg_catalog,public" psql -X "$@" 2>&1 1>&3 3>&- |
+    tee "$error" | shown_text >&2; } 3>&1 || status=$?
+[ $status = 0 ] && exit 0
+if lock_timed_out "$error"; then
+  lock_wait_stop "The statement stopped" "" "${connection[@]}"
+  exit 2
+fi
+exit $status
