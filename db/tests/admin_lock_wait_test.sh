@@ -11,7 +11,13 @@
 # database where a session holds what the load writes stops within its bound, naming it.
 # So do the two statements the administrator runs with psql alone, as ADMINISTRATION.md shows:
 # CatchUpAutoIDs() behind tblAutoIDMeta held locked, with no bound set (10s), and the install's
-# rows (db/pack_house.sql) behind tblSharedGlobal held locked, each having changed nothing.
+# rows (db/pack_house.sql) behind tblSharedGlobal held locked, and behind a terminal's row not
+# yet committed there, each having changed nothing; and the statements that ADMINISTRATION.md
+# runs through db/admin_psql.sh (sign-in switched on, the error log), behind a terminal's row and
+# table. The bound is for the whole run: with counter rows held one after another by terminals,
+# CatchUpAutoIDs() and the grow wait only for the one held when they started, and go through
+# as it lets go, the later terminal waiting for them instead. A grow that goes through shows
+# CatchUpAutoIDs' warning for a counter a terminal planted.
 #   admin_lock_wait_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -47,7 +53,11 @@ holding() {
   done
   fail "the terminals' role ($1) never came to hold its lock"
 }
-let_go() { admin -d postgres -c "SELECT pg_terminate_backend($1)" >/dev/null; }
+# let_go PID: that session ends, and is gone before the test goes on.
+let_go() {
+  admin -d postgres -c "SELECT pg_terminate_backend($1)" >/dev/null
+  until [ -z "$(admin -d postgres -c "SELECT pid FROM pg_stat_activity WHERE pid = $1")" ]; do sleep 0.1; done
+}
 
 # ---- The grow behind a terminal's lock ----------------------------------------------------
 hold lock_holder "LOCK TABLE tblBatches IN ACCESS EXCLUSIVE MODE;"
@@ -127,11 +137,40 @@ said "$dir/grow.txt" "the grow behind a prepared transaction" \
 admin -d ostrel -c "ROLLBACK PREPARED 'kept by a terminal'"
 [ "$(grown)" = 0 ] || fail "a grow that stopped added batches"
 
-# ---- Nobody holds anything: the grow and the grants run to the end ---------------------------
-grow || fail "the grow once the locks went: $(cat "$dir/grow.txt")"
-said "$dir/grow.txt" "the grow" "step $steps of $steps: "
+# ---- Counter rows held one after another ---------------------------------------------------
+# in_turn WHAT COMMAND...: a terminal holds the counter row Session; COMMAND (as application
+# in_turn) starts and waits for it; a second terminal then asks for another counter row, and the
+# first lets go. COMMAND must go through, the second terminal's row never having kept it waiting
+# (held one after another, each row in turn would have cost it the bound again).
+in_turn() {
+  local what=$1 first second run status=0
+  shift
+  hold first_row "SELECT TableName FROM tblAutoIDMeta WHERE TableName = 'Session' FOR UPDATE;"
+  first=$(holding first_row "a.wait_event = 'PgSleep'")
+  PGAPPNAME=in_turn "$@" >"$dir/in_turn.txt" 2>&1 &
+  run=$!
+  holding in_turn "a.wait_event_type = 'Lock'" >/dev/null
+  hold second_row "SELECT TableName FROM tblAutoIDMeta WHERE TableName = 'tblItems' FOR UPDATE;"
+  second=$(holding second_row "(a.wait_event = 'PgSleep' OR a.wait_event_type = 'Lock')")
+  let_go "$first"
+  wait $run || status=$?
+  [ $status = 0 ] || fail "$what behind counter rows held in turn ended with $status: $(cat "$dir/in_turn.txt")"
+  let_go "$second"
+}
+in_turn CatchUpAutoIDs psql -X -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d ostrel \
+  -c "SET lock_timeout = '60s'" -c "SELECT CatchUpAutoIDs()"
+# The grow, with a counter a terminal planted: its warning shows, written out, once it goes through.
+terminal -d ostrel -c "INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn) VALUES (E'planted\x1B[2J', 'x', 'x')"
+in_turn "the grow" env OSTREL_LOCK_TIMEOUT=60s timeout 300 "$src/db/grow/grow.sh" --size 40,4,8,4 -h "$dir" -p 5432 \
+  -U postgres -d ostrel
+said "$dir/in_turn.txt" "the grow" "step $steps of $steps: " \
+  "CatchUpAutoIDs: the counter 'planted\x1B[2J' names no integer key column of the schema's tables; passed over"
+[ "$(grown)" = 4 ] || fail "the grow added $(grown) batches, not 4"
+
+# ---- Nobody holds anything: the grants run to the end -----------------------------------------
 [ "$(grown)" = 4 ] || fail "the grow added $(grown) batches, not 4"
 grants || fail "the grants file once the locks went: $(cat "$dir/grants.txt")"
+admin -d ostrel -c "DELETE FROM tblAutoIDMeta WHERE TableName LIKE 'planted%'"
 "$src/db/check.sh" -h "$dir" -p 5432 -U postgres -d ostrel >"$dir/check.txt" 2>&1 ||
   fail "the grown database breaks a data rule: $(cat "$dir/check.txt")"
 # ---- The administrator's statements by hand, as ADMINISTRATION.md shows them ----------------
@@ -142,16 +181,22 @@ by_hand() {
 }
 # stops_by_hand WHAT TABLE STOPPED COMMAND...: behind TABLE held locked by a terminal's open
 # transaction, COMMAND run by_hand ends within its bound, saying STOPPED and naming the holder,
-# which then lets go.
+# which then lets go. stops_behind WHAT SQL HOLDS STOPPED COMMAND...: the same behind a terminal
+# that ran SQL in its open transaction, named as holding HOLDS.
 stops_by_hand() {
-  local what=$1 table=$2 stopped=$3 pid status=0
-  shift 3
-  hold table_holder "LOCK TABLE $table IN ACCESS EXCLUSIVE MODE;"
+  local what=$1 table=$2
+  shift 2
+  stops_behind "$what" "LOCK TABLE $table IN ACCESS EXCLUSIVE MODE;" \
+    "holds public.${table,,} locked (AccessExclusiveLock)" "$@"
+}
+stops_behind() {
+  local what=$1 sql=$2 holds=$3 stopped=$4 pid status=0
+  shift 4
+  hold table_holder "$sql"
   pid=$(holding table_holder "a.wait_event = 'PgSleep'")
   by_hand "$@" || status=$?
   [ $status != 0 ] && [ $status != 124 ] || fail "$what behind a lock ended with $status: $(cat "$dir/by_hand.txt")"
-  said "$dir/by_hand.txt" "$what behind a lock" "$stopped" \
-    "process $pid (application 'table_holder', role $role) holds public.${table,,} locked (AccessExclusiveLock)"
+  said "$dir/by_hand.txt" "$what behind a lock" "$stopped" "process $pid (application 'table_holder', role $role) $holds"
   let_go "$pid"
 }
 # CatchUpAutoIDs behind tblAutoIDMeta held locked, with no bound set: a counter it would move
@@ -176,8 +221,29 @@ rows=(env OSTREL_LOCK_TIMEOUT=1s
 stops_by_hand "the install's rows" tblSharedGlobal \
   "The pack-house's rows stopped, having written nothing: it waited 1s for a lock that another session holds" "${rows[@]}"
 [ "$(users)" = 0 ] || fail "the install's rows that stopped wrote $(users) users"
+# Behind a terminal's row of the same key, not yet committed: not psql's bare lock timeout.
+stops_behind "the install's rows" "INSERT INTO tblSharedGlobal (SharedGlobalID) VALUES (1);" \
+  "holds public.tblsharedglobal locked (RowExclusiveLock)" \
+  "The pack-house's rows stopped, having written nothing: it waited 1s for a lock that another session holds" "${rows[@]}"
+[ "$(users)" = 0 ] || fail "the install's rows that stopped wrote $(users) users"
 by_hand "${rows[@]}" || fail "the install's rows once the lock went: $(cat "$dir/by_hand.txt")"
 [ "$(users)" = 1 ] || fail "the install's rows wrote $(users) users, not 1"
+
+# ---- ADMINISTRATION.md's statements through db/admin_psql.sh ----------------------------------
+# Sign-in switched on (step 5) behind a terminal's change of the same row, as the document writes
+# it, on the install database; the error-log query behind the table held locked.
+sign_in=$(grep -m 1 -F 'db/admin_psql.sh -v ON_ERROR_STOP=1 -d ostrel -c "UPDATE tblSharedGlobal SET JAZSignIn = 1"' \
+            "$src/ADMINISTRATION.md") || fail "ADMINISTRATION.md switches sign-in on otherwise"
+statement=(env OSTREL_LOCK_TIMEOUT=1s PGHOST="$dir" PGPORT=5432 PGUSER=postgres bash -c)
+sign_in=${sign_in//-d ostrel/-d install}
+stops_behind "switching sign-in on" "UPDATE tblSharedGlobal SET JAZSignIn = 0;" \
+  "holds public.tblsharedglobal locked (RowExclusiveLock); has written or locked rows in a transaction open since" \
+  "The statement stopped: it waited 1s for a lock that another session holds" "${statement[@]}" "$sign_in"
+[ "$(admin -d install -c "SELECT JAZSignIn FROM tblSharedGlobal")" = 0 ] || fail "sign-in was switched on behind a lock"
+by_hand "${statement[@]}" "$sign_in" || fail "switching sign-in on: $(cat "$dir/by_hand.txt")"
+[ "$(admin -d install -c "SELECT JAZSignIn FROM tblSharedGlobal")" = 1 ] || fail "sign-in was not switched on"
+stops_by_hand "the error-log query" tblCodeErrorLog "The statement stopped: it waited 1s for a lock that another session holds" \
+  "${statement[@]}" 'db/admin_psql.sh -d install -c "SELECT ErrorTime, ErrorText FROM tblCodeErrorLog"'
 
 # ---- The load into a database in use ---------------------------------------------------------
 # A session holds the catalog of extensions against writes (a stand-in: the terminals' role may
@@ -201,4 +267,4 @@ said "$dir/load.txt" "the load behind a lock" \
 [ "$(admin -d in_use -c "SELECT to_regclass('public.tblitems') IS NULL")" = t ] || fail "the load behind a lock loaded"
 admin -d postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'catalog_holder'" \
   >/dev/null
-echo "The grow, the grants file, CatchUpAutoIDs, the install's rows and the load stopped within their bound, naming who held the lock."
+echo "The grow, the grants file, CatchUpAutoIDs, the install's rows, the administrator's statements and the load stopped within their bound, naming who held the lock."

@@ -5,7 +5,12 @@
 # application, its role). Once it lets go, they run to the end.
 # What a terminal leaves behind breaks no_transaction_left_open, named and written out: a
 # transaction left idle, its last statement holding U+202E, and a transaction it prepared,
-# whose gid holds one. So does a consignment number it wrote with one, kept under no stream.
+# whose gid holds one, shown as a literal that ROLLBACK PREPARED takes. So does a consignment
+# number it wrote with one, kept under no stream.
+# Run as a schema's owner that is no superuser, behind a terminal's idle transaction holding a
+# counter row: without pg_read_all_stats the rule that judges sessions fails, saying what it
+# could not see and why, and so does the lock-holder line of CatchUpAutoIDs; with it, the rule
+# names the terminal's transaction, and the line says since when it is open.
 #   data_rules_wait_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -48,13 +53,18 @@ grep -qF "rule $rules of $rules: " "$dir/check.txt" && grep -q "^ok      $first$
 rlo=$'\u202e'
 raw() { LC_ALL=C grep -q -e $'\x1b' -e $'\x07' -e "$rlo" "$1"; }
 mkfifo "$dir/idle"
-PGAPPNAME=idle_terminal terminal -d ostrel <"$dir/idle" >/dev/null 2>&1 &
-exec 9>"$dir/idle"
-printf '%s\n' "BEGIN;" "SELECT 'left$rlo open' AS said;" >&9
-until idle=$(admin -d ostrel -c "SELECT pid FROM pg_stat_activity WHERE application_name = 'idle_terminal'
-                                    AND state = 'idle in transaction'") && [ -n "$idle" ]; do
-  sleep 0.2
-done
+# left_idle DATABASE SQL: a terminal (idle_terminal) runs SQL in a transaction it leaves idle,
+# fed through file descriptor 9 until that closes; idle is its process.
+left_idle() {
+  PGAPPNAME=idle_terminal terminal -d "$1" <"$dir/idle" >/dev/null 2>&1 &
+  exec 9>"$dir/idle"
+  printf '%s\n' "BEGIN;" "$2" >&9
+  until idle=$(admin -d "$1" -c "SELECT pid FROM pg_stat_activity WHERE application_name = 'idle_terminal'
+                                   AND state = 'idle in transaction'") && [ -n "$idle" ]; do
+    sleep 0.2
+  done
+}
+left_idle ostrel "SELECT 'left$rlo open' AS said;"
 printf '%s\n' "BEGIN;" "CREATE TABLE session_objects.held (a int);" "PREPARE TRANSACTION 'kept$rlo';" | terminal -d ostrel
 terminal -d ostrel -c "INSERT INTO tblSales (SaleXID, SaleRef, SaleRefStreamID) VALUES (990001, 'C9${rlo}1', -1)"
 status=0
@@ -63,13 +73,48 @@ check || status=$?
 ! raw "$dir/check.txt" || fail "the data rules printed what a terminal wrote raw: $(cat -v "$dir/check.txt")"
 for text in "BROKEN no_transaction_left_open (2 rows)" "BROKEN consignment_number_in_a_stream (1 rows)" \
             " $idle | | idle_terminal | $role | idle in transaction | 20" "| SELECT 'left\u202E open' AS said;" \
-            " | 'kept\u202E' | | $role | prepared | 20" " 990001 | C9\u202E1 | -1"; do
+            " | E'kept\u202E' | | $role | prepared | 20" " 990001 | C9\u202E1 | -1"; do
   # The table's columns, one space apart.
   tr -s ' ' <"$dir/check.txt" | grep -qF -- "$text" ||
     fail "the data rules did not say $text: $(cat -v "$dir/check.txt")"
 done
 exec 9>&-
-admin -d ostrel -c "ROLLBACK PREPARED 'kept$rlo'" -c "DELETE FROM tblSales WHERE SaleXID = 990001"
+# The gid as the rule shows it, pasted as it stands, ends the prepared transaction.
+gid=$(sed -n "s/^ *| \(E'kept[^|]*'\) *|.*prepared.*/\1/p" "$dir/check.txt")
+admin -d ostrel -c "ROLLBACK PREPARED $gid" -c "DELETE FROM tblSales WHERE SaleXID = 990001" ||
+  fail "ROLLBACK PREPARED did not take the gid the rule showed: $gid"
 wait
 check || fail "the data rules once the terminal's transactions went: $(cat "$dir/check.txt")"
+
+# ---- As a schema's owner that is no superuser ------------------------------------------------
+admin -d postgres -c "CREATE ROLE keeper LOGIN" -c "CREATE DATABASE owned OWNER keeper"
+"$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U keeper -d owned 2>/dev/null
+as_keeper() { "$src/db/check.sh" -h "$dir" -p 5432 -U keeper -d owned >"$dir/check.txt" 2>&1; }
+catch_up() {  # CatchUpAutoIDs as keeper, with psql alone, behind the terminal's counter row
+  psql -X -h "$dir" -p 5432 -U keeper -d owned -c "SET lock_timeout = '1s'" -c "SELECT CatchUpAutoIDs()" \
+    >"$dir/catch_up.txt" 2>&1 && fail "CatchUpAutoIDs passed a counter row held: $(cat "$dir/catch_up.txt")"
+  grep -qF "process $idle (application 'idle_terminal', role $role) has written or locked rows$1" "$dir/catch_up.txt" ||
+    fail "CatchUpAutoIDs as keeper said: $(cat "$dir/catch_up.txt")"
+}
+left_idle owned "SELECT TableName FROM tblAutoIDMeta WHERE TableName = 'Session' FOR UPDATE;"
+status=0
+as_keeper || status=$?
+[ $status = 2 ] || fail "the data rules as keeper, blind to the terminal's session, ended with $status: $(cat "$dir/check.txt")"
+! grep -q '^ok *no_transaction_left_open' "$dir/check.txt" && grep -q '^ok *carton_on_one_pallet' "$dir/check.txt" ||
+  fail "the data rules as keeper said: $(cat "$dir/check.txt")"
+for text in "NOT SEEN no_transaction_left_open: role keeper may not read the state of other roles' sessions" \
+            "nor a member of pg_read_all_stats" "GRANT pg_read_all_stats TO keeper" \
+            "  process $idle (application 'idle_terminal', role $role)"; do
+  grep -qF -- "$text" "$dir/check.txt" || fail "the data rules as keeper did not say $text: $(cat "$dir/check.txt")"
+done
+catch_up " (when its transaction began is hidden from role keeper, which is neither a superuser nor a member of pg_read_all_stats)"
+# With the right that ADMINISTRATION.md's install grants the owner, the rule sees the session.
+admin -d postgres -c "GRANT pg_read_all_stats TO keeper"
+status=0
+as_keeper || status=$?
+[ $status = 1 ] && tr -s ' ' <"$dir/check.txt" | grep -qF " $idle | | idle_terminal | $role | idle in transaction | 20" &&
+  ! grep -q 'NOT SEEN' "$dir/check.txt" || fail "the data rules as keeper with the right said ($status): $(cat "$dir/check.txt")"
+catch_up " in a transaction open since 20"
+exec 9>&-
+wait
 echo "The data rules named the session whose lock they waited for, and what a terminal left, written out."

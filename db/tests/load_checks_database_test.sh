@@ -8,7 +8,9 @@
 # stops naming it, with nothing loaded and nothing changed; so does one planted in a transaction
 # that commits only after the load has closed public, and one left open stops the load, named.
 # A second load into a loaded database stops first, saying that it holds the schema already;
-# a digest table that the role planted, or one in another schema, is no loaded schema.
+# a digest table that the role planted, or one in another schema, is no loaded schema. A
+# database in SQL_ASCII, whose server checks no byte that a terminal writes, stops the load,
+# saying its encoding and how to make one in UTF8.
 #   load_checks_database_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -59,6 +61,10 @@ admin -d owned -c "CREATE SCHEMA elsewhere" -c "CREATE TABLE elsewhere.tblSchema
   -c "ALTER DATABASE owned SET search_path = elsewhere, public"
 refused owned "schema public: keeper may create in it (it owns the database)"
 ! grep -qF "holds the schema already" "$dir/load-owned.txt" || fail "another schema's digest table passed for the schema"
+
+# ---- A database the writing-out cannot read --------------------------------------------------
+admin -d postgres -c "CREATE DATABASE bytes ENCODING SQL_ASCII TEMPLATE template0 LOCALE 'C'"
+refused bytes "database bytes is encoded SQL_ASCII" "createdb -E UTF8 -T template0 -O postgres"
 
 # ---- A database an upgrade left: public the superuser's, open to every role --------------
 # Its owner, no superuser, may neither create there nor close it: the load says what a
