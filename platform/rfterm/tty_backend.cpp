@@ -58,6 +58,7 @@ chtype CellChar(const Cell& cell) {
         case Style::Bold: ch |= A_BOLD; break;
         case Style::Reverse: ch |= A_REVERSE; break;
         case Style::Underline: ch |= A_UNDERLINE; break;
+        case Style::Cut: ch |= A_REVERSE | A_BOLD; break;
         case Style::Plain: break;
     }
     return ch;

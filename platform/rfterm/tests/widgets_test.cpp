@@ -56,7 +56,7 @@ TEST(Widgets, DrawShowsTheWidgetsInTheirCells) {
     collection.Draw();
     const std::vector<std::string> expected = {"label               ", "abcdefghijklmnopqrst", "uvwxyz              ",
                                                "     right          ", "    OK              ", "P123                ",
-                                               "val3      ^         ", "                    ", "               clipp"};
+                                               "val3      ^         ", "                    ", "               clip>"};
     for (int row = 0; row < static_cast<int>(expected.size()); ++row) {
         EXPECT_EQ(ScreenRow(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
     }
