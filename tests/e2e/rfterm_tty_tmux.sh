@@ -64,6 +64,12 @@ expect_screen "|IN  : 9400000000017 |"
 expect_screen "|TYPE: 5             |"
 expect_screen "|SYMB: 12            |"
 
+# A line that runs past the right edge shows the mark in its last cell, drawn bold and
+# reversed; the next line of that row, which fits, takes it away.
+tmux_ send-keys -t probe C-b 94000000000171234567 Enter
+expect_screen "|IN  : 9400000000017>|"
+tmux_ capture-pane -t probe -p -e | grep -qF $'9400000000017\e[1;7m>' || fail "the mark is not drawn bold and reversed"
+
 # A barcode typed after F2.
 tmux_ send-keys -t probe F2
 expect_screen "Scan:"
