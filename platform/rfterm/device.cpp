@@ -494,12 +494,21 @@ void Device::PaintWidget(const WidgetState& widget) {
     const int justification = widget.justification != 0 ? widget.justification : widget.type == kWidgetButton ? 4 : 1;
     const std::string text = WidgetText(widget);
     const auto width = static_cast<std::size_t>(widget.width);
-    // The text runs on over the rows the widget shows.
+    const bool atEdge = ReachesRightEdge(widget);
+    // The text runs on over the rows the widget shows. A widget that reaches the right edge
+    // runs what its last row cannot hold on past the edge, as a print does, so that the row
+    // shows it was cut; it owns its rows to their end.
     for (int line = 0; line < height; ++line) {
         const std::size_t from = static_cast<std::size_t>(line) * width;
-        const std::string part = from < text.size() ? text.substr(from, width) : "";
-        screen_.Put(widget.x, widget.y + line, Justified(part, widget.width, justification), WidgetStyle(widget.type));
+        std::string shown = Justified(from < text.size() ? text.substr(from, width) : "", widget.width, justification);
+        if (atEdge && line == height - 1 && from + width < text.size()) shown += text.substr(from + width);
+        if (atEdge) screen_.Blank(widget.x, widget.y + line);
+        screen_.Put(widget.x, widget.y + line, shown, WidgetStyle(widget.type));
     }
+}
+
+bool Device::ReachesRightEdge(const WidgetState& widget) const {
+    return widget.width > 0 && widget.x + widget.width >= screen_.cols();
 }
 
 void Device::TraceDraw(const WidgetState& widget) {
@@ -509,9 +518,8 @@ void Device::TraceDraw(const WidgetState& widget) {
 }
 
 void Device::EraseWidget(WidgetState& widget) {
-    for (int line = 0; line < widget.RowsShown(); ++line) {
-        screen_.Blank(widget.x, widget.y + line, std::max(widget.width, 0));
-    }
+    const int width = ReachesRightEdge(widget) ? -1 : std::max(widget.width, 0);
+    for (int line = 0; line < widget.RowsShown(); ++line) screen_.Blank(widget.x, widget.y + line, width);
     widget.visible = false;
     Trace("erase " + std::to_string(widget.id));
 }

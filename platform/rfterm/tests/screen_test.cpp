@@ -87,5 +87,23 @@ TEST(CutRows, PromptsMenusAndWidgetsMarkTheRowsTheyCut) {
     EXPECT_EQ(ScreenRow(0), "Weight:  >");
 }
 
+TEST(CutRows, AWidgetThatReachesTheRightEdgeMarksTheTextItsBoxCannotHold) {
+    UseScript({}, kTenColumns);
+    WidgetFactory factory;
+    WidgetCollection collection;
+    Widget edge = factory.NewButton(5, 0, 5, 1, "Harlow", collection);  // its box ends at the edge
+    factory.NewButton(0, 1, 5, 1, "Harlow", collection);                // its box ends inside
+    factory.NewLabel(0, 2, 10, 0, "C00075 (Bracken) !", collection);
+    collection.Draw();
+    EXPECT_EQ(ScreenRow(0), "     Harl>");
+    EXPECT_EQ(ScreenRow(1), "Harlo     ");  // a box cut inside the screen is the layout's
+    EXPECT_EQ(ScreenRow(2), "C00075 (B>");
+    edge.SetCaption("Harl");  // what the longer text left past the edge goes with it
+    EXPECT_EQ(ScreenRow(0), "     Harl ");
+    edge.SetCaption("Harlow");
+    collection.Clear();
+    EXPECT_EQ(ScreenRows(), std::vector<std::string>(4, "          "));
+}
+
 }  // namespace
 }  // namespace ostrel::rfterm
