@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Stock control on the tty backend, keys typed as a person types them, on the demo rows: the
 # work done again and again. Move Pallet takes pallet after pallet, three by scan and three
-# typed into its fields, each into its bay; Select Consignment opens the consignment typed on
-# its second visit as on its first; Select Stock Transfer opens with its fields blank; Locate
+# typed into its fields, each into its bay; New Consignment opens on its third visit as on its
+# first; Select Consignment opens the consignment typed on its second visit as on its first; Select Stock Transfer opens with its fields blank; Locate
 # Pallet takes a pallet typed on a pallet's summary, and keeps that pallet after a refused
 # scan. The data rules hold afterwards.
 #   usage: yardkeep_tty_tmux.sh SOURCE_DIR PATH/TO/Yardkeep CLUSTER_DIR
@@ -76,6 +76,23 @@ moved P000078 B2
 send_keys Escape .
 expect_screen "2 - Move Pallet"
 
+# ---- New Consignment, left twice with the focus on the "To:" popup: the third visit opens
+# with the focus in "CONS NO:" all the same, and the walk's keys give the date typed.
+for _ in 1 2; do
+  send_keys 3
+  expect_screen "NEW CONSIGNMENT"
+  send_keys Tab Tab .
+  expect_screen "2 - Move Pallet"
+done
+send_keys 3
+expect_screen "NEW CONSIGNMENT"
+send_keys Tab BSpace BSpace BSpace BSpace BSpace BSpace type:201226 Enter
+expect_screen "$(row "  SENT DATE: 201226")"
+send_keys F1
+expect_screen "C00001 (Bracken"
+send_keys .
+expect_screen "2 - Move Pallet"
+
 # ---- Select Consignment, twice with the same keys: Tab to the number, type it, Enter.
 send_keys 4
 expect_screen "OR Enter Cons#"
@@ -125,6 +142,9 @@ bays=$(admin -d "$db" -c "SELECT DISTINCT i.OtherCode || ' ' || b._BarcodeBayRef
   WHERE i.OtherCode IN ('P000075','P000076','P000077','P000078','P000079','P000080') ORDER BY 1")
 expected=$'P000075 B12\nP000076 B1\nP000077 B12\nP000078 B2\nP000079 B12\nP000080 B2'
 [ "$bays" = "$expected" ] || fail "the pallets stand in other bays than they were moved to: $bays"
+sent=$(admin -d "$db" -c "SELECT SaleRef || ' ' || SentDate::date FROM tblSales
+  WHERE SaleRef NOT IN ('C00075', 'C00076', 'C00077', 'C00130') ORDER BY 1")
+[ "$sent" = "C00001 2026-12-20" ] || fail "the new consignments: $sent"
 "$src/db/check.sh" -h "$cluster" -p 5432 -U postgres -d "$db" >"$work/rules" 2>&1 ||
   fail "the data rules: $(cat "$work/rules")"
 echo "PASS stock control moves pallet after pallet and opens its screens as on their first visit"
