@@ -306,7 +306,9 @@ void Device::EndClear() {
 
 void Device::SaveScreen(const std::string& name) {
     Trace("save " + Quote(name));
-    saved_.insert_or_assign(name, Saved{screen_, shown_});
+    Saved saved{screen_, shown_, {}, focus_};
+    for (const auto& widget : shown_) saved.states.push_back(*widget);
+    saved_.insert_or_assign(name, std::move(saved));
 }
 
 void Device::RestoreScreen(const std::string& name) {
@@ -316,10 +318,19 @@ void Device::RestoreScreen(const std::string& name) {
         return;
     }
     Trace("restore " + Quote(name));
-    screen_ = found->second.screen;
+    const Saved& saved = found->second;
+    screen_ = saved.screen;
     for (const auto& widget : shown_) widget->visible = false;
-    shown_ = found->second.shown;
-    for (const auto& widget : shown_) widget->visible = true;
+    shown_ = saved.shown;
+    for (std::size_t i = 0; i < shown_.size(); ++i) *shown_[i] = saved.states[i];
+    if (saved.focus != focus_) {
+        const bool shown =
+            std::any_of(shown_.begin(), shown_.end(), [&](const auto& widget) { return widget->id == saved.focus; });
+        if (shown)
+            SetFocus(saved.focus);
+        else
+            focus_ = -1;  // the first field takes it below
+    }
     FocusFirstField();
     backend_->Show(*this);
 }
