@@ -88,6 +88,12 @@ void WriteErrorLogPosted(const std::string& message) {
 void WriteErrorLogUnposted(const std::string& message) {
     WriteErrorReport(message, EventLogPosting::None, g_installedBox);
 }
+void WriteErrorLogToldPosted(const std::string& message, const std::vector<std::string>& screenLines) {
+    WriteErrorReport(message, EventLogPosting::Post, g_installedBox, screenLines);
+}
+void WriteErrorLogToldUnposted(const std::string& message, const std::vector<std::string>& screenLines) {
+    WriteErrorReport(message, EventLogPosting::None, g_installedBox, screenLines);
+}
 
 void WriteLogString(const std::string& text) { WriteRow(text, true); }
 
@@ -95,27 +101,34 @@ void WriteLogString(const std::string& text) { WriteRow(text, true); }
 
 std::string LastErrorReport() { return g_lastReport; }
 
-void WriteErrorReport(const std::string& message, EventLogPosting posting, const ErrorLoggerBox& box) {
+void WriteErrorReport(const std::string& message, EventLogPosting posting, const ErrorLoggerBox& box,
+                      const std::vector<std::string>& screenLines) {
     g_lastReport = StripSecrets(message);
     // The event log first, so the text is kept even when the database cannot be reached.
     if (posting == EventLogPosting::Post) PostToEventLog(StripSecrets(message));
     if (g_writingRow) return;  // a failure while writing a row: no second row, no second box
     const bool logged = WriteRow(message, false);
     std::vector<Variant> lines;
-    if (box.leadFalse) lines.emplace_back(false);
-    lines.emplace_back(kServerErrorOccurred);
+    if (screenLines.empty()) {
+        if (box.leadFalse) lines.emplace_back(false);
+        lines.emplace_back(kServerErrorOccurred);
+    }
+    for (const std::string& line : screenLines) lines.emplace_back(line);
     // Said only where it is true: without the database (it cannot be reached, say) the row is not there.
     if (logged) lines.emplace_back("(Logged to table)");
+    const int16_t seconds = screenLines.empty() ? 2 : 0;
     if (box.show) {
-        box.show(2, lines);
+        box.show(seconds, lines);
     } else {
-        ShowErrorBox(2, lines);
+        ShowErrorBox(seconds, lines);
     }
 }
 
 void InstallErrorLogger(EventLogPosting posting, ErrorLoggerBox box) {
     g_installedBox = box;
-    SetReportSink({posting == EventLogPosting::Post ? WriteErrorLogPosted : WriteErrorLogUnposted, WriteLogString});
+    const bool posted = posting == EventLogPosting::Post;
+    SetReportSink({posted ? WriteErrorLogPosted : WriteErrorLogUnposted, WriteLogString,
+                   posted ? WriteErrorLogToldPosted : WriteErrorLogToldUnposted});
 }
 
 }  // namespace ostrel

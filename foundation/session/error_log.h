@@ -31,8 +31,11 @@ void InstallErrorLogger(EventLogPosting posting = EventLogPosting::Post, ErrorLo
 
 // One error through the logger: the event-log entry (as posting says), the code error log
 // row, the error box. A failure reported while the row is being written gets no row and no
-// box of its own, so the logger never calls itself without end.
-void WriteErrorReport(const std::string& message, EventLogPosting posting, const ErrorLoggerBox& box = {});
+// box of its own, so the logger never calls itself without end. With screen lines (an
+// OperatorError's words) the box tells the operator those in place of the logger's own words,
+// and waits for a key: what it says asks for something to be done.
+void WriteErrorReport(const std::string& message, EventLogPosting posting, const ErrorLoggerBox& box = {},
+                      const std::vector<std::string>& screenLines = {});
 
 // The message of the logger's last report, secrets taken out ("" before the first): what a
 // start-up that ends names when the failure that ended it was reported where it happened.

@@ -27,6 +27,8 @@ int64_t RoundToInt64(double value) {
 CaughtErrorInfo CaughtError() {
     try {
         throw;
+    } catch (const OperatorError& e) {
+        return {e.number(), e.description(), e.screenLines()};
     } catch (const AppError& e) {
         return {e.number(), e.description()};
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ostrel {
 
@@ -33,6 +34,20 @@ public:
 
 private:
     int32_t number_;
+};
+
+// A failure that is no fault of the server and that the operator must act on (work let go
+// while the screen waited, say): the trap's report logs its number and description as any
+// error's, and the error box tells the operator in these words, instead of the logger's
+// "Server Error Occurred". Each line fits the narrowest screen (20 columns).
+class OperatorError : public AppError {
+public:
+    OperatorError(int32_t number, const std::string& description, std::vector<std::string> screenLines)
+        : AppError(number, description), screenLines_(std::move(screenLines)) {}
+    const std::vector<std::string>& screenLines() const { return screenLines_; }
+
+private:
+    std::vector<std::string> screenLines_;
 };
 
 // The standard run-time errors, each with its one description.
@@ -93,6 +108,7 @@ private:
 struct CaughtErrorInfo {
     int32_t number;
     std::string description;
+    std::vector<std::string> screenLines = {};  // an OperatorError's words; empty for the others
 };
 CaughtErrorInfo CaughtError();
 // True when the exception being handled is a DbError that follows a failure already reported

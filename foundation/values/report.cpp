@@ -9,6 +9,19 @@ namespace {
 
 ReportSink g_sink;
 
+std::string DetailsText(int32_t number, const std::string& description, const std::string& source) {
+    return "[" + source + "] " + std::to_string(number) + " - " + description;
+}
+
+// The caught error's report with the text given: in the operator's own words when it has some.
+void ReportCaughtAs(const CaughtErrorInfo& e, const std::string& message) {
+    if (e.screenLines.empty()) {
+        LogError(message);
+    } else {
+        LogErrorTold(message, e.screenLines);
+    }
+}
+
 }  // namespace
 
 ReportSink SetReportSink(ReportSink sink) {
@@ -25,8 +38,16 @@ void LogError(const std::string& message) {
     }
 }
 
+void LogErrorTold(const std::string& message, const std::vector<std::string>& screenLines) {
+    if (g_sink.logErrorTold) {
+        g_sink.logErrorTold(message, screenLines);
+    } else {
+        LogError(message);
+    }
+}
+
 void LogErrorDetails(int32_t number, const std::string& description, const std::string& source) {
-    LogError("[" + source + "] " + std::to_string(number) + " - " + description);
+    LogError(DetailsText(number, description, source));
 }
 
 void LogErrorText(const std::string& message, int32_t /*unused*/, const std::string& prefix) {
@@ -44,13 +65,13 @@ std::string CaughtErrorText(std::string_view prefix) {
 
 void ReportCaught(const std::string& routineName) {
     if (CaughtFollowsFailure()) return;
-    LogError(CaughtErrorText(routineName + ": Error "));
+    ReportCaughtAs(CaughtError(), CaughtErrorText(routineName + ": Error "));
 }
 
 void ReportCaughtDetails(const std::string& source) {
     if (CaughtFollowsFailure()) return;
     const CaughtErrorInfo e = CaughtError();
-    LogErrorDetails(e.number, e.description, source);
+    ReportCaughtAs(e, DetailsText(e.number, e.description, source));
 }
 
 void PostCaughtToEventLog(std::string_view operation) {

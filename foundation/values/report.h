@@ -8,11 +8,16 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ostrel {
 
 // Event-log entry, code error log row ("JAZ:" + tag + ":" + quoted message), error box.
 void LogError(const std::string& message);
+
+// LogError, but the error box tells the operator in these words (an OperatorError's) in place
+// of the logger's own.
+void LogErrorTold(const std::string& message, const std::vector<std::string>& screenLines);
 
 // LogError of "[" + source + "] " + number + " - " + description.
 void LogErrorDetails(int32_t number, const std::string& description, const std::string& source);
@@ -25,7 +30,8 @@ void LogString(const std::string& text);
 
 // Library routines report as name + ": Error " + number + " - " + description; call
 // inside a catch block. The Caught routines stay silent for an error that follows a failure
-// already reported (CaughtFollowsFailure).
+// already reported (CaughtFollowsFailure), and tell an OperatorError in its own words
+// (LogErrorTold).
 void ReportCaught(const std::string& routineName);
 // LogErrorDetails with the caught error's number and description; call inside a catch block.
 void ReportCaughtDetails(const std::string& source);
@@ -97,10 +103,11 @@ void TrappedPlain(std::string_view routineName, Body&& body) {
     }
 }
 
-// The logger behind LogError and LogString.
+// The logger behind LogError, LogString and LogErrorTold (logError in its place when not set).
 struct ReportSink {
     void (*logError)(const std::string& message) = nullptr;
     void (*logString)(const std::string& text) = nullptr;
+    void (*logErrorTold)(const std::string& message, const std::vector<std::string>& screenLines) = nullptr;
 };
 // Installs the sink and returns the one it replaces; an empty sink means the event log only.
 ReportSink SetReportSink(ReportSink sink);

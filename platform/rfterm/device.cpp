@@ -306,7 +306,9 @@ void Device::EndClear() {
 
 void Device::SaveScreen(const std::string& name) {
     Trace("save " + Quote(name));
-    saved_.insert_or_assign(name, Saved{screen_, shown_});
+    Saved saved{screen_, shown_, {}, focus_};
+    for (const auto& widget : shown_) saved.states.push_back(*widget);
+    saved_.insert_or_assign(name, std::move(saved));
 }
 
 void Device::RestoreScreen(const std::string& name) {
@@ -316,10 +318,19 @@ void Device::RestoreScreen(const std::string& name) {
         return;
     }
     Trace("restore " + Quote(name));
-    screen_ = found->second.screen;
+    const Saved& saved = found->second;
+    screen_ = saved.screen;
     for (const auto& widget : shown_) widget->visible = false;
-    shown_ = found->second.shown;
-    for (const auto& widget : shown_) widget->visible = true;
+    shown_ = saved.shown;
+    for (std::size_t i = 0; i < shown_.size(); ++i) *shown_[i] = saved.states[i];
+    if (saved.focus != focus_) {
+        const bool shown =
+            std::any_of(shown_.begin(), shown_.end(), [&](const auto& widget) { return widget->id == saved.focus; });
+        if (shown)
+            SetFocus(saved.focus);
+        else
+            focus_ = -1;  // the first field takes it below
+    }
     FocusFirstField();
     backend_->Show(*this);
 }
@@ -494,12 +505,21 @@ void Device::PaintWidget(const WidgetState& widget) {
     const int justification = widget.justification != 0 ? widget.justification : widget.type == kWidgetButton ? 4 : 1;
     const std::string text = WidgetText(widget);
     const auto width = static_cast<std::size_t>(widget.width);
-    // The text runs on over the rows the widget shows.
+    const bool atEdge = ReachesRightEdge(widget);
+    // The text runs on over the rows the widget shows. A widget that reaches the right edge
+    // runs what its last row cannot hold on past the edge, as a print does, so that the row
+    // shows it was cut; it owns its rows to their end.
     for (int line = 0; line < height; ++line) {
         const std::size_t from = static_cast<std::size_t>(line) * width;
-        const std::string part = from < text.size() ? text.substr(from, width) : "";
-        screen_.Put(widget.x, widget.y + line, Justified(part, widget.width, justification), WidgetStyle(widget.type));
+        std::string shown = Justified(from < text.size() ? text.substr(from, width) : "", widget.width, justification);
+        if (atEdge && line == height - 1 && from + width < text.size()) shown += text.substr(from + width);
+        if (atEdge) screen_.Blank(widget.x, widget.y + line);
+        screen_.Put(widget.x, widget.y + line, shown, WidgetStyle(widget.type));
     }
+}
+
+bool Device::ReachesRightEdge(const WidgetState& widget) const {
+    return widget.width > 0 && widget.x + widget.width >= screen_.cols();
 }
 
 void Device::TraceDraw(const WidgetState& widget) {
@@ -509,9 +529,8 @@ void Device::TraceDraw(const WidgetState& widget) {
 }
 
 void Device::EraseWidget(WidgetState& widget) {
-    for (int line = 0; line < widget.RowsShown(); ++line) {
-        screen_.Blank(widget.x, widget.y + line, std::max(widget.width, 0));
-    }
+    const int width = ReachesRightEdge(widget) ? -1 : std::max(widget.width, 0);
+    for (int line = 0; line < widget.RowsShown(); ++line) screen_.Blank(widget.x, widget.y + line, width);
     widget.visible = false;
     Trace("erase " + std::to_string(widget.id));
 }

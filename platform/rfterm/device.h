@@ -123,6 +123,7 @@ private:
     void FocusFirstField();  // a screen of widgets opens on its first field
     void TraceScreen();
     void PaintWidget(const WidgetState& widget);
+    bool ReachesRightEdge(const WidgetState& widget) const;
     void TraceDraw(const WidgetState& widget);
     void EraseWidget(WidgetState& widget);
     void HideAllWidgets();
@@ -131,9 +132,13 @@ private:
     std::unique_ptr<Backend> backend_;
     DeviceSetup setup_;
     Screen screen_;
+    // A saved screen keeps what its widgets showed and where the focus stood, so that a
+    // restored field holds the text it shows and the screen opens as it did when saved.
     struct Saved {
         Screen screen;
         std::vector<std::shared_ptr<WidgetState>> shown;
+        std::vector<WidgetState> states;
+        int focus = -1;
     };
     std::map<std::string, Saved> saved_;
     std::map<std::string, StoredMenu> menus_;

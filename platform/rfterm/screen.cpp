@@ -9,15 +9,27 @@ namespace ostrel::rfterm {
 Screen::Screen(int cols, int rows)
     : cols_(std::max(cols, 1)),
       rows_(std::max(rows, 1)),
-      cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)) {}
+      cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)),
+      cut_(static_cast<std::size_t>(rows_)) {}
 
-void Screen::Clear() { std::fill(cells_.begin(), cells_.end(), Cell{}); }
+void Screen::Clear() {
+    std::fill(cells_.begin(), cells_.end(), Cell{});
+    for (auto& columns : cut_) columns.clear();
+}
 
 void Screen::Put(int col, int row, std::string_view text, Style style) {
     if (row < 0 || row >= rows_) return;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const long c = static_cast<long>(col) + static_cast<long>(i);
-        if (c >= cols_) break;
+        if (c >= cols_) {
+            std::set<long>& beyond = cut_[static_cast<std::size_t>(row)];
+            if (text[i] == ' ') {
+                beyond.erase(c);
+            } else {
+                beyond.insert(c);
+            }
+            continue;
+        }
         if (c < 0) continue;
         cells_[static_cast<std::size_t>(row * cols_ + c)] = Cell{text[i], style};
     }
@@ -28,11 +40,18 @@ void Screen::Blank(int col, int row, int width) {
     const int from = std::max(col, 0);
     const int to = width < 0 ? cols_ : std::min(cols_, col + width);
     for (int c = from; c < to; ++c) cells_[static_cast<std::size_t>(row * cols_ + c)] = Cell{};
+    std::set<long>& beyond = cut_[static_cast<std::size_t>(row)];
+    const auto first = beyond.lower_bound(col);
+    beyond.erase(first, width < 0 ? beyond.end() : beyond.lower_bound(static_cast<long>(col) + width));
 }
+
+bool Screen::Cut(int row) const { return row >= 0 && row < rows_ && !cut_[static_cast<std::size_t>(row)].empty(); }
 
 const Cell& Screen::At(int col, int row) const {
     static const Cell kOutside;
+    static const Cell kMark{kCutMark, Style::Cut};
     if (!Contains(col, row)) return kOutside;
+    if (col == cols_ - 1 && Cut(row)) return kMark;
     return cells_[static_cast<std::size_t>(row * cols_ + col)];
 }
 

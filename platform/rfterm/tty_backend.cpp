@@ -58,6 +58,7 @@ chtype CellChar(const Cell& cell) {
         case Style::Bold: ch |= A_BOLD; break;
         case Style::Reverse: ch |= A_REVERSE; break;
         case Style::Underline: ch |= A_UNDERLINE; break;
+        case Style::Cut: ch |= A_REVERSE | A_BOLD; break;
         case Style::Plain: break;
     }
     return ch;
@@ -304,7 +305,7 @@ bool TtyBackend::WidgetKey(Device& device, int key, std::optional<Event>& event)
         }
         return true;
     }
-    if (!EnterKey(key)) return false;
+    if (!EnterKey(key) || keyed_ > 0) return false;
     event = widget->type == kWidgetPopup ? RunPopup(device, widget->id) : Event::Touch(widget->id);
     return true;
 }
@@ -317,11 +318,11 @@ Event TtyBackend::NextEvent(Device& device) {
         if (key < 0) return Event::Lost(kCommError);
         if (key == KEY_RESIZE) continue;
         if (key == prefix_) {
-            if (std::optional<Event> scan = FramedScan()) return *scan;
+            if (std::optional<Event> scan = FramedScan()) return Keyed(*scan);
             continue;
         }
         if (key == KEY_F(2)) {
-            if (std::optional<Event> scan = ScanPrompt(device)) return *scan;
+            if (std::optional<Event> scan = ScanPrompt(device)) return Keyed(*scan);
             continue;
         }
         if (key == '\t' || key == KEY_BTAB) {
@@ -330,11 +331,25 @@ Event TtyBackend::NextEvent(Device& device) {
         }
         std::optional<Event> raised;
         if (WidgetKey(device, key, raised)) {
-            if (raised) return *raised;
+            if (raised) return Keyed(*raised);
             continue;
         }
-        if (std::optional<Event> event = KeyEvent(key)) return *event;
+        if (std::optional<Event> event = KeyEvent(key)) return Keyed(*event);
     }
+}
+
+// Counts the keys that the program keeps as keyed text: printable keys add to it, Backspace
+// takes one off, and Enter, Esc and every other input end it.
+Event TtyBackend::Keyed(Event event) {
+    const bool key = event.kind == EventKind::Key && !event.text.empty();
+    const auto first = key ? static_cast<unsigned char>(event.text.front()) : 0;
+    if (key && first >= 32)
+        ++keyed_;
+    else if (key && first == kKeyBackspace)
+        keyed_ = std::max(keyed_ - 1, 0);
+    else
+        keyed_ = 0;
+    return event;
 }
 
 // Delivers the prompt's next input, a key at a time; the device applies the prompt's rules

@@ -40,13 +40,17 @@ private:
     bool WidgetKey(Device& device, int key, std::optional<Event>& event);
     std::optional<Event> RunPopup(Device& device, int widgetId);
     void MoveFocus(Device& device, int step);
+    Event Keyed(Event event);
 
     ::screen* terminal_ = nullptr;
     bool failed_ = false;
     bool lost_ = false;
     int prefix_;
     int suffix_;
-    std::string status_;   // the line under the border
+    std::string status_;  // the line under the border
+    // Keys typed at a read (outside a field) since its last other input: the program holds
+    // them as keyed text, so Enter is theirs, not a press of the focused widget.
+    int keyed_ = 0;
     int cursor_col_ = -1;  // where the cursor stands, in screen cells
     int cursor_row_ = -1;
 };

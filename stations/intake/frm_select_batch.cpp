@@ -196,6 +196,7 @@ std::optional<clsBatch> frmSelectBatch() {
                 continue;  // Enter on an empty list, or a batch that could not be read
             }
             if (KeyWas("1")) {
+                rfw.InputBuffer.clear();  // the screen's key: no text keyed for the list
                 RFSessionOK = ReadTypedScan(11);
                 if (!RFSessionOK) break;
             }

@@ -133,6 +133,9 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
         bool taken = false;
         while (RFSessionOK && !taken) {
             RFSessionOK = rfw.GetEventDetails();
+            // A typed pallet number is looked up as its label would be, never left to the list,
+            // whose Enter would take the highlighted pallet.
+            TakeTypedEntryAsScan();
             list.ProcessInput();
             if (rfw.LastInputTypeStr == kMarkerMultiList) {
                 const int32_t row = Variant(rfw.LastInput).ToLong();

@@ -41,7 +41,9 @@ void EnsureLoadedWorkRowsKept() {
     const int64_t expected = loaded.session == GetSessionXID() ? loaded.rows : 0;
     if (!count.IsNull() && count.ToLongLong() == expected) return;
     loaded.letGo = true;
-    throw AppError(kErrInternal, "The loaded cartons were let go while the screen waited");
+    // The server is fine: the operator is told what happened and that the step was not done.
+    throw OperatorError(kErrInternal, "The loaded cartons were let go while the screen waited",
+                        {"Cartons let go", "while you waited.", "This step was not", "done: do it again."});
 }
 
 }  // namespace ostrel::packer

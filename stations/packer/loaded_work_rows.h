@@ -15,10 +15,10 @@ void NoteLoadedWorkRows(int64_t rows);
 
 // Stops the step (throws) unless the session's work rows are the rows loaded, as many as
 // were written. Inside the step's transaction it also locks them, so that no sweep takes them
-// until the step ends. The first time they are found gone the error names it, for the step's
-// trap to report in the error box; every later check of the same load stops without a word,
-// so the operator hears it once. A count that cannot be read stops the step too (reported by
-// the layer).
+// until the step ends. The first time they are found gone the error names it (an
+// OperatorError), for the step's trap to log and to tell the operator in words of its own;
+// every later check of the same load stops without a word, so the operator hears it once. A
+// count that cannot be read stops the step too (reported by the layer).
 void EnsureLoadedWorkRowsKept();
 
 }  // namespace ostrel::packer

@@ -113,6 +113,7 @@ void frmMovePallet() {
         ReadScreenEvent();
         if (!TermSessionOK) break;
         MoveBackButton.ProcessInput();
+        rfw.TakeKeyedTextAsScan();
         rfterm::TerminalIO terminal;
         terminal.PrintAt(0, 5, " ", 1);
         terminal.PrintAt(0, 8, " ", 1);
@@ -137,11 +138,14 @@ void frmMovePallet() {
             }
         }
         if (doMove) {
+            // Once both references are used up, the screen waits for the next pallet, whether
+            // it is scanned or typed.
             if (MoveNow(palletRef, bayRef)) {
                 palletRef.clear();
                 bayRef.clear();
+                bayMode = false;
             }
-            MovePalletField.SetFocus();
+            (bayMode ? MoveBayField : MovePalletField).SetFocus();
         }
         if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu) && TextEquals(rfw.LastInput, "BACK"))
             ScreenActive = false;

@@ -185,7 +185,7 @@ void RunActionScreen(ActionScreen& kind, const std::string& code, const std::str
     terminal.SaveScreen(kind.uniqueName);
     kind.screen.ScrSaved = true;
 
-    const widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
+    widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     stockgen::clsPackedPallet pallet;
     bool redraw = false;
     while (TermSessionOK && ScreenActive) {
@@ -197,12 +197,18 @@ void RunActionScreen(ActionScreen& kind, const std::string& code, const std::str
         ReadScreenEvent();
         if (!TermSessionOK) break;
         buttons.ProcessInput();
+        // The summary has no field: a pallet typed there is taken as the entry's would be.
+        rfw.TakeKeyedTextAsScan();
         if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) {
             if (TextEquals(rfw.LastInput, "BACK")) return;
             if (!TextEquals(code, "FIND") && pallet.DoesExist) kind.rule(code, pallet.PalletNumber, title);
-            redraw = true;
+            // Without a pallet on screen there is nothing to act on or refresh.
+            redraw = pallet.DoesExist;
         } else if (IsEntry(rfw)) {
-            if (!LoadEntered(kind, rfw.LastInput, pallet)) continue;
+            // A pallet refused leaves the one on screen as it was, for the next action.
+            stockgen::clsPackedPallet entered;
+            if (!LoadEntered(kind, rfw.LastInput, entered)) continue;
+            pallet = entered;
             if (TextEquals(code, "ADDCONF")) kind.rule(code, pallet.PalletNumber, title);
             redraw = true;
         }

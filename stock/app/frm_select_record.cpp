@@ -155,6 +155,7 @@ void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
         if (!TermSessionOK) break;
         sw.buttons.ProcessInput();
         sw.list.ProcessInput(*CurrentWidgets);
+        rfw.TakeKeyedTextAsScan();
         const bool field = TextEquals(rfw.LastInputTypeStr, "FIELD");
         const bool enter = TextEquals(rfw.LastInputTypeStr, "FKEY") && TextEquals(rfw.LastInput, "ENTER");
         const int16_t palletID = sw.palletField.WidgetID();

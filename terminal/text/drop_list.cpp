@@ -18,6 +18,13 @@ bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The tone of a refused entry, as the stations sound it for a bad scan (each puts it on the
+// terminal at its start).
+constexpr const char* kRefusedTone = "ringout.wav";
+
+// Enter after keyed text: the text is the operator's choice, not the highlighted row.
+bool EnterAfterTypedText(const clRFW_Global& g) { return IsFunctionKey(g, "ENTER") && !g.InputBuffer.empty(); }
+
 }  // namespace
 
 void clRFW_TxtMultiDropList::Setup(const std::string& SQLSelect, const std::string& DelimStr, bool NoSelection,
@@ -46,6 +53,8 @@ void clRFW_TxtMultiDropList::Setup(const std::string& SQLSelect, const std::stri
     numberingWidth_ = NumberingWidth();
     CurrentTopIndex = 0;
     SelectedIndex = 0;
+    // Keys typed before the list was shown (a menu's choice) are no entry of it.
+    clRFW_Global::Instance().InputBuffer.clear();
     DisplayVals();
 }
 
@@ -136,9 +145,13 @@ void clRFW_TxtMultiDropList::ProcessInput() {
     }
     if (IndexJustChanged) DisplayVals();
 
-    // Enter is always the list's, even on an empty list (row 0, which names no row): screens
-    // then end by testing whether the list holds rows.
-    if (IsFunctionKey(g, "ENTER")) {
+    // Enter is the list's, even on an empty list (row 0, which names no row): screens then end
+    // by testing whether the list holds rows. After keyed text that no row number took, it picks
+    // nothing: the text is refused and dropped, never taken for the highlighted row.
+    if (EnterAfterTypedText(g)) {
+        rfterm::TonePlayer().Play(kRefusedTone);
+        g.InputBuffer.clear();
+    } else if (IsFunctionKey(g, "ENTER")) {
         taken = true;
         g.LastInput = std::to_string(SelectedIndex);
     }
@@ -161,6 +174,15 @@ void clRFW_TxtMultiDropList::ProcessInput() {
 
     if (taken) g.MarkEventTaken(kMarkerMultiList, true);
     if (updateBoundData_ && IndexJustChanged) ListBinder.UpdateLabels(SelectedIndex);
+}
+
+bool TakeTypedEntryAsScan() {
+    clRFW_Global& g = clRFW_Global::Instance();
+    if (!EnterAfterTypedText(g)) return false;
+    g.LastInput = g.InputBuffer;
+    g.LastInputTypeStr = "BARCODE";
+    g.InputBuffer.clear();
+    return true;
 }
 
 std::string clRFW_TxtMultiDropList::GetListIDVal() { return GetListVal(0); }

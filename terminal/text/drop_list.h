@@ -6,6 +6,8 @@
 // event state: the marker "RFW_MULTILIST" in LastInputTypeStr means the list took the
 // event, and LastInput then holds the chosen row index, or -1 for cancel. Enter on an empty
 // list is taken too (row 0, which names no row), so a screen tests whether the list holds rows.
+// Enter after keyed text that no row number took is no choice: the list sounds the refusal
+// tone and drops the text (unless the screen took it first: TakeTypedEntryAsScan).
 
 #include <cstdint>
 #include <string>
@@ -71,6 +73,11 @@ private:
     int16_t topLeftRow_ = 0;
     std::vector<int16_t> colWidths_;
 };
+
+// For a list screen that takes scans, called before the list sees the event: Enter after
+// keyed text becomes a scan of that text (LastInputTypeStr "BARCODE", LastInput the text, the
+// keyed text taken), as a scanned label would be looked up. False for any other event.
+bool TakeTypedEntryAsScan();
 
 // The index of the row that a list's pick names: when typeStr is the list's marker
 // "RFW_MULTILIST", the row whose index is lastInput; -1 for no pick or no such row.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "foundation/values/variant.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/event_decoding.h"
@@ -72,6 +73,14 @@ void clRFW_Global::ClearScreen() { ClearTerminalScreen(); }
 
 void clRFW_Global::Test_rfPrint(int16_t TermHeight, int16_t TermWidth) {
     PrintScreenGeometryTest(TermHeight, TermWidth);
+}
+
+bool clRFW_Global::TakeKeyedTextAsScan() {
+    if (InputBuffer.empty() || !TextEquals(LastInputTypeStr, "FKEY") || !TextEquals(LastInput, "ENTER")) return false;
+    LastInputTypeStr = "BARCODE";
+    LastInput = InputBuffer;
+    InputBuffer.clear();
+    return true;
 }
 
 void clRFW_Global::MarkEventTaken(const std::string& mark) {

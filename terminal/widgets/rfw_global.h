@@ -55,6 +55,10 @@ public:
     void ClearScreen();
     void Test_rfPrint(int16_t TermHeight, int16_t TermWidth);
 
+    // Enter after keys typed where no field took them: the event becomes a scan of the typed
+    // text, as the screens that say "Scan/Enter" take one, so that the text is neither lost
+    // nor left for Enter to pick something else. True when it did.
+    bool TakeKeyedTextAsScan();
     // Marks the event as taken by a widget: its mark, and type, widget and symbology -1.
     void MarkEventTaken(const std::string& mark);
     // Every field back to its first state: no event read yet.

@@ -10,38 +10,10 @@ rules=$(realpath "$2")
 menu_rules=$(realpath "$3")
 work=$(mktemp -d)
 socket="rfterm-test-$$"
-tmux_() { tmux -L "$socket" "$@"; }
+pane=probe
+. "$(dirname "$0")/tmux_terminal.sh"
 cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  echo "--- screen ---" >&2
-  tmux_ capture-pane -t probe -p >&2 2>/dev/null || true
-  exit 1
-}
-
-# Waits until the pane shows the text (a fixed string), at most about ten seconds.
-expect_screen() {
-  for _ in $(seq 100); do
-    if tmux_ capture-pane -t probe -p | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed '$1'"
-}
-
-# Waits until the pane shows every one of the texts at once.
-expect_all() {
-  local screen text missing
-  for _ in $(seq 100); do
-    screen=$(tmux_ capture-pane -t probe -p)
-    missing=
-    for text in "$@"; do grep -qF -- "$text" <<<"$screen" || { missing=$text; break; }; done
-    [ -z "$missing" ] && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed '$missing'"
-}
 
 start_probe() {
   tmux_ new-session -d -s probe -x 60 -y 24 \
@@ -63,6 +35,12 @@ tmux_ send-keys -t probe C-b 9400000000017 Enter
 expect_screen "|IN  : 9400000000017 |"
 expect_screen "|TYPE: 5             |"
 expect_screen "|SYMB: 12            |"
+
+# A line that runs past the right edge shows the mark in its last cell, drawn bold and
+# reversed; the next line of that row, which fits, takes it away.
+tmux_ send-keys -t probe C-b 94000000000171234567 Enter
+expect_screen "|IN  : 9400000000017>|"
+tmux_ capture-pane -t probe -p -e | grep -qF $'9400000000017\e[1;7m>' || fail "the mark is not drawn bold and reversed"
 
 # A barcode typed after F2.
 tmux_ send-keys -t probe F2
@@ -91,23 +69,6 @@ expect_screen "|IN  : 123           |"
 
 # The prompt rules: each case's keys at a prompt of its length and flags.
 row() { printf '|%-20s|' "$1"; }
-# Sends keys in as few calls as they allow: Escape goes alone, with a pause after it, so
-# that it is not taken for the start of another key's sequence; a scan is the scanner's
-# framing around its data.
-send_keys() {
-  local keys=() key
-  for key in "$@"; do
-    case "$key" in
-      scan:*) keys+=(C-b "${key#scan:}" Enter) ;;
-      Escape)
-        tmux_ send-keys -t probe -- "${keys[@]}" Escape
-        keys=()
-        sleep 0.1 ;;
-      *) keys+=("$key") ;;
-    esac
-  done
-  [ ${#keys[@]} -eq 0 ] || tmux_ send-keys -t probe -- "${keys[@]}"
-}
 case_number=0
 while read -r -a words; do
   [ ${#words[@]} -eq 0 ] || [[ ${words[0]} == \#* ]] && continue

@@ -117,6 +117,25 @@ TEST_F(ErrorBox, TheLoggerShowsItsBoxForTwoSeconds) {
     EXPECT_EQ(sleeps.size(), 1u);
 }
 
+// An error the operator must act on: its row as any trapped error's, and a box in its own
+// words (no "Server Error Occurred") that waits for a key; every trap tells it so.
+TEST_F(ErrorBox, AnOperatorErrorIsLoggedAndToldInItsOwnWordsUntilAKey) {
+    const auto fail = [] { throw OperatorError(kErrInternal, "Work let go", {"Work let go", "Do it again"}); };
+    auto& script = UseTerminal({Event::Key("x"), Event::Key("y"), Event::Key("z")});
+    DrawScreen();
+    Trapped("Step", fail);
+    TrappedPlain("Step", fail);
+    EXPECT_EQ(BoxPrints(), (Texts{"print 0 2 5 \"--------- Error ----\"", "print 0 4 1 \"    Work let go     \"",
+                                  "print 0 5 1 \"    Do it again     \"", "print 0 6 1 \" (Logged to table)  \"",
+                                  "print 0 9 17 \"------- Press a Key \"", "print 0 22 1 \"\"",
+                                  "print 0 2 5 \"--------- Error ----\"", "print 0 4 1 \"    Work let go     \"",
+                                  "print 0 5 1 \"    Do it again     \"", "print 0 6 1 \" (Logged to table)  \"",
+                                  "print 0 9 17 \"------- Press a Key \"", "print 0 22 1 \"\""}));
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_EQ(script.Remaining(), 1u);
+    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'[Step] 51 - Work let go'", "JAZ:T:'Step: Error 51 - Work let go'"}));
+}
+
 TEST_F(ErrorBox, AnUnreachableDatabaseStillGetsOneBoxAndNoEndlessReports) {
     ODBC_Connection("host=/nonexistent;port=1;dbname=none;uid=nobody", true);
     UseTerminal({});

@@ -138,9 +138,9 @@ TEST(ScriptBackend, ScreensAreSavedAndRestoredByName) {
     EXPECT_EQ(ScreenRow(0), "[Main]              ");
     EXPECT_EQ(ScreenRow(2), "1 - Pallets         ");
     io.RestoreScreen("TempErr");
-    EXPECT_EQ(ScreenRow(2), "--------- Error ----");
+    EXPECT_EQ(ScreenRow(2), "--------- Error --->");
     io.RestoreScreen("Never");  // an unknown name leaves the screen as it is
-    EXPECT_EQ(ScreenRow(2), "--------- Error ----");
+    EXPECT_EQ(ScreenRow(2), "--------- Error --->");
 }
 
 TEST(ScriptBackend, PrintsOutsideTheScreenAreRecordedAndDrawnNowhere) {
@@ -149,12 +149,13 @@ TEST(ScriptBackend, PrintsOutsideTheScreenAreRecordedAndDrawnNowhere) {
     const std::vector<std::string> before = ScreenRows();
     io.PrintAt(0, 22, "", 1);  // a row two past the column count
     io.PrintAt(0, 16, "below", 1);
-    io.PrintAt(20, 3, "right", 1);
     io.PrintAt(0, -1, "above", 1);
     EXPECT_EQ(ScreenRows(), before);
-    io.PrintAt(15, 1, "0123456789", 1);  // runs past the right edge: cut
+    io.PrintAt(20, 3, "right", 1);  // wholly past the right edge: only the row's mark shows
+    EXPECT_EQ(ScreenRow(3), "                   >");
+    io.PrintAt(15, 1, "0123456789", 1);  // runs past the right edge: cut, and marked so
     io.PrintAt(-2, 2, "xyz", 1);
-    EXPECT_EQ(ScreenRow(1), "               01234");
+    EXPECT_EQ(ScreenRow(1), "               0123>");
     EXPECT_EQ(ScreenRow(2), "z                   ");
     const auto& lines = TranscriptLines();
     EXPECT_EQ(lines[0], R"(print 0 22 1 "")");
@@ -189,7 +190,7 @@ TEST(ScriptBackend, TheTranscriptTellsWhatWasShownAndRead) {
     TerminalIO io;
     TonePlayer player;
     ToneStore store;
-    io.PrintAt(0, 0, "Hi \"x\"", 5);
+    io.PrintAt(0, 0, "H\"x\"", 5);
     io.SaveScreen("TempErr");
     os::Sleep(2000);
     player.Play("Chord.wav");
@@ -201,19 +202,19 @@ TEST(ScriptBackend, TheTranscriptTellsWhatWasShownAndRead) {
     io.EndClear();
     io.ReadInput();
     const std::vector<std::string> expected = {
-        R"(print 0 0 5 "Hi \"x\"")",
+        R"(print 0 0 5 "H\"x\"")",
         R"(save "TempErr")",
         "sleep 2000",
         R"(tone "Chord.wav")",
         R"(upload "/opt/ostrel/Chord.wav" "Chord.wav" 1)",
         "screen",
-        "|Hi \"|",
+        "|H\"x\"|",
         "|    |",
         "read",
         R"(-> key "1")",
         R"(restore "TempErr")",
         "screen",
-        "|Hi \"|",
+        "|H\"x\"|",
         "|    |",
         R"(prompt 2 2 1 289 "")",
         R"(-> text "12")",

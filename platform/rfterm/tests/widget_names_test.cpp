@@ -125,7 +125,7 @@ TEST(WidgetFocus, AScreenOfWidgetsOpensOnItsFirstField) {
     factory.NewButton(0, 0, 10, 1, "Continue", w);
     const Widget lower = factory.NewField(2, 5, 10, 1, "", w);
     Widget right = factory.NewField(12, 3, 5, 1, "", w);
-    const Widget first = factory.NewField(1, 3, 5, 1, "", w);  // made last, first on the screen
+    Widget first = factory.NewField(1, 3, 5, 1, "", w);  // made last, first on the screen
     w.Draw();
     EXPECT_EQ(Device::Instance().Focus(), first.WidgetID());
     (void)lower;
@@ -137,9 +137,9 @@ TEST(WidgetFocus, AScreenOfWidgetsOpensOnItsFirstField) {
     TerminalIO io;
     io.SaveScreen("form");
     io.PrintAt(0, 0, "", 20);  // another screen ...
-    Device::Instance().SetFocus(-1);
-    io.RestoreScreen("form");  // ... and back: it opens on its first field again
-    EXPECT_EQ(Device::Instance().Focus(), first.WidgetID());
+    first.SetFocus();          // left with the focus elsewhere ...
+    io.RestoreScreen("form");  // ... and back: it opens where it stood when saved
+    EXPECT_EQ(Device::Instance().Focus(), right.WidgetID());
 }
 
 TEST(WidgetFocus, AScreenWithoutFieldsLeavesTheFocusAlone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/rfterm/device.h"
 #include "platform/rfterm/terminal.h"
 #include "platform/rfterm/testing.h"
 #include "platform/rfterm/widgets.h"
@@ -56,7 +57,7 @@ TEST(Widgets, DrawShowsTheWidgetsInTheirCells) {
     collection.Draw();
     const std::vector<std::string> expected = {"label               ", "abcdefghijklmnopqrst", "uvwxyz              ",
                                                "     right          ", "    OK              ", "P123                ",
-                                               "val3      ^         ", "                    ", "               clipp"};
+                                               "val3      ^         ", "                    ", "               clip>"};
     for (int row = 0; row < static_cast<int>(expected.size()); ++row) {
         EXPECT_EQ(ScreenRow(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
     }
@@ -204,6 +205,41 @@ TEST(Widgets, SavedScreensKeepWhatWasDrawn) {
     EXPECT_TRUE(info.Visible());
     io.PrintAt(0, 0, "[New]", 5);  // a clearing print takes the widgets off too
     EXPECT_FALSE(info.Visible());
+}
+
+// A restored screen is the screen as saved through and through: a field that shows blank
+// holds nothing, a popup holds the item it shows, and the focus stands where it stood, so
+// that a screen opens on each visit as on its first, whatever the last visit left.
+TEST(Widgets, ARestoredScreenHoldsWhatItShowsAndOpensWhereItWasSaved) {
+    UseScript({Event::Touch(1, "C00075"), Event::Touch(3, "2")});
+    MenuObject menu;
+    for (const char* item : {"Bay A", "Bay B"}) menu.AddMenuItem(item);
+    menu.StoreMenu("MenuBays");
+    WidgetFactory factory;
+    WidgetCollection collection;
+    Widget pallet = factory.NewField(0, 1, 10, 1, "", collection);
+    Widget cons = factory.NewField(0, 2, 10, 1, "", collection);
+    Widget bays = factory.NewPopup(0, 3, 10, 0, "MenuBays", 1, collection);
+    collection.Draw();
+    TerminalIO io;
+    io.SaveScreen("Scr2d");
+    ASSERT_EQ(Device::Instance().Focus(), pallet.WidgetID());
+
+    cons.SetFocus();
+    io.ReadInput();  // the operator's entries change what the widgets hold
+    io.ReadInput();
+    pallet.SetDisplayText("P000080");
+    ASSERT_EQ(bays.ShownText(), "Bay B");
+
+    io.RestoreScreen("Scr2d");
+    for (const Widget& field : {pallet, cons}) {
+        EXPECT_EQ(field.ShownText(), "");
+        EXPECT_EQ(field.DisplayText(), "");
+    }
+    EXPECT_EQ(bays.ShownText(), "Bay A");
+    EXPECT_EQ(ScreenRow(1), "                    ");
+    EXPECT_EQ(Device::Instance().Focus(), pallet.WidgetID());
+    EXPECT_TRUE(cons.Visible());
 }
 
 TEST(Widgets, FontsComeFromTheFactorysDefaultsUntilSet) {

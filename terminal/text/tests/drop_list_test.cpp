@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/values/helpers.h"
 #include "terminal/text/tests/text_terminal_fixture.h"
 
@@ -232,6 +234,69 @@ TEST_F(DropList, EnterChoosesTheHighlightedRow) {
     EXPECT_EQ(list.GetListVal(2), "");
     EXPECT_EQ(list.GetListVal(-1), "");
     EXPECT_TRUE(Highlighted(0, kTop + 2));
+}
+
+// Keyed text that no row number took is no choice: Enter sounds the refusal tone, drops the
+// text and picks nothing, never the highlighted row; the next Enter picks that row.
+TEST_F(DropList, EnterAfterKeyedTextIsRefusedAndPicksNothing) {
+    struct Case {
+        const char* name;
+        bool numbering;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"a pallet's number", false, {"P", "0", "3"}},
+        {"a number beyond the list", true, {"2", "6"}},
+        {"one digit of two", true, {"4"}},
+    };
+    for (const Case& c : cases) {
+        SetUpList(25, c.numbering);
+        for (const std::string& key : c.keys) Offer(Event::Key(key));
+        const size_t mark = TranscriptMark();
+        Offer(Event::Enter());
+        EXPECT_FALSE(Taken()) << c.name;
+        EXPECT_EQ(list.GetListIDVal(), "") << c.name;
+        EXPECT_EQ(G().InputBuffer, "") << c.name;
+        const Texts& lines = rfterm::TranscriptLines();
+        EXPECT_EQ(std::count(lines.begin() + static_cast<std::ptrdiff_t>(mark), lines.end(), "tone \"ringout.wav\""), 1)
+            << c.name;
+        Offer(Event::Enter());
+        EXPECT_TRUE(Taken()) << c.name;
+        EXPECT_EQ(list.GetListIDVal(), "10") << c.name;
+    }
+}
+
+// Keys typed before the list was shown (the menu's choice that opened it) are none of its.
+TEST_F(DropList, KeysTypedBeforeTheListAreNotItsText) {
+    Read(Event::Key("2"));
+    ASSERT_EQ(G().InputBuffer, "2");
+    SetUpList(5);
+    EXPECT_EQ(G().InputBuffer, "");
+    Offer(Event::Enter());
+    EXPECT_EQ(list.GetListIDVal(), "10");
+}
+
+// A screen that takes scans takes Enter after keyed text as a scan of the text, before the
+// list sees it; any other event stays as it was.
+TEST_F(DropList, TypedEntryTakenAsAScan) {
+    SetUpList(5);
+    for (const char* key : {"P", "0", "3"}) {
+        ASSERT_TRUE(Read(Event::Key(key)));
+        EXPECT_FALSE(TakeTypedEntryAsScan());
+        list.ProcessInput();
+    }
+    ASSERT_TRUE(Read(Event::Enter()));
+    EXPECT_TRUE(TakeTypedEntryAsScan());
+    list.ProcessInput();
+    EXPECT_EQ(G().LastInputTypeStr, "BARCODE");
+    EXPECT_EQ(G().LastInput, "P03");
+    EXPECT_EQ(G().InputBuffer, "");
+    EXPECT_EQ(list.GetListIDVal(), "");
+
+    ASSERT_TRUE(Read(Event::Enter()));
+    EXPECT_FALSE(TakeTypedEntryAsScan()) << "Enter alone is the list's";
+    list.ProcessInput();
+    EXPECT_EQ(list.GetListIDVal(), "10");
 }
 
 TEST_F(DropList, ValuesAreReadOnlyAfterTheListTookTheEvent) {

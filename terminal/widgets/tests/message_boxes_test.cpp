@@ -56,7 +56,7 @@ TEST_F(MessageBox, KeptOnScreenItStaysUntilRestored) {
     ShowMessage(2, true, {Variant("Moved !"), Variant("1"), Variant("2"), Variant("3"), Variant("4"), Variant("5")});
     EXPECT_EQ(Row(3), "      Moved !       ");
     EXPECT_EQ(Row(6), "         3          ");  // four lines at most
-    EXPECT_EQ(Row(7), "--------------------");
+    EXPECT_EQ(Row(7), "------------------->");  // the rule is wider than the screen
     RestoreMessageScreen();
     EXPECT_EQ(rfterm::ScreenRows(), beneath);
 }

@@ -193,12 +193,13 @@ TEST_P(CartonRace, TheTerminalThatWaitedLongestPacksTheCartonWithItsOwnLabel) {
 // terminal's program starts meanwhile. Within the grace period the start leaves the waiting
 // session's rows alone; past it (a grace period of 0) the start takes the session for one whose
 // program has gone and empties its rows, and the commit must not finalise the pallet without
-// its carton: it is refused, and confirmed again it packs the carton. Either way the carton
-// ends on the first pallet, and the card is offered once.
+// its carton: it is refused, the operator told so in words of the box's own until a key (the
+// server was fine), and confirmed again it packs the carton. Either way the carton ends on the
+// first pallet, and the card is offered once.
 void CartonRace::BlinkAtTheFillQuestion(const std::string& graceSeconds, const std::string& rowsAfterStart,
                                         bool confirmedAgain) {
     const PackerRace& race = GetParam();
-    const std::string again = confirmedAgain ? "key 2\nkey ENTER\nkey ENTER\n" : "";
+    const std::string again = confirmedAgain ? "key 0\nkey 2\nkey ENTER\nkey ENTER\n" : "";
     Terminal waiting(program, race.first + "hold\n" + "key ENTER\n" + again + race.kept);
     waiting.Start(db);
     ASSERT_TRUE(waiting.WaitsAtHold()) << waiting.Tail();
@@ -222,6 +223,10 @@ void CartonRace::BlinkAtTheFillQuestion(const std::string& graceSeconds, const s
     for (const std::string& line : waiting.Transcript())
         if (line.starts_with("print ") && line.ends_with(" \"1 - Print Pallet Card\"")) ++cards;
     EXPECT_EQ(cards, 1) << "the card is offered once, for the commit that was kept\n" << waiting.Tail();
+    EXPECT_EQ(waiting.Printed("   Cartons let go   "), confirmedAgain) << waiting.Tail();
+    EXPECT_EQ(waiting.Printed("------- Press a Key "), confirmedAgain);
+    for (const std::string& line : waiting.Transcript())
+        EXPECT_EQ(line.find("Server Error"), std::string::npos) << line;
     ExpectSoundData(watcher);
 }
 

@@ -2,7 +2,9 @@
 // rows it loaded: its server process is ended, and another terminal signs in meanwhile. Within
 // the grace period that start leaves the waiting terminal's rows alone, and the step, answered,
 // completes as if nothing had happened. Past it (a grace period of 0 here) the start clears
-// them: the step stops with the error, once, and writes and deletes nothing.
+// them: the step stops, writes and deletes nothing, and logs the error once; the operator is
+// told so in the box's own words (no "Server Error Occurred": the server was fine), and the
+// box waits for a key.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,9 @@ void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
 
 const Texts kAsLoaded{"10001 P000120", "10002 P000120", "10011 P000122"};
 
+// The let-go box's lines as the 20-column screen prints them, centred.
+const Texts kLetGoBox{"   Cartons let go   ", " while you waited.  ", " This step was not  ", " done: do it again. "};
+
 std::vector<Step> Steps() {
     return {
         // Carton 10011 is rescanned, though it lies on P000122; 10002 is not. The move offer
@@ -57,15 +62,23 @@ std::vector<Step> Steps() {
          // moved here; then 10002, not rescanned, is listed and deleted
          "key ENTER\nkey 0\nkey ENTER\n" + kLeave, Texts{"10001 P000120", "10002 -", "10011 P000120"},
          // the move stops, and so does the check: no list of boxes not rescanned
-         "key ENTER\n" + kLeave, kAsLoaded},
+         "key ENTER\nkey 0\n" + kLeave, kAsLoaded},
         // 10002 is not rescanned: listed, and the removal waits for its Enter.
         {"RemoveNotRescanned", kRescan + "scan CODE_128 C01B100010001\nkey 1\nkey ENTER\nkey 0\n",
-         "key ENTER\n" + kLeave, Texts{"10001 P000120", "10002 -", "10011 P000122"}, "key ENTER\n" + kLeave, kAsLoaded},
+         "key ENTER\n" + kLeave, Texts{"10001 P000120", "10002 -", "10011 P000122"}, "key ENTER\nkey 0\n" + kLeave,
+         kAsLoaded},
         // A box move waits for its confirmation; it loads its rows once confirmed.
         {"BoxMove",
          kSignIn + "key 5\nscan CODE_128 VP000120\nscan CODE_128 VP000121\nscan CODE_128 C01B100010001\nkey 1\n",
          "key ENTER\nkey .\n", Texts{"10001 P000121", "10002 P000120", "10011 P000122"}, "key ENTER\nkey .\n",
          Texts{"10001 P000121", "10002 P000120", "10011 P000122"}},
+        // A new pallet's carton 10101, finalised: the commit waits at "Pallet underfull !"
+        // "Confirm ?". Kept, the pallet is written with it (no card); let go, nothing is written,
+        // and the add screen keeps its list, to be cancelled.
+        {"FinaliseUnderfull",
+         kSignIn + "key 1\nfkey 24\nkey ENTER\nkey 2\nkey 1\nscan CODE_128 C01B100010101\nkey 1\nkey ENTER\n",
+         "key ENTER\nkey 2\nkey .\n", Texts{"10001 P000120", "10002 P000120", "10011 P000122", "10101 P000003"},
+         "key ENTER\nkey 0\n" + kLeave, kAsLoaded},
     };
 }
 
@@ -92,11 +105,14 @@ protected:
         EXPECT_EQ(starting.Finish(), 0) << starting.Tail();
     }
     std::string WorkRows() const { return watcher.Value("SELECT count(*) FROM tblTempJAZPack").value_or(""); }
+    // The demo's cartons, and a carton 10101 once written.
     Texts Cartons() const {
         return watcher.Column(
             "SELECT v.serial || ' ' || coalesce(p.OtherCode::text, '-') FROM (VALUES (160611, '10001'), "
             "(160612, '10002'), (160613, '10011')) v (item, serial) LEFT JOIN tblItems c ON c.ItemXID = v.item "
-            "LEFT JOIN tblItems p ON p.ItemXID = c.ParentItemXID ORDER BY 1");
+            "LEFT JOIN tblItems p ON p.ItemXID = c.ParentItemXID UNION ALL SELECT d.CartonRef || ' ' || "
+            "coalesce(p.OtherCode::text, '-') FROM tblItemAddlPackData d JOIN tblItems c ON c.ItemXID = d.ItemXID "
+            "LEFT JOIN tblItems p ON p.ItemXID = c.ParentItemXID WHERE d.CartonRef = 10101 ORDER BY 1");
     }
     int LetGoReports() const {
         int reports = 0;
@@ -145,7 +161,11 @@ TEST_P(SessionBlink, RowsLetGoStopTheStepWithNothingWrittenOrDeleted) {
     EXPECT_EQ(waiting.Finish(), 0) << waiting.Tail();
 
     EXPECT_EQ(Cartons(), step.letGoCartons) << waiting.Tail();
-    EXPECT_EQ(LetGoReports(), restsOnRows ? 1 : 0) << "said once, where the step met it";
+    EXPECT_EQ(LetGoReports(), restsOnRows ? 1 : 0) << "logged once, where the step met it";
+    for (const std::string& line : kLetGoBox)
+        EXPECT_EQ(waiting.TimesPrinted(line), restsOnRows ? 1 : 0) << line << "\n" << waiting.Tail();
+    for (const std::string& line : waiting.Transcript())
+        EXPECT_EQ(line.find("Server Error"), std::string::npos) << line;
     EXPECT_FALSE(waiting.Printed("Pallet Check OK"));
     ExpectSoundData();
 }

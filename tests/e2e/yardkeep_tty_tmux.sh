@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Stock control on the tty backend, keys typed as a person types them, on the demo rows: the
+# work done again and again. Move Pallet takes pallet after pallet, three by scan and three
+# typed into its fields, each into its bay; New Consignment opens on its third visit as on its
+# first; Select Consignment opens the consignment typed on its second visit as on its first; Select Stock Transfer opens with its fields blank; Locate
+# Pallet takes a pallet typed on a pallet's summary, and keeps that pallet after a refused
+# scan. The data rules hold afterwards.
+#   usage: yardkeep_tty_tmux.sh SOURCE_DIR PATH/TO/Yardkeep CLUSTER_DIR
+set -euo pipefail
+src=$(cd "$1" && pwd)
+yardkeep=$(realpath "$2")
+cluster=${OSTREL_TEST_CLUSTER:-$3}
+work=$(mktemp -d)
+chmod 755 "$work"
+db="tty_yardkeep_$$"
+socket="yardkeep-tty-$$"
+pane=yard
+. "$src/tests/e2e/tmux_terminal.sh"
+admin() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$cluster" -p 5432 -U postgres "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  admin -d postgres -c "DROP DATABASE IF EXISTS $db" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+admin -d postgres -c "CREATE DATABASE $db TEMPLATE ostrel_template"
+for demo in 01_demo 02_containers 20_users 12_consignments 17_membership; do
+  admin -d "$db" -f "$src/db/demo/$demo.sql" >/dev/null
+done
+
+mkdir "$work/home"
+tmux_ new-session -d -s "$pane" -x 60 -y 24 \
+  "env RFTERM_BACKEND=tty RFTERM_COLS=30 RFTERM_ROWS=16 OSTREL_HOME=$work/home \
+   OSTREL_CONNECTION='host=$cluster;port=5432;dbname=$db;uid=ostrel_terminal' \
+   $yardkeep 2>$work/stderr; echo YARDKEEP-EXIT=\$?; sleep 60"
+row() { printf '|%-30s|' "$1"; }
+
+# Sign in (the focus stands in the password field), any key at the bay notation.
+expect_screen "Password"
+send_keys type:pack42 Enter
+expect_screen "Bay Notation"
+send_keys x
+expect_screen "2 - Move Pallet"
+
+# ---- Move Pallet: three pallets by scan, each straight after the last move
+send_keys 2
+expect_screen "$(row " Scan/Enter a Store Bay Ref:")"
+moved() {  # PALLET BAY: the move confirmed, then any key back to the screen (the box takes
+  expect_screen "in bay $2"   # no key pressed in the second it appeared)
+  sleep 1.2
+  send_keys x
+  expect_all "$(row "*")" "$(row " Scan/Enter a Store Bay Ref:")"
+}
+send_keys scan:P01000076 scan:B1
+moved P000076 B1
+send_keys scan:P01000079 scan:B12
+moved P000079 B12
+send_keys scan:P01000080 scan:B2
+moved P000080 B2
+
+# ... and three typed into the fields: the pallet's takes the first, then the bay's; the
+# screen that comes back holds nothing of the last move.
+send_keys type:P000077 Enter
+expect_screen "$(row " P000077")"
+send_keys type:B12 Enter
+moved P000077 B12
+send_keys type:P000075 Enter
+expect_screen "$(row " P000075")"
+send_keys type:B12 Enter
+moved P000075 B12
+send_keys type:P000078 Enter
+expect_screen "$(row " P000078")"
+send_keys type:B2 Enter
+moved P000078 B2
+send_keys Escape .
+expect_screen "2 - Move Pallet"
+
+# ---- New Consignment, left twice with the focus on the "To:" popup: the third visit opens
+# with the focus in "CONS NO:" all the same, and the walk's keys give the date typed.
+for _ in 1 2; do
+  send_keys 3
+  expect_screen "NEW CONSIGNMENT"
+  send_keys Tab Tab .
+  expect_screen "2 - Move Pallet"
+done
+send_keys 3
+expect_screen "NEW CONSIGNMENT"
+send_keys Tab BSpace BSpace BSpace BSpace BSpace BSpace type:201226 Enter
+expect_screen "$(row "  SENT DATE: 201226")"
+send_keys F1
+expect_screen "C00001 (Bracken"
+send_keys .
+expect_screen "2 - Move Pallet"
+
+# ---- Select Consignment, twice with the same keys: Tab to the number, type it, Enter.
+send_keys 4
+expect_screen "OR Enter Cons#"
+send_keys Tab type:C00075 Enter
+expect_screen "C00075 (Bracken"
+send_keys .
+expect_screen "2 - Move Pallet"
+send_keys 4
+expect_screen "OR Enter Cons#"
+send_keys Tab type:C00130 Enter
+expect_screen "C00130 ("
+send_keys .
+expect_screen "2 - Move Pallet"
+
+# ---- Select Stock Transfer: a pallet typed opens its transfer; the next visit's fields are
+# blank, and Enter alone opens nothing.
+send_keys 5
+expect_screen "OR Enter Tfr#"
+send_keys type:P01000078 Enter
+expect_screen "T00075 ("
+send_keys .
+expect_screen "2 - Move Pallet"
+send_keys 5
+expect_all "$(row "OR Scan/Enter P")" "$(row "OR Enter Tfr#")"
+send_keys Enter Escape .
+expect_screen "2 - Move Pallet"
+
+# ---- Locate Pallet: a pallet typed on another's summary, then a refused scan and Refresh.
+send_keys 1
+expect_screen "Scan/Enter a Pallet Ref :"
+send_keys type:P000130 Enter
+expect_screen "$(row "Pallet: P000130 (Full)")"
+send_keys type:P000132 Enter
+expect_screen "$(row "Pallet: P000132 (Full)")"
+send_keys scan:P01999999
+expect_screen "does not exist !"
+send_keys F1
+expect_all "$(row "Pallet: P000132 (Full)")" "$(row "Cons:   C00130 - HARLOW")"
+send_keys .
+expect_screen "2 - Move Pallet"
+send_keys .
+expect_screen "YARDKEEP-EXIT="
+
+bays=$(admin -d "$db" -c "SELECT DISTINCT i.OtherCode || ' ' || b._BarcodeBayRef FROM tblItems i
+  JOIN tblSummItems s ON s.ItemXID = i.ItemXID JOIN tblSummLocation l ON l.SummaryXID = s.SummaryXID
+  JOIN tblCoolroomBays b ON b.BayID = l.BayID
+  WHERE i.OtherCode IN ('P000075','P000076','P000077','P000078','P000079','P000080') ORDER BY 1")
+expected=$'P000075 B12\nP000076 B1\nP000077 B12\nP000078 B2\nP000079 B12\nP000080 B2'
+[ "$bays" = "$expected" ] || fail "the pallets stand in other bays than they were moved to: $bays"
+sent=$(admin -d "$db" -c "SELECT SaleRef || ' ' || SentDate::date FROM tblSales
+  WHERE SaleRef NOT IN ('C00075', 'C00076', 'C00077', 'C00130') ORDER BY 1")
+[ "$sent" = "C00001 2026-12-20" ] || fail "the new consignments: $sent"
+"$src/db/check.sh" -h "$cluster" -p 5432 -U postgres -d "$db" >"$work/rules" 2>&1 ||
+  fail "the data rules: $(cat "$work/rules")"
+echo "PASS stock control moves pallet after pallet and opens its screens as on their first visit"
