@@ -293,6 +293,7 @@ void Device::PrintAt(int col, int row, std::string_view text, int attribute) {
     if (effect.clear_screen) {
         screen_.Clear();
         HideAllWidgets();
+        ++screens_opened_;
     }
     if (effect.clear_row) screen_.Blank(col, row);
     screen_.Put(col, row, text, effect.style);
@@ -319,6 +320,7 @@ void Device::RestoreScreen(const std::string& name) {
     }
     Trace("restore " + Quote(name));
     const Saved& saved = found->second;
+    ++screens_opened_;
     screen_ = saved.screen;
     for (const auto& widget : shown_) widget->visible = false;
     shown_ = saved.shown;

@@ -100,6 +100,8 @@ public:
 
     // --- the screen, for backends and tests ---
     const Screen& screen() const { return screen_; }
+    // How many screens have opened: a clearing print or a restored screen opens one.
+    int ScreensOpened() const { return screens_opened_; }
     // Puts back a screen taken from screen() (a backend's overlay is gone again).
     void SetScreen(const Screen& screen) { screen_ = screen; }
     // Paints a menu over the screen, items from `top` (0-based), item `highlight` (from 1)
@@ -155,6 +157,7 @@ private:
     std::vector<std::shared_ptr<WidgetState>> shown_;
     int next_widget_id_ = 0;
     int focus_ = -1;
+    int screens_opened_ = 0;
     std::string default_font_name_;
     int default_font_size_ = -1;
 };

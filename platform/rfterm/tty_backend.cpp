@@ -177,7 +177,9 @@ void TtyBackend::Draw(Device& device) {
             mvaddch(r + 1, c + 1, ch);
         }
     }
-    mvaddstr(screen.rows() + 2, 0, status_.empty() ? kHelp : status_.c_str());
+    const std::string& typed = Typed(device);
+    const std::string help = !status_.empty() ? status_ : !typed.empty() ? "Typed: " + typed : kHelp;
+    mvaddstr(screen.rows() + 2, 0, help.c_str());
     int col = cursor_col_;
     int row = cursor_row_;
     if (status_.empty() && col < 0 && focused) {
@@ -305,7 +307,7 @@ bool TtyBackend::WidgetKey(Device& device, int key, std::optional<Event>& event)
         }
         return true;
     }
-    if (!EnterKey(key) || keyed_ > 0) return false;
+    if (!EnterKey(key) || !Typed(device).empty()) return false;
     event = widget->type == kWidgetPopup ? RunPopup(device, widget->id) : Event::Touch(widget->id);
     return true;
 }
@@ -318,11 +320,11 @@ Event TtyBackend::NextEvent(Device& device) {
         if (key < 0) return Event::Lost(kCommError);
         if (key == KEY_RESIZE) continue;
         if (key == prefix_) {
-            if (std::optional<Event> scan = FramedScan()) return Keyed(*scan);
+            if (std::optional<Event> scan = FramedScan()) return Keyed(device, *scan);
             continue;
         }
         if (key == KEY_F(2)) {
-            if (std::optional<Event> scan = ScanPrompt(device)) return Keyed(*scan);
+            if (std::optional<Event> scan = ScanPrompt(device)) return Keyed(device, *scan);
             continue;
         }
         if (key == '\t' || key == KEY_BTAB) {
@@ -331,25 +333,33 @@ Event TtyBackend::NextEvent(Device& device) {
         }
         std::optional<Event> raised;
         if (WidgetKey(device, key, raised)) {
-            if (raised) return Keyed(*raised);
+            if (raised) return Keyed(device, *raised);
             continue;
         }
-        if (std::optional<Event> event = KeyEvent(key)) return Keyed(*event);
+        if (std::optional<Event> event = KeyEvent(key)) return Keyed(device, *event);
     }
 }
 
-// Counts the keys that the program keeps as keyed text: printable keys add to it, Backspace
+// Keeps the keys that the program keeps as typed text: printable keys add to it, Backspace
 // takes one off, and Enter, Esc and every other input end it.
-Event TtyBackend::Keyed(Event event) {
+Event TtyBackend::Keyed(const Device& device, Event event) {
+    Typed(device);
     const bool key = event.kind == EventKind::Key && !event.text.empty();
     const auto first = key ? static_cast<unsigned char>(event.text.front()) : 0;
-    if (key && first >= 32)
-        ++keyed_;
-    else if (key && first == kKeyBackspace)
-        keyed_ = std::max(keyed_ - 1, 0);
-    else
-        keyed_ = 0;
+    if (key && first >= 32) {
+        keyed_ += event.text;
+    } else if (key && first == kKeyBackspace) {
+        if (!keyed_.empty()) keyed_.pop_back();
+    } else {
+        keyed_.clear();
+    }
     return event;
+}
+
+const std::string& TtyBackend::Typed(const Device& device) {
+    if (keyed_screen_ != device.ScreensOpened()) keyed_.clear();
+    keyed_screen_ = device.ScreensOpened();
+    return keyed_;
 }
 
 // Delivers the prompt's next input, a key at a time; the device applies the prompt's rules

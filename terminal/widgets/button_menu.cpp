@@ -69,6 +69,7 @@ void clRFW_ButtonMenu::ProcessInput() {
             const std::string code = Field(i, kCode);
             g.MarkEventTaken(kMarkerButtonMenu);
             g.LastInput = code;
+            g.InputBuffer.clear();  // the key chose an entry: it is no typed text of the next screen
             return;
         }
     }

@@ -2,9 +2,10 @@
 # Stock control on the tty backend, keys typed as a person types them, on the demo rows: the
 # work done again and again. Move Pallet takes pallet after pallet, three by scan and three
 # typed into its fields, each into its bay; New Consignment opens on its third visit as on its
-# first; Select Consignment opens the consignment typed on its second visit as on its first; Select Stock Transfer opens with its fields blank; Locate
-# Pallet takes a pallet typed on a pallet's summary, and keeps that pallet after a refused
-# scan. The data rules hold afterwards.
+# first; Select Consignment opens the consignment typed on its second visit as on its first;
+# Select Stock Transfer opens with its fields blank; Locate Pallet takes a pallet typed on a
+# pallet's summary (shown as it is typed), and keeps that pallet after a refused scan. The data
+# rules hold afterwards.
 #   usage: yardkeep_tty_tmux.sh SOURCE_DIR PATH/TO/Yardkeep CLUSTER_DIR
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -106,6 +107,14 @@ send_keys Tab type:C00130 Enter
 expect_screen "C00130 ("
 send_keys .
 expect_screen "2 - Move Pallet"
+# The menu's key typed no text there: Enter on the list's first row (the consignment made
+# above), reached by Tab, opens it.
+send_keys 4
+expect_screen "OR Enter Cons#"
+send_keys Tab Tab Enter
+expect_screen "C00001 (Bracken"
+send_keys .
+expect_screen "2 - Move Pallet"
 
 # ---- Select Stock Transfer: a pallet typed opens its transfer; the next visit's fields are
 # blank, and Enter alone opens nothing.
@@ -125,7 +134,9 @@ send_keys 1
 expect_screen "Scan/Enter a Pallet Ref :"
 send_keys type:P000130 Enter
 expect_screen "$(row "Pallet: P000130 (Full)")"
-send_keys type:P000132 Enter
+send_keys type:P000132
+expect_screen "Typed: P000132"   # no field shows it: the help line does
+send_keys Enter
 expect_screen "$(row "Pallet: P000132 (Full)")"
 send_keys scan:P01999999
 expect_screen "does not exist !"
