@@ -58,4 +58,5 @@ if [ $demo = 1 ]; then
 fi
 [ -z "$role" ] || files+=(-v terminal_role="$role" -f "$here/terminal_role.sql")
 files+=(-c "INSERT INTO public.tblSchemaDigest (SchemaDigest) VALUES ('$digest')")
-load_step --single-transaction "$@" "${files[@]}"
+# The bound is for the whole load: the loading transaction waits only for what the check left.
+OSTREL_LOCK_TIMEOUT="$(lock_wait_left)ms" load_step --single-transaction "$@" "${files[@]}"
