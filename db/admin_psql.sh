@@ -4,8 +4,10 @@
 # port, user, database, -c or -f). First it looks for anything another role planted where the
 # statements look for what they run (public.refuse_planted_objects, on the catalogs' path alone),
 # then runs them on the path pg_catalog, public. A lock that another session holds (a terminal's
-# open transaction, or a prepared one) is waited for as the other tools wait (db/lock_wait.sh:
-# OSTREL_LOCK_TIMEOUT, 10s unless set); then the statement stops (2), naming who could hold it.
+# open transaction, or a prepared one, or an advisory lock) is waited for as the other tools
+# wait (db/lock_wait.sh: OSTREL_LOCK_TIMEOUT, 10s unless set), in all for the run: locks held in
+# turn, each before the last lets go, are waited for within that one bound too (the watch of
+# db/lock_wait.sh). Then the statement stops (2), naming who holds it.
 # What psql says on standard error goes out written out (db/shown_text.sh). Any other failure
 # ends with psql's own status. The connection is given as -h, -p, -U and -d (or their long forms),
 # or by PGHOST, PGPORT, PGUSER and PGDATABASE: the look for who holds a lock signs in so.
@@ -14,8 +16,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lock_wait.sh"
 . "$here/shown_text.sh"
-error=$(mktemp)
-trap 'rm -f "$error"' EXIT
+work=$(mktemp -d)
+error=$work/error
+trap 'rm -rf "$work"' EXIT
 
 # The connection's arguments alone, for the look before and the look for who holds a lock.
 connection=() args=("$@")
@@ -29,11 +32,12 @@ PGOPTIONS="$PGOPTIONS -c search_path=pg_catalog" psql -X -q -v ON_ERROR_STOP=1 "
   -c 'SELECT public.refuse_planted_objects()' >/dev/null 2>"$error" || { shown_text <"$error" >&2; exit 2; }
 
 status=0
+lock_wait_watch "$work" "${connection[@]}"
 # Standard error alone through the filter, line by line as psql writes it, and kept.
-{ PGOPTIONS="$PGOPTIONS -c search_path=pg_catalog,public" psql -X "$@" 2>&1 1>&3 3>&- |
-    tee "$error" | shown_text >&2; } 3>&1 || status=$?
-[ $status = 0 ] && exit 0
-if lock_timed_out "$error"; then
+{ PGAPPNAME=$lock_wait_application PGOPTIONS="$PGOPTIONS -c search_path=pg_catalog,public -c lock_timeout=$(lock_wait_left)ms" \
+    psql -X "$@" 2>&1 1>&3 3>&- | tee "$error" | shown_text >&2; } 3>&1 || status=$?
+lock_wait_unwatch
+if lock_wait_watched || { [ $status != 0 ] && lock_timed_out "$error"; }; then
   lock_wait_stop "The statement stopped" "" "${connection[@]}"
   exit 2
 fi

@@ -44,15 +44,19 @@ awk -v dir="$work" '
 ' "$here/checks.sql"
 
 # in_rule NAME PSQL_ARGS...: psql for the rule NAME (number $number); a rule that cannot run ends the rules (2),
-# and one that waited too long for a lock names who holds it.
+# and one that waited too long for a lock names who holds it. A rule only reads: it waits for
+# nothing but an ACCESS EXCLUSIVE lock on a table it reads. Its transaction takes every table of
+# the schema first, within what is left of the bound for them all (public.lock_within), so that
+# tables held one after another cannot keep one statement waiting for each in turn.
 in_rule() {
   local name=$1 status=0 holders
   shift
   PGOPTIONS="$PGOPTIONS -c lock_timeout=$(lock_wait_left)ms" \
-    psql -X -q -v ON_ERROR_STOP=1 -v VERBOSITY=verbose -P pager=off "$@" 2>"$work/error" || status=$?
+    psql -X -q -v ON_ERROR_STOP=1 -v VERBOSITY=verbose -P pager=off --single-transaction \
+      -c "DO \$\$ BEGIN PERFORM public.lock_within(public.schema_tables(), 'ACCESS SHARE', public.lock_deadline()); END \$\$" \
+      "$@" 2>"$work/error" || status=$?
   [ $status = 0 ] && return
   if lock_timed_out "$work/error"; then
-    # A rule only reads: it waits for nothing but an ACCESS EXCLUSIVE lock on a table it reads.
     lock_wait_stop "The data rules stopped at rule $number of $total ($name)" AccessShareLock "${connection[@]}"
   else
     shown_text <"$work/error" >&2

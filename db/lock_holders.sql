@@ -1,4 +1,5 @@
--- lock_holders(wanted), made in the schema that psql's variable lock_holders_schema names, by
+-- lock_holders(wanted[, waiter]), lock_deadline() and lock_timeout_until(deadline), made in the
+-- schema that psql's variable lock_holders_schema names, by
 --   - db/lock_wait.sql, in pg_temp, for the administrator's tools that run before the schema is
 --     loaded (the load) or run psql themselves (the grants file, the data rules, the grow);
 --   - the schema (db/04_lock_holders.sql), in public, for its own functions that the
@@ -8,13 +9,77 @@
 SELECT pg_catalog.current_setting('search_path') AS lock_holders_path \gset
 SELECT pg_catalog.set_config('search_path', 'pg_catalog', false) \g /dev/null
 
--- lock_holders(wanted): the sessions and prepared transactions of this database that keep a
+-- lock_deadline(): when a run that starts now has waited long enough for locks: the session's
+-- lock_timeout from now (the administrator's tools set it to OSTREL_LOCK_TIMEOUT), or 10s where
+-- the session sets none.
+-- lock_timeout_until(deadline): the transaction's lock_timeout set to the time left until
+-- deadline (1 ms once it has run out: a lock free now is still taken, a held one fails), for a
+-- statement run next that is to wait no later than deadline.
+CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_deadline()
+RETURNS timestamptz
+LANGUAGE sql VOLATILE
+SET search_path = pg_catalog
+BEGIN ATOMIC
+    SELECT clock_timestamp() + CASE WHEN current_setting('lock_timeout') = '0' THEN '10s'::interval
+                                    ELSE current_setting('lock_timeout')::interval END;
+END;
+
+CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_timeout_until(deadline timestamptz)
+RETURNS void
+LANGUAGE sql VOLATILE
+SET search_path = pg_catalog
+BEGIN ATOMIC
+    SELECT set_config('lock_timeout',
+                      greatest(ceil(extract(epoch FROM deadline - clock_timestamp()) * 1000), 1)::bigint || 'ms', true);
+END;
+
+-- advisory_lock_use(classid, objid, objsubid): an advisory lock of pg_locks by its key, as the
+-- programs take it (lock), and what it is for (use); writes_wait: a write of the schema (one of
+-- its triggers) takes it, shared, and so waits for a session that holds it alone.
+CREATE OR REPLACE FUNCTION :lock_holders_schema.advisory_lock_use(classid pg_catalog.oid, objid pg_catalog.oid,
+                                                                  objsubid pg_catalog.int2,
+                                                                  OUT lock pg_catalog.text, OUT use pg_catalog.text,
+                                                                  OUT writes_wait pg_catalog.bool)
+LANGUAGE sql IMMUTABLE
+SET search_path = pg_catalog
+BEGIN ATOMIC
+    WITH keys (k1, k2) AS (
+        -- Two integers as the server shows them (objsubid 2), or one bigint (objsubid 1).
+        SELECT CASE WHEN objsubid = 2 THEN (classid::bigint + 2147483648) % 4294967296 - 2147483648
+                    ELSE (classid::bigint << 32) | objid::bigint END,
+               CASE WHEN objsubid = 2 THEN (objid::bigint + 2147483648) % 4294967296 - 2147483648 END
+    ), uses (k1, what, writes_wait) AS (
+        VALUES (hashtext('tblOpenPallets pallet')::bigint,
+                'the key of pallet %s on the open pallets'' list, which a write that puts a summary onto the pallet takes shared, and the look that takes a closed pallet off the list alone',
+                true),
+               (hashtext('tblOpenPallets summary'),
+                'the key of summary %s on the open pallets'' list, which a write that puts produce into the summary takes shared, and the look that takes a closed pallet off the list alone',
+                true),
+               (hashtext('CartonSerial'),
+                'the lock of carton serial %s, which a station''s commit that writes new cartons and a loader that claims them take',
+                false),
+               (1634955122, 'the lock of session %s, which the program''s connection holds while it runs', false),
+               (1634955123,
+                'the second lock of session %s, which a connection of the program that waits for its claim holds shared, and a sweep that decides about the session alone',
+                false)
+    )
+    SELECT CASE WHEN k.k2 IS NULL THEN format('advisory lock %s', k.k1) ELSE format('advisory lock (%s, %s)', k.k1, k.k2) END,
+           coalesce(format(u.what, k.k2), 'no program of the pack-house takes it'),
+           coalesce(u.writes_wait, false)
+      FROM keys k LEFT JOIN uses u ON u.k1 = k.k1 AND k.k2 IS NOT NULL;
+END;
+
+-- lock_holders(wanted[, waiter]): the sessions and prepared transactions of this database that keep a
 -- lock of mode wanted ('AccessShareLock' ... 'AccessExclusiveLock') on a table from this session:
 -- those holding a lock on one in a mode that conflicts with it, or asking for one ahead of it.
 -- When the lock waited for is not known (wanted NULL), every one that could keep a write or a
 -- change of a table waiting: a lock of RowExclusiveLock or stronger on a table, or a
--- transaction that has written or locked rows. One line each; none when nobody does.
-CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_holders(wanted pg_catalog.text)
+-- transaction that has written or locked rows, or a holder of an advisory lock that a write
+-- of the schema waits for (advisory_lock_use). With waiter, a session of this database that
+-- waits for a lock: those that keep it waiting (pg_blocking_pids, and a prepared transaction
+-- that holds what it waits for), each named even where it holds nothing of the above, with
+-- the advisory lock it waits for. One line each; none when nobody does.
+CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_holders(wanted pg_catalog.text, waiter pg_catalog.int4 DEFAULT NULL)
 RETURNS SETOF pg_catalog.text
 LANGUAGE sql STABLE
 SET search_path = pg_catalog
@@ -26,7 +91,9 @@ BEGIN ATOMIC
                ('AccessExclusiveLock', 8, '{1,2,3,4,5,6,7,8}')
     ), this_database AS (
         SELECT oid FROM pg_database WHERE datname = current_database()
-    ), holders (holder, virtualtransaction, pid) AS (
+    ), waited AS (
+        SELECT l.* FROM pg_locks l WHERE l.pid = waiter AND NOT l.granted
+    ), all_holders (holder, virtualtransaction, pid) AS (
         -- A prepared transaction's locks show with no process and a virtual transaction of
         -- backend -1; its transaction id lock ties them to its name.
         SELECT format('prepared transaction %s (owner %s, prepared at %s)',
@@ -41,6 +108,27 @@ BEGIN ATOMIC
                       :lock_holders_schema.shown_text(quote_ident(a.usename))), NULL, a.pid
           FROM pg_stat_activity a
          WHERE a.datname = current_database() AND a.pid <> pg_backend_pid()
+    ), holders AS (
+        -- With waiter, those that keep it waiting: a prepared transaction shows among them as
+        -- process 0, and is the one that holds what it waits for. A row is waited for one of
+        -- its lockers at a time: every transaction that has written or locked rows of its table
+        -- (the waiter's tuple lock names it) is named, the next in turn too.
+        SELECT h.* FROM all_holders h
+         WHERE waiter IS NULL OR h.pid = ANY (pg_blocking_pids(waiter))
+            OR h.pid IS DISTINCT FROM waiter AND EXISTS (SELECT FROM pg_locks t
+                         JOIN pg_locks r ON r.locktype = 'relation' AND r.relation = t.relation AND r.granted
+                         LEFT JOIN pg_stat_activity a ON a.pid = r.pid
+                        WHERE t.pid = waiter AND t.locktype = 'tuple'
+                          AND (a.pid = h.pid AND a.backend_xid IS NOT NULL
+                               OR r.pid IS NULL AND r.virtualtransaction = h.virtualtransaction))
+            OR (h.pid IS NULL AND 0 = ANY (pg_blocking_pids(waiter))
+                AND EXISTS (SELECT FROM pg_locks l JOIN waited w
+                                 ON (l.locktype, l.database, l.relation, l.page, l.tuple, l.virtualxid, l.transactionid,
+                                     l.classid, l.objid, l.objsubid)
+                                    IS NOT DISTINCT FROM
+                                    (w.locktype, w.database, w.relation, w.page, w.tuple, w.virtualxid, w.transactionid,
+                                     w.classid, w.objid, w.objsubid)
+                             WHERE l.granted AND l.pid IS NULL AND l.virtualtransaction = h.virtualtransaction))
     ), table_locks AS (
         SELECT h.holder, l.granted, :lock_holders_schema.shown_text(l.relation::regclass::text) AS relation, l.mode
           FROM pg_locks l
@@ -72,10 +160,25 @@ BEGIN ATOMIC
                                   AND t.pid IS NULL
           LEFT JOIN pg_prepared_xacts x ON x.transaction = t.transactionid
          WHERE wanted IS NULL AND (a.backend_xid IS NOT NULL OR x.gid IS NOT NULL)
+        UNION ALL
+        -- Advisory locks: with waiter, the one it waits for; else those a write waits for.
+        SELECT h.holder, string_agg(format('holds %s (%s): %s', u.lock, l.mode, u.use), '; ' ORDER BY u.lock), 4
+          FROM holders h
+          JOIN pg_locks l ON l.granted AND l.locktype = 'advisory' AND l.database = (SELECT oid FROM this_database)
+                             AND (h.pid = l.pid OR (l.pid IS NULL AND h.virtualtransaction = l.virtualtransaction))
+         CROSS JOIN LATERAL :lock_holders_schema.advisory_lock_use(l.classid, l.objid, l.objsubid) u
+         WHERE wanted IS NULL
+           AND CASE WHEN waiter IS NULL THEN u.writes_wait AND l.mode = 'ExclusiveLock'
+                    ELSE EXISTS (SELECT FROM waited w WHERE w.locktype = 'advisory' AND w.classid = l.classid
+                                    AND w.objid = l.objid AND w.objsubid = l.objsubid) END
+         GROUP BY h.holder
     )
-    SELECT holder || ' ' || string_agg(CASE WHEN rank = 1 THEN 'holds ' || part ELSE part END, '; ' ORDER BY rank)
-      FROM parts
-     GROUP BY holder
-     ORDER BY holder;
+    SELECT h.holder || coalesce(' ' || string_agg(CASE WHEN p.rank = 1 THEN 'holds ' || p.part ELSE p.part END, '; '
+                                                   ORDER BY p.rank), '')
+      FROM holders h
+      LEFT JOIN parts p ON p.holder = h.holder
+     WHERE p.holder IS NOT NULL OR waiter IS NOT NULL
+     GROUP BY h.holder
+     ORDER BY h.holder;
 END;
 SELECT pg_catalog.set_config('search_path', :'lock_holders_path', false) \g /dev/null

@@ -11,11 +11,20 @@
 #                              this, not for each psql it runs; 1 once it has run out
 #   lock_timed_out FILE        whether the psql error in FILE is a lock waited for too long
 #                              (SQLSTATE 55P03)
+#   lock_wait_watch FOLDER PSQL_ARGS... / lock_wait_unwatch
+#                              for a tool whose one statement may wait for one lock after
+#                              another (an UPDATE of a row that terminals lock in turn, each
+#                              before the last lets go; FOLDER: the tool's own, for what the
+#                              watch notes): run its psql with
+#                              PGAPPNAME=$lock_wait_application between the two. Once the bound
+#                              has run out, a statement of it that waits for a lock is cancelled
+#                              and who keeps it waiting is noted; lock_wait_watched tells whether
+#                              that happened
 #   lock_wait_stop WHAT MODE PSQL_ARGS...
 #                              says on standard error that WHAT ("The grow stopped at step 2 of
-#                              10 (batches)") waited too long, and names who holds the lock:
-#                              lock_holders in db/lock_wait.sql, for a lock of MODE on a table
-#                              (empty: not known)
+#                              10 (batches)") waited too long, and names who holds the lock: as
+#                              the watch noted them, or lock_holders in db/lock_wait.sql, for a
+#                              lock of MODE on a table (empty: not known)
 lock_wait_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$lock_wait_here/shown_text.sh"
 lock_timeout=${OSTREL_LOCK_TIMEOUT:-${OSTREL_CHECK_LOCK_TIMEOUT:-10s}}
@@ -34,6 +43,8 @@ case ${lock_timeout##*[0-9]} in
   h) lock_wait_bound_ms=$((10#$lock_wait_bound_ms * 3600000)) ;;
 esac
 lock_wait_deadline=$(($(date +%s%3N) + 10#$lock_wait_bound_ms))
+lock_wait_application="ostrel tool $$"
+lock_wait_work=
 
 lock_wait_left() {
   local left=$((lock_wait_deadline - $(date +%s%3N)))
@@ -43,12 +54,37 @@ lock_wait_left() {
 # The SQLSTATE where psql shows it (VERBOSITY verbose), the server's words where it does not.
 lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock timeout' "$1"; }
 
+# The watch looks every 50 ms, from when the bound runs out, until lock_wait_unwatch.
+lock_wait_watch() {
+  lock_wait_work=$1
+  shift
+  rm -f "$lock_wait_work/done" "$lock_wait_work/held"
+  (while [ ! -e "$lock_wait_work/done" ]; do
+     if [ "$(date +%s%3N)" -ge "$lock_wait_deadline" ]; then
+       psql -X -q -At -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
+         -c "SELECT pg_temp.lock_wait_cancel('$lock_wait_application')" >>"$lock_wait_work/held" 2>/dev/null || true
+     fi
+     sleep 0.05
+   done) &
+  lock_wait_watcher=$!
+}
+lock_wait_unwatch() {
+  touch "$lock_wait_work/done"
+  wait "$lock_wait_watcher" || true
+}
+lock_wait_watched() { [ -n "$lock_wait_work" ] && [ -s "$lock_wait_work/held" ]; }
+
 lock_wait_stop() {
   local what=$1 wanted=NULL holders
   [ -z "$2" ] || wanted="'$2'"
   shift 2
   echo "$what: it waited $lock_timeout for a lock that another session holds. End that session, or let it finish," \
        "and run it again:" >&2
+  if lock_wait_watched; then
+    # Named by the watch as it stopped the wait, written out by lock_holders.
+    sed 's/^/  /' "$lock_wait_work/held" >&2
+    return
+  fi
   # The mode is one of the server's names, chosen by the caller, never by another role.
   # What psql says on standard error, written out (db/shown_text.sh), as the holders are.
   holders=$({ psql -X -q -At -P pager=off -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \

@@ -6,6 +6,9 @@
 --   - pg_temp.lock_holders(wanted) (db/lock_holders.sql) names who keeps it waiting, one line
 --     for each: a session by its process, application and role, a prepared transaction (which
 --     has no process) by its name, owner and when it was prepared.
+--   - pg_temp.lock_wait_cancel(application), for db/lock_wait.sh's watch once a tool's bound
+--     has run out: names who keeps each session of that application waiting, then cancels
+--     its statement.
 -- Both live in this session only: the file runs before the schema is loaded, and inside the
 -- load's transaction. Nothing here is looked up on the session's search path, where another
 -- role may have planted a stand-in.
@@ -57,3 +60,24 @@ $$;
 -- pg_temp.lock_holders(wanted): who keeps this session waiting for a lock (db/lock_holders.sql).
 \set lock_holders_schema pg_temp
 \ir lock_holders.sql
+
+-- One row for each session of this database named application (a tool's own name for its
+-- sessions) that waits for a lock: who keeps it waiting, one line each, named before its
+-- statement is cancelled.
+CREATE OR REPLACE FUNCTION pg_temp.lock_wait_cancel(application pg_catalog.text)
+RETURNS SETOF pg_catalog.text
+LANGUAGE plpgsql
+SET search_path = pg_catalog
+AS $$
+DECLARE
+    waiter integer;
+BEGIN
+    FOR waiter IN SELECT a.pid FROM pg_stat_activity a
+                   WHERE a.datname = current_database() AND a.application_name = application
+                     AND a.wait_event_type = 'Lock' AND a.pid <> pg_backend_pid() LOOP
+        RETURN QUERY SELECT coalesce(string_agg(h, E'\n'), '(nobody holds it any more)')
+                       FROM pg_temp.lock_holders(NULL, waiter) AS h;
+        PERFORM pg_cancel_backend(waiter);
+    END LOOP;
+END
+$$;

@@ -40,11 +40,7 @@ SELECT public.refuse_planted_objects();
 -- no row written after waits for anyone.
 DO $$
 BEGIN
-    PERFORM public.lock_within(ARRAY(SELECT c.oid::regclass
-                                       FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-                                      WHERE n.nspname IN ('public', 'dbo') AND c.relkind IN ('r', 'p')
-                                      ORDER BY c.oid),
-                               'EXCLUSIVE', public.lock_deadline());
+    PERFORM public.lock_within(public.schema_tables(), 'EXCLUSIVE', public.lock_deadline());
 EXCEPTION WHEN lock_not_available THEN
     RAISE EXCEPTION E'The pack-house''s rows stopped, having written nothing: it waited % for a lock that another session holds.\nEnd that session, or let it finish, and run the file again. The sessions that could hold it:\n  %',
         current_setting('lock_timeout'),

@@ -339,17 +339,22 @@ DECLARE
     open_schemas text;
     failed_state text;
     failed_message text;
+    -- The bound is for the whole take-back, not for each statement (lock_timeout_until):
+    -- sessions that end one after another cannot keep it waiting for each in turn.
+    bound constant text := current_setting('lock_timeout');
+    deadline constant timestamptz := pg_temp.lock_deadline();
 BEGIN
     -- A REVOKE of what another role granted only warns; what it leaves is named below.
     PERFORM set_config('client_min_messages', 'error', true);
     FOR footprint IN SELECT held, take_back FROM pg_temp.terminal_footprint LOOP
         BEGIN
+            PERFORM pg_temp.lock_timeout_until(deadline);
             EXECUTE footprint.take_back;
         EXCEPTION WHEN insufficient_privilege THEN
             NULL;
         WHEN lock_not_available THEN
             RAISE EXCEPTION E'stopped before granting the terminals'' role %: it waited % for a lock that another session holds, to run: %\nEnd that session, or let it finish, and run this file again. The sessions that could hold it:\n  %',
-                terminal, current_setting('lock_timeout'), pg_temp.shown_text(footprint.take_back),
+                terminal, bound, pg_temp.shown_text(footprint.take_back),
                 coalesce((SELECT string_agg(holder, E'\n  ') FROM pg_temp.lock_holders(NULL) AS holder),
                          '(none any more)');
         WHEN OTHERS THEN

@@ -41,11 +41,7 @@ BEGIN;
 -- written or locked rows of one (a terminal's counter row, say) in a transaction still open,
 -- stops the grow here. Taken to the end, so that no step after waits for anyone, and the bound
 -- is the whole grow's.
-SELECT public.lock_within(ARRAY(SELECT c.oid::regclass
-                                  FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-                                 WHERE n.nspname IN ('public', 'dbo') AND c.relkind IN ('r', 'p')
-                                 ORDER BY c.oid),
-                          'EXCLUSIVE', public.lock_deadline());
+SELECT public.lock_within(public.schema_tables(), 'EXCLUSIVE', public.lock_deadline());
 
 DO $$
 BEGIN
