@@ -1,7 +1,7 @@
 # shellcheck shell=bash
-# Sourced by the administrator's tools that run psql (db/check.sh, db/grow/grow.sh): no lock
-# another session holds keeps them waiting without end (db/lock_wait.sql does the same for the
-# SQL files run by hand).
+# Sourced by the administrator's tools that run psql (db/check.sh, db/grow/grow.sh, db/load.sh,
+# db/admin_psql.sh): no lock another session holds keeps them waiting without end
+# (db/lock_wait.sql does the same for the SQL files run by hand).
 #   lock_timeout               how long one lock is waited for: OSTREL_LOCK_TIMEOUT, or the older
 #                              OSTREL_CHECK_LOCK_TIMEOUT, or 10s; exported as OSTREL_LOCK_TIMEOUT
 #                              for db/lock_wait.sql, and set for every psql through PGOPTIONS
@@ -54,7 +54,7 @@ lock_wait_left() {
 # The SQLSTATE where psql shows it (VERBOSITY verbose), the server's words where it does not.
 lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock timeout' "$1"; }
 
-# The watch looks every 50 ms, from when the bound runs out, until lock_wait_unwatch.
+# The watch looks every 100 ms, from when the bound runs out, until lock_wait_unwatch.
 lock_wait_watch() {
   lock_wait_work=$1
   shift
@@ -64,7 +64,7 @@ lock_wait_watch() {
        psql -X -q -At -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
          -c "SELECT pg_temp.lock_wait_cancel('$lock_wait_application')" >>"$lock_wait_work/held" 2>/dev/null || true
      fi
-     sleep 0.05
+     sleep 0.1
    done) &
   lock_wait_watcher=$!
 }
