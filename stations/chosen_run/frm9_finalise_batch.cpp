@@ -33,6 +33,9 @@ std::string OpenBatchesQuery() {
            sql::Number(GetOwnerEntityID()) + " AND BatchPackStatusStr IN ('E','P')  ORDER BY BatchRef";
 }
 
+// The batch's reference names the row: it is shown whole.
+constexpr int16_t kBatchRefColumn = 1;
+
 clRFW_TxtMultiDropList& BatchList() {
     static clRFW_TxtMultiDropList list;
     return list;
@@ -48,7 +51,7 @@ void frm9_FinaliseBatch() {
         terminal.PrintAt(0, 0, "Select Batch", 5);
         clRFW_TxtMultiDropList& list = BatchList();
         list.Setup(OpenBatchesQuery(), "", false, 0, 1, 12, false, "KEY:.", true, true,
-                   {Variant(0), Variant(5), Variant(10), Variant(8)});
+                   {Variant(0), Variant(5), Variant(10), Variant(8)}, {kBatchRefColumn});
         gen2::clRFW_Global& rfw = gen2::clRFW_Global::Instance();
         bool chosen = false;
         while (packer::RFSessionOK && !chosen) {

@@ -8,6 +8,7 @@
 #include "stations/intake/screens.h"
 #include "stations/intake/station_state.h"
 #include "terminal/text/drop_list.h"
+#include "terminal/text/list_columns.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
@@ -17,20 +18,19 @@ std::string SummaryLines(PackedProduceList& produce, const std::function<std::st
     for (auto& entry : produce) {
         clsPackedProduce& line = entry.second;
         clsBatch& batch = line.SourceBatch();
-        text += "," + PadToWidth(batch.BatchRef, 6) + "," + PadToWidth(batch.Grower().GrowerAnonReference, 7) + "," +
-                PadToWidth(qty(line), 4) + "," + PadToWidth(line.LineNumberDetails().LineNumber, 7);
+        text += "," + batch.BatchRef + "," + batch.Grower().GrowerAnonReference + "," + qty(line) + "," +
+                line.LineNumberDetails().LineNumber;
     }
     return text.empty() ? text : text.substr(1);
 }
 
 void RunSummaryList(const std::string& lines, const std::function<void()>& toggle) {
     rfterm::TerminalIO terminal;
-    terminal.PrintAt(
-        0, 6, " " + PadToWidth("Batch", 6) + PadToWidth("Grower", 7) + PadToWidth("Qty", 4) + PadToWidth("Line#", 7),
-        17);
     clRFW_TxtMultiDropList list;
-    list.Setup("", lines, false, 0, 7, 8, false, "KEY:.", false, true,
-               {Variant(6), Variant(7), Variant(4), Variant(7)});
+    // The batch names the line: it is shown whole, and the headings keep over their columns.
+    list.Setup("", lines, false, 0, 7, 8, false, "KEY:.", false, true, {Variant(6), Variant(7), Variant(4), Variant(7)},
+               {0});
+    terminal.PrintAt(0, 6, " " + ListHeadings({"Batch", "Grower", "Qty", "Line#"}, list.ShownWidths()), 17);
     clRFW_Global& rfw = clRFW_Global::Instance();
     bool left = false;
     while (RFSessionOK && !left) {

@@ -32,9 +32,12 @@ constexpr const char* kBatchListQuery =
     "AND tblBatches.GrowerEntityID<>6 "
     "ORDER BY BatchRef DESC";
 
+// The batch's reference names the row: it is shown whole.
+constexpr int16_t kBatchRefColumn = 1;
+
 void SetUpBatchList(clRFW_TxtMultiDropList& list) {
     list.Setup(kBatchListQuery, "", false, 0, 1, 10, false, "KEY:.", true, true,
-               {Variant(0), Variant(5), Variant(6), Variant(3), Variant(7)});
+               {Variant(0), Variant(5), Variant(6), Variant(3), Variant(7)}, {kBatchRefColumn});
 }
 
 // A warning only: the batch is taken all the same.

@@ -38,6 +38,9 @@ std::string ReceivalQuery(int32_t filter) {
     return sql + " ORDER BY tblReceivals.ReceivalDateTime DESC NULLS LAST, tblReceivals.ReceivalNum DESC NULLS LAST";
 }
 
+// The receival number names the row: it is shown whole, however long the stream makes it.
+constexpr int16_t kNumberColumn = 3;
+
 }  // namespace
 
 std::optional<clsRawReceival> frmSelectReceival(int32_t filter) {
@@ -48,7 +51,7 @@ std::optional<clsRawReceival> frmSelectReceival(int32_t filter) {
         // A list that could not be read (reported) is not offered as empty: the menu comes back.
         const DbFailureWatch watch;
         list.Setup(ReceivalQuery(filter), "", false, 0, 1, 12, false, "KEY:.", true, true,
-                   {Variant(0), Variant(6), Variant(6), Variant(6), Variant(4), Variant(4)});
+                   {Variant(0), Variant(6), Variant(6), Variant(6), Variant(4), Variant(4)}, {kNumberColumn});
         if (watch.SawFailure()) return std::optional<clsRawReceival>{};
         const std::optional<std::string> picked = PickListRow(list);
         if (!picked) return std::optional<clsRawReceival>{};

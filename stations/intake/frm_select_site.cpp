@@ -21,6 +21,9 @@ const char* const kSiteQuery =
     "WHERE LocationTypeID = 102 And EntityTypeID = 102 "
     "ORDER BY Site, LocationDesc";
 
+// The place names the row (the sites of one pack-house read alike): it is shown whole.
+constexpr int16_t kPlaceColumn = 2;
+
 }  // namespace
 
 std::optional<clsLocation> frmSelectSite() {
@@ -30,7 +33,8 @@ std::optional<clsLocation> frmSelectSite() {
         clRFW_TxtMultiDropList list;
         // A list that could not be read (reported) is not offered as empty: the menu comes back.
         const DbFailureWatch watch;
-        list.Setup(kSiteQuery, "", false, 0, 1, 12, false, "KEY:.", true, true, {Variant(0), Variant(6), Variant(15)});
+        list.Setup(kSiteQuery, "", false, 0, 1, 12, false, "KEY:.", true, true, {Variant(0), Variant(6), Variant(15)},
+                   {kPlaceColumn});
         if (watch.SawFailure()) return std::optional<clsLocation>{};
         clsLocation site;
         // The only site is taken without asking.

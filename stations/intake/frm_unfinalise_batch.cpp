@@ -26,6 +26,9 @@ constexpr const char* kFinalisedTodayQuery =
     "AND BatchPackStatusStr = 'F' "
     "ORDER BY BatchRef";
 
+// The batch's reference names the row: it is shown whole.
+constexpr int16_t kBatchRefColumn = 1;
+
 // Reopens the picked batch at once. The batch reports its own failures to the event log; a
 // batch that could not be read (reported) is not touched.
 void Unfinalise(const std::string& batchID) {
@@ -45,7 +48,7 @@ void frmUnfinaliseBatch() {
         // A list that could not be read (reported) is not offered as empty: the menu comes back.
         const DbFailureWatch watch;
         list.Setup(kFinalisedTodayQuery, "", false, 0, 1, 13, false, "KEY:.", true, true,
-                   {Variant(0), Variant(5), Variant(4), Variant(3), Variant(7), Variant(10)});
+                   {Variant(0), Variant(5), Variant(4), Variant(3), Variant(7), Variant(10)}, {kBatchRefColumn});
         if (watch.SawFailure()) return;
         while (RFSessionOK) {
             RFSessionOK = rfw.GetEventDetails_NoScan("", 0, 0, 0, "", 0);

@@ -26,8 +26,6 @@ bool CEWaveFileTranfer();
 // Leaves the login's success in RFSessionOK.
 void Login_Screen();
 void frmMainMenu();
-// The first width characters of text, padded with spaces to exactly width.
-std::string PadToWidth(const std::string& text, int width);
 
 void frmScanSummary();
 void frmPalletSummary(clsPackedPallet& objPallet);

@@ -20,6 +20,10 @@ std::string OtherPalletQuery(const std::string& palletXID, const OtherPalletList
     return sql + " AND tblTempJAZPack.SessionID=" + sql::Number(GetSessionXID()) + " ORDER BY BEUniqueID";
 }
 
+// A carton's serial and its pallet's number are shown whole.
+constexpr int16_t kSerialColumn = 0;
+constexpr int16_t kPalletColumn = 1;
+
 // Lists the first cartons found and waits for "0"; a lost terminal ends the wait.
 void ShowOtherPallets(const std::string& sql, const OtherPalletList& layout) {
     rfterm::TerminalIO terminal;
@@ -29,7 +33,8 @@ void ShowOtherPallets(const std::string& sql, const OtherPalletList& layout) {
     terminal.PrintAt(0, 5, "!! Other Pallet", 9);
     terminal.PrintAt(0, 6, " Carton   (Pallet) :", 10);
     clRFW_TxtMultiDropList list;
-    list.Setup(sql, "", true, 0, 7, 5, false, "KEY:.", false, true, {Variant(10), Variant(8)});
+    list.Setup(sql, "", true, 0, 7, 5, false, "KEY:.", false, true, {Variant(10), Variant(8)},
+               {kSerialColumn, kPalletColumn});
     terminal.PrintAt(1, 12, "<Press '0'>", 25);
     while (terminal.PromptInput("", 1, 15, 12, "", 0, 81) != "0")
         if (terminal.ReadLastError() != 0) break;

@@ -45,6 +45,9 @@ std::string PalletListQuery(const std::string& excludeItemXID, bool includeFinis
            (profile.newestFirst ? " ORDER BY ContainerOtherCode DESC NULLS LAST" : " ORDER BY ContainerOtherCode");
 }
 
+// The pallet's number names the row: it is shown whole.
+constexpr int16_t kPalletColumn = 1;
+
 clRFW_TxtMultiDropList& PickList() {
     static clRFW_TxtMultiDropList list;
     return list;
@@ -120,7 +123,7 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
         // selected, and the menu comes back.
         const DbFailureWatch watch;
         list.Setup(PalletListQuery(excludeItemXID, includeFinished, profile), "", false, 0, 1, 12, false, "KEY:.", true,
-                   true, {Variant(0), Variant(7), Variant(8), Variant(5)});
+                   true, {Variant(0), Variant(7), Variant(8), Variant(5)}, {kPalletColumn});
         if (watch.SawFailure()) return;
         terminal.PrintAt(0, 14, "Produce :", 1);
         terminal.PrintAt(0, 15, "Units   :", 1);

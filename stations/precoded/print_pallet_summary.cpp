@@ -10,6 +10,7 @@
 #include "stations/precoded/precoded_screens.h"
 #include "terminal/text/drop_list.h"
 #include "terminal/text/gen2_rfw_global.h"
+#include "terminal/text/list_columns.h"
 
 namespace ostrel::precoded {
 
@@ -54,10 +55,11 @@ void PrintPalletSummary(const std::string& palletXID) {
         const std::string pallet = sql::Number(Variant(palletXID));
         rfterm::TerminalIO terminal;
         terminal.PrintAt(0, 0, "[Query Pallet]", 5);
-        terminal.PrintAt(0, 1, "Batch Grower  S/C   Qty", 1);
         clRFW_TxtMultiDropList list;
+        // The batch names the line: it is shown whole, and the headings keep over their columns.
         list.Setup(SummaryQuery(pallet), "", true, 0, 2, 12, false, "KEY:.", true, true,
-                   {Variant(6), Variant(8), Variant(6), Variant(4), Variant(0)});
+                   {Variant(6), Variant(8), Variant(6), Variant(4), Variant(0)}, {0});
+        terminal.PrintAt(0, 1, ListHeadings({"Batch", "Grower", "S/C", "Qty"}, list.ShownWidths()), 1);
         // The state shown is the first line's; the change applies to all of the pallet.
         const bool finalised =
             packer::nze(list.ListContents.ReadValByFieldName(0, "FinalisedStr", true), Variant("U")).ToText() != "U";

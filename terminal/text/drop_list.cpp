@@ -6,6 +6,7 @@
 #include "foundation/values/process_values.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/cell_text.h"
+#include "terminal/text/list_columns.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel {
@@ -30,7 +31,8 @@ bool EnterAfterTypedText(const clRFW_Global& g) { return IsFunctionKey(g, "ENTER
 void clRFW_TxtMultiDropList::Setup(const std::string& SQLSelect, const std::string& DelimStr, bool NoSelection,
                                    int16_t TopLeftCol, int16_t TopLeftRow, int16_t NumDisplayRows, bool ShowNumbering,
                                    const std::string& ListCancelTrigger, bool UpdateBoundDataOnSelectionChange,
-                                   bool PrintFrameLeft, const std::vector<Variant>& ColWidths) {
+                                   bool PrintFrameLeft, const std::vector<Variant>& ColWidths,
+                                   const std::vector<int16_t>& FittedColumns) {
     sql_ = SQLSelect;
     colCount_ = static_cast<int16_t>(ColWidths.size());
     numDisplayRows_ = NumDisplayRows;
@@ -44,6 +46,7 @@ void clRFW_TxtMultiDropList::Setup(const std::string& SQLSelect, const std::stri
     cancelText_ = ReturnNthStr(Variant(ListCancelTrigger), 2, ":");
     colWidths_.clear();
     for (const Variant& width : ColWidths) colWidths_.push_back(width.ToInteger());
+    fittedColumns_ = FittedColumns;
 
     if (!SQLSelect.empty()) {
         ListContents.AddRecordSet(false, SQLSelect);
@@ -51,6 +54,7 @@ void clRFW_TxtMultiDropList::Setup(const std::string& SQLSelect, const std::stri
         ListContents.AddDelimList(DelimStr, std::max<int16_t>(colCount_, 1), false, ",");
     }
     numberingWidth_ = NumberingWidth();
+    shownWidths_ = FittedWidths(ListContents, colWidths_, fittedColumns_);
     CurrentTopIndex = 0;
     SelectedIndex = 0;
     // Keys typed before the list was shown (a menu's choice) are no entry of it.
@@ -67,6 +71,7 @@ void clRFW_TxtMultiDropList::RequerySQL(const std::string& SQLSelect) {
     ListContents.AddRecordSet(false, sql_);
     // The same width as at set-up, so that numbers and their "-" keep filling it exactly.
     numberingWidth_ = NumberingWidth();
+    shownWidths_ = FittedWidths(ListContents, colWidths_, fittedColumns_);
     CurrentTopIndex = 0;
     SelectedIndex = 0;
 }
@@ -75,6 +80,7 @@ void clRFW_TxtMultiDropList::DisplayVals() {
     rfterm::TerminalIO terminal;
     const int rows = std::min<int>(WindowRows(), RowCount());
     const int frame = printFrameLeft_ ? 1 : 0;
+    const int last = LastShownColumn(shownWidths_);
 
     for (int i = 0; i < rows; ++i) {
         const int r = CurrentTopIndex + i;
@@ -88,10 +94,10 @@ void clRFW_TxtMultiDropList::DisplayVals() {
         }
         int x = topLeftCol_;
         for (int16_t c = 0; c < colCount_; ++c) {
-            const int16_t width = colWidths_[static_cast<size_t>(c)];
+            const int16_t width = shownWidths_[static_cast<size_t>(c)];
             const std::string text =
                 width == 0 ? std::string()
-                           : PadTrimStr(CellText(ListContents.ReadVal(static_cast<int16_t>(r), c)), width, "L", " ");
+                           : ListCellText(CellText(ListContents.ReadVal(static_cast<int16_t>(r), c)), width, c == last);
             terminal.PrintAt(x + numberingWidth_ + frame, y, text, attribute);
             x += width;
         }

@@ -36,10 +36,13 @@ public:
     // Loads the rows from SQLSelect, or from DelimStr when SQLSelect is empty (one value a
     // column, comma-delimited), and prints the window. ListCancelTrigger is "type:text"
     // (e.g. "KEY:." so that the key "." cancels); empty or half a trigger disables cancel.
-    // ColWidths: one width a column, 0 hides the column.
+    // ColWidths: one width a column, 0 hides the column. FittedColumns: the columns that name
+    // their rows, widened to hold every value whole (list_columns.h); a value too long for any
+    // other column is cut and marked.
     void Setup(const std::string& SQLSelect, const std::string& DelimStr, bool NoSelection, int16_t TopLeftCol,
                int16_t TopLeftRow, int16_t NumDisplayRows, bool ShowNumbering, const std::string& ListCancelTrigger,
-               bool UpdateBoundDataOnSelectionChange, bool PrintFrameLeft, const std::vector<Variant>& ColWidths);
+               bool UpdateBoundDataOnSelectionChange, bool PrintFrameLeft, const std::vector<Variant>& ColWidths,
+               const std::vector<int16_t>& FittedColumns = {});
     // Reloads the rows (from a new query when one is given) and returns to the first row;
     // the caller prints the window again with DisplayVals.
     void RequerySQL(const std::string& SQLSelect = "");
@@ -52,6 +55,9 @@ public:
     // Column ColNum of the chosen row as text; empty when the list took no choice or the
     // column does not exist.
     std::string GetListVal(int16_t ColNum);
+    // The widths the columns are shown with: those set up, the fitted columns widened to the
+    // rows loaded last. A heading over the list is laid out with them (ListHeadings).
+    const std::vector<int16_t>& ShownWidths() const { return shownWidths_; }
 
 private:
     // The number of digits of the row count plus one for the "-" after it; 0 without numbering.
@@ -72,6 +78,8 @@ private:
     int16_t topLeftCol_ = 0;
     int16_t topLeftRow_ = 0;
     std::vector<int16_t> colWidths_;
+    std::vector<int16_t> fittedColumns_;
+    std::vector<int16_t> shownWidths_;
 };
 
 // For a list screen that takes scans, called before the list sees the event: Enter after

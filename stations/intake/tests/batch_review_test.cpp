@@ -93,8 +93,8 @@ TEST_F(UnfinaliseBatch, TheListHoldsTodaysFinalisedBatches) {
 
     const Texts screen = rfterm::ScreenRows();
     EXPECT_EQ(screen[0], "[Unfinalise Batch]            ");
-    EXPECT_EQ(screen[1], "+BT030012 B  9/7    Vellory Fa");
-    EXPECT_EQ(screen[2], "+BT099013 C  1/2    Orrin Cree");
+    EXPECT_EQ(screen[1], "+BT03003 012 B  9/7    Vellor>");
+    EXPECT_EQ(screen[2], "+BT09911 013 C  1/2    Orrin >");
     EXPECT_EQ(screen[3], "+                             ");
     EXPECT_EQ(screen[13], "+                             ");
     EXPECT_EQ(screen[14], "                              ");

@@ -39,11 +39,11 @@ TEST_F(DemoSummaries, EachContainerShowsItsSummary) {
         {"Z000001",
          {"|[Pallet Summary - P000001]    |", "|Carton Count: 20              |", "|                              |",
           "|1 - Finalise Pallet           |", "|OR press '.' to continue...   |", "|                              |",
-          "| Batch Grower Qty Line#       |", "|+BT0000011    20  01          |"}},
+          "| Batch   Grower Qty Line#     |", "|+BT00001 011    20  01        |"}},
         {"Y000001",
          {"|[Bin Summary - B000001]       |", "|Bin Weight:     190           |", "|                              |",
           "|1 - Finalise Bin              |", "|OR press '.' to continue...   |", "|                              |",
-          "| Batch Grower Qty Line#       |", "|+BT0000011    190 05          |"}},
+          "| Batch   Grower Qty Line#     |", "|+BT00001 011    190 05        |"}},
         {"X101101000001",
          {"|[Bin Summary - 000001]        |", "|Bay: CR1 Bay A1               |", "|APPLES                        |",
           "|GALA                          |", "|RAW BIN                       |", "|1 of 1: 350                   |",
@@ -52,7 +52,7 @@ TEST_F(DemoSummaries, EachContainerShowsItsSummary) {
         {"Y000001",
          {"|[Bin Summary - B000001]       |", "|Current % Full: 0%            |", "|                              |",
           "|1 - Finalise Bin              |", "|OR press '.' to continue...   |", "|                              |",
-          "| Batch Grower Qty Line#       |", "|+BT0000011    50% 05          |"},
+          "| Batch   Grower Qty Line#     |", "|+BT00001 011    50% 05        |"},
          "s"},
     };
     for (const Case& c : cases) {

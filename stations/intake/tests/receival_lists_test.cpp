@@ -22,8 +22,8 @@ TEST_F(ReceivalLists, TheSiteListOffersThePackhousesSitesAndReturnsThePickedOne)
     ASSERT_TRUE(site.has_value());
     EXPECT_EQ(site->SiteID, 100101);
     EXPECT_EQ(PrintedAt(0, 5), (Texts{"[Select Site]"}));
-    EXPECT_EQ(rfterm::ScreenRow(1), "+QuilloCoolroom 1             ");
-    EXPECT_EQ(rfterm::ScreenRow(2), "+QuilloPackhouse floor        ");
+    EXPECT_EQ(rfterm::ScreenRow(1), "+Quill>Coolroom 1             ");
+    EXPECT_EQ(rfterm::ScreenRow(2), "+Quill>Packhouse floor        ");
     EXPECT_EQ(EventsLeft(), 0u);
 }
 
@@ -83,18 +83,18 @@ TEST_F(ReceivalList, FilterTwoListsTheOpenReceivalsNewestFirst) {
 
     EXPECT_EQ(PrintedAt(0, 5), (Texts{"[Select Receival]"}));
     // Grower, day/month, number (cut to its width), unassigned and all bins.
-    EXPECT_EQ(ListRows(), (Texts{"+ VELLO10/12 RCV0002   2      ", "+ TAMSI      RCV0000   1      "}));
+    EXPECT_EQ(ListRows(), (Texts{"+ VELL>10/12 RCV00002 2   2   ", "+ TAMS>      RCV00001 0   1   "}));
 }
 
 TEST_F(ReceivalList, FilterOneKeepsReceivalsWithBinsNoBatchHoldsAndAnyOtherFilterAll) {
     UseTerminal({Event::Key(".")}, 30, 16);
     intake::frmSelectReceival(1);
-    EXPECT_EQ(ListRows(), (Texts{"+ VELLO10/12 RCV0002   2      "}));
+    EXPECT_EQ(ListRows(), (Texts{"+ VELL>10/12 RCV00002 2   2   "}));
 
     UseTerminal({Event::Key(".")}, 30, 16);
     intake::frmSelectReceival(0);
-    EXPECT_EQ(ListRows(), (Texts{"+ ORRIN12/12 RCV0000   0      ", "+ VELLO10/12 RCV0002   2      ",
-                                 "+ TAMSI      RCV0000   1      "}));
+    EXPECT_EQ(ListRows(), (Texts{"+ ORRI>12/12 RCV00005 0   0   ", "+ VELL>10/12 RCV00002 2   2   ",
+                                 "+ TAMS>      RCV00001 0   1   "}));
 }
 
 // Each receival once, with the bins of all its summaries: those a batch holds count in the
@@ -109,8 +109,8 @@ TEST_F(ReceivalList, TheBinCountsAreEachReceivalsOwnOverAllItsSummaries) {
     UseTerminal({Event::Key(".")}, 30, 16);
     intake::frmSelectReceival(2);
     // Grower, day/month, number (cut to its width), unassigned bins (2 + 4), all bins (2 + 3 + 4).
-    EXPECT_EQ(ListRows(), (Texts{"+ ORRIN11/12 RCV0000   0      ", "+ VELLO10/12 RCV0006   9      ",
-                                 "+ TAMSI      RCV0000   1      "}));
+    EXPECT_EQ(ListRows(), (Texts{"+ ORRI>11/12 RCV00007 0   0   ", "+ VELL>10/12 RCV00002 6   9   ",
+                                 "+ TAMS>      RCV00001 0   1   "}));
 }
 
 TEST_F(ReceivalList, APickedReceivalComesLoadedWithItsProduce) {

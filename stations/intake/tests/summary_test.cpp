@@ -66,10 +66,10 @@ TEST_F(PackedPalletScreens, PalletSummaryShowsTheCartonCountAndItsProduceLines) 
     const Texts expected = {"[Pallet Summary - P000007]    ", "Carton Count: 12              ",
                             "                              ", "1 - Finalise Pallet           ",
                             "OR press '.' to continue...   ", "                              ",
-                            " Batch Grower Qty Line#       ", "+BT0000011    12  01          "};
+                            " Batch   Grower Qty Line#     ", "+BT00001 011    12  01        "};
     const Texts screen = rfterm::ScreenRows();
     for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(screen[r], expected[r]) << "row " << r;
-    EXPECT_EQ(Traced("print 0 6 17"), (Texts{"print 0 6 17 \" Batch Grower Qty Line#  \""}));
+    EXPECT_EQ(Traced("print 0 6 17"), (Texts{"print 0 6 17 \" Batch   Grower Qty Line#  \""}));
     EXPECT_EQ(PalletProduceState(), (Texts{"PMU"}));
 }
 
@@ -130,12 +130,6 @@ TEST_F(PackedPalletScreens, PrintCardNowQueuesOneReportJob) {
                       (Texts{"PalletCard|" + std::to_string(static_cast<long long>(palletID)) + "|1|100201"}));
         }
     }
-}
-
-TEST_F(PackedPalletScreens, PadToWidthCutsOrPads) {
-    EXPECT_EQ(intake::PadToWidth("Grower", 3), "Gro");
-    EXPECT_EQ(intake::PadToWidth("Qty", 5), "Qty  ");
-    EXPECT_EQ(intake::PadToWidth("Batch", 0), "");
 }
 
 }  // namespace

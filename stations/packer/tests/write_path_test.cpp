@@ -227,7 +227,7 @@ TEST_F(WritePath, ACartonTakenSinceLoadingRefusesTheCommit) {
     bool serial = false, pallet = false;
     for (const std::string& row : rfterm::TranscriptLines()) {
         serial = serial || row == "print 1 7 1 \"72        \"";
-        pallet = pallet || row == "print 11 7 1 \" (P20000\"";  // as much as the 20 columns hold
+        pallet = pallet || row == "print 11 7 1 \" (P200002)\"";  // whole: the screen's edge marks the cut
     }
     EXPECT_TRUE(serial && pallet) << "the carton is listed with the pallet that took it";
     EXPECT_EQ(Count("tblItems WHERE ParentItemXID = 200001") + Count("tblSummItems WHERE ItemXID = 200001"), "00");

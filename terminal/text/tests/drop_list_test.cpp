@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/values/helpers.h"
+#include "terminal/text/list_columns.h"
 #include "terminal/text/tests/text_terminal_fixture.h"
 
 namespace ostrel::testing {
@@ -149,7 +150,8 @@ TEST_F(DropList, WithoutSelectionNothingIsHighlighted) {
 TEST_F(DropList, ColumnsArePaddedCutOrHidden) {
     list.Setup("", "7,Granny Smith,Gala,8,Fuji,", false, 1, 0, 3, false, "", false, false,
                {Variant(short{0}), Variant(short{6}), Variant(short{5})});
-    EXPECT_EQ(Row(0), " GrannyGala         ");
+    // A value cut by its column shows so, and never runs into the next column's value.
+    EXPECT_EQ(Row(0), " Grann>Gala         ");
     EXPECT_EQ(Row(1), " Fuji               ");
 }
 
@@ -422,6 +424,22 @@ TEST_F(DropListSql, RowsComeFromTheQueryAndARequeryStartsAgain) {
     list.RequerySQL();  // the same query again
     EXPECT_EQ(list.ListContents.GetTotalCount(), 12);
     EXPECT_EQ(LoggedTexts(), Texts{});
+}
+
+// The column that names the rows widens to its longest value, for the rows of a requery too;
+// the other columns keep their widths, and a heading over the list follows the columns.
+TEST_F(DropListSql, AFittedColumnShowsEveryValueWhole) {
+    const std::string sql =
+        "SELECT id, ref, n FROM (VALUES (9, 'RCV00009', 1), (3, 'RCV00003', 12)) AS t(id, ref, n) ORDER BY id DESC";
+    clRFW_TxtMultiDropList list;
+    list.Setup(sql, "", false, 0, 1, 4, false, "KEY:.", false, true,
+               {Variant(short{0}), Variant(short{6}), Variant(short{4})}, {1});
+    EXPECT_EQ(Row(1), "+RCV00009 1         ");
+    EXPECT_EQ(Row(2), "+RCV00003 12        ");
+    EXPECT_EQ(ListHeadings({"", "Rcv", "Qty"}, list.ShownWidths()), "Rcv      Qty ");
+    list.RequerySQL("SELECT 1, 'RCV0012345', 7");
+    list.DisplayVals();
+    EXPECT_EQ(Row(1), "+RCV0012345 7       ");
 }
 
 }  // namespace
