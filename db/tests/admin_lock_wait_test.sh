@@ -11,8 +11,8 @@
 # database where a session holds what the load writes stops within its bound, naming it.
 # So do the two statements the administrator runs with psql alone, as ADMINISTRATION.md shows:
 # CatchUpAutoIDs() behind tblAutoIDMeta held locked, with no bound set (10s), and the install's
-# rows (db/pack_house.sql) behind tblSharedGlobal held locked, and behind a terminal's row not
-# yet committed there, each having changed nothing; and the statements that ADMINISTRATION.md
+# rows (db/pack_house.sql) behind tblSharedGlobal held locked, and behind a terminal's row of a
+# key they write, not yet committed, each having changed nothing; and the statements that ADMINISTRATION.md
 # runs through db/admin_psql.sh (sign-in switched on, the error log), behind a terminal's row and
 # table. The bound is for the whole run: with counter rows held one after another by terminals,
 # CatchUpAutoIDs() and the grow wait only for the one held when they started, and go through
@@ -159,8 +159,9 @@ in_turn() {
 }
 in_turn CatchUpAutoIDs psql -X -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d ostrel \
   -c "SET lock_timeout = '60s'" -c "SELECT CatchUpAutoIDs()"
-# The grow, with a counter a terminal planted: its warning shows, written out, once it goes through.
-terminal -d ostrel -c "INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn) VALUES (E'planted\x1B[2J', 'x', 'x')"
+# The grow, with a counter a terminal planted (as an earlier version's grants let it): its warning
+# shows, written out, once it goes through.
+admin -d ostrel -c "INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn) VALUES (E'planted\x1B[2J', 'x', 'x')"
 in_turn "the grow" env OSTREL_LOCK_TIMEOUT=60s timeout 300 "$src/db/grow/grow.sh" --size 40,4,8,4 -h "$dir" -p 5432 \
   -U postgres -d ostrel
 said "$dir/in_turn.txt" "the grow" "step $steps of $steps: " \
@@ -222,8 +223,8 @@ stops_by_hand "the install's rows" tblSharedGlobal \
   "The pack-house's rows stopped, having written nothing: it waited 1s for a lock that another session holds" "${rows[@]}"
 [ "$(users)" = 0 ] || fail "the install's rows that stopped wrote $(users) users"
 # Behind a terminal's row of the same key, not yet committed: not psql's bare lock timeout.
-stops_behind "the install's rows" "INSERT INTO tblSharedGlobal (SharedGlobalID) VALUES (1);" \
-  "holds public.tblsharedglobal locked (RowExclusiveLock)" \
+stops_behind "the install's rows" "INSERT INTO tblBatches (BatchXID) VALUES (1);" \
+  "holds public.tblbatches locked (RowExclusiveLock)" \
   "The pack-house's rows stopped, having written nothing: it waited 1s for a lock that another session holds" "${rows[@]}"
 [ "$(users)" = 0 ] || fail "the install's rows that stopped wrote $(users) users"
 by_hand "${rows[@]}" || fail "the install's rows once the lock went: $(cat "$dir/by_hand.txt")"
@@ -236,7 +237,7 @@ sign_in=$(grep -m 1 -F 'db/admin_psql.sh -v ON_ERROR_STOP=1 -d ostrel -c "UPDATE
             "$src/ADMINISTRATION.md") || fail "ADMINISTRATION.md switches sign-in on otherwise"
 statement=(env OSTREL_LOCK_TIMEOUT=1s PGHOST="$dir" PGPORT=5432 PGUSER=postgres bash -c)
 sign_in=${sign_in//-d ostrel/-d install}
-stops_behind "switching sign-in on" "UPDATE tblSharedGlobal SET JAZSignIn = 0;" \
+stops_behind "switching sign-in on" "UPDATE tblSharedGlobal SET DefJazUser = DefJazUser;" \
   "holds public.tblsharedglobal locked (RowExclusiveLock); has written or locked rows in a transaction open since" \
   "The statement stopped: it waited 1s for a lock that another session holds" "${statement[@]}" "$sign_in"
 [ "$(admin -d install -c "SELECT JAZSignIn FROM tblSharedGlobal")" = 0 ] || fail "sign-in was switched on behind a lock"
