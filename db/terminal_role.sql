@@ -137,7 +137,7 @@ BEGIN
         setters := setters || file_setters;
         paths := paths || file_paths;
     ELSE
-        RAISE WARNING 'could not read the server''s configuration files as %: check as a superuser that SELECT setting FROM pg_file_settings WHERE name = ''search_path'' names no session_objects',
+        RAISE WARNING 'could not read the server''s configuration files as %: check as a superuser that SELECT setting FROM pg_file_settings WHERE name = ''search_path'' names no session_objects (ADMINISTRATION.md, Install, step 3)',
             quote_ident(current_user);
     END IF;
     SELECT string_agg(format('%s sets search_path=%s', setter, public.shown_text(path)), '; ' ORDER BY setter) INTO named
