@@ -19,15 +19,28 @@ AS $$
 $$;
 
 -- shown_literal(value): value as a string literal that evaluates to value itself, written out by
--- the rule of shown_text: plain quoted where shown_text leaves it as it is and it holds no
--- backslash ('kept'), else an escape string literal (E'held\u202Eoy\x1B'), whose escapes are
--- the ones shown_text writes. For a name the administrator pastes back into a statement (a
--- prepared transaction's gid, into ROLLBACK PREPARED).
+-- the rule of shown_text, for a name the administrator pastes back into a statement (a
+-- prepared transaction's gid, into ROLLBACK PREPARED) at psql's prompt or inside a shell's
+-- double quotes (psql -c "ROLLBACK PREPARED ..."), where the shell reads $, `, \, " and !: plain
+-- quoted where shown_text leaves it as it is and it holds none of those ('kept'), else an escape
+-- string literal (E'held\u202Eoy\x1B\x24(x)'), whose escapes are the ones shown_text writes and
+-- \xHH for each of those five, so that no backslash doubles up and nothing is left for the shell
+-- to read. In a database not encoded UTF8 (where the server takes no \u escape, and a gid that
+-- another database prepared may hold any bytes), every byte beyond plain ASCII is written \xHH.
 CREATE FUNCTION public.shown_literal(value text)
 RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+LANGUAGE sql STABLE STRICT PARALLEL SAFE
 SET search_path = pg_catalog
 AS $$
-    SELECT CASE WHEN strpos(value, '\') = 0 AND public.shown_text(value) = value THEN quote_literal(value)
-                ELSE 'E''' || public.shown_text(replace(replace(value, '\', '\\'), '''', '''''')) || '''' END
+    SELECT CASE WHEN value !~ '[\\$`"!]' AND public.shown_text(value) = value
+                     AND (getdatabaseencoding() = 'UTF8' OR value ~ '^[\x01-\x7f]*$')
+                THEN quote_literal(value)
+                WHEN getdatabaseencoding() = 'UTF8'
+                THEN 'E''' || public.shown_text(replace(replace(replace(replace(replace(replace(value,
+                         '\', '\x5C'), '$', '\x24'), '`', '\x60'), '"', '\x22'), '!', '\x21'), '''', '''''')) || ''''
+                ELSE 'E''' || (SELECT string_agg(CASE WHEN b = 39 THEN ''''''
+                                                      WHEN b BETWEEN 32 AND 126 AND b NOT IN (33, 34, 36, 92, 96) THEN chr(b)
+                                                      ELSE '\x' || upper(lpad(to_hex(b), 2, '0')) END, '' ORDER BY i)
+                                 FROM generate_series(0, octet_length(value) - 1) AS i,
+                                      LATERAL get_byte(textsend(value), i) AS b) || '''' END
 $$;

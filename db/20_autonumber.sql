@@ -72,9 +72,10 @@ $$;
 -- CatchUpAutoIDs()
 --   Moves every counter past the highest key on file, so that rows written by hand (demo and
 --   test rows) are never handed out again. A counter never moves back.
--- The terminals write tblAutoIDMeta, and the administrator runs this (the load, growing): a
--- row is read only when it names an integer column of one of the schema's own tables, found
--- in the catalogs and not by the search path. Any other row (a catalog, a view, another
+-- The terminals move the counters of tblAutoIDMeta on (an earlier version's grants let them add
+-- rows too), and the administrator runs this (the load, growing): a row is read only when it
+-- names an integer column of one of the schema's own tables, found in the catalogs and not by
+-- the search path. Any other row (a catalog, a view, another
 -- schema, a text column whose value a failed cast would print) is passed over with a warning
 -- that shows nothing of what it names, so that a row planted there never fails the load nor
 -- reads anything for whoever planted it. The warning quotes the row's own name as psql shows

@@ -47,14 +47,23 @@ AS $$
 $$;
 
 -- The rule of public.shown_literal (db/02_shown_text.sql): a gid pasted back into ROLLBACK
--- PREPARED, written out.
+-- PREPARED, at psql's prompt or inside a shell's double quotes, written out.
 CREATE OR REPLACE FUNCTION pg_temp.shown_literal(value pg_catalog.text)
 RETURNS pg_catalog.text
-LANGUAGE sql IMMUTABLE STRICT
+LANGUAGE sql STABLE STRICT
 SET search_path = pg_catalog
 AS $$
-    SELECT CASE WHEN strpos(value, '\') = 0 AND pg_temp.shown_text(value) = value THEN quote_literal(value)
-                ELSE 'E''' || pg_temp.shown_text(replace(replace(value, '\', '\\'), '''', '''''')) || '''' END
+    SELECT CASE WHEN value !~ '[\\$`"!]' AND pg_temp.shown_text(value) = value
+                     AND (getdatabaseencoding() = 'UTF8' OR value ~ '^[\x01-\x7f]*$')
+                THEN quote_literal(value)
+                WHEN getdatabaseencoding() = 'UTF8'
+                THEN 'E''' || pg_temp.shown_text(replace(replace(replace(replace(replace(replace(value,
+                         '\', '\x5C'), '$', '\x24'), '`', '\x60'), '"', '\x22'), '!', '\x21'), '''', '''''')) || ''''
+                ELSE 'E''' || (SELECT string_agg(CASE WHEN b = 39 THEN ''''''
+                                                      WHEN b BETWEEN 32 AND 126 AND b NOT IN (33, 34, 36, 92, 96) THEN chr(b)
+                                                      ELSE '\x' || upper(lpad(to_hex(b), 2, '0')) END, '' ORDER BY i)
+                                 FROM generate_series(0, octet_length(value) - 1) AS i,
+                                      LATERAL get_byte(textsend(value), i) AS b) || '''' END
 $$;
 
 -- pg_temp.lock_holders(wanted): who keeps this session waiting for a lock (db/lock_holders.sql).

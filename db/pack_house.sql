@@ -2,9 +2,10 @@
 -- its sites, a grower, the number streams, the produce it packs and a line for it, the owner's
 -- defaults and the user the terminals sign in as. No demo record: copy this file, put the
 -- pack-house's own names, codes and numbers in place of these, keep the copy beside this file
--- (it runs db/lock_wait.sql first), and run it once after the schema's load, as the schema's
--- owner:
---   psql -X -v ON_ERROR_STOP=1 -d ostrel --single-transaction -f db/pack_house.sql
+-- (it runs db/lock_wait.sql first), and run the copy once after the schema's load, as the
+-- schema's owner:
+--   cp db/pack_house.sql db/pack_house_site.sql
+--   psql -X -v ON_ERROR_STOP=1 -d ostrel --single-transaction -f db/pack_house_site.sql
 -- (ADMINISTRATION.md, "Install", step 4)
 --
 -- Identifiers: 1 is the place-holder row of its table ("none yet": a new receival's sender, a

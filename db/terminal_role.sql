@@ -3,8 +3,9 @@
 -- loaded database, in one transaction or not). The administrator owns the schema; the
 -- terminals' role owns none of it. Its password sits on every host that runs terminals, so it
 -- gets what the programs use and nothing that reaches another role's sessions:
---   - it reads every table and view, and writes only the tables the programs write (below);
---     the tables that only the load writes (the builders' columns, the stored session scripts,
+--   - it reads every table and view, and writes only the tables the programs write (below),
+--     and of the pack-house's settings and counters only the columns the programs move; the
+--     tables that only the load writes (the builders' columns, the stored session scripts,
 --     the reference lists) are read-only to it;
 --   - it creates objects only in session_objects, the schema of its sessions' own functions
 --     (db/26_session_script.sql), which no session searches: the programs pin their own path
@@ -136,7 +137,7 @@ BEGIN
         setters := setters || file_setters;
         paths := paths || file_paths;
     ELSE
-        RAISE WARNING 'could not read the server''s configuration files as %: check as a superuser that SELECT setting FROM pg_file_settings WHERE name = ''search_path'' names no session_objects',
+        RAISE WARNING 'could not read the server''s configuration files as %: check as a superuser that SELECT setting FROM pg_file_settings WHERE name = ''search_path'' names no session_objects (ADMINISTRATION.md, Install, step 3)',
             quote_ident(current_user);
     END IF;
     SELECT string_agg(format('%s sets search_path=%s', setter, public.shown_text(path)), '; ' ORDER BY setter) INTO named
@@ -425,11 +426,22 @@ $$;
 -- The tables the programs write, themselves or through the functions and triggers they run.
 -- (Identity columns draw their numbers without a right on their sequences.)
 GRANT INSERT, UPDATE, DELETE ON
-    tblAutoIDMeta, tblBatchCalcs, tblBatches, tblBatchesReceivals, tblBatchInputCharges, tblCarrierTrips,
+    tblBatchCalcs, tblBatches, tblBatchesReceivals, tblBatchInputCharges, tblCarrierTrips,
     tblCarrierTripsProcesses, tblCodeErrorLog, tblCosts, tblDBSessions, tblDBTempObjects, tblItemAddlPackData,
-    tblItems, tblItemsBase, tblItemsStockTransfer, tblJobsReports, tblLogTempJAZPack, tblNumberStreamAlloc,
-    tblNumberStreams, tblOpenPallets, tblOrders, tblPackTrack, tblProduce, tblReceivalPriceGroup, tblReceivals,
-    tblReceivalSplit, tblSalePriceGroup, tblSales, tblSaleSplit, tblSharedGlobal, tblStockTransfer, tblSummary,
+    tblItems, tblItemsBase, tblItemsStockTransfer, tblJobsReports, tblLogTempJAZPack,
+    tblOpenPallets, tblOrders, tblPackTrack, tblProduce, tblReceivalPriceGroup, tblReceivals,
+    tblReceivalSplit, tblSalePriceGroup, tblSales, tblSaleSplit, tblStockTransfer, tblSummary,
     tblSummBatch, tblSummCosts, tblSummItems, tblSummItemsBase, tblSummLineLabel, tblSummLocation, tblSummOrders,
     tblSummProduce, tblSummReceivals, tblSummSales, tblTempAssign, tblTempJAZPack, tblTempSaleDetails, tblTempSumm
 TO :"terminal_role";
+-- The pack-house's settings and counters, which the administrator sets: the terminals write
+-- only the columns the programs move. The sign-in keeps the last user (DefJazUser); the
+-- switch to passwords, the grace period and the rest stay the administrator's. The programs
+-- draw identifiers by moving a counter on (sp_lib_nextAutoID), never adding or renaming one,
+-- and a stream's next number (_NextNum: a row locked FOR NO KEY UPDATE needs a right to
+-- update one column), never its form or range. A stream's codes are taken, given back and
+-- forgotten row by row, their date alone changed in between.
+GRANT UPDATE (DefJazUser) ON tblSharedGlobal TO :"terminal_role";
+GRANT UPDATE (LastID) ON tblAutoIDMeta TO :"terminal_role";
+GRANT UPDATE (_NextNum) ON tblNumberStreams TO :"terminal_role";
+GRANT INSERT, DELETE, UPDATE (AllocDateTime) ON tblNumberStreamAlloc TO :"terminal_role";

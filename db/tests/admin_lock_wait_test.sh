@@ -10,9 +10,9 @@
 # written out, having changed nothing. Once they let go, the grow runs to the end. A load into a
 # database where a session holds what the load writes stops within its bound, naming it.
 # So do the two statements the administrator runs with psql alone, as ADMINISTRATION.md shows:
-# CatchUpAutoIDs() behind tblAutoIDMeta held locked, with no bound set (10s), and the install's
-# rows (db/pack_house.sql) behind tblSharedGlobal held locked, and behind a terminal's row not
-# yet committed there, each having changed nothing; and the statements that ADMINISTRATION.md
+# CatchUpAutoIDs() behind a terminal's counter moved on, with no bound set (10s), and the install's
+# rows (db/pack_house.sql) behind a terminal's sign-in writing tblSharedGlobal, and behind a
+# terminal's row of a key they write, not yet committed, each having changed nothing; and the statements that ADMINISTRATION.md
 # runs through db/admin_psql.sh (sign-in switched on, the error log), behind a terminal's row and
 # table. The bound is for the whole run: with counter rows held one after another by terminals,
 # CatchUpAutoIDs() and the grow wait only for the one held when they started, and go through
@@ -159,8 +159,9 @@ in_turn() {
 }
 in_turn CatchUpAutoIDs psql -X -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d ostrel \
   -c "SET lock_timeout = '60s'" -c "SELECT CatchUpAutoIDs()"
-# The grow, with a counter a terminal planted: its warning shows, written out, once it goes through.
-terminal -d ostrel -c "INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn) VALUES (E'planted\x1B[2J', 'x', 'x')"
+# The grow, with a counter a terminal planted (as an earlier version's grants let it): its warning
+# shows, written out, once it goes through.
+admin -d ostrel -c "INSERT INTO tblAutoIDMeta (TableName, KeyTable, KeyColumn) VALUES (E'planted\x1B[2J', 'x', 'x')"
 in_turn "the grow" env OSTREL_LOCK_TIMEOUT=60s timeout 300 "$src/db/grow/grow.sh" --size 40,4,8,4 -h "$dir" -p 5432 \
   -U postgres -d ostrel
 said "$dir/in_turn.txt" "the grow" "step $steps of $steps: " \
@@ -199,31 +200,33 @@ stops_behind() {
   said "$dir/by_hand.txt" "$what behind a lock" "$stopped" "process $pid (application 'table_holder', role $role) $holds"
   let_go "$pid"
 }
-# CatchUpAutoIDs behind tblAutoIDMeta held locked, with no bound set: a counter it would move
-# stays.
+# CatchUpAutoIDs behind a counter a terminal moved on, not yet committed, with no bound set: a
+# counter it would move stays. (The terminals' role may lock no counter or setting whole.)
 counter() { admin -d ostrel -c "SELECT LastID FROM tblAutoIDMeta WHERE TableName = 'tblBatches'"; }
 admin -d ostrel -c "UPDATE tblAutoIDMeta SET LastID = 0 WHERE TableName = 'tblBatches'"
 catch_up=(psql -X -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d ostrel -c "SELECT CatchUpAutoIDs()")
-stops_by_hand CatchUpAutoIDs tblAutoIDMeta \
+stops_behind CatchUpAutoIDs "UPDATE tblAutoIDMeta SET LastID = LastID + 1 WHERE TableName = 'Session';" \
+  "holds public.tblautoidmeta locked (RowExclusiveLock)" \
   "CatchUpAutoIDs stopped, having moved no counter: it waited 10s for a lock that another session holds" "${catch_up[@]}"
 [ "$(counter)" = 0 ] || fail "CatchUpAutoIDs that stopped moved the counter to $(counter)"
 by_hand "${catch_up[@]}" || fail "CatchUpAutoIDs once the lock went: $(cat "$dir/by_hand.txt")"
 [ "$(counter)" -gt 0 ] || fail "CatchUpAutoIDs left the counter at $(counter)"
 
-# The install's rows, into a database loaded without the demo's, behind tblSharedGlobal held
-# locked: they write nothing, within the bound OSTREL_LOCK_TIMEOUT sets.
+# The install's rows, into a database loaded without the demo's, behind a terminal's sign-in
+# writing tblSharedGlobal: they write nothing, within the bound OSTREL_LOCK_TIMEOUT sets.
 admin -d postgres -c "CREATE DATABASE install"
 "$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d install
 held=install
 users() { admin -d install -c "SELECT count(*) FROM tblUsers"; }
 rows=(env OSTREL_LOCK_TIMEOUT=1s
       psql -X -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d install --single-transaction -f db/pack_house.sql)
-stops_by_hand "the install's rows" tblSharedGlobal \
+stops_behind "the install's rows" "UPDATE tblSharedGlobal SET DefJazUser = 'packer';" \
+  "holds public.tblsharedglobal locked (RowExclusiveLock)" \
   "The pack-house's rows stopped, having written nothing: it waited 1s for a lock that another session holds" "${rows[@]}"
 [ "$(users)" = 0 ] || fail "the install's rows that stopped wrote $(users) users"
 # Behind a terminal's row of the same key, not yet committed: not psql's bare lock timeout.
-stops_behind "the install's rows" "INSERT INTO tblSharedGlobal (SharedGlobalID) VALUES (1);" \
-  "holds public.tblsharedglobal locked (RowExclusiveLock)" \
+stops_behind "the install's rows" "INSERT INTO tblBatches (BatchXID) VALUES (1);" \
+  "holds public.tblbatches locked (RowExclusiveLock)" \
   "The pack-house's rows stopped, having written nothing: it waited 1s for a lock that another session holds" "${rows[@]}"
 [ "$(users)" = 0 ] || fail "the install's rows that stopped wrote $(users) users"
 by_hand "${rows[@]}" || fail "the install's rows once the lock went: $(cat "$dir/by_hand.txt")"
@@ -236,7 +239,7 @@ sign_in=$(grep -m 1 -F 'db/admin_psql.sh -v ON_ERROR_STOP=1 -d ostrel -c "UPDATE
             "$src/ADMINISTRATION.md") || fail "ADMINISTRATION.md switches sign-in on otherwise"
 statement=(env OSTREL_LOCK_TIMEOUT=1s PGHOST="$dir" PGPORT=5432 PGUSER=postgres bash -c)
 sign_in=${sign_in//-d ostrel/-d install}
-stops_behind "switching sign-in on" "UPDATE tblSharedGlobal SET JAZSignIn = 0;" \
+stops_behind "switching sign-in on" "UPDATE tblSharedGlobal SET DefJazUser = DefJazUser;" \
   "holds public.tblsharedglobal locked (RowExclusiveLock); has written or locked rows in a transaction open since" \
   "The statement stopped: it waited 1s for a lock that another session holds" "${statement[@]}" "$sign_in"
 [ "$(admin -d install -c "SELECT JAZSignIn FROM tblSharedGlobal")" = 0 ] || fail "sign-in was switched on behind a lock"

@@ -6,11 +6,11 @@
 # administrator's paths run as the superuser: a load of a second database, five seasons grown
 # at a small size, the data rules, and statements of its own that use the operator, directly
 # and through the schema's functions. The role must still be no superuser and the planted code
-# must never have run. The role also writes counters (tblAutoIDMeta) that name what is no key:
-# the password hashes of the roles, a text column, a view, its own table; the grow passes
-# them over and shows nothing they name, and a counter's name only as psql shows text, its
-# control characters written out. Last, the role cannot change the tables that only
-# the load writes.
+# must never have run. The role also adds counters (tblAutoIDMeta, as an earlier version's
+# grants let it) that name what is no key: the password hashes of the roles, a text column, a
+# view, its own table; the grow passes them over and shows nothing they name, and a counter's
+# name only as psql shows text, its control characters written out. Last, the role cannot
+# change the tables that only the load writes.
 #   terminal_role_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
@@ -52,7 +52,10 @@ for db in $(admin -d postgres -c "SELECT datname FROM pg_database WHERE datallow
 done
 echo "planted in: ${planted[*]:-nothing}"
 
-# ... and counters whose key is no key: the administrator's grow reads each counter's key.
+# ... and counters whose key is no key: the administrator's grow reads each counter's key. The
+# role adds no counter (it only moves one on), but an earlier version's grants let it: the rows
+# it added then stay.
+admin -d ostrel -c "GRANT INSERT ON tblAutoIDMeta TO $role"
 terminal -d ostrel <<'SQL'
 CREATE TABLE session_objects.tblPlanted (k bigint);
 INSERT INTO session_objects.tblPlanted VALUES (4000000000000);

@@ -15,9 +15,15 @@ fresh_checkout() {
   chmod 755 "$work"   # the server's own user reaches the copy's var/ as it would a clone's
   copy=$work/checkout
   trap 'stop_copy; rm -rf "$work"' EXIT
-  mkdir "$copy"
-  tar -C "$1" --exclude=./.git --exclude='./build*' --exclude=./var -cf - . | tar -C "$copy" -xf -
+  copy_checkout "$1" "$copy"
   cd "$copy"
+}
+
+# copy_checkout SOURCE_DIR FOLDER: the checkout's files into FOLDER (made), as a clone holds
+# them: nothing built, no development database.
+copy_checkout() {
+  mkdir "$2"
+  tar -C "$1" --exclude=./.git --exclude='./build*' --exclude=./var -cf - . | tar -C "$2" -xf -
 }
 
 # readme_block README TEXT LANGUAGE: the first fenced block of that language after the first

@@ -5,9 +5,14 @@
 # password. Each block of its "Install" section is run in order, as written, by the role its
 # comment names: a superuser of the server, the schema's owner `keeper` (no superuser), or the
 # user that runs the programs, each with a home folder of its own; the service file is the
-# section's own with the server's address put in. Then the intake signs in with the password
-# that the section set, and receives a bin and packs a pallet on the section's rows alone; stock
-# control, signed in so too, moves that pallet into the rows' storage bay.
+# section's own with the server's address put in. The commands run in a checkout of their own,
+# as an administrator's clone, where step 4's copy of the pack-house's rows is edited before it
+# runs. Then the intake signs in with the password that the section set, and receives a bin and
+# packs a pallet on the section's rows alone; stock control, signed in so too, moves that pallet
+# into the rows' storage bay. The terminals' role may neither connect to template1, which a
+# new database copies, nor make a temporary table in the pack-house's, and databases are still
+# made from template1; the schema owner's load points its one warning to step 3's superuser's
+# command.
 #   readme_install.sh SOURCE_DIR OSTREL_INTAKE OSTREL_USER_PASSWORD YARDKEEP
 # (the programs of the build under test, wherever the section says the default build puts them)
 set -euo pipefail
@@ -18,6 +23,8 @@ role_cluster "$src" readme-install
 work=$dir
 doc=$src/ADMINISTRATION.md
 address=db.packhouse.example
+checkout=$work/checkout
+copy_checkout "$src" "$checkout"
 
 # ---- The cluster an upgrade leaves, asking for passwords -----------------------------------
 admin -d template1 -c "ALTER SCHEMA public OWNER TO postgres" -c "GRANT CREATE ON SCHEMA public TO PUBLIC"
@@ -37,9 +44,10 @@ run_as() {
   line=${line//build\/tools\/user_password\/OstrelUserPassword/$user_password}
   # The password command asks for the new password twice.
   [[ $line != *OstrelUserPassword* ]] || input=$'sign-me-in\nsign-me-in\n'
-  (cd "$src" && HOME="$work/home-$as" PGHOST="$dir" PGPORT=5432 PGUSER="$as" \
+  (cd "$checkout" && HOME="$work/home-$as" PGHOST="$dir" PGPORT=5432 PGUSER="$as" \
      bash -c "set -euo pipefail; $line"$'\n'"printenv OSTREL_CONNECTION >\"\$HOME/connection\" || true" <<<"$input") \
     >"$work/out" 2>&1 || fail "as $as, '$line': $(cat "$work/out")"
+  cat "$work/out" >>"$work/all.out"
 }
 
 as= language= pending=
@@ -74,6 +82,11 @@ while IFS= read -r line; do
     (umask 077; echo "$dir:5432:*:keeper:$password" >"$work/home-keeper/.pgpass")
   fi
   run_as "$as" "$line"
+  # The pack-house's own rows go into the copy of db/pack_house.sql, which is the one that runs.
+  if [[ $line == "cp db/pack_house.sql "* ]]; then
+    read -r _ _ site _ <<<"$line"
+    sed -i "s/'Brackley Packhouse'/'Own Packhouse'/" "$checkout/$site"
+  fi
 done <"$work/install.md"
 
 [ "$(admin -d postgres -c "SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = 'keeper'")" = f ] ||
@@ -82,6 +95,24 @@ done <"$work/install.md"
   fail "the schema is not keeper's"
 [ "$(admin -d template1 -c "SELECT nspowner::regrole FROM pg_namespace WHERE nspname = 'public'")" = pg_database_owner ] ||
   fail "template1's public is not its database owner's"
+[ -n "${site:-}" ] && [ "$(admin -d ostrel -c "SELECT EntityListName FROM tblEntities WHERE EntityID = 100001")" = \
+  "Own Packhouse" ] || fail "the pack-house's rows were not those of the edited copy of db/pack_house.sql"
+# The load's warning names the step that does what it asks.
+grep -qF "check as a superuser that SELECT setting FROM pg_file_settings WHERE name = 'search_path' names no session_objects (ADMINISTRATION.md, Install, step 3)" \
+  "$work/all.out" || fail "the schema owner's load did not point its warning to step 3: $(cat "$work/all.out")"
+awk '/^### 3\./ { inside = 1; next } inside && /^### / { exit } inside' "$work/install.md" |
+  grep -A1 '^# as a superuser' | grep -q 'pg_file_settings' || fail "step 3 has no superuser's look at pg_file_settings"
+
+# ---- The terminals' role neither in template1 nor with temporary tables --------------------------
+terminal_password=$(sed -n "s/.*CREATE ROLE ostrel LOGIN PASSWORD '\([^']*\)'.*/\1/p" "$work/install.md")
+as_terminals() {  # DATABASE SQL: psql as the terminals' role, with its password
+  PGPASSWORD=$terminal_password psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U ostrel -d "$1" -c "$2" 2>&1
+}
+out=$(as_terminals template1 "SELECT 1") && fail "the terminals' role connects to template1"
+[[ $out == *'permission denied for database "template1"'* ]] || fail "connecting to template1: $out"
+admin -d postgres -c "CREATE DATABASE second" || fail "no database is made from template1"
+out=$(as_terminals ostrel "CREATE TEMPORARY TABLE t (a int)") && fail "the terminals' role makes temporary tables"
+[[ $out == *"permission denied to create temporary tables in database \"ostrel\""* ]] || fail "a temporary table: $out"
 
 # ---- The programs' user signs in and works ----------------------------------------------------
 connection=$(cat "$work/home-programs/connection" 2>/dev/null) ||
