@@ -1,5 +1,6 @@
 #include "foundation/session/error_box.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/values/helpers.h"
@@ -27,10 +28,15 @@ void ShowErrorBox(int16_t seconds, const std::vector<Variant>& lines, const Erro
     rfterm::TerminalIO terminal;
     terminal.SaveScreen("TempErr");
     const auto centred = [&](const std::string& text) { return PadTrimStr(text, layout.width, "C", " "); };
+    // A line longer than the box is printed whole: the screen's edge cuts it and shows the cut,
+    // so that no message reads as whole when it is not. The frame's rules are cut to the width.
+    const auto line = [&](const std::string& text) {
+        return CharCount(text) > static_cast<size_t>(std::max<int16_t>(layout.width, 0)) ? text : centred(text);
+    };
 
     terminal.PrintAt(0, 2, centred(kErrorBoxTitle), kTitleAttr);
     for (size_t i = 0; i < lines.size(); ++i)
-        terminal.PrintAt(layout.lineCol, 4 + static_cast<int>(i), centred(lines[i].ToText()), kTextAttr);
+        terminal.PrintAt(layout.lineCol, 4 + static_cast<int>(i), line(lines[i].ToText()), kTextAttr);
     terminal.PrintAt(0, static_cast<int>(lines.size()) + 6,
                      centred(seconds != 0 ? kErrorBoxFooterTimed : kErrorBoxFooterKey), kFooterAttr);
     terminal.PrintAt(0, layout.endRow, "", kTextAttr);

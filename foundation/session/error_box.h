@@ -17,7 +17,8 @@ inline constexpr const char* kErrorBoxFooterTimed = "--------------------------"
 inline constexpr const char* kErrorBoxFooterKey = "------- Press a Key ------";
 
 // Saves the screen as "TempErr", prints the title (row 2), the lines (from row 4) and the
-// footer (two rows below the last line), every text centred and cut to ScreenColCount; then
+// footer (two rows below the last line), every text centred to ScreenColCount; the title and
+// footer are cut to it, a longer line is printed whole and cut (and marked) by the screen; then
 // waits the seconds (0: until the next input) and restores the screen. Traps nothing: a
 // line that cannot be shown as text (a Null) or a failing terminal call goes back to the
 // caller.
@@ -25,7 +26,7 @@ void ShowErrorBox(int16_t seconds, const std::vector<Variant>& lines);
 
 // Where the generations of the error box differ.
 struct ErrorBoxLayout {
-    int16_t width = 0;    // every text is centred and cut to this width
+    int16_t width = 0;    // every text is centred to this width (the title and footer cut to it)
     int16_t lineCol = 0;  // the column of the lines
     int16_t endRow = 0;   // the row of the empty print that ends the update
 };

@@ -109,6 +109,9 @@ std::string Justified(std::string_view line, int width, int justification) {
     return text + std::string(static_cast<std::size_t>(fill), ' ');
 }
 
+// Whether text holds anything but blanks: blanks that cannot be shown need no mark.
+bool HoldsText(std::string_view text) { return text.find_first_not_of(' ') != std::string_view::npos; }
+
 Style WidgetStyle(int type) {
     switch (type) {
         case kWidgetButton:
@@ -402,6 +405,10 @@ void Device::PaintMenu(const StoredMenu& menu, int top, int highlight) {
         screen_.Blank(menu.col, menu.row + line, width);
         screen_.Put(menu.col, menu.row + line, Justified(text, width, 1),
                     item + 1 == highlight ? Style::Reverse : Style::Plain);
+        // An item longer than the menu is as wide shows it in its last cell.
+        if (text.size() > static_cast<std::size_t>(width) &&
+            HoldsText(std::string_view(text).substr(static_cast<std::size_t>(width))))
+            screen_.Put(std::min(menu.col + width, screen_.cols()) - 1, menu.row + line, {&kCutMark, 1}, Style::Cut);
     }
 }
 
@@ -502,26 +509,30 @@ std::string Device::WidgetText(const WidgetState& widget) const {
 }
 
 void Device::PaintWidget(const WidgetState& widget) {
-    if (widget.width <= 0) return;
     const int height = widget.RowsShown();
-    const int justification = widget.justification != 0 ? widget.justification : widget.type == kWidgetButton ? 4 : 1;
+    for (int line = 0; line < height; ++line) screen_.UnmarkWidget(widget.y + line, widget.id);
     const std::string text = WidgetText(widget);
+    if (widget.width <= 0) {  // no cells: whatever it holds is cut, and its row says so
+        if (HoldsText(text) && widget.x >= 0) screen_.MarkWidget(widget.y, widget.id, widget.x, screen_.cols() - 1);
+        return;
+    }
+    const int justification = widget.justification != 0 ? widget.justification : widget.type == kWidgetButton ? 4 : 1;
     const auto width = static_cast<std::size_t>(widget.width);
-    const bool atEdge = ReachesRightEdge(widget);
-    // The text runs on over the rows the widget shows. A widget that reaches the right edge
-    // runs what its last row cannot hold on past the edge, as a print does, so that the row
-    // shows it was cut; it owns its rows to their end.
+    // The cells of its box that the screen holds; the last of them shows the mark where the
+    // box or the screen's edge cuts the text.
+    const int shownCells = std::max(std::min(widget.x + widget.width, screen_.cols()) - widget.x, 0);
+    const int markCol = std::min(widget.x + widget.width, screen_.cols()) - 1;
+    // The text runs on over the rows the widget shows; what the last cannot hold is cut.
     for (int line = 0; line < height; ++line) {
         const std::size_t from = static_cast<std::size_t>(line) * width;
-        std::string shown = Justified(from < text.size() ? text.substr(from, width) : "", widget.width, justification);
-        if (atEdge && line == height - 1 && from + width < text.size()) shown += text.substr(from + width);
-        if (atEdge) screen_.Blank(widget.x, widget.y + line);
-        screen_.Put(widget.x, widget.y + line, shown, WidgetStyle(widget.type));
+        const std::string shown =
+            Justified(from < text.size() ? text.substr(from, width) : "", widget.width, justification);
+        const bool beyondBox = line == height - 1 && from + width < text.size() && HoldsText(text.substr(from + width));
+        const bool beyondEdge = HoldsText(std::string_view(shown).substr(static_cast<std::size_t>(shownCells)));
+        screen_.Put(widget.x, widget.y + line, std::string_view(shown).substr(0, static_cast<std::size_t>(shownCells)),
+                    WidgetStyle(widget.type));
+        if (beyondBox || beyondEdge) screen_.MarkWidget(widget.y + line, widget.id, widget.x, markCol);
     }
-}
-
-bool Device::ReachesRightEdge(const WidgetState& widget) const {
-    return widget.width > 0 && widget.x + widget.width >= screen_.cols();
 }
 
 void Device::TraceDraw(const WidgetState& widget) {
@@ -531,8 +542,10 @@ void Device::TraceDraw(const WidgetState& widget) {
 }
 
 void Device::EraseWidget(WidgetState& widget) {
-    const int width = ReachesRightEdge(widget) ? -1 : std::max(widget.width, 0);
-    for (int line = 0; line < widget.RowsShown(); ++line) screen_.Blank(widget.x, widget.y + line, width);
+    for (int line = 0; line < widget.RowsShown(); ++line) {
+        screen_.Blank(widget.x, widget.y + line, std::max(widget.width, 0));
+        screen_.UnmarkWidget(widget.y + line, widget.id);
+    }
     widget.visible = false;
     Trace("erase " + std::to_string(widget.id));
 }
@@ -601,7 +614,7 @@ void Device::SetFocus(int id) {
 // leftmost) takes it, so that what an operator types goes into it.
 void Device::FocusFirstField() {
     for (const auto& widget : shown_) {
-        if (widget->id == focus_ && widget->state != 1 && widget->width > 0) return;
+        if (widget->id == focus_ && widget->state != 1) return;
     }
     std::shared_ptr<WidgetState> first;
     for (const auto& widget : shown_) {

@@ -125,7 +125,6 @@ private:
     void FocusFirstField();  // a screen of widgets opens on its first field
     void TraceScreen();
     void PaintWidget(const WidgetState& widget);
-    bool ReachesRightEdge(const WidgetState& widget) const;
     void TraceDraw(const WidgetState& widget);
     void EraseWidget(WidgetState& widget);
     void HideAllWidgets();

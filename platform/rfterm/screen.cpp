@@ -10,11 +10,13 @@ Screen::Screen(int cols, int rows)
     : cols_(std::max(cols, 1)),
       rows_(std::max(rows, 1)),
       cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)),
-      cut_(static_cast<std::size_t>(rows_)) {}
+      cut_(static_cast<std::size_t>(rows_)),
+      marks_(static_cast<std::size_t>(rows_)) {}
 
 void Screen::Clear() {
     std::fill(cells_.begin(), cells_.end(), Cell{});
     for (auto& columns : cut_) columns.clear();
+    for (auto& marks : marks_) marks.clear();
 }
 
 void Screen::Put(int col, int row, std::string_view text, Style style) {
@@ -43,15 +45,38 @@ void Screen::Blank(int col, int row, int width) {
     std::set<long>& beyond = cut_[static_cast<std::size_t>(row)];
     const auto first = beyond.lower_bound(col);
     beyond.erase(first, width < 0 ? beyond.end() : beyond.lower_bound(static_cast<long>(col) + width));
+    std::erase_if(marks_[static_cast<std::size_t>(row)], [&](const auto& mark) {
+        const int from = mark.second.from;
+        return from >= col && (width < 0 || static_cast<long>(from) < static_cast<long>(col) + width);
+    });
 }
 
-bool Screen::Cut(int row) const { return row >= 0 && row < rows_ && !cut_[static_cast<std::size_t>(row)].empty(); }
+void Screen::MarkWidget(int row, int owner, int from, int col) {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+    marks_[static_cast<std::size_t>(row)].insert_or_assign(owner, WidgetMark{from, col});
+}
+
+void Screen::UnmarkWidget(int row, int owner) {
+    if (row >= 0 && row < rows_) marks_[static_cast<std::size_t>(row)].erase(owner);
+}
+
+bool Screen::Cut(int row) const {
+    if (row < 0 || row >= rows_) return false;
+    const auto r = static_cast<std::size_t>(row);
+    return !cut_[r].empty() || !marks_[r].empty();
+}
+
+bool Screen::MarkedAt(int col, int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    if (col == cols_ - 1 && !cut_[r].empty()) return true;
+    return std::any_of(marks_[r].begin(), marks_[r].end(), [&](const auto& mark) { return mark.second.col == col; });
+}
 
 const Cell& Screen::At(int col, int row) const {
     static const Cell kOutside;
     static const Cell kMark{kCutMark, Style::Cut};
     if (!Contains(col, row)) return kOutside;
-    if (col == cols_ - 1 && Cut(row)) return kMark;
+    if (MarkedAt(col, row)) return kMark;
     return cells_[static_cast<std::size_t>(row * cols_ + col)];
 }
 

@@ -64,8 +64,9 @@ chtype CellChar(const Cell& cell) {
     return ch;
 }
 
+// A widget without cells (width 0) is reached too: its row's mark shows it is there, and what
+// is typed into it is taken blind, as at a prompt past the edge.
 bool Focusable(const WidgetState& widget) {
-    if (widget.width <= 0) return false;
     if (widget.type == kWidgetRepeater) return widget.state != 1;
     return widget.type == kWidgetButton || widget.type == kWidgetField || widget.type == kWidgetPopup;
 }

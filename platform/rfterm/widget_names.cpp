@@ -6,8 +6,9 @@
 namespace ostrel::rfterm {
 namespace {
 
-// A disabled widget is not shown, so it neither names nor is named.
-bool Showing(const WidgetState& widget) { return widget.visible && widget.state != 1 && widget.width > 0; }
+// A disabled widget is not shown, so it neither names nor is named. A widget without cells
+// (width 0, at the screen's edge say) is there, and its row's mark says so: it has its name.
+bool Showing(const WidgetState& widget) { return widget.visible && widget.state != 1; }
 
 bool RaisesEvents(const WidgetState& widget) { return widget.type != kWidgetLabel; }
 

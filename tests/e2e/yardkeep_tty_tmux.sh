@@ -125,7 +125,7 @@ expect_screen "T00075 ("
 send_keys .
 expect_screen "2 - Move Pallet"
 send_keys 5
-expect_all "$(row "OR Scan/Enter P")" "$(row "OR Enter Tfr#")"
+expect_all "$(row "OR Scan/Enter >")" "$(row "OR Enter Tfr#")"
 send_keys Enter Escape .
 expect_screen "2 - Move Pallet"
 

@@ -18,7 +18,7 @@ protected:
     std::vector<testing::RecordedSleep> NotLoadedBoxes() const {
         std::vector<testing::RecordedSleep> out;
         for (const testing::RecordedSleep& s : sleeps)
-            if (s.screen[4] == "Defaults not loaded ") out.push_back(s);
+            if (s.screen[4] == "Defaults not loaded>") out.push_back(s);
         return out;
     }
 };
@@ -98,7 +98,7 @@ TEST_F(Defaults, AMissingIdentifierShowsDefaultsNotLoadedForFiveSeconds) {
         LoadAppDefaults();
         ASSERT_EQ(sleeps.size(), 1u) << row;
         EXPECT_EQ(sleeps[0].milliseconds, 5000);
-        EXPECT_EQ(sleeps[0].screen[4], "Defaults not loaded ");  // cut to the 20 columns
+        EXPECT_EQ(sleeps[0].screen[4], "Defaults not loaded>");  // cut at the 20 columns, and marked
         EXPECT_EQ(sleeps[0].screen[7], "--------------------");
     }
 }

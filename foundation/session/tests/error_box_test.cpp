@@ -70,12 +70,25 @@ TEST_F(ErrorBox, WithoutSecondsItWaitsForOneKey) {
     EXPECT_EQ(rfterm::ScreenRows(), before);
 }
 
-TEST_F(ErrorBox, TextsAreCutToANarrowScreen) {
-    ShowErrorBox(1, {Variant("A line longer than twenty")});
-    ASSERT_EQ(sleeps.size(), 1u);
-    EXPECT_EQ(sleeps[0].screen[2], "--------- Error ----");
-    EXPECT_EQ(sleeps[0].screen[4], "A line longer than t");
-    EXPECT_EQ(sleeps[0].screen[7], "--------------------");
+// A line longer than the screen is cut by its edge, and the row shows it; the frame is drawn
+// to the width.
+TEST_F(ErrorBox, ALineLongerThanANarrowScreenShowsItIsCut) {
+    const struct {
+        const char* line;
+        const char* row;
+    } cases[] = {
+        {"A line longer than twenty", "A line longer than >"}, {"Defaults not loaded !", "Defaults not loaded>"},
+        {"Exiting application ...", "Exiting application>"},   {"Twenty characters !!", "Twenty characters !!"},
+        {"Blanks past the edge    ", "Blanks past the edge"},  {"Short", "       Short        "},
+    };
+    for (const auto& c : cases) {
+        UseTerminal({});
+        ShowErrorBox(1, {Variant(c.line)});
+        ASSERT_EQ(sleeps.size(), 1u) << c.line;
+        EXPECT_EQ(sleeps[0].screen[2], "--------- Error ----") << c.line;
+        EXPECT_EQ(sleeps[0].screen[4], c.row) << c.line;
+        EXPECT_EQ(sleeps[0].screen[7], "--------------------") << c.line;
+    }
 }
 
 TEST_F(ErrorBox, LongWaitsAreNotAnOverflow) {
@@ -144,7 +157,7 @@ TEST_F(ErrorBox, AnUnreachableDatabaseStillGetsOneBoxAndNoEndlessReports) {
     LogString("a trace");          // nothing to show at all
 
     ASSERT_EQ(sleeps.size(), 1u);
-    EXPECT_EQ(sleeps[0].screen[4], "Server Error Occurre");
+    EXPECT_EQ(sleeps[0].screen[4], "Server Error Occurr>");
     EXPECT_EQ(sleeps[0].screen[5], std::string(20, ' ')) << "no row, so the box does not claim one";
 }
 

@@ -47,8 +47,8 @@ TEST_F(ErrorLog, TextsThatCannotBeStoredAsTheyStandAreMadeSafe) {
     LogError("connect DSN=x;uid=u;pwd=" + std::string("s3cret") + " failed");
     // A Latin-1 byte, a good character, a surrogate, a cut sequence.
     LogError("scan \xE9t\xC3\xA9 \xED\xA0\x80 \xC3");
-    EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'scan a?b'", "JAZ:T:'connect DSN=x;uid=u;pwd=***'",
-                                    "JAZ:T:'scan ?t\xC3\xA9 ??? ?'"}));
+    EXPECT_EQ(LoggedTexts(),
+              (Texts{"JAZ:T:'scan a?b'", "JAZ:T:'connect DSN=x;uid=u;pwd=***'", "JAZ:T:'scan ?t\xC3\xA9 ??? ?'"}));
 }
 
 TEST_F(ErrorLog, HelpersReportWithTheirOwnTexts) {

@@ -19,7 +19,7 @@ protected:
     size_t NotLoadedBoxes() const {
         size_t n = 0;
         for (const testing::RecordedSleep& s : sleeps)
-            if (s.screen[4] == "Defaults not loaded " && s.milliseconds == 5000) ++n;
+            if (s.screen[4] == "Defaults not loaded>" && s.milliseconds == 5000) ++n;
         return n;
     }
 };

@@ -41,7 +41,7 @@ TEST_F(Gen2ErrorLog, WritesTheRowAndShowsTheBoxButPostsNothing) {
     EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'It''s down'", "JAZ:T:'[clList:LocateVal] 5 - Bad thing'"}));
     ASSERT_EQ(sleeps.size(), 2u);
     EXPECT_EQ(sleeps[0].milliseconds, 2000);
-    EXPECT_EQ(sleeps[0].screen[4], "Server Error Occurre");
+    EXPECT_EQ(sleeps[0].screen[4], "Server Error Occurr>");
     EXPECT_EQ(sleeps[0].screen[5], " (Logged to table)  ");
     EXPECT_EQ(posted, Texts{});
 

@@ -164,7 +164,7 @@ TEST_F(Login, AnUnexpectedErrorIsNeverASuccess) {
     EXPECT_EQ(result, "Do_Login: Error 6 - Overflow");
     EXPECT_EQ(LoggedTexts(), (Texts{"JAZ:T:'Do_Login: Error 6 - Overflow'"}));
     ASSERT_EQ(sleeps.size(), 1u);
-    EXPECT_EQ(sleeps[0].screen[4], "Server Error Occurre");
+    EXPECT_EQ(sleeps[0].screen[4], "Server Error Occurr>");
 }
 
 TEST_F(Login, AFailedReadIsNotASuccessEither) {

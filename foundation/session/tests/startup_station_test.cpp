@@ -157,7 +157,7 @@ TEST_F(StationStartup, AWrongPasswordLeavesTheDefaultsUnloaded) {
     EXPECT_EQ(RunStation(), "Incorrect password !");
 
     ASSERT_EQ(sleeps.size(), 1u);
-    EXPECT_EQ(sleeps[0].screen[4], "Defaults not loaded ");
+    EXPECT_EQ(sleeps[0].screen[4], "Defaults not loaded>");
     EXPECT_EQ(Column("SELECT Terminated FROM tblDBSessions"), (Texts{"1"}));
 }
 
@@ -430,7 +430,7 @@ TEST_F(StationStartup, AConnectionThatFailsEndsStartUpWithItsReason) {
             return std::any_of(screen.begin(), screen.end(),
                                [&](const std::string& row) { return row.find(text) != std::string::npos; });
         };
-        EXPECT_TRUE(shows("Server Error Occurre")) << c.what;
+        EXPECT_TRUE(shows("Server Error Occurr>")) << c.what;
         EXPECT_FALSE(shows("Logged")) << c.what << ": nothing could be written";
         const testsupport::PgConnection look(fresh);
         EXPECT_EQ(look.LoggedTexts(), Texts{}) << c.what;

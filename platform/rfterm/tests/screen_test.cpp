@@ -87,22 +87,130 @@ TEST(CutRows, PromptsMenusAndWidgetsMarkTheRowsTheyCut) {
     EXPECT_EQ(ScreenRow(0), "Weight:  >");
 }
 
-TEST(CutRows, AWidgetThatReachesTheRightEdgeMarksTheTextItsBoxCannotHold) {
-    UseScript({}, kTenColumns);
+// A widget to draw: where, how large, what it shows.
+struct Drawn {
+    int type;
+    int x, y, width, height;
+    const char* text;
+    int justification = 0;
+};
+
+Widget Make(const Drawn& d, const WidgetCollection& collection) {
     WidgetFactory factory;
+    Widget widget;
+    switch (d.type) {
+        case kWidgetButton: widget = factory.NewButton(d.x, d.y, d.width, d.height, d.text, collection); break;
+        case kWidgetField: widget = factory.NewField(d.x, d.y, d.width, d.height, d.text, collection); break;
+        case kWidgetRepeater: widget = factory.NewRepeater(d.x, d.y, d.width, d.height, 3, collection); break;
+        default: widget = factory.NewLabel(d.x, d.y, d.width, d.height, d.text, collection); break;
+    }
+    if (d.justification != 0) widget.SetJustification(d.justification);
+    return widget;
+}
+
+TEST(CutRows, AWidgetWhoseTextItsBoxOrTheEdgeCutsShowsTheMarkInItsLastShownCell) {
+    const struct {
+        const char* what;
+        std::vector<Drawn> widgets;  // drawn in this order
+        std::vector<const char*> rows;
+    } cases[] = {
+        {"its box ends at the edge", {{kWidgetButton, 5, 0, 5, 1, "Harlow"}}, {"     Harl>"}},
+        {"its box runs past the edge", {{kWidgetLabel, 0, 0, 20, 0, "C00075 (Bracken) !"}}, {"C00075 (B>"}},
+        {"only blanks past the edge", {{kWidgetLabel, 4, 0, 12, 0, "Total     "}}, {"    Total "}},
+        {"its box ends inside: the value is cut by its own column",
+         {{kWidgetField, 7, 0, 2, 1, "99999"}},
+         {"       9> "}},
+        {"a box that holds the text", {{kWidgetField, 7, 0, 2, 1, "99"}}, {"       99 "}},
+        {"only blanks beyond the box", {{kWidgetLabel, 0, 0, 3, 0, "Qty   "}}, {"Qty       "}},
+        {"right-justified, cut", {{kWidgetLabel, 2, 0, 4, 0, "123456", 2}}, {"  123>    "}},
+        {"the text runs on over its rows, then is cut",
+         {{kWidgetLabel, 0, 0, 4, 2, "Total 1185"}},
+         {"Tota      ", "l 1>      "}},
+        {"the text runs on and fits", {{kWidgetLabel, 0, 0, 4, 2, "Total 11"}}, {"Tota      ", "l 11      "}},
+        {"no width, holding text", {{kWidgetLabel, 0, 0, 0, 0, "Cons:  To:  Send: "}}, {"         >"}},
+        {"no width at the edge, holding a count",
+         {{kWidgetLabel, 0, 0, 10, 0, "PALLET"}, {kWidgetField, 10, 0, 0, 1, "8"}},
+         {"PALLET   >"}},
+        {"no width, holding blanks", {{kWidgetField, 3, 0, 0, 1, "  "}}, {"          "}},
+        {"wholly past the edge", {{kWidgetButton, 12, 0, 3, 1, "Go"}}, {"         >"}},
+        {"cut at the left edge only", {{kWidgetLabel, -2, 0, 6, 0, "abcdef"}}, {"cdef      "}},
+        {"a page arrow drawn over a cut row's last cell",
+         {{kWidgetLabel, 0, 0, 10, 0, "C00075 Bracken 12/3"}, {kWidgetRepeater, 9, 0, 1, 0, ""}},
+         {"C00075 Br>"}},
+        {"an empty button drawn after at the edge",
+         {{kWidgetButton, 5, 0, 5, 1, "Brackenvale", 1}, {kWidgetButton, 9, 0, 1, 1, ""}},
+         {"     Brac>"}},
+        {"a count past the edge, then a widget reaching the edge",
+         {{kWidgetField, 10, 0, 0, 1, "8"}, {kWidgetButton, 8, 0, 2, 1, ""}},
+         {"         >"}},
+        {"two values on a row, each cut by its column",
+         {{kWidgetLabel, 0, 0, 4, 0, "GALA"},
+          {kWidgetLabel, 4, 0, 4, 0, "CARTONEXTRA"},
+          {kWidgetLabel, 8, 0, 4, 0, "120"}},
+         {"GALACAR>1>"}},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        UseScript({}, kTenColumns);
+        WidgetCollection collection;
+        for (const Drawn& d : one.widgets) Make(d, collection);
+        collection.Draw();
+        for (std::size_t r = 0; r < one.rows.size(); ++r) {
+            EXPECT_EQ(ScreenRow(static_cast<int>(r)), one.rows[r]) << "row " << r;
+            const std::string row = ScreenRow(static_cast<int>(r));
+            const auto mark = row.find(kCutMark);
+            EXPECT_EQ(Device::Instance().screen().Cut(static_cast<int>(r)), mark != std::string::npos);
+            if (mark != std::string::npos) {
+                EXPECT_EQ(Device::Instance().screen().At(static_cast<int>(mark), static_cast<int>(r)).style,
+                          Style::Cut);
+            }
+        }
+    }
+}
+
+TEST(CutRows, AWidgetsMarkGoesWithItsCutText) {
+    UseScript({}, kTenColumns);
+    TerminalIO io;
     WidgetCollection collection;
-    Widget edge = factory.NewButton(5, 0, 5, 1, "Harlow", collection);  // its box ends at the edge
-    factory.NewButton(0, 1, 5, 1, "Harlow", collection);                // its box ends inside
-    factory.NewLabel(0, 2, 10, 0, "C00075 (Bracken) !", collection);
+    Widget edge = Make({kWidgetButton, 5, 0, 5, 1, "Harlow"}, collection);
+    Widget copies = Make({kWidgetField, 2, 1, 2, 1, "1"}, collection);
+    Widget count = Make({kWidgetField, 10, 2, 0, 1, "-"}, collection);
     collection.Draw();
-    EXPECT_EQ(ScreenRow(0), "     Harl>");
-    EXPECT_EQ(ScreenRow(1), "Harlo     ");  // a box cut inside the screen is the layout's
-    EXPECT_EQ(ScreenRow(2), "C00075 (B>");
-    edge.SetCaption("Harl");  // what the longer text left past the edge goes with it
-    EXPECT_EQ(ScreenRow(0), "     Harl ");
-    edge.SetCaption("Harlow");
-    collection.Clear();
+    EXPECT_EQ(ScreenRows(), (std::vector<std::string>{"     Harl>", "  1       ", "         >", "          "}));
+
+    edge.SetCaption("Harl");  // shorter: what was cut goes, and the mark with it
+    copies.SetDisplayText("99999");
+    count.SetState("", 1);  // disabled: not shown, so nothing of it is cut
+    EXPECT_EQ(ScreenRows(), (std::vector<std::string>{"     Harl ", "  9>      ", "          ", "          "}));
+
+    count.SetState("", 0);
+    io.SaveScreen("Cut");
+    collection.Clear();  // erased: their marks go
     EXPECT_EQ(ScreenRows(), std::vector<std::string>(4, "          "));
+    io.RestoreScreen("Cut");  // a saved screen keeps them
+    EXPECT_EQ(ScreenRows(), (std::vector<std::string>{"     Harl ", "  9>      ", "         >", "          "}));
+
+    io.PrintAt(5, 1, "x", 1);  // a print over the mark's cell does not take it
+    EXPECT_EQ(ScreenRow(1), "  9> x    ");
+    io.PrintAt(0, 1, "", 9);  // the row cleared from before the widget: the widget is gone from it
+    io.PrintAt(4, 2, "", 9);  // cleared from before the count past the edge
+    EXPECT_EQ(ScreenRow(1), "          ");
+    EXPECT_EQ(ScreenRow(2), "          ");
+}
+
+TEST(CutRows, AMenuItemLongerThanItsMenuShowsTheMark) {
+    UseScript({Event::Escape()}, kTenColumns);
+    MenuObject menu;
+    for (const char* item : {"Bay B12 North", "B2", "Bay B3      "}) menu.AddMenuItem(item);
+    menu.SetMenuGeometry(1, 0, 6, 3);
+    menu.StoreMenu("Bays");
+    EXPECT_EQ(menu.RunMenu("Bays"), 0);
+    const auto& lines = TranscriptLines();
+    const auto run = std::find(lines.begin(), lines.end(), R"(runmenu "Bays")");
+    ASSERT_NE(run, lines.end());
+    EXPECT_EQ(*(run - 4), "| Bay B>   |");
+    EXPECT_EQ(*(run - 3), "| B2       |");
+    EXPECT_EQ(*(run - 2), "| Bay B3   |");  // only blanks beyond the menu
 }
 
 }  // namespace

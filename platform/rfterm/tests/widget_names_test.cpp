@@ -12,7 +12,7 @@ namespace {
 struct StockScreen {
     WidgetFactory factory;
     WidgetCollection w;
-    Widget copies, sent, palletRef, popup, popupButton, create, back, up, down, heading;
+    Widget copies, sent, palletRef, popup, popupButton, create, back, up, down, heading, pallets;
 
     StockScreen() {
         MenuObject menu;
@@ -32,6 +32,8 @@ struct StockScreen {
         back = factory.NewButton(15, 8, 13, 1, ". - Back", w);
         up = factory.NewRepeater(28, 9, 2, 0, 3, w);
         down = factory.NewRepeater(28, 12, 2, 0, 4, w);
+        factory.NewLabel(0, 13, 20, 0, "BULK BIN", w);
+        pallets = factory.NewField(20, 13, 0, 1, "8", w);  // no cells at the edge of 20 columns
         w.Draw();
     }
 };
@@ -60,6 +62,7 @@ TEST(WidgetNames, AScriptNamesAWidgetAsAPersonFindsItOnTheScreen) {
         {"^", ids.up.WidgetID()},                                // repeaters
         {"v", ids.down.WidgetID()},                              //
         {"PRINT REPORT", ids.heading.WidgetID()},                // a label, as no other widget has its name
+        {"BULK BIN", ids.pallets.WidgetID()},                    // a field without cells: its row is marked
     };
     for (const auto& c : cases) EXPECT_EQ(Named(c.name), c.id) << c.name;
 }

@@ -51,13 +51,13 @@ TEST(Widgets, DrawShowsTheWidgetsInTheirCells) {
     factory.NewField(0, 5, 6, 1, "P123", collection);
     factory.NewPopup(0, 6, 8, 0, "testmenu", 2, collection);
     factory.NewRepeater(10, 6, 2, 0, 3, collection);
-    factory.NewLabel(0, 7, 0, 0, "no width", collection);
+    factory.NewLabel(0, 7, 0, 0, "no width", collection);  // shows none of it: its row is marked
     factory.NewLabel(15, 8, 10, 1, "clipped at edge", collection);
     EXPECT_EQ(ScreenRow(0), "                    ");  // nothing shows before Draw
     collection.Draw();
     const std::vector<std::string> expected = {"label               ", "abcdefghijklmnopqrst", "uvwxyz              ",
                                                "     right          ", "    OK              ", "P123                ",
-                                               "val3      ^         ", "                    ", "               clip>"};
+                                               "val3      ^         ", "                   >", "               clip>"};
     for (int row = 0; row < static_cast<int>(expected.size()); ++row) {
         EXPECT_EQ(ScreenRow(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
     }
@@ -118,7 +118,7 @@ TEST(Widgets, AChangedWidgetStaysUnderTheWidgetsDrawnOverIt) {
     EXPECT_EQ(ScreenRow(7), "below               ");
 }
 
-// A closed popup shows its choice on its first row, cut to its width; its height is room for
+// A closed popup shows its choice on its first row, cut to its width (and marked); its height is room for
 // the list it opens, so what stands in the rows below (a report's "Copies:" under its record
 // popup) stays as it is, whichever was drawn first.
 TEST(Widgets, AClosedPopupTakesOnlyItsFirstRow) {
@@ -133,11 +133,11 @@ TEST(Widgets, AClosedPopupTakesOnlyItsFirstRow) {
     WidgetCollection collection;
     Widget popup = factory.NewPopup(1, 2, 12, 4, "MenuCons", 1, collection);  // its list may take rows 3 to 5
     collection.Draw();
-    EXPECT_EQ(ScreenRow(2), " (D)C00077-RE       ");
+    EXPECT_EQ(ScreenRow(2), " (D)C00077-R>       ");
     EXPECT_EQ(ScreenRow(3), "   Copies:          ");
     EXPECT_EQ(Device::Instance().screen().At(1, 4).style, Style::Plain);
     popup.SetInitialValue("2");
-    EXPECT_EQ(ScreenRow(2), " C00076-HARLO       ");
+    EXPECT_EQ(ScreenRow(2), " C00076-HARL>       ");
     EXPECT_EQ(ScreenRow(3), "   Copies:          ");
     collection.Clear();
     EXPECT_EQ(ScreenRow(2), "                    ");

@@ -54,7 +54,7 @@ TEST_F(ButtonMenu, OneColumnOfButtonsCaptionedWithKeyAndLabel) {
     EXPECT_EQ(Places(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}}));
     EXPECT_EQ(menu.Buttons()[0].Caption(), "1 - Find Pallet");
     EXPECT_EQ(menu.Buttons()[0].Justification(), 1);
-    EXPECT_EQ(Row(2), " 1 - Find           ");
+    EXPECT_EQ(Row(2), " 1 - Find>          ");  // "1 - Find Pallet" cut by its 9 cells, and marked
     EXPECT_EQ(Row(8), " . - Exit           ");
     EXPECT_TRUE(Reported().empty());
 }
