@@ -2,11 +2,11 @@
 # Stock control on the tty backend, keys typed as a person types them, on the demo rows: the
 # work done again and again. Move Pallet refuses aloud a pallet or bay that names nothing and
 # completes the move with the next good one, then takes pallet after pallet, three by scan and
-# three typed into its fields, each into its bay; New Consignment opens on its third visit as on its
-# first; Select Consignment opens the consignment typed on its second visit as on its first;
-# Select Stock Transfer opens with its fields blank; Locate Pallet takes a pallet typed on a
-# pallet's summary (shown as it is typed), and keeps that pallet after a refused scan. The data
-# rules hold afterwards.
+# three typed into its fields, each into its bay; New Consignment opens on its third visit as
+# on its first; Select Consignment opens the consignment typed on its second visit as on its
+# first, and names a pallet typed outside its fields when it refuses it; Select Stock Transfer
+# opens with its fields blank; Locate Pallet takes a pallet typed on a pallet's summary (shown
+# as it is typed), and keeps that pallet after a refused scan. The data rules hold afterwards.
 #   usage: yardkeep_tty_tmux.sh SOURCE_DIR PATH/TO/Yardkeep CLUSTER_DIR
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -160,6 +160,16 @@ expect_screen "OR Enter Cons#"
 send_keys Tab type:C00130 Enter
 expect_screen "C00130 ("
 send_keys .
+expect_screen "2 - Move Pallet"
+# Text typed outside a field is taken as a pallet's scan, and refused by its name.
+send_keys 4
+expect_screen "OR Enter Cons#"
+send_keys Escape type:P9
+expect_screen "Typed: P9"
+send_keys Enter
+expect_all "'P9'" "does not exist !"
+expect_screen "OR Enter Cons#"
+send_keys Escape .
 expect_screen "2 - Move Pallet"
 # The menu's key typed no text there: Enter on the list's first row (the consignment made
 # above), reached by Tab, opens it.
