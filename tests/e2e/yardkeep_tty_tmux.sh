@@ -153,6 +153,10 @@ send_keys 4
 expect_screen "OR Enter Cons#"
 send_keys Tab type:C00075 Enter
 expect_screen "C00075 (Bracken"
+# A menu's key that shows a box over the menu was a choice: the help line holds no typed text.
+send_keys 9
+expect_all "unconfirmed pallets !" "F2 scan  Tab/Enter widgets"
+expect_screen "9 - Send Consignment"
 send_keys .
 expect_screen "2 - Move Pallet"
 send_keys 4
