@@ -165,6 +165,8 @@ void frmMovePallet() {
             Take(state, Ref::Bay, MoveBayPopup.GetMenuVal(-1), false);
         } else if (IsEntry(rfw) && noWidget) {
             Take(state, state.asked, ref, true);
+        } else if (TextEquals(rfw.LastInputTypeStr, "FKEY") && TextEquals(rfw.LastInput, "ENTER")) {
+            Take(state, state.asked, "", false);  // Enter with nothing typed gives an empty reference
         } else if (IsEntry(rfw) && rfw.LastWidgetID == MoveBayField.WidgetID()) {
             Take(state, Ref::Bay, ref, false);
         } else if (IsEntry(rfw) && rfw.LastWidgetID == MovePalletField.WidgetID()) {
