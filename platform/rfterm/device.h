@@ -102,6 +102,9 @@ public:
     const Screen& screen() const { return screen_; }
     // How many screens have opened: a clearing print or a restored screen opens one.
     int ScreensOpened() const { return screens_opened_; }
+    // How often the program took the keys typed at reads as a choice (TerminalIO::EndTypedText).
+    int TypedTextEnds() const { return typed_text_ends_; }
+    void EndTypedText() { ++typed_text_ends_; }
     // Puts back a screen taken from screen() (a backend's overlay is gone again).
     void SetScreen(const Screen& screen) { screen_ = screen; }
     // Paints a menu over the screen, items from `top` (0-based), item `highlight` (from 1)
@@ -157,6 +160,7 @@ private:
     int next_widget_id_ = 0;
     int focus_ = -1;
     int screens_opened_ = 0;
+    int typed_text_ends_ = 0;
     std::string default_font_name_;
     int default_font_size_ = -1;
 };

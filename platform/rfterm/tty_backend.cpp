@@ -358,8 +358,9 @@ Event TtyBackend::Keyed(const Device& device, Event event) {
 }
 
 const std::string& TtyBackend::Typed(const Device& device) {
-    if (keyed_screen_ != device.ScreensOpened()) keyed_.clear();
+    if (keyed_screen_ != device.ScreensOpened() || keyed_ends_ != device.TypedTextEnds()) keyed_.clear();
     keyed_screen_ = device.ScreensOpened();
+    keyed_ends_ = device.TypedTextEnds();
     return keyed_;
 }
 

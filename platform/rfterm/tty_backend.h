@@ -52,9 +52,10 @@ private:
     // Keys typed at a read (outside a field) on this screen since its last other input: the
     // program holds them as typed text, so Enter is theirs, not a press of the focused widget,
     // and the help line shows them, as no field does. A key that opened another screen (a menu
-    // choice) is no typed text there.
+    // choice) is no typed text there, nor is a key the program took as a choice on this one.
     std::string keyed_;
     int keyed_screen_ = -1;  // the screen they were typed on (Device::ScreensOpened)
+    int keyed_ends_ = 0;     // the choices taken before them (Device::TypedTextEnds)
     int cursor_col_ = -1;    // where the cursor stands, in screen cells
     int cursor_row_ = -1;
 };

@@ -57,10 +57,18 @@ bool IsEntry(const widgets::clRFW_Global& rfw) {
     return TextEquals(rfw.LastInputTypeStr, "BARCODE") || TextEquals(rfw.LastInputTypeStr, "FIELD");
 }
 
-void MarkActiveField(bool bayMode) {
+// The two references the screen asks for. The `*` and the focus stand on the field of the one
+// asked for next, so that a scan and what is typed go where the screen says.
+enum class Ref { Pallet, Bay };
+
+Ref Other(Ref kind) { return kind == Ref::Pallet ? Ref::Bay : Ref::Pallet; }
+
+rfterm::Widget& FieldOf(Ref kind) { return kind == Ref::Pallet ? MovePalletField : MoveBayField; }
+
+void MarkActiveField(Ref asked) {
     rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, kPalletRow, bayMode ? " " : "*", 1);
-    terminal.PrintAt(0, kBayRow, bayMode ? "*" : " ", 1);
+    terminal.PrintAt(0, kPalletRow, asked == Ref::Pallet ? "*" : " ", 1);
+    terminal.PrintAt(0, kBayRow, asked == Ref::Bay ? "*" : " ", 1);
 }
 
 // The bay whose barcode reference this is; empty when none (or refused).
@@ -70,46 +78,79 @@ std::string BayIDOf(const std::string& bayRef) {
     return stockgen::mt_or_0(id) ? "" : id.ToText();
 }
 
-// Moves the pallet when both are known. True when both references are used up. A look-up
-// that failed (reported) says nothing of the pallet or the bay: both references stay.
-bool MoveNow(const std::string& palletRef, const std::string& bayRef) {
+// What the reference names: the pallet's item or the bay; empty when it names none.
+std::string Look(Ref kind, const std::string& ref) {
+    if (ref.empty()) return "";
+    return kind == Ref::Pallet ? ItemXIDFromBarcode(ref, false) : BayIDOf(ref);
+}
+
+// The screen's state for one visit: the references held and the field asked for next.
+struct MoveState {
+    std::string pallet;
+    std::string bay;
+    Ref asked = Ref::Pallet;
+
+    std::string& Held(Ref kind) { return kind == Ref::Pallet ? pallet : bay; }
+};
+
+// A reference that names nothing is refused aloud, the pallet as a pallet and the bay as a
+// bay; the screen then holds none of that kind and asks for it again, its field blank.
+void Refuse(MoveState& state, Ref kind, const std::string& ref) {
+    const char* subject = kind == Ref::Pallet ? "Pallet or Bin " : "Storage Bay ";
+    widgets::ShowMessage(2, false, {Variant(subject), Variant(q(Variant(ref))), Variant(" does not exist !")});
+    state.Held(kind).clear();
+    FieldOf(kind).SetDisplayText("");
+    if (kind == Ref::Pallet) MovePalletInfoLabel.SetCaption("");
+    state.asked = kind;
+}
+
+// Moves the held pallet into the held bay, both looked up again. A look-up or move that failed
+// (reported) says nothing of the pallet or the bay: both references stay.
+void MoveNow(MoveState& state) {
     const DbFailureWatch watch;
-    const std::string item = ItemXIDFromBarcode(palletRef, false);
-    if (watch.SawFailure()) return false;
-    if (item.empty()) {
-        widgets::ShowMessage(2, false,
-                             {Variant("Pallet or Bin "), Variant(q(Variant(palletRef))), Variant(" does not exist !")});
-        return true;
-    }
-    if (bayRef.empty()) return false;
-    const std::string bayID = BayIDOf(bayRef);
-    if (watch.SawFailure()) return false;
-    if (bayID.empty()) {
-        widgets::ShowMessage(2, false,
-                             {Variant("Storage Bay "), Variant(q(Variant(bayRef))), Variant(" does not exist !")});
-        return false;
-    }
+    const std::string item = ItemXIDFromBarcode(state.pallet, false);
+    if (watch.SawFailure()) return;
+    if (item.empty()) return Refuse(state, Ref::Pallet, state.pallet);
+    const std::string bayID = BayIDOf(state.bay);
+    if (watch.SawFailure()) return;
+    if (bayID.empty()) return Refuse(state, Ref::Bay, state.bay);
     const int16_t count = cmdMove_Click(bayID, item);
-    // A move that did not run has been reported already; the references stay for another try.
-    if (count < 0) return false;
-    widgets::ShowMessage(0, false,
-                         {Variant("Moved !"), Variant(std::to_string(count) + " items "), Variant("in bay " + bayRef)});
+    if (count < 0) return;
+    widgets::ShowMessage(
+        0, false, {Variant("Moved !"), Variant(std::to_string(count) + " items "), Variant("in bay " + state.bay)});
     rfterm::TerminalIO().RestoreScreen("Scr2a");
-    return true;
+    // Both references are used up: the screen waits for the next pallet, scanned or typed.
+    state = MoveState{};
+}
+
+// A reference given: kept and shown in its field, refused, or (a scan that belongs to no field
+// and names the other kind) taken as the other. Once both are held the pallet moves.
+void Take(MoveState& state, Ref kind, const std::string& ref, bool eitherKind) {
+    const DbFailureWatch watch;
+    std::string found = Look(kind, ref);
+    if (found.empty() && eitherKind && !watch.SawFailure()) {
+        found = Look(Other(kind), ref);
+        if (!found.empty()) kind = Other(kind);
+    }
+    if (watch.SawFailure()) return;
+    if (found.empty()) return Refuse(state, kind, ref);
+    state.Held(kind) = ref;
+    FieldOf(kind).SetDisplayText(ref);
+    if (kind == Ref::Pallet) MovePalletInfoLabel.SetCaption(Find_Pallets(found));
+    // The other one asked for next; with both held, this one again should the move not run.
+    state.asked = state.Held(Other(kind)).empty() ? Other(kind) : kind;
+    if (state.asked == kind) MoveNow(state);
 }
 
 }  // namespace
 
 void frmMovePallet() {
     widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
-    bool bayMode = false;
-    std::string palletRef;
-    std::string bayRef;
+    MoveState state;
     if (!SetUpScreen(MovePalletScreen, "Scr2a", BuildMovePallet)) return;
     if (MovePalletScreen.ScrJustSaved) MovePalletField.SetFocus();
     while (TermSessionOK && ScreenActive) {
-        bool doMove = false;
-        MarkActiveField(bayMode);
+        MarkActiveField(state.asked);
         ReadScreenEvent();
         if (!TermSessionOK) break;
         MoveBackButton.ProcessInput();
@@ -118,35 +159,24 @@ void frmMovePallet() {
         terminal.PrintAt(0, 5, " ", 1);
         terminal.PrintAt(0, 8, " ", 1);
         const bool noWidget = rfw.LastWidgetID == -1;
+        const std::string ref = stockgen::StripLeadingTrailingCharsFromString(rfw.LastInput);
+        bool given = true;
         if (MoveBayPopup.InputMatch()) {
-            bayRef = MoveBayPopup.GetMenuVal(-1);
-            doMove = !palletRef.empty() && !bayRef.empty();
-        } else if (IsEntry(rfw) && ((noWidget && bayMode) || rfw.LastWidgetID == MoveBayField.WidgetID())) {
-            bayRef = stockgen::StripLeadingTrailingCharsFromString(rfw.LastInput);
-            doMove = !palletRef.empty() && !bayRef.empty();
-        } else if (IsEntry(rfw) && ((noWidget && !bayMode) || rfw.LastWidgetID == MovePalletField.WidgetID())) {
-            palletRef = stockgen::StripLeadingTrailingCharsFromString(rfw.LastInput);
-            const std::string item = ItemXIDFromBarcode(palletRef, false);
-            if (!item.empty()) {
-                MovePalletInfoLabel.SetCaption(Find_Pallets(item));
-                if (noWidget) MovePalletField.SetDisplayText(palletRef);
-                MoveBayField.SetFocus();
-                if (bayRef.empty())
-                    bayMode = true;
-                else
-                    doMove = true;
-            }
+            Take(state, Ref::Bay, MoveBayPopup.GetMenuVal(-1), false);
+        } else if (IsEntry(rfw) && noWidget) {
+            Take(state, state.asked, ref, true);
+        } else if (TextEquals(rfw.LastInputTypeStr, "FKEY") && TextEquals(rfw.LastInput, "ENTER")) {
+            Take(state, state.asked, "", false);  // Enter with nothing typed gives an empty reference
+        } else if (IsEntry(rfw) && rfw.LastWidgetID == MoveBayField.WidgetID()) {
+            Take(state, Ref::Bay, ref, false);
+        } else if (IsEntry(rfw) && rfw.LastWidgetID == MovePalletField.WidgetID()) {
+            Take(state, Ref::Pallet, ref, false);
+        } else {
+            given = false;
         }
-        if (doMove) {
-            // Once both references are used up, the screen waits for the next pallet, whether
-            // it is scanned or typed.
-            if (MoveNow(palletRef, bayRef)) {
-                palletRef.clear();
-                bayRef.clear();
-                bayMode = false;
-            }
-            (bayMode ? MoveBayField : MovePalletField).SetFocus();
-        }
+        // After every reference, taken or refused, the focus stands where the `*` does; other
+        // keys leave it where the operator put it.
+        if (given) FieldOf(state.asked).SetFocus();
         if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu) && TextEquals(rfw.LastInput, "BACK"))
             ScreenActive = false;
     }

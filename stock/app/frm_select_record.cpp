@@ -115,7 +115,9 @@ bool ChooseByPallet(const SelectionKind& kind, const std::string& label) {
     const std::string item = ItemXIDFromBarcode(label, true);
     if (watch.SawFailure()) return false;
     if (item.empty()) {
-        widgets::ShowMessage(2, false, {Variant("Pallet or Bin"), Variant("does not exist !")});
+        // Named, as it may have been typed where no field showed it.
+        widgets::ShowMessage(2, false,
+                             {Variant("Pallet or Bin"), Variant(q(Variant(label))), Variant("does not exist !")});
         CurrentWidgets->Draw();
         return false;
     }

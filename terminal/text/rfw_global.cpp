@@ -74,7 +74,9 @@ void clRFW_Global::MarkEventTaken(const std::string& marker, bool clearBuffer) {
     LastWidgetID = -1;
     LastInputType = -1;
     LastBarcodeType = -1;
-    if (clearBuffer) InputBuffer.clear();
+    if (!clearBuffer) return;
+    InputBuffer.clear();
+    rfterm::TerminalIO().EndTypedText();  // the keys chose an entry: no typed text on the terminal either
 }
 
 bool IsFunctionKey(const clRFW_Global& g, const char* name) {

@@ -69,7 +69,7 @@ void clRFW_ButtonMenu::ProcessInput() {
             const std::string code = Field(i, kCode);
             g.MarkEventTaken(kMarkerButtonMenu);
             g.LastInput = code;
-            g.InputBuffer.clear();  // the key chose an entry: it is no typed text of the next screen
+            g.TakeTypedKeys();  // the key chose an entry: it is no typed text of this screen or the next
             return;
         }
     }

@@ -192,7 +192,7 @@ void WidgetListBase::ProcessInput(rfterm::WidgetCollection CurrentWidgetColl) {
     clRFW_Global& g = clRFW_Global::Instance();
     g.MarkEventTaken(kMarkerMultiList);
     g.LastInput = std::to_string(picked);
-    g.InputBuffer.clear();
+    g.TakeTypedKeys();
 }
 
 std::string clRFW_MultiDropList::GetListIDVal() const { return GetListVal(0); }

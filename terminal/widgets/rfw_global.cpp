@@ -90,6 +90,11 @@ void clRFW_Global::MarkEventTaken(const std::string& mark) {
     LastBarcodeType = -1;
 }
 
+void clRFW_Global::TakeTypedKeys() {
+    InputBuffer.clear();
+    rfterm::TerminalIO().EndTypedText();
+}
+
 void clRFW_Global::Reset() {
     LastInput.clear();
     LastInputType = 0;

@@ -61,6 +61,8 @@ public:
     bool TakeKeyedTextAsScan();
     // Marks the event as taken by a widget: its mark, and type, widget and symbology -1.
     void MarkEventTaken(const std::string& mark);
+    // The keys typed so far chose an entry: they are no typed text, here nor on the terminal.
+    void TakeTypedKeys();
     // Every field back to its first state: no event read yet.
     void Reset();
 

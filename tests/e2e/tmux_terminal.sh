@@ -34,6 +34,18 @@ expect_all() {
   fail "the screen never showed '$missing'"
 }
 
+# Waits until the pane shows the lines given one under the other (each a whole line).
+expect_block() {
+  local block screen
+  block=$(printf '%s\n' "$@")
+  for _ in $(seq 100); do
+    screen=$(tmux_ capture-pane -t "$pane" -p)
+    [[ $'\n'"$screen"$'\n' == *$'\n'"$block"* ]] && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed these lines: $(printf '\n%s' "$@")"
+}
+
 # Sends keys in as few calls as they allow: Escape goes alone, with a pause after it, so
 # that it is not taken for the start of another key's sequence; a scan is the scanner's
 # framing around its data; type:TEXT is TEXT typed a key at a time.

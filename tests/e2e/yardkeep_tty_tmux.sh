@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Stock control on the tty backend, keys typed as a person types them, on the demo rows: the
-# work done again and again. Move Pallet takes pallet after pallet, three by scan and three
-# typed into its fields, each into its bay; New Consignment opens on its third visit as on its
-# first; Select Consignment opens the consignment typed on its second visit as on its first;
-# Select Stock Transfer opens with its fields blank; Locate Pallet takes a pallet typed on a
-# pallet's summary (shown as it is typed), and keeps that pallet after a refused scan. The data
-# rules hold afterwards.
+# work done again and again. Move Pallet refuses aloud a pallet or bay that names nothing and
+# completes the move with the next good one, then takes pallet after pallet, three by scan and
+# three typed into its fields, each into its bay; New Consignment opens on its third visit as
+# on its first; Select Consignment opens the consignment typed on its second visit as on its
+# first, and names a pallet typed outside its fields when it refuses it; Select Stock Transfer
+# opens with its fields blank; Locate Pallet takes a pallet typed on a pallet's summary (shown
+# as it is typed), and keeps that pallet after a refused scan. The data rules hold afterwards.
 #   usage: yardkeep_tty_tmux.sh SOURCE_DIR PATH/TO/Yardkeep CLUSTER_DIR
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -44,7 +45,8 @@ expect_screen "Bay Notation"
 send_keys x
 expect_screen "2 - Move Pallet"
 
-# ---- Move Pallet: three pallets by scan, each straight after the last move
+# ---- Move Pallet: references refused and then completed, three pallets by scan and three
+# typed into the fields
 send_keys 2
 expect_screen "$(row " Scan/Enter a Store Bay Ref:")"
 moved() {  # PALLET BAY: the move confirmed, then any key back to the screen (the box takes
@@ -53,6 +55,58 @@ moved() {  # PALLET BAY: the move confirmed, then any key back to the screen (th
   send_keys x
   expect_all "$(row "*")" "$(row " Scan/Enter a Store Bay Ref:")"
 }
+bay_of() {  # PALLET: the bays it stands in
+  admin -d "$db" -c "SELECT DISTINCT b._BarcodeBayRef FROM tblItems i
+    JOIN tblSummItems s ON s.ItemXID = i.ItemXID JOIN tblSummLocation l ON l.SummaryXID = s.SummaryXID
+    JOIN tblCoolroomBays b ON b.BayID = l.BayID WHERE i.OtherCode = '$1'"
+}
+refused() {  # QUOTED: the box names what was refused, then the screen comes back
+  expect_screen "$(row "$1")"
+  expect_screen "$(row "        MOVE PALLET")"
+}
+pallet_asked() {  # PALLET_FIELD BAY_FIELD: the fields, the `*` on the pallet's
+  expect_block "$(row " Scan/Enter a Pallet Ref:")" "$(row "*$1")" "$(row "")" \
+    "$(row " Scan/Enter a Store Bay Ref:")" "$(row " $2")"
+}
+bay_asked() {  # PALLET_FIELD INFO: the fields, the `*` on the bay's
+  expect_block "$(row " Scan/Enter a Pallet Ref:")" "$(row " $1")" "$(row " $2")" \
+    "$(row " Scan/Enter a Store Bay Ref:")" "$(row "*")"
+}
+
+# An unknown pallet first: refused as soon as it is typed, as a pallet. A bay scanned while the
+# pallet is asked for is held as the bay, and the popup's bay (B12) takes its place; the pallet
+# typed then moves into it.
+send_keys type:P01000417 Enter
+refused "         'P01000417'          "
+pallet_asked "" ""
+send_keys F2 type:B1 Enter
+pallet_asked "" B1
+send_keys Tab Tab Enter Enter
+pallet_asked "" B12
+send_keys type:P000077 Enter
+moved P000077 B12
+[ "$(bay_of P000077)" = B12 ] || fail "P000077 stands in $(bay_of P000077), not in B12"
+
+# An unknown bay first: refused as soon as it is typed, as a bay, with the `*` on the bay. A
+# pallet scanned then is held as the pallet, and the bay scanned next moves it.
+send_keys Tab type:B7 Enter
+refused "             'B7'             "
+bay_asked "" ""
+send_keys F2 type:P01000080 Enter
+bay_asked P01000080 -
+send_keys F2 type:B2 Enter
+moved P000080 B2
+[ "$(bay_of P000080)" = B2 ] || fail "P000080 stands in $(bay_of P000080), not in B2"
+
+# The bay typed first: the `*` and the focus go to the pallet field together, so the pallet
+# typed next goes there.
+send_keys Tab type:B2 Enter type:P01000075
+pallet_asked P01000075 B2
+send_keys Enter
+moved P000075 B2
+[ "$(bay_of P000075)" = B2 ] || fail "P000075 stands in $(bay_of P000075), not in B2"
+
+# Pallet after pallet by scan, each straight after the last move.
 send_keys scan:P01000076 scan:B1
 moved P000076 B1
 send_keys scan:P01000079 scan:B12
@@ -99,6 +153,10 @@ send_keys 4
 expect_screen "OR Enter Cons#"
 send_keys Tab type:C00075 Enter
 expect_screen "C00075 (Bracken"
+# A menu's key that shows a box over the menu was a choice: the help line holds no typed text.
+send_keys 9
+expect_all "unconfirmed pallets !" "F2 scan  Tab/Enter widgets"
+expect_screen "9 - Send Consignment"
 send_keys .
 expect_screen "2 - Move Pallet"
 send_keys 4
@@ -106,6 +164,16 @@ expect_screen "OR Enter Cons#"
 send_keys Tab type:C00130 Enter
 expect_screen "C00130 ("
 send_keys .
+expect_screen "2 - Move Pallet"
+# Text typed outside a field is taken as a pallet's scan, and refused by its name.
+send_keys 4
+expect_screen "OR Enter Cons#"
+send_keys Escape type:P9
+expect_screen "Typed: P9"
+send_keys Enter
+expect_all "'P9'" "does not exist !"
+expect_screen "OR Enter Cons#"
+send_keys Escape .
 expect_screen "2 - Move Pallet"
 # The menu's key typed no text there: Enter on the list's first row (the consignment made
 # above), reached by Tab, opens it.
