@@ -1,5 +1,5 @@
 // bench_stations [--quick] [FIGURE...]: the station figures (start-up, scan, statement, commit,
-// memory, scale, growth) against the throw-away cluster, printed as one table. --quick takes small
+// memory, scale, growth, day) against the throw-away cluster, printed as one table. --quick takes small
 // counts and one or two runs: a check that every figure can be taken, not a measurement.
 // --statements writes the statements each figure measures to standard error.
 #include <unistd.h>
@@ -62,8 +62,8 @@ void ShowStatements(const BenchSettings& settings, const std::string& heading, c
 int main(int argc, char** argv) {
     const std::map<std::string, std::function<void(const BenchSettings&, ResultTable&)>> figures = {
         {"start-up", StartUp}, {"scan", Scan},   {"statement", Statement}, {"commit", Commit},
-        {"memory", Memory},    {"scale", Scale}, {"growth", Growth}};
-    const char* order[] = {"start-up", "scan", "statement", "commit", "memory", "scale", "growth"};
+        {"memory", Memory},    {"scale", Scale}, {"growth", Growth},       {"day", Day}};
+    const char* order[] = {"start-up", "scan", "statement", "commit", "memory", "scale", "growth", "day"};
     bool quick = false;
     bool statements = false;
     std::vector<std::string> chosen;
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
             chosen.push_back(arg);
         } else {
             std::cerr << "usage: bench_stations [--quick] [--statements] "
-                         "[start-up|scan|statement|commit|memory|scale|growth ...]\n";
+                         "[start-up|scan|statement|commit|memory|scale|growth|day ...]\n";
             return 2;
         }
     }
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
                                         static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 30))
               << " GB memory" << (quick ? "; quick run (small counts)" : "") << "\n"
               << "Each figure: median (min..max) of " << settings.runs
-              << " interleaved runs (memory, scale and growth: 3; quick: 1 each).\n\n"
+              << " interleaved runs (memory, scale, growth and day: 3; quick: 1 each).\n\n"
               << table.Text();
     return failed == 0 ? 0 : 1;
 }

@@ -32,6 +32,7 @@ void Commit(const BenchSettings& settings, ResultTable& table);
 void Memory(const BenchSettings& settings, ResultTable& table);
 void Scale(const BenchSettings& settings, ResultTable& table);
 void Growth(const BenchSettings& settings, ResultTable& table);
+void Day(const BenchSettings& settings, ResultTable& table);
 
 class StationDatabase;
 // One program run of the scan figure (mean per scan, us) and of the commit figure (ms) on the

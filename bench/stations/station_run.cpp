@@ -85,6 +85,7 @@ RunResult StationProcess::Wait() {
     result_.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result_.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    result_.peakKb = usage.ru_maxrss;
     result_.waits = ReadTimes(folder_ + "/times");
     return result_;
 }

@@ -26,6 +26,7 @@ struct RunResult {
     double started = 0;  // just before the fork
     std::vector<Wait> waits;
     double cpuSeconds = 0;  // user and system, from the kernel
+    long peakKb = 0;        // the most resident memory it held, from the kernel
     int status = -1;
 };
 

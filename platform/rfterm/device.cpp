@@ -22,6 +22,9 @@ namespace {
 // that the loss should have ended; it is stopped rather than left spinning.
 constexpr int kReadsAfterLossLimit = 1000;
 
+// Widgets known by number before the first pruning: a screen's worth and more.
+constexpr std::size_t kFewWidgets = 256;
+
 std::unique_ptr<Device>& Slot() {
     static std::unique_ptr<Device> device;
     return device;
@@ -485,8 +488,17 @@ std::shared_ptr<WidgetState> Device::NewWidget(int type, int x, int y, int width
     widget->height = height;
     widget->font_name = default_font_name_.empty() ? "Fixed" : default_font_name_;
     widget->font_size = default_font_size_ > 0 ? default_font_size_ : 10;
+    PruneWidgets();
     widgets_[widget->id] = widget;
     return widget;
+}
+
+// Drops the entries of widgets gone once the map has doubled since the last pruning: a
+// pass over it for as many widgets made, whatever the screens.
+void Device::PruneWidgets() {
+    if (widgets_.size() < prune_widgets_at_) return;
+    std::erase_if(widgets_, [](const auto& entry) { return entry.second.expired(); });
+    prune_widgets_at_ = std::max<std::size_t>(kFewWidgets, 2 * widgets_.size());
 }
 
 std::shared_ptr<WidgetState> Device::FindWidget(int id) const {

@@ -8,6 +8,7 @@
 // (testing.h). It also takes over os::Sleep, so that every sleep of the program goes
 // through its backend.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -86,6 +87,8 @@ public:
     // --- widgets ---
     std::shared_ptr<WidgetState> NewWidget(int type, int x, int y, int width, int height);
     std::shared_ptr<WidgetState> FindWidget(int id) const;
+    // How many widgets the device knows by number, gone ones not yet pruned among them (tests).
+    std::size_t WidgetsKnown() const { return widgets_.size(); }
     void DrawWidgets(const CollectionState& collection);
     void ClearWidgets(const CollectionState& collection);
     void ClearAllWidgets();
@@ -131,6 +134,7 @@ private:
     void TraceDraw(const WidgetState& widget);
     void EraseWidget(WidgetState& widget);
     void HideAllWidgets();
+    void PruneWidgets();
     void TraceDefaultFont();
 
     std::unique_ptr<Backend> backend_;
@@ -155,7 +159,11 @@ private:
     int lost_code_ = kNoError;
     int reads_after_loss_ = 0;
 
+    // Every widget by number, for the events that name it; a widget lives while a collection,
+    // the screen or the program holds it. Those gone are pruned as the map grows (one block a
+    // widget: a weak entry keeps all of it), so a program that runs all day stays flat.
     std::map<int, std::weak_ptr<WidgetState>> widgets_;
+    std::size_t prune_widgets_at_ = 0;
     std::vector<std::shared_ptr<WidgetState>> shown_;
     int next_widget_id_ = 0;
     int focus_ = -1;
