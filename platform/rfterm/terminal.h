@@ -46,6 +46,10 @@ public:
     std::int32_t ReadLastError();
     // The widget of the last input, -1 when none.
     int ReadWidgetID();
+    // True when the last input is a field's text that the operator typed and did not send,
+    // sent ahead of the input that came while the field showed it (the next read gets that
+    // input): the field's value, not an entry the operator ended.
+    bool ReadFieldSentAhead();
 };
 
 class TerminalInfo {

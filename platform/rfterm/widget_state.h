@@ -30,6 +30,9 @@ struct WidgetState {
     int state = 0;  // SetState: 1 disables (a disabled repeater is not shown)
     // What the widget shows.
     std::string text;       // a label's or button's caption, a field's text
+    // A field's text as the program last set it or was sent it: `text` differs from it while
+    // an operator's edit has not been sent (no Enter yet).
+    std::string program_text;
     std::string menu_name;  // a popup: the stored menu it shows
     int selected = 1;       // a popup: the item it shows, from 1
     int number = 0;         // a repeater: 3 pages up, 4 pages down
@@ -39,6 +42,10 @@ struct WidgetState {
     // choice on its first row whatever its height, as its list opens only when chosen, so
     // what a screen puts in the rows below it stays in sight.
     int RowsShown() const { return type == kWidgetPopup ? 1 : std::max(height, 1); }
+    // A shown field whose text the operator edited and the program has not been sent.
+    bool HoldsUnsentText() const {
+        return type == kWidgetField && visible && state != 1 && width > 0 && text != program_text;
+    }
 };
 
 struct CollectionState {
