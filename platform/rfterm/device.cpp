@@ -258,7 +258,10 @@ std::string Device::ReadInput() {
     Trace("read");
     const Event event = Take(NextForRead());
     last_sent_ahead_ = held_.has_value();
-    Trace("-> " + Describe(event));
+    // A field's text sent ahead is no input of the operator's own: the one held is, when it
+    // follows.
+    Trace((last_sent_ahead_ ? "ahead " : "-> ") + Describe(event) +
+          (last_sent_ahead_ ? " before " + Describe(held_->event) : ""));
     return event.text;
 }
 
@@ -286,7 +289,6 @@ Event Device::NextForRead() {
             continue;
         }
         if (const std::shared_ptr<WidgetState> field = UnsentField(event)) {
-            Trace("ahead " + Describe(event));
             held_ = Held{std::move(event), screens_opened_};
             return SendAhead(*field);
         }
@@ -320,6 +322,7 @@ void Device::FillField(const Event& fill) {
     Trace("typed " + Describe(fill));
     field->text = fill.text;
     WidgetChanged(*field);
+    TraceScreen();  // the screen that waits on, with the field as it now shows
 }
 
 // A held input that can no longer reach the screen it was given on.
