@@ -29,7 +29,7 @@ struct WidgetState {
     std::string state_text;
     int state = 0;  // SetState: 1 disables (a disabled repeater is not shown)
     // What the widget shows.
-    std::string text;       // a label's or button's caption, a field's text
+    std::string text;  // a label's or button's caption, a field's text
     // A field's text as the program last set it or was sent it: `text` differs from it while
     // an operator's edit has not been sent (no Enter yet).
     std::string program_text;
