@@ -29,14 +29,14 @@ struct WidgetState {
     std::string state_text;
     int state = 0;  // SetState: 1 disables (a disabled repeater is not shown)
     // What the widget shows.
-    std::string text;  // a label's or button's caption, a field's text
-    // A field's text as the program last set it or was sent it: `text` differs from it while
-    // an operator's edit has not been sent (no Enter yet).
-    std::string program_text;
+    std::string text;       // a label's or button's caption, a field's text
     std::string menu_name;  // a popup: the stored menu it shows
     int selected = 1;       // a popup: the item it shows, from 1
     int number = 0;         // a repeater: 3 pages up, 4 pages down
     bool visible = false;   // drawn on the screen now
+    // A field's text as the program last set it or was sent it: `text` differs from it while
+    // an operator's edit has not been sent (no Enter yet).
+    std::string program_text;
 
     // The rows the widget takes on the screen: a height of 0 is one row; a popup shows its
     // choice on its first row whatever its height, as its list opens only when chosen, so
