@@ -165,6 +165,7 @@ void Device::TraceScreen() {
 // ---------------------------------------------------------------- input
 
 Event Device::Take(Event event) {
+    last_sent_ahead_ = false;
     if (event.kind == EventKind::Lost) {
         last_error_ = event.error;
         if (event.error != kNoError) {
@@ -200,11 +201,13 @@ Event Device::Take(Event event) {
                 WidgetChanged(*widget);
             } else if (widget && widget->type == kWidgetField) {
                 widget->text = event.text;
+                widget->program_text = event.text;
                 WidgetChanged(*widget);
             }
             break;
         }
-        case EventKind::Lost: break;
+        case EventKind::Lost:
+        case EventKind::Fill: break;
     }
     return event;
 }
@@ -223,7 +226,8 @@ Event Device::Await(Ask ask) {
 // A script names a widget the way a person finds it on the screen; a name that fits no
 // widget, or more than one, is a fault of the script, not an input to skip.
 Event Device::FindNamedWidget(Event event) {
-    if (event.kind != EventKind::Touch || event.widget_name.empty()) return event;
+    const bool named = event.kind == EventKind::Touch || event.kind == EventKind::Fill;
+    if (!named || event.widget_name.empty()) return event;
     const WidgetList found = WidgetsNamed(event.widget_name, shown_);
     if (found.size() == 1) {
         event.widget = found.front()->id;
@@ -258,12 +262,85 @@ std::string Device::ReadInput() {
     backend_->Show(*this);
     TraceScreen();
     Trace("read");
-    Event event = Take(IntoFocusedField(Await([&] { return backend_->NextEvent(*this); })));
-    Trace("-> " + Describe(event));
+    const Event event = Take(NextForRead());
+    last_sent_ahead_ = held_.has_value();
+    // A field's text sent ahead is no input of the operator's own: the one held is, when it
+    // follows.
+    Trace((last_sent_ahead_ ? "ahead " : "-> ") + Describe(event) +
+          (last_sent_ahead_ ? " before " + Describe(held_->event) : ""));
     return event.text;
 }
 
+// What a field shows is what the program reads from it, whatever input acts on it: an input
+// that comes while fields show text the operator typed and did not send (Tab or Esc left
+// them, or a function key was pressed in one) is held, and each such field sends its text
+// first. The held input follows on the screen it was given on; where a field's text opened
+// another screen (or a box over this one), it is refused aloud. A scan is no key on the
+// fields: it goes straight on.
+Event Device::NextForRead() {
+    for (;;) {
+        if (held_) {
+            if (const std::shared_ptr<WidgetState> field = UnsentField(held_->event)) return SendAhead(*field);
+            if (held_->screen != screens_opened_) {
+                RefuseHeld();
+                continue;
+            }
+            Event next = std::move(held_->event);
+            held_.reset();
+            return next;
+        }
+        Event event = IntoFocusedField(Await([&] { return backend_->NextEvent(*this); }));
+        if (event.kind == EventKind::Fill) {
+            FillField(event);
+            continue;
+        }
+        if (const std::shared_ptr<WidgetState> field = UnsentField(event)) {
+            held_ = Held{std::move(event), screens_opened_};
+            return SendAhead(*field);
+        }
+        return event;
+    }
+}
+
+// The first shown field with unsent text that must be sent before `next` (not the field
+// that `next` itself sends).
+std::shared_ptr<WidgetState> Device::UnsentField(const Event& next) const {
+    if (next.kind == EventKind::Scan || next.kind == EventKind::Lost) return nullptr;
+    for (const auto& widget : shown_) {
+        const bool itself = next.kind == EventKind::Touch && next.widget == widget->id;
+        if (!itself && widget->HoldsUnsentText()) return widget;
+    }
+    return nullptr;
+}
+
+Event Device::SendAhead(const WidgetState& field) {
+    Event sent = Event::Touch(field.id, field.text);
+    sent.widget_name = WidgetName(field, shown_);
+    return sent;
+}
+
+// A script's text typed into a field without Enter: the field shows it, unsent, as a person's
+// keys in a focused field on the tty.
+void Device::FillField(const Event& fill) {
+    const std::shared_ptr<WidgetState> field = FindWidget(fill.widget);
+    if (!field || field->type != kWidgetField)
+        StopWith("script: fill " + Quote(fill.widget_name) + " names no field", 2);
+    Trace("typed " + Describe(fill));
+    field->text = fill.text;
+    WidgetChanged(*field);
+    TraceScreen();  // the screen that waits on, with the field as it now shows
+}
+
+// A held input that can no longer reach the screen it was given on.
+void Device::RefuseHeld() {
+    if (!held_) return;
+    Trace("refused " + Describe(held_->event));
+    held_.reset();
+    backend_->Beep();
+}
+
 std::string Device::PromptInput(const PromptRequest& request) {
+    RefuseHeld();  // a prompt is no read of the screen the input was given on
     PromptField field(request);
     if (!field.OneCharacter()) PaintField(request, field.Text());
     backend_->Show(*this);
@@ -364,6 +441,7 @@ int Device::RunMenu(const std::string& name) {
         Trace("runmenu " + Quote(name) + " missing");
         return 0;
     }
+    RefuseHeld();
     const Screen beneath = screen_;
     MenuChoice choice(*menu, screen_.rows());
     PaintMenu(*menu, choice.Top(), choice.Highlight());

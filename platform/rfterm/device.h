@@ -58,6 +58,9 @@ public:
     int LastInputType() const { return last_input_type_; }
     int LastSymbology() const { return last_symbology_; }
     int LastWidget() const { return last_widget_; }
+    // Whether the last input is a field's unsent text, sent ahead of the input that followed
+    // it (which the next read gets).
+    bool LastSentAhead() const { return last_sent_ahead_; }
     bool Lost() const { return lost_code_ != kNoError; }
 
     // --- menus ---
@@ -127,6 +130,11 @@ private:
     Event Take(Event event);              // applies an input to the last-input state
     Event FindNamedWidget(Event event);   // a touch by name gets the number of that widget
     Event IntoFocusedField(Event event);  // typed text at a read goes to the focused field
+    Event NextForRead();                  // the next input a read gets, unsent fields first
+    std::shared_ptr<WidgetState> UnsentField(const Event& next) const;
+    Event SendAhead(const WidgetState& field);
+    void FillField(const Event& fill);
+    void RefuseHeld();
     std::shared_ptr<WidgetState> FocusedField() const;
     void FocusFirstField();  // a screen of widgets opens on its first field
     void TraceScreen();
@@ -158,6 +166,14 @@ private:
     int last_widget_ = -1;
     int lost_code_ = kNoError;
     int reads_after_loss_ = 0;
+    // An input held while the fields that showed unsent text when it came are sent ahead of
+    // it; it goes to the program only on the screen it was given on.
+    struct Held {
+        Event event;
+        int screen = 0;
+    };
+    std::optional<Held> held_;
+    bool last_sent_ahead_ = false;
 
     // Every widget by number, for the events that name it; a widget lives while a collection,
     // the screen or the program holds it. Those gone are pruned as the map grows (one block a

@@ -30,6 +30,11 @@ Event Event::TouchNamed(std::string name, std::string text) {
     event.widget_name = std::move(name);
     return event;
 }
+Event Event::FillNamed(std::string name, std::string text) {
+    Event event{EventKind::Fill, std::move(text)};
+    event.widget_name = std::move(name);
+    return event;
+}
 Event Event::Lost(int code) {
     Event event{EventKind::Lost, {}};
     event.error = code;
@@ -80,6 +85,7 @@ std::string Describe(const Event& event) {
             return "widget " + widget + " " + Quote(event.text);
         }
         case EventKind::Lost: return "lost " + std::to_string(event.error);
+        case EventKind::Fill: return "fill " + Quote(event.widget_name) + " " + Quote(event.text);
     }
     return {};
 }
@@ -215,6 +221,12 @@ void ParseLine(std::string_view line, const std::string& where, Script& script) 
         const std::optional<int> number = ParseNumber(id);
         if (!number) throw ScriptError(where + ": widget needs a name in quotes or a number, not " + Shown(id));
         script.events.push_back(Event::Touch(*number, ParseData(rest, where)));
+    } else if (word == "fill") {
+        rest = TrimLeft(rest);
+        if (!rest.starts_with('"')) throw ScriptError(where + ": fill needs a field's name in quotes");
+        std::string name = ParseQuoted(rest, where);
+        if (TrimBlanks(name).empty()) throw ScriptError(where + ": fill needs a name, not a blank one");
+        script.events.push_back(Event::FillNamed(std::move(name), ParseData(rest, where)));
     } else if (word == "lost") {
         const std::string code = ParseData(rest, where);
         const std::optional<int> number = ErrorFromText(code);

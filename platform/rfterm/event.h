@@ -19,6 +19,7 @@ enum class EventKind {
     Text,         // typed text answering a prompt, ended by Enter
     Touch,        // an event raised by a widget, with optional text
     Lost,         // the terminal session is lost with an error code
+    Fill,         // script: text typed into a named field without Enter, not yet sent
 };
 
 struct Event {
@@ -41,6 +42,8 @@ struct Event {
     // A touch of the widget a script names; the device finds its number when it takes it.
     static Event TouchNamed(std::string name, std::string text = {});
     static Event Lost(int code);
+    // Text typed into the field a script names, without Enter: the field shows it, unsent.
+    static Event FillNamed(std::string name, std::string text);
 
     friend bool operator==(const Event&, const Event&) = default;
 };
@@ -83,7 +86,7 @@ std::string EscapeText(std::string_view text);
 std::string Quote(std::string_view text);
 
 // The transcript form of an event: key "a", fkey "21", scan CODE_128 "123", text "abc",
-// widget 3 "2" (widget "Copies:" "2" when named), lost 18.
+// widget 3 "2" (widget "Copies:" "2" when named), lost 18, fill "Copies:" "2".
 std::string Describe(const Event& event);
 
 }  // namespace ostrel::rfterm

@@ -49,6 +49,10 @@ public:
     // The keys typed at reads so far were a choice the program took (a menu's key): they are
     // no longer text typed on this screen.
     void EndTypedText();
+    // True when the last input is a field's text that the operator typed and did not send,
+    // sent ahead of the input that came while the field showed it (the next read gets that
+    // input): the field's value, not an entry the operator ended.
+    bool ReadFieldSentAhead();
 };
 
 class TerminalInfo {

@@ -34,11 +34,18 @@ struct WidgetState {
     int selected = 1;       // a popup: the item it shows, from 1
     int number = 0;         // a repeater: 3 pages up, 4 pages down
     bool visible = false;   // drawn on the screen now
+    // A field's text as the program last set it or was sent it: `text` differs from it while
+    // an operator's edit has not been sent (no Enter yet).
+    std::string program_text;
 
     // The rows the widget takes on the screen: a height of 0 is one row; a popup shows its
     // choice on its first row whatever its height, as its list opens only when chosen, so
     // what a screen puts in the rows below it stays in sight.
     int RowsShown() const { return type == kWidgetPopup ? 1 : std::max(height, 1); }
+    // A shown field whose text the operator edited and the program has not been sent.
+    bool HoldsUnsentText() const {
+        return type == kWidgetField && visible && state != 1 && width > 0 && text != program_text;
+    }
 };
 
 struct CollectionState {

@@ -19,6 +19,16 @@ void TraceFont(const WidgetState& widget) {
 
 bool ShowsText(int type) { return type == kWidgetLabel || type == kWidgetButton || type == kWidgetField; }
 
+// A caption writes a literal '&' as "&&": the terminal shows one. A lone '&' is shown as it is.
+std::string ShownCaption(const std::string& caption) {
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        shown += caption[i];
+        if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] == '&') ++i;
+    }
+    return shown;
+}
+
 // A new widget of the device, put in the collection.
 std::shared_ptr<WidgetState> Make(int type, int x, int y, int width, int height, const WidgetCollection& collection) {
     std::shared_ptr<WidgetState> widget = D().NewWidget(type, x, y, width, height);
@@ -69,7 +79,7 @@ std::string Widget::Caption() const { return S().caption; }
 void Widget::SetCaption(const std::string& caption) {
     S().caption = caption;
     if (S().type == kWidgetLabel || S().type == kWidgetButton) {
-        S().text = caption;
+        S().text = ShownCaption(caption);
         Changed();
     }
 }
@@ -79,6 +89,7 @@ void Widget::SetDisplayText(const std::string& text) {
     S().display_text = text;
     if (ShowsText(S().type)) {
         S().text = text;
+        S().program_text = text;
         Changed();
     }
 }
@@ -91,6 +102,7 @@ void Widget::SetInitialValue(const std::string& value) {
         Changed();
     } else if (S().type == kWidgetField) {
         S().text = value;
+        S().program_text = value;
         Changed();
     }
 }
@@ -140,7 +152,7 @@ Widget WidgetFactory::NewLabel(int x, int y, int width, int height, const std::s
                                const WidgetCollection& collection) {
     auto widget = Make(kWidgetLabel, x, y, width, height, collection);
     widget->caption = caption;
-    widget->text = caption;
+    widget->text = ShownCaption(caption);
     return Widget(widget);
 }
 
@@ -148,6 +160,7 @@ Widget WidgetFactory::NewField(int x, int y, int width, int height, const std::s
                                const WidgetCollection& collection) {
     auto widget = Make(kWidgetField, x, y, width, height, collection);
     widget->text = text;
+    widget->program_text = text;
     return Widget(widget);
 }
 
@@ -163,7 +176,7 @@ Widget WidgetFactory::NewButton(int x, int y, int width, int height, const std::
                                 const WidgetCollection& collection) {
     auto widget = Make(kWidgetButton, x, y, width, height, collection);
     widget->caption = caption;
-    widget->text = caption;
+    widget->text = ShownCaption(caption);
     return Widget(widget);
 }
 

@@ -164,10 +164,12 @@ void BuildNewConsignment(const NewConsState& s) {
 }
 
 // A later visit takes the first item of each popup: the popups show those items again, and the
-// delivery places are the first buyer's, so what is shown is what a Create writes. The report
-// screens store their lists under the buyers' menu name, so the buyers go back into it first.
-void ShowFirstItems(const std::string& saleRef) {
-    NewConsRefField.SetDisplayText(saleRef);
+// delivery places are the first buyer's, so what is shown is what a Create writes; the fields
+// show the number proposed and today's date. The report screens store their lists under the
+// buyers' menu name, so the buyers go back into it first.
+void ShowFirstItems(const NewConsState& s) {
+    NewConsRefField.SetDisplayText(s.saleRef);
+    NewConsDateField.SetDisplayText(s.sentDateText);  // the date a Create writes: today's
     NewConsBuyerPopup.RefreshMenu();
     FillDeliveryPlaces(NewConsBuyerPopup.GetIDVal(1));
     NewConsBuyerPopup.PopupObject.SetInitialValue("1");
@@ -270,10 +272,12 @@ void HandleEntries(NewConsState& s, clNextStreamID& stream) {
         if (!s.saleRef.empty() && s.saleRef[0] == '?') s.saleRef.erase(0, 1);
         TakeTypedNumber(s, stream);
     }
+    // A text that is no date leaves none: Create says the data is missing rather than write
+    // a date the field does not show.
     if (field && rfw.LastWidgetID == NewConsDateField.WidgetID()) {
         s.sentDateText = rfw.LastInput;
         DateValue typed;
-        if (ReadDateText(s.sentDateText, typed)) s.sentDate = typed;
+        s.sentDate = ReadDateText(s.sentDateText, typed) ? typed : DateValue{};
     }
     if (NewConsBuyerPopup.InputMatch()) {
         s.buyerEntityID = NewConsBuyerPopup.GetIDVal(-1);
@@ -300,7 +304,7 @@ void frmNewConsignment() {
     s.sentDateText = DateText(s.sentDate);
 
     SetUpScreen(NewConsScreen, "Scr2c", [&] { BuildNewConsignment(s); });
-    if (!NewConsScreen.ScrJustSaved) ShowFirstItems(s.saleRef);
+    if (!NewConsScreen.ScrJustSaved) ShowFirstItems(s);
     s.buyerEntityID = NewConsBuyerPopup.GetIDVal(1);
     s.carrierEntityID = NewConsCarrierPopup.GetIDVal(1);
     s.delivLocationID = NewConsDelivPopup.GetIDVal(1);

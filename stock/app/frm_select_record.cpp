@@ -163,6 +163,9 @@ void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
         const int16_t palletID = sw.palletField.WidgetID();
         if (field && rfw.LastWidgetID == sw.refField.WidgetID()) refText = rfw.LastInput;
         if (field && rfw.LastWidgetID == palletID) palletText = rfw.LastInput;
+        // A field's text sent ahead of another input is only its value: the input that follows
+        // chooses (Enter takes what the field shows; Back, a row or a page leaves it be).
+        if (field && rfw.LastFieldSentAhead) continue;
         // ENTER after the pallet field, or the field's own entry, counts as a scan of its text.
         if ((enter && rfw.LastFieldWidgetID == palletID && !palletText.empty()) ||
             (field && rfw.LastFieldWidgetID == palletID)) {

@@ -26,6 +26,7 @@ bool clRFW_Global::GetEventDetails(const std::string& DefString, int16_t InputLe
         LastInput = terminal.ReadInput();
     }
     const bool sessionGood = ReadLastInputState(LastWidgetID, LastInputType, LastBarcodeType);
+    LastFieldSentAhead = sessionGood && terminal.ReadFieldSentAhead();
     Decode();
     return sessionGood;
 }
@@ -104,6 +105,7 @@ void clRFW_Global::Reset() {
     LastInputTypeStr.clear();
     InputBuffer.clear();
     LastFieldWidgetID = 0;
+    LastFieldSentAhead = false;
     CustomErrCode = 0;
 }
 

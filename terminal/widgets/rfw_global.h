@@ -44,6 +44,10 @@ public:
     // Printable keys typed since the last event of another kind.
     std::string InputBuffer;
     int16_t LastFieldWidgetID = 0;
+    // The event is a field's text that the operator typed and did not send, sent ahead of the
+    // input that came while the field showed it (the next event): the field's value, not an
+    // entry ended by Enter.
+    bool LastFieldSentAhead = false;
     // A program error code that the stock-control exit reads; nothing here sets it.
     int16_t CustomErrCode = 0;
 
