@@ -4,29 +4,9 @@
 # sent with Enter. At 20 columns the number C00075 typed is refused as "Consignment Exists"
 # and nothing is written; at 33 columns the date 201226 typed is the sent date written.
 #   usage: yardkeep_fields_tty_tmux.sh SOURCE_DIR PATH/TO/Yardkeep CLUSTER_DIR
-set -euo pipefail
-src=$(cd "$1" && pwd)
-yardkeep=$(realpath "$2")
-cluster=${OSTREL_TEST_CLUSTER:-$3}
-work=$(mktemp -d)
-chmod 755 "$work"
-db="tty_yardkeep_fields_$$"
-socket="yardkeep-fields-tty-$$"
-pane=yard
-. "$src/tests/e2e/tmux_terminal.sh"
-admin() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$cluster" -p 5432 -U postgres "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null || true
-  admin -d postgres -c "DROP DATABASE IF EXISTS $db" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-admin -d postgres -c "CREATE DATABASE $db TEMPLATE ostrel_template"
-for demo in 01_demo 02_containers 20_users 12_consignments; do
-  admin -d "$db" -f "$src/db/demo/$demo.sql" >/dev/null
-done
-mkdir "$work/home"
+name=yardkeep-fields
+demo_files=(01_demo 02_containers 20_users 12_consignments)
+. "$(dirname "$0")/yardkeep_tty_setup.sh"
 new_sales() {
   admin -d "$db" -c "SELECT SaleRef || ' ' || SentDate::date FROM tblSales
     WHERE SaleRef NOT IN ('C00075', 'C00076', 'C00077', 'C00130') ORDER BY 1"
@@ -35,11 +15,7 @@ new_sales() {
 # Yardkeep at COLS columns, signed in, at its main menu.
 start() {
   cols=$1
-  tmux_ kill-server 2>/dev/null || true
-  tmux_ new-session -d -s "$pane" -x 60 -y 24 \
-    "env RFTERM_BACKEND=tty RFTERM_COLS=$cols RFTERM_ROWS=16 OSTREL_HOME=$work/home \
-     OSTREL_CONNECTION='host=$cluster;port=5432;dbname=$db;uid=ostrel_terminal' \
-     $yardkeep 2>$work/stderr; echo YARDKEEP-EXIT=\$?; sleep 60"
+  start_yardkeep "$cols"
   expect_screen "Password"
   send_keys type:pack42 Enter
   expect_screen "Bay Notation"

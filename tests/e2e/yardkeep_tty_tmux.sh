@@ -8,34 +8,10 @@
 # opens with its fields blank; Locate Pallet takes a pallet typed on a pallet's summary (shown
 # as it is typed), and keeps that pallet after a refused scan. The data rules hold afterwards.
 #   usage: yardkeep_tty_tmux.sh SOURCE_DIR PATH/TO/Yardkeep CLUSTER_DIR
-set -euo pipefail
-src=$(cd "$1" && pwd)
-yardkeep=$(realpath "$2")
-cluster=${OSTREL_TEST_CLUSTER:-$3}
-work=$(mktemp -d)
-chmod 755 "$work"
-db="tty_yardkeep_$$"
-socket="yardkeep-tty-$$"
-pane=yard
-. "$src/tests/e2e/tmux_terminal.sh"
-admin() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$cluster" -p 5432 -U postgres "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null || true
-  admin -d postgres -c "DROP DATABASE IF EXISTS $db" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-admin -d postgres -c "CREATE DATABASE $db TEMPLATE ostrel_template"
-for demo in 01_demo 02_containers 20_users 12_consignments 17_membership; do
-  admin -d "$db" -f "$src/db/demo/$demo.sql" >/dev/null
-done
-
-mkdir "$work/home"
-tmux_ new-session -d -s "$pane" -x 60 -y 24 \
-  "env RFTERM_BACKEND=tty RFTERM_COLS=30 RFTERM_ROWS=16 OSTREL_HOME=$work/home \
-   OSTREL_CONNECTION='host=$cluster;port=5432;dbname=$db;uid=ostrel_terminal' \
-   $yardkeep 2>$work/stderr; echo YARDKEEP-EXIT=\$?; sleep 60"
+name=yardkeep
+demo_files=(01_demo 02_containers 20_users 12_consignments 17_membership)
+. "$(dirname "$0")/yardkeep_tty_setup.sh"
+start_yardkeep 30
 row() { printf '|%-30s|' "$1"; }
 
 # Sign in (the focus stands in the password field), any key at the bay notation.
