@@ -33,9 +33,15 @@ INSERT INTO tblEntitiesRefCodes (RefCodeID, RefCode1, RefCodeCatID, OwnerEntityI
         ItemTypeID, ContainerItemTypeID, BrandID, ClassID, GradeID, ColourID)
 VALUES (100405, '05', 1, 100001, 101, 1101, 100110, 100110, 1301, 1401, 1501, 1);
 
-INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumStreamID, FromEntityID,
-        ToStoreLocationID, ToStoreOnSiteLocationID, ReceivalPackStatusStr)
-VALUES (100901, 100001, 'RCV00001', 104, 100011, 100102, 100102, 'P');
+-- The bin's receival, with every column that the intake writes for a receival and reads back
+-- when one is picked (Add To Receival): a receival row without them cannot be opened.
+INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumStreamID, ReceivalTypeStr, ReceivalTransTypeStr,
+        FromEntityID, FromBillingLocationID, FromPickupLocationID, ToEntityID, ToBillingLocationID,
+        ToStoreLocationID, ToStoreOnSiteLocationID, ToDeliveryLocationID, CarrierEntityID, CarrierBillingLocationID,
+        UnloaderEntityID, UnloaderBillingLocationID, ReceivalDateTime, _DocketBatchList, ContainedProduceList,
+        ContainedProduceNumList, ReceivalPackStatusStr, RcvCostStorageID)
+VALUES (100901, 100001, 'RCV00001', 104, 'RAW', 'PRC', 100011, 100111, 100112, 100001, 100103, 100102, 100102, 100104,
+        1, 1, 1, 1, '2026-12-09 08:00', 'BT00001 (1)', 'APPLES GALA', 'APPLES GALA (1)', 'P', 1);
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,
         PartCount, ItemRefStreamID, ItemStatusStr, OwnerEntityID, ItemWeight) VALUES
@@ -47,8 +53,13 @@ INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, Gra
         ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, PackCount, ProdWeight, MeasureID,
         PackWeightModeStr) VALUES
     (100701, 100001, 101, 1101, 1501, 1, 1301, 1401, 100120, 100501, NULL,   'PMU', 1, 20,  0,   100, 'E'),
-    (100702, 100001, 101, 1101, 1501, 1, 1301, 1401, 100110, 100501, NULL,   'PMU', 1, 0.5, 380, 100, 'E'),
-    (100703, 100001, 101, 1101, NULL, NULL, NULL, NULL, 10,  NULL,   100901, 'RWU', 1, 1,   350, 100, 'E');
+    (100702, 100001, 101, 1101, 1501, 1, 1301, 1401, 100110, 100501, NULL,   'PMU', 1, 0.5, 380, 100, 'E');
+-- The raw bin's produce as the intake writes it (its grade, colour, brand, class, block and
+-- grower among it), so that its receival opens in Add To Receival.
+INSERT INTO tblProduce (ProduceXID, OwnerEntityID, ProduceTypeID, VarietyID, GradeID, ColourID, BrandID, ClassID,
+        ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, BlockNum, OwnerStr, OwnedByEntityID,
+        PackCount, ProdWeight, MeasureID, PackWeightModeStr)
+VALUES (100703, 100001, 101, 1101, 1501, 1, 1301, 1401, 10, NULL, 100901, 'RWU', 1, '1', 'S', 100011, 1, 350, 100, 'E');
 
 INSERT INTO tblSummary (SummaryXID, Qty) VALUES (100801, 20), (100802, 0.5), (100803, 1);
 INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (100801, 100701), (100802, 100702), (100803, 100703);

@@ -12,6 +12,7 @@
 #include "foundation/values/helpers.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
@@ -94,15 +95,23 @@ void BuildReportScreen(const ReportKind& kind, ReportWidgets& rw) {
 }
 
 // A copies entry: a number that, as a 16-bit integer, is below 10 (0 and negative counts
-// too). Anything else, a number too large for 16 bits among it, leaves copies as they are.
-void TakeCopiesEntry(const std::string& entry, int16_t& copies) {
+// too). Anything else, a number too large for 16 bits among it, leaves copies as they are;
+// false then.
+bool TakeCopiesEntry(const std::string& entry, int16_t& copies) {
     double number = 0;
-    if (!ParseNumberText(entry, number)) return;
+    if (!ParseNumberText(entry, number)) return false;
     try {
         const int16_t typed = Variant(entry).ToInteger();
-        if (typed < 10) copies = typed;
-    } catch (const AppError&) {}
+        if (typed >= 10) return false;
+        copies = typed;
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
 }
+
+// The field shows the count the next job takes, whatever was typed into it.
+void ShowCopies(ReportWidgets& rw, int16_t copies) { rw.copiesField.SetDisplayText(std::to_string(copies)); }
 
 // Writes the document's report job; true when the row was written (a refusal has been
 // reported by the runner).
@@ -124,6 +133,7 @@ void RunReportScreen(const ReportKind& kind, ReportWidgets& rw) {
     std::string chosenID = rw.popup.GetIDVal(1);
     int16_t chosenEntry = 1;
     int16_t copies = 1;
+    bool refusedAhead = false;
     widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     while (TermSessionOK && ScreenActive) {
         ReadScreenEvent();
@@ -133,15 +143,25 @@ void RunReportScreen(const ReportKind& kind, ReportWidgets& rw) {
             chosenID = rw.popup.GetIDVal(-1);
             chosenEntry = SafeCInt(rfw.LastInput);
         }
-        if (TextEquals(rfw.LastInputTypeStr, "FIELD") && rfw.LastWidgetID == rw.copiesField.WidgetID())
-            TakeCopiesEntry(rfw.LastInput, copies);
+        // A count refused as it was sent ahead of a document key: that key queues nothing, as
+        // the operator pressed it on a count the screen no longer shows (the tone has said so).
+        const bool afterRefusedAhead = refusedAhead;
+        refusedAhead = false;
+        if (TextEquals(rfw.LastInputTypeStr, "FIELD") && rfw.LastWidgetID == rw.copiesField.WidgetID()) {
+            if (!TakeCopiesEntry(rfw.LastInput, copies)) {
+                PlayRefusedTone();
+                refusedAhead = rfw.LastFieldSentAhead;
+            }
+            ShowCopies(rw, copies);
+        }
         if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) continue;
         if (const ReportDocument* doc = DocumentOf(kind, rfw.LastInput)) {
             // Confirmed only once the job is in the table; after a refusal the typed count
             // still stands for the next try.
-            if (QueueReport(kind, *doc, chosenID, copies)) {
+            if (!afterRefusedAhead && QueueReport(kind, *doc, chosenID, copies)) {
                 widgets::ShowMessage(2, false, {Variant(doc->queuedLine), Variant("Queued")});
                 copies = 1;
+                ShowCopies(rw, copies);
             }
         } else if (TextEquals(rfw.LastInput, "BACK")) {
             ScreenActive = false;

@@ -7,6 +7,7 @@
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/cell_text.h"
 #include "terminal/text/list_columns.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel {
@@ -18,10 +19,6 @@ int16_t DigitCount(int16_t number) { return static_cast<int16_t>(std::to_string(
 bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-
-// The tone of a refused entry, as the stations sound it for a bad scan (each puts it on the
-// terminal at its start).
-constexpr const char* kRefusedTone = "ringout.wav";
 
 // Enter after keyed text: the text is the operator's choice, not the highlighted row.
 bool EnterAfterTypedText(const clRFW_Global& g) { return IsFunctionKey(g, "ENTER") && !g.InputBuffer.empty(); }
@@ -155,7 +152,7 @@ void clRFW_TxtMultiDropList::ProcessInput() {
     // by testing whether the list holds rows. After keyed text that no row number took, it picks
     // nothing: the text is refused and dropped, never taken for the highlighted row.
     if (EnterAfterTypedText(g)) {
-        rfterm::TonePlayer().Play(kRefusedTone);
+        PlayRefusedTone();
         g.InputBuffer.clear();
     } else if (IsFunctionKey(g, "ENTER")) {
         taken = true;

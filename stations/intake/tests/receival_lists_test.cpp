@@ -83,7 +83,7 @@ TEST_F(ReceivalList, FilterTwoListsTheOpenReceivalsNewestFirst) {
 
     EXPECT_EQ(PrintedAt(0, 5), (Texts{"[Select Receival]"}));
     // Grower, day/month, number (cut to its width), unassigned and all bins.
-    EXPECT_EQ(ListRows(), (Texts{"+ VELL>10/12 RCV00002 2   2   ", "+ TAMS>      RCV00001 0   1   "}));
+    EXPECT_EQ(ListRows(), (Texts{"+ VELL>10/12 RCV00002 2   2   ", "+ TAMS>9/12  RCV00001 0   1   "}));
 }
 
 TEST_F(ReceivalList, FilterOneKeepsReceivalsWithBinsNoBatchHoldsAndAnyOtherFilterAll) {
@@ -94,7 +94,7 @@ TEST_F(ReceivalList, FilterOneKeepsReceivalsWithBinsNoBatchHoldsAndAnyOtherFilte
     UseTerminal({Event::Key(".")}, 30, 16);
     intake::frmSelectReceival(0);
     EXPECT_EQ(ListRows(), (Texts{"+ ORRI>12/12 RCV00005 0   0   ", "+ VELL>10/12 RCV00002 2   2   ",
-                                 "+ TAMS>      RCV00001 0   1   "}));
+                                 "+ TAMS>9/12  RCV00001 0   1   "}));
 }
 
 // Each receival once, with the bins of all its summaries: those a batch holds count in the
@@ -110,7 +110,7 @@ TEST_F(ReceivalList, TheBinCountsAreEachReceivalsOwnOverAllItsSummaries) {
     intake::frmSelectReceival(2);
     // Grower, day/month, number (cut to its width), unassigned bins (2 + 4), all bins (2 + 3 + 4).
     EXPECT_EQ(ListRows(), (Texts{"+ ORRI>11/12 RCV00007 0   0   ", "+ VELL>10/12 RCV00002 6   9   ",
-                                 "+ TAMS>      RCV00001 0   1   "}));
+                                 "+ TAMS>9/12  RCV00001 0   1   "}));
 }
 
 TEST_F(ReceivalList, APickedReceivalComesLoadedWithItsProduce) {

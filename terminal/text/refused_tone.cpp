@@ -1,0 +1,9 @@
+#include "terminal/text/refused_tone.h"
+
+#include "platform/rfterm/terminal.h"
+
+namespace ostrel {
+
+void PlayRefusedTone() { rfterm::TonePlayer().Play(kRefusedTone); }
+
+}  // namespace ostrel
