@@ -29,42 +29,11 @@ BEGIN
 END
 $$;
 
--- The rule of public.shown_text (db/02_shown_text.sql), for where the schema is not loaded yet
--- or not yet checked (db/load_check.sql uses it too): control and bidirectional characters are
--- written out, as psql shows text. Called by its schema, pg_temp, which is this session's own.
-CREATE OR REPLACE FUNCTION pg_temp.shown_text(value pg_catalog.text)
-RETURNS pg_catalog.text
-LANGUAGE sql IMMUTABLE STRICT
-SET search_path = pg_catalog
-AS $$
-    SELECT CASE WHEN value !~ '[\x01-\x1f\x7f-\x9f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]' THEN value
-                ELSE (SELECT string_agg(CASE WHEN ascii(c) < 32 OR ascii(c) = 127
-                                             THEN '\x' || upper(lpad(to_hex(ascii(c)), 2, '0'))
-                                             WHEN c ~ '[\x80-\x9f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]'
-                                             THEN '\u' || upper(lpad(to_hex(ascii(c)), 4, '0'))
-                                             ELSE c END, '' ORDER BY n)
-                        FROM regexp_split_to_table(value, '') WITH ORDINALITY AS s (c, n)) END
-$$;
-
--- The rule of public.shown_literal (db/02_shown_text.sql): a gid pasted back into ROLLBACK
--- PREPARED, at psql's prompt or inside a shell's double quotes, written out.
-CREATE OR REPLACE FUNCTION pg_temp.shown_literal(value pg_catalog.text)
-RETURNS pg_catalog.text
-LANGUAGE sql STABLE STRICT
-SET search_path = pg_catalog
-AS $$
-    SELECT CASE WHEN value !~ '[\\$`"!]' AND pg_temp.shown_text(value) = value
-                     AND (getdatabaseencoding() = 'UTF8' OR value ~ '^[\x01-\x7f]*$')
-                THEN quote_literal(value)
-                WHEN getdatabaseencoding() = 'UTF8'
-                THEN 'E''' || pg_temp.shown_text(replace(replace(replace(replace(replace(replace(value,
-                         '\', '\x5C'), '$', '\x24'), '`', '\x60'), '"', '\x22'), '!', '\x21'), '''', '''''')) || ''''
-                ELSE 'E''' || (SELECT string_agg(CASE WHEN b = 39 THEN ''''''
-                                                      WHEN b BETWEEN 32 AND 126 AND b NOT IN (33, 34, 36, 92, 96) THEN chr(b)
-                                                      ELSE '\x' || upper(lpad(to_hex(b), 2, '0')) END, '' ORDER BY i)
-                                 FROM generate_series(0, octet_length(value) - 1) AS i,
-                                      LATERAL get_byte(textsend(value), i) AS b) || '''' END
-$$;
+-- The rules of public.shown_text and public.shown_literal (db/shown_text.sql), for where the
+-- schema is not loaded yet or not yet checked (db/load_check.sql uses them too): called by
+-- their schema, pg_temp, which is this session's own.
+\set shown_text_schema pg_temp
+\ir shown_text.sql
 
 -- pg_temp.lock_holders(wanted): who keeps this session waiting for a lock (db/lock_holders.sql).
 \set lock_holders_schema pg_temp
