@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/values/helpers.h"
 #include "platform/rfterm/screen.h"
 #include "terminal/text/cell_text.h"
 
@@ -11,8 +12,10 @@ std::string ListCellText(const std::string& value, int width, bool lastShown) {
     if (width <= 0) return {};
     const size_t cells = static_cast<size_t>(width);
     const size_t room = lastShown ? cells : cells - 1;
-    if (value.size() <= room) return value + std::string(cells - value.size(), ' ');
-    return value.substr(0, cells - 1) + rfterm::kCutMark;
+    // Counted in characters, as the terminal shows them: a name may hold more than ASCII.
+    const size_t length = CharCount(value);
+    if (length <= room) return value + std::string(cells - length, ' ');
+    return LeftChars(value, cells - 1) + rfterm::kCutMark;
 }
 
 int LastShownColumn(const std::vector<int16_t>& widths) {
@@ -30,7 +33,7 @@ std::vector<int16_t> FittedWidths(const clList& rows, const std::vector<int16_t>
         size_t widest = 0;
         for (int16_t r = 0; r < rows.GetTotalCount(); ++r) {
             const Variant* value = rows.PeekVal(r, c);
-            if (value != nullptr) widest = std::max(widest, CellText(*value).size());
+            if (value != nullptr) widest = std::max(widest, CharCount(CellText(*value)));
         }
         const size_t needed = widest + (c == last ? 0 : 1);
         int16_t& width = out[static_cast<size_t>(c)];

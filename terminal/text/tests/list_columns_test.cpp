@@ -22,6 +22,8 @@ TEST(ListColumns, ACellIsWholeAndApartOrMarkedCut) {
         {"TAMSIN", 6, true, "TAMSIN"},        // the last column shown may fill its width
         {"VELLORY", 6, true, "VELLO>"},
         {"5/3", 7, false, "5/3    "},
+        {"Müller", 8, false, "Müller  "},  // counted in characters, not bytes
+        {"Müller", 4, false, "Mül>"},      // never cut inside a character
         {"", 4, false, "    "},
         {"12345", 1, false, ">"},
         {"anything", 0, false, ""},
@@ -62,6 +64,10 @@ TEST(ListColumns, AFittedColumnWidensToItsWidestValue) {
         {"a column past the table's fields has no values to fit", {0, 6, 6, 4, 3}, {4, 7}, {0, 6, 6, 4, 3}},
     };
     for (const FitCase& c : cases) EXPECT_EQ(FittedWidths(Receivals(), c.widths, c.fitted), c.shown) << c.name;
+
+    clList growers;  // a name of six characters in seven bytes wants six cells
+    growers.AddDelimList("1,Ørsted,", 2, false, ",");
+    EXPECT_EQ(FittedWidths(growers, {0, 4}, {1}), (std::vector<int16_t>{0, 6}));
 }
 
 TEST(ListColumns, HeadingsAreLaidOutAsTheCellsBelowThem) {
