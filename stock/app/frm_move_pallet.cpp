@@ -84,13 +84,20 @@ std::string Look(Ref kind, const std::string& ref) {
     return kind == Ref::Pallet ? ItemXIDFromBarcode(ref, false) : BayIDOf(ref);
 }
 
+// A reference held, with what it names (the pallet's item or the bay), as it was looked up
+// when given.
+struct HeldRef {
+    std::string ref;
+    std::string found;
+};
+
 // The screen's state for one visit: the references held and the field asked for next.
 struct MoveState {
-    std::string pallet;
-    std::string bay;
+    HeldRef pallet;
+    HeldRef bay;
     Ref asked = Ref::Pallet;
 
-    std::string& Held(Ref kind) { return kind == Ref::Pallet ? pallet : bay; }
+    HeldRef& Held(Ref kind) { return kind == Ref::Pallet ? pallet : bay; }
 };
 
 // A reference that names nothing is refused aloud, the pallet as a pallet and the bay as a
@@ -98,26 +105,19 @@ struct MoveState {
 void Refuse(MoveState& state, Ref kind, const std::string& ref) {
     const char* subject = kind == Ref::Pallet ? "Pallet or Bin " : "Storage Bay ";
     widgets::ShowMessage(2, false, {Variant(subject), Variant(q(Variant(ref))), Variant(" does not exist !")});
-    state.Held(kind).clear();
+    state.Held(kind) = {};
     FieldOf(kind).SetDisplayText("");
     if (kind == Ref::Pallet) MovePalletInfoLabel.SetCaption("");
     state.asked = kind;
 }
 
-// Moves the held pallet into the held bay, both looked up again. A look-up or move that failed
+// Moves the held pallet into the held bay, as each was found when given. A move that failed
 // (reported) says nothing of the pallet or the bay: both references stay.
 void MoveNow(MoveState& state) {
-    const DbFailureWatch watch;
-    const std::string item = ItemXIDFromBarcode(state.pallet, false);
-    if (watch.SawFailure()) return;
-    if (item.empty()) return Refuse(state, Ref::Pallet, state.pallet);
-    const std::string bayID = BayIDOf(state.bay);
-    if (watch.SawFailure()) return;
-    if (bayID.empty()) return Refuse(state, Ref::Bay, state.bay);
-    const int16_t count = cmdMove_Click(bayID, item);
+    const int16_t count = cmdMove_Click(state.bay.found, state.pallet.found);
     if (count < 0) return;
     widgets::ShowMessage(
-        0, false, {Variant("Moved !"), Variant(std::to_string(count) + " items "), Variant("in bay " + state.bay)});
+        0, false, {Variant("Moved !"), Variant(std::to_string(count) + " items "), Variant("in bay " + state.bay.ref)});
     rfterm::TerminalIO().RestoreScreen("Scr2a");
     // Both references are used up: the screen waits for the next pallet, scanned or typed.
     state = MoveState{};
@@ -134,11 +134,11 @@ void Take(MoveState& state, Ref kind, const std::string& ref, bool eitherKind) {
     }
     if (watch.SawFailure()) return;
     if (found.empty()) return Refuse(state, kind, ref);
-    state.Held(kind) = ref;
+    state.Held(kind) = {ref, found};
     FieldOf(kind).SetDisplayText(ref);
     if (kind == Ref::Pallet) MovePalletInfoLabel.SetCaption(Find_Pallets(found));
     // The other one asked for next; with both held, this one again should the move not run.
-    state.asked = state.Held(Other(kind)).empty() ? Other(kind) : kind;
+    state.asked = state.Held(Other(kind)).ref.empty() ? Other(kind) : kind;
     if (state.asked == kind) MoveNow(state);
 }
 
