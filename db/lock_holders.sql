@@ -75,10 +75,13 @@ END;
 -- When the lock waited for is not known (wanted NULL), every one that could keep a write or a
 -- change of a table waiting: a lock of RowExclusiveLock or stronger on a table, or a
 -- transaction that has written or locked rows, or a holder of an advisory lock that a write
--- of the schema waits for (advisory_lock_use). With waiter, a session of this database that
--- waits for a lock: those that keep it waiting (pg_blocking_pids, and a prepared transaction
--- that holds what it waits for), each named even where it holds nothing of the above, with
--- the advisory lock it waits for. One line each; none when nobody does.
+-- of the schema waits for (advisory_lock_use). The catalogs every database shares (roles and
+-- their settings, databases, owners) are written from any database: there, those of the other
+-- databases are named too, with their database, where they hold such a lock on one. With
+-- waiter, a session of this database that waits for a lock: those that keep it waiting
+-- (pg_blocking_pids, and a prepared transaction that holds what it waits for), in any
+-- database, each named even where it holds nothing of the above, with the advisory lock it
+-- waits for. One line each; none when nobody does.
 CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_holders(wanted pg_catalog.text, waiter pg_catalog.int4 DEFAULT NULL)
 RETURNS SETOF pg_catalog.text
 LANGUAGE sql STABLE
@@ -93,21 +96,26 @@ BEGIN ATOMIC
         SELECT oid FROM pg_database WHERE datname = current_database()
     ), waited AS (
         SELECT l.* FROM pg_locks l WHERE l.pid = waiter AND NOT l.granted
-    ), all_holders (holder, virtualtransaction, pid) AS (
+    ), all_holders (holder, virtualtransaction, pid, here) AS (
         -- A prepared transaction's locks show with no process and a virtual transaction of
-        -- backend -1; its transaction id lock ties them to its name.
-        SELECT format('prepared transaction %s (owner %s, prepared at %s)',
+        -- backend -1; its transaction id lock ties them to its name. One of another database
+        -- (here false) says which: it is ended there.
+        SELECT format('prepared transaction %s (owner %s%s, prepared at %s)',
                       :lock_holders_schema.shown_literal(x.gid), :lock_holders_schema.shown_text(quote_ident(x.owner)),
-                      x.prepared::timestamptz(0)), t.virtualtransaction, NULL::integer
+                      CASE WHEN x.database <> current_database()
+                           THEN ', database ' || :lock_holders_schema.shown_text(quote_ident(x.database)) END,
+                      x.prepared::timestamptz(0)), t.virtualtransaction, NULL::integer, x.database = current_database()
           FROM pg_prepared_xacts x
           JOIN pg_locks t ON t.locktype = 'transactionid' AND t.transactionid = x.transaction AND t.pid IS NULL
-         WHERE x.database = current_database()
         UNION ALL
-        SELECT format('process %s (application %s, role %s)', a.pid,
+        SELECT format('process %s (application %s, role %s%s)', a.pid,
                       :lock_holders_schema.shown_text(quote_literal(a.application_name)),
-                      :lock_holders_schema.shown_text(quote_ident(a.usename))), NULL, a.pid
+                      :lock_holders_schema.shown_text(quote_ident(a.usename)),
+                      CASE WHEN a.datname <> current_database()
+                           THEN ', database ' || :lock_holders_schema.shown_text(quote_ident(a.datname)) END),
+               NULL, a.pid, a.datname = current_database()
           FROM pg_stat_activity a
-         WHERE a.datname = current_database() AND a.pid <> pg_backend_pid()
+         WHERE a.datname IS NOT NULL AND a.pid <> pg_backend_pid()
     ), holders AS (
         -- With waiter, those that keep it waiting: a prepared transaction shows among them as
         -- process 0, and is the one that holds what it waits for. A row is waited for one of
@@ -135,7 +143,8 @@ BEGIN ATOMIC
           JOIN holders h ON h.pid = l.pid OR (l.pid IS NULL AND h.virtualtransaction = l.virtualtransaction)
           JOIN pg_class c ON c.oid = l.relation AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
           JOIN modes held ON held.mode = l.mode
-         WHERE l.locktype = 'relation' AND l.database = (SELECT oid FROM this_database)
+         WHERE l.locktype = 'relation'
+           AND (l.database = (SELECT oid FROM this_database) OR wanted IS NULL AND l.database = 0)
            AND CASE WHEN wanted IS NULL THEN held.strength >= 3
                     ELSE held.strength = ANY ((SELECT m.conflicts FROM modes m WHERE m.mode = wanted)::int[]) END
     ), parts (holder, part, rank) AS (
@@ -160,6 +169,8 @@ BEGIN ATOMIC
                                   AND t.pid IS NULL
           LEFT JOIN pg_prepared_xacts x ON x.transaction = t.transactionid
          WHERE wanted IS NULL AND (a.backend_xid IS NOT NULL OR x.gid IS NOT NULL)
+           -- One of another database, only where it holds a shared catalog (or keeps waiter waiting).
+           AND (h.here OR waiter IS NOT NULL OR EXISTS (SELECT FROM table_locks s WHERE s.holder = h.holder))
         UNION ALL
         -- Advisory locks: with waiter, the one it waits for; else those a write waits for.
         SELECT h.holder, string_agg(format('holds %s (%s): %s', u.lock, l.mode, u.use), '; ' ORDER BY u.lock), 4

@@ -5,7 +5,9 @@
 # nothing, and names the holder: the session by its process, application and role, the
 # prepared transaction by its name and owner. The grants file run by hand, behind the role's
 # own setting changed in an open transaction, stops within the bound it sets itself (no setting
-# given: 10s) and names the session. Behind a grant on a table of the role's, named to act on
+# given: 10s) and names the session; so it does, and so does a statement through db/admin_psql.sh,
+# where the setting is held from another database (postgres), in an open and in a prepared
+# transaction, naming that database. Behind a grant on a table of the role's, named to act on
 # the screen, that commits while it waits, it stops saying why, in its own words, the name
 # written out, having changed nothing. Once they let go, the grow runs to the end. A load into a
 # database where a session holds what the load writes stops within its bound, naming it.
@@ -92,6 +94,42 @@ said "$dir/grants.txt" "the grants file behind a lock" \
   fail "the grants file that stopped changed the role's settings"
 let_go "$setter"
 let_go "$pid"
+
+# ---- The role's own setting held from another database ---------------------------------------
+# The roles' settings are a catalog that every database shares: a terminal connected to postgres
+# (a server without the install's pg_hba.conf lines lets it) holds the role's setting row there,
+# in an open transaction, then in a transaction it prepared there. The grants file, run in
+# ostrel, stops naming that holder and its database, never "(none any more)", having changed
+# nothing; so does a statement of the administrator's through db/admin_psql.sh.
+settings_held_by() {  # WHAT NAMED...: the grants file, then db/admin_psql.sh, name each of NAMED
+  local what=$1 status=0
+  shift
+  grants || status=$?
+  [ $status != 0 ] && [ $status != 124 ] || fail "the grants file behind $what ended with $status: $(cat "$dir/grants.txt")"
+  said "$dir/grants.txt" "the grants file behind $what" \
+    "stopped before granting the terminals' role $role: it waited 10s for a lock that another session holds" "$@"
+  ! grep -qF '(none any more)' "$dir/grants.txt" || fail "the grants file behind $what named nobody: $(cat "$dir/grants.txt")"
+  status=0
+  (cd "$src" && OSTREL_LOCK_TIMEOUT=1s timeout 120 db/admin_psql.sh -h "$dir" -p 5432 -U postgres -d ostrel \
+     -c "ALTER ROLE $role RESET work_mem") >"$dir/statement.txt" 2>&1 || status=$?
+  [ $status != 0 ] && [ $status != 124 ] || fail "db/admin_psql.sh behind $what ended with $status: $(cat "$dir/statement.txt")"
+  said "$dir/statement.txt" "db/admin_psql.sh behind $what" \
+    "The statement stopped: it waited 1s for a lock that another session holds" "$@"
+  [ "$(admin -d ostrel -c "SELECT setconfig FROM pg_db_role_setting WHERE setrole = '$role'::regrole")" = "{work_mem=1MB}" ] ||
+    fail "the grants file or the statement that stopped behind $what changed the role's settings"
+}
+held=postgres
+hold other_database "ALTER ROLE $role SET work_mem = '3MB';"
+setter=$(holding other_database "a.wait_event = 'PgSleep' AND a.backend_xid IS NOT NULL")
+held=ostrel
+settings_held_by "a session in postgres" \
+  "process $setter (application 'other_database', role $role, database postgres) holds pg_db_role_setting locked (RowExclusiveLock); has written or locked rows in a transaction open since "
+let_go "$setter"
+printf '%s\n' "BEGIN;" "ALTER ROLE $role SET work_mem = '3MB';" "PREPARE TRANSACTION 'settings held';" | terminal -d postgres
+settings_held_by "a transaction prepared in postgres" \
+  "prepared transaction 'settings held' (owner $role, database postgres, prepared at " \
+  "holds pg_db_role_setting locked (RowExclusiveLock); has written or locked rows"
+admin -d postgres -c "ROLLBACK PREPARED 'settings held'"
 
 # ---- The grants file by hand, behind a grant that commits while it waits -------------------
 # A table of the role's sessions named to act on the screen, open to PUBLIC; another session
