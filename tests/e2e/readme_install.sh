@@ -9,10 +9,11 @@
 # as an administrator's clone, where step 4's copy of the pack-house's rows is edited before it
 # runs. Then the intake signs in with the password that the section set, and receives a bin and
 # packs a pallet on the section's rows alone; stock control, signed in so too, moves that pallet
-# into the rows' storage bay. The terminals' role may neither connect to template1, which a
-# new database copies, nor make a temporary table in the pack-house's, and databases are still
-# made from template1; the schema owner's load points its one warning to step 3's superuser's
-# command.
+# into the rows' storage bay. The terminals' role may connect to no database but the
+# pack-house's (not postgres, nor template1, which a new database copies, nor one made later),
+# nor make a temporary table in the pack-house's, and databases are still made from template1;
+# the section's pg_hba.conf lines go above the cluster's own. The schema owner's load points its
+# one warning to step 3's superuser's command.
 #   readme_install.sh SOURCE_DIR OSTREL_INTAKE OSTREL_USER_PASSWORD YARDKEEP
 # (the programs of the build under test, wherever the section says the default build puts them)
 set -euo pipefail
@@ -57,6 +58,15 @@ while IFS= read -r line; do
   case $language in
     '')
       case $line in '```'?*) language=${line#'```'} ;; esac
+      continue ;;
+    conf)
+      # The lines of the server's pg_hba.conf, put above every other line of the cluster's.
+      if [ "$line" = '```' ]; then
+        cat "$work/hba" "$dir/data/pg_hba.conf" >"$work/hba.all"
+        as_owner tee "$dir/data/pg_hba.conf" <"$work/hba.all" >/dev/null
+        language=; continue
+      fi
+      printf '%s\n' "$line" >>"$work/hba"
       continue ;;
     ini)
       # The service file of the user that runs the programs.
@@ -103,14 +113,22 @@ grep -qF "check as a superuser that SELECT setting FROM pg_file_settings WHERE n
 awk '/^### 3\./ { inside = 1; next } inside && /^### / { exit } inside' "$work/install.md" |
   grep -A1 '^# as a superuser' | grep -q 'pg_file_settings' || fail "step 3 has no superuser's look at pg_file_settings"
 
-# ---- The terminals' role neither in template1 nor with temporary tables --------------------------
+# ---- The terminals' role in the pack-house's database alone, with no temporary tables ------------
+# The server's pg_hba.conf turns it away from every other database, postgres (where PUBLIC keeps
+# its rights) and one made after the install included; template1's rights keep it out too.
 terminal_password=$(sed -n "s/.*CREATE ROLE ostrel LOGIN PASSWORD '\([^']*\)'.*/\1/p" "$work/install.md")
 as_terminals() {  # DATABASE SQL: psql as the terminals' role, with its password
   PGPASSWORD=$terminal_password psql -X -q -At -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U ostrel -d "$1" -c "$2" 2>&1
 }
-out=$(as_terminals template1 "SELECT 1") && fail "the terminals' role connects to template1"
-[[ $out == *'permission denied for database "template1"'* ]] || fail "connecting to template1: $out"
 admin -d postgres -c "CREATE DATABASE second" || fail "no database is made from template1"
+for database in postgres template1 second; do
+  out=$(as_terminals "$database" "SELECT 1") && fail "the terminals' role connects to $database"
+  [[ $out == *"pg_hba.conf rejects connection for host \"[local]\", user \"ostrel\", database \"$database\""* ]] ||
+    fail "connecting to $database: $out"
+done
+[ "$(admin -d postgres -c "SELECT has_database_privilege('ostrel', 'template1', 'CONNECT')")" = f ] ||
+  fail "the terminals' role holds CONNECT on template1"
+[ "$(as_terminals ostrel "SELECT current_user")" = ostrel ] || fail "the terminals' role does not connect to ostrel"
 out=$(as_terminals ostrel "CREATE TEMPORARY TABLE t (a int)") && fail "the terminals' role makes temporary tables"
 [[ $out == *"permission denied to create temporary tables in database \"ostrel\""* ]] || fail "a temporary table: $out"
 
