@@ -124,7 +124,8 @@ BEGIN ATOMIC
         SELECT h.* FROM all_holders h
          WHERE waiter IS NULL OR h.pid = ANY (pg_blocking_pids(waiter))
             OR h.pid IS DISTINCT FROM waiter AND EXISTS (SELECT FROM pg_locks t
-                         JOIN pg_locks r ON r.locktype = 'relation' AND r.relation = t.relation AND r.granted
+                         JOIN pg_locks r ON r.locktype = 'relation' AND r.database = t.database AND r.relation = t.relation
+                                           AND r.granted
                          LEFT JOIN pg_stat_activity a ON a.pid = r.pid
                         WHERE t.pid = waiter AND t.locktype = 'tuple'
                           AND (a.pid = h.pid AND a.backend_xid IS NOT NULL
