@@ -147,8 +147,8 @@ bool clsRawReceival::LoadReceival(double loadReceivalID) {
                 ReceivalDateTime = rs.Field("ReceivalDateTime").ToDate();
             }
         }
-        LoadReceivalProduce();
-        return true;
+        // A receival is no base to work on with only part of its produce.
+        return LoadReceivalProduce();
     });
 }
 
@@ -166,6 +166,12 @@ bool clsRawReceival::LoadReceivalProduce() {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             clsRawProduce produce;
             produce.LoadProduceFromRecordset(rs);
+            // Found only once every field was read (the failure is reported): the receival's
+            // produce is then none, never a part of it.
+            if (!produce.DoesExist) {
+                ReceivalProduce.Clear();
+                return false;
+            }
             ReceivalProduce.Add("P" + SqlID(produce.summaryID), std::move(produce));
         }
         return true;

@@ -62,7 +62,8 @@ public:
     // result is false with OutcomeNotKnown set.
     bool CreateReceival();
     // Loads the row and the receival's raw produce. True unless an error occurred (also when
-    // there is no row); DoesExist tells whether it was found.
+    // there is no row); DoesExist tells whether it was found. Produce that could not be read
+    // whole is an error, and leaves the receival with none.
     bool LoadReceival(double loadReceivalID);
     // Recomputes the descriptive texts and stores the sender, receiver, carrier, unloader,
     // the texts and the storage cost scheme. True unless an error occurred.

@@ -3,7 +3,7 @@
 # as the administrator; the arguments go to psql (host, port, user, database).
 #   grow.sh [--size PALLETS,CARTONS,RECEIVALS,BATCHES] PSQL_ARGS...
 # --size: smaller sizes than the full one (see grow.sql). Each step says on standard error when
-# it starts ("step 3 of 10: receivals ..."), and the warnings follow there (a counter passed
+# it starts ("step 3 of 11: receivals ..."), and the warnings follow there (a counter passed
 # over). The locks that other sessions hold are waited for at most OSTREL_LOCK_TIMEOUT (10s) in
 # all; then the grow stops (2), having added nothing, naming those sessions. Any other failure
 # ends with 1.

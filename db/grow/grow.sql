@@ -17,8 +17,9 @@
 -- the history alone.
 --
 -- Every row has the shape the programs write and obeys the data rules of db/checks.sql;
--- every number a stream hands out is marked taken in its stream. Keys start at 20,000,000,
--- far above the demo's, and the id counters are moved past them at the end.
+-- every number a stream hands out is marked taken in its stream, and each stream it took
+-- numbers from goes on after them. Keys start at 20,000,000, far above the demo's, and the id
+-- counters are moved past them at the end.
 --
 -- All in one transaction: a grow that stops anywhere adds nothing. Each "-- step: NAME" line
 -- starts a step, which db/grow/grow.sh names as it starts.
@@ -216,12 +217,31 @@ SELECT 70000000 + g, 'JAZ:Corvendale', CASE WHEN g % 50 = 0 THEN 0 ELSE 1 END
 -- Every number handed out above is taken in its stream.
 -- step: numbers taken in their streams
 
+CREATE TEMP TABLE grow_number ON COMMIT DROP AS
+SELECT 105 AS NumberStreamID, BatchRef::text AS AllocRef FROM grow_batch
+UNION ALL SELECT 104, ReceivalNum FROM grow_receival
+UNION ALL SELECT 101, OtherCode FROM grow_pallet
+UNION ALL SELECT 106, SaleRef FROM grow_sale;
+
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime)
-SELECT 105, BatchRef, timestamp '9999-12-31' FROM grow_batch
-UNION ALL SELECT 104, ReceivalNum, '9999-12-31' FROM grow_receival
-UNION ALL SELECT 101, OtherCode, '9999-12-31' FROM grow_pallet
-UNION ALL SELECT 106, SaleRef, '9999-12-31' FROM grow_sale
+SELECT NumberStreamID, AllocRef, timestamp '9999-12-31' FROM grow_number
 ON CONFLICT DO NOTHING;
+
+-- step: number streams past the history
+-- Today's numbers follow the history: each stream the history took numbers from goes on after
+-- the highest of them (the digits between the stream's prefix and suffix), so that a new
+-- consignment, receival, batch or pallet is numbered after the last one sent or finalised. A
+-- stream that is further on already stays where it is.
+
+UPDATE tblNumberStreams s SET _NextNum = g.top + 1
+  FROM (SELECT n.NumberStreamID,
+               max(substr(n.AllocRef, length(coalesce(t.PrefixText, '')) + 1,
+                          length(n.AllocRef) - length(coalesce(t.PrefixText, '')) - length(coalesce(t.SuffixText, '')))
+                   ::bigint) AS top
+          FROM grow_number n JOIN tblNumberStreams t ON t.NumberStreamID = n.NumberStreamID
+         GROUP BY n.NumberStreamID) g
+ WHERE s.NumberStreamID = g.NumberStreamID
+   AND g.top >= greatest(coalesce(s._NextNum, 0), coalesce(s.StartNumber, 0));
 
 -- step: open pallets and id counters
 ALTER TABLE tblItems ENABLE TRIGGER tblItems_OpenPallets_Insert;

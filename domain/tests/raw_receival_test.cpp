@@ -264,14 +264,31 @@ TEST_F(Receivals, BuiltWithRawProduceAndBinsSavedAndLoadedBack) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
+// A produce row read only in part (a null where a number belongs, after the first line read
+// whole) fails the load, and the receival holds none of its produce rather than a part of it.
+TEST_F(Receivals, ProduceReadInPartIsNoProduce) {
+    clsRawReceival r;
+    ASSERT_TRUE(r.CreateReceival());
+    Line(r, 11, 22, 2, "P");
+    const clsRawProduce gala = Line(r, 10, 20, 3, "G");
+    Exec("UPDATE tblProduce SET GradeID = NULL WHERE ProduceXID = " + Id(gala.ProduceID));
+    ClearLog();
+    clsRawReceival loaded;
+    EXPECT_FALSE(loaded.LoadReceival(r.ReceivalID));
+    EXPECT_TRUE(loaded.DoesExist);
+    EXPECT_EQ(loaded.ReceivalProduce.Count(), 0);
+    EXPECT_EQ(LoggedTexts(), Texts{"JAZ:T:'[LoadProduceFromRecordset()] 94 - Invalid use of Null'"});
+}
+
 TEST_F(Receivals, SaveAndProduceLoadFailuresAreReported) {
     clsRawReceival r;
     ASSERT_TRUE(r.CreateReceival());
     Line(r, 10, 20, 1, "A");
     Exec("ALTER TABLE tblSummary RENAME COLUMN Qty TO Quantity");
     ClearLog();
+    // The row itself was read, its produce not: the load fails, reported once.
     clsRawReceival loaded;
-    EXPECT_TRUE(loaded.LoadReceival(r.ReceivalID));  // the row itself was read
+    EXPECT_FALSE(loaded.LoadReceival(r.ReceivalID));
     EXPECT_TRUE(loaded.DoesExist);
     EXPECT_EQ(loaded.ReceivalProduce.Count(), 0);
     Texts logged = LoggedTexts();

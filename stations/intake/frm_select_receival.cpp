@@ -56,8 +56,9 @@ std::optional<clsRawReceival> frmSelectReceival(int32_t filter) {
         const std::optional<std::string> picked = PickListRow(list);
         if (!picked) return std::optional<clsRawReceival>{};
         clsRawReceival receival;
-        // Scanning needs the receival as it stands: one that cannot be read is none, and so
-        // is one whose raw produce could not be read (scanning would take it for a first bin).
+        // Scanning needs the receival as it stands: one that cannot be read whole (its raw
+        // produce with it) is none, and so is one whose bins' produce is not on file (scanning
+        // would take the next bin for a first one).
         if (!receival.LoadReceival(Variant(*picked).ToDouble()) || !receival.DoesExist)
             return std::optional<clsRawReceival>{};
         if (receival.ReceivalProduce.empty() && receival.HasRawProduct()) return std::optional<clsRawReceival>{};
