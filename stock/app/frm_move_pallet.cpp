@@ -146,6 +146,9 @@ void Hold(MoveState& state, Ref kind, HeldRef held) {
 // A reference given: kept and shown in its field, refused, or (a scan that belongs to no field
 // and names the other kind) taken as the other. Once both are held the pallet moves.
 void Take(MoveState& state, Ref kind, const std::string& ref, bool eitherKind) {
+    // A field sent as it shows the reference held is that reference still: a bay chosen from
+    // the list shows its name there, which is no barcode reference.
+    if (!eitherKind && !ref.empty() && ref == state.Held(kind).ref) return Hold(state, kind, state.Held(kind));
     const DbFailureWatch watch;
     std::string found = Look(kind, ref);
     if (found.empty() && eitherKind && !watch.SawFailure()) {
