@@ -6,9 +6,8 @@
 -- In Yardkeep (user demo), key in:
 --   MOVE (2):  scan or type a pallet label, then a bay: P01000075 (pallet P000075, in bay
 --              "CR1 Bay B1"), P01000079 (on the floor, no bay), P01000080 (mixed varieties);
---              bays B1, B2 and B12 by their barcode reference; from the popup only "B12"
---              moves (the popup's text is the bay's full reference, looked up as a barcode
---              reference).
+--              bays B1, B2 and B12 by their barcode reference, or any bay from the popup
+--              (shown by its full reference: "CR1 Bay A1" is A1).
 --   NEWCON (3): F1 creates the next consignment of stream 106 for the first buyer (BRACKEN),
 --              its first delivery place and the first carrier (ROADLN, without a trip
 --              number stream; SWIFTHL has one); type C00075 to see "Consignment" / "Exists".

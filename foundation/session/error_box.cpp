@@ -45,6 +45,7 @@ void ShowErrorBox(int16_t seconds, const std::vector<Variant>& lines, const Erro
         os::Sleep(static_cast<int>(seconds) * 1000);  // in 32 bits: long waits do not overflow
     else
         terminal.ReadInput();
+    terminal.EndTypedText();  // a key that answered the box is no text typed on the screen beneath
 
     terminal.RestoreScreen("TempErr");
 }

@@ -264,8 +264,8 @@ std::string Device::ReadInput() {
     Trace("read");
     const Event event = Take(NextForRead());
     last_sent_ahead_ = held_.has_value();
-    // A field's text sent ahead is no input of the operator's own: the one held is, when it
-    // follows.
+    FollowTypedText(event);
+    // What is sent ahead is no input of the operator's own: the one held is, when it follows.
     Trace((last_sent_ahead_ ? "ahead " : "-> ") + Describe(event) +
           (last_sent_ahead_ ? " before " + Describe(held_->event) : ""));
     return event.text;
@@ -274,12 +274,16 @@ std::string Device::ReadInput() {
 // What a field shows is what the program reads from it, whatever input acts on it: an input
 // that comes while fields show text the operator typed and did not send (Tab or Esc left
 // them, or a function key was pressed in one) is held, and each such field sends its text
-// first. The held input follows on the screen it was given on; where a field's text opened
-// another screen (or a box over this one), it is refused aloud. A scan is no key on the
-// fields: it goes straight on.
+// first; a scan too, so that it never overtakes a reference typed before it. Keys typed
+// outside any field go ahead the same way: Enter ends them first, so that the program takes
+// them or refuses them aloud before the input that followed them acts. The held input
+// follows on the screen it was given on; where what went ahead opened another screen (or a
+// box over this one), it is refused aloud.
 Event Device::NextForRead() {
     for (;;) {
         if (held_) {
+            // The typed text first: a field's event would end it unread.
+            if (!typed_.empty()) return Event::Enter();
             if (const std::shared_ptr<WidgetState> field = UnsentField(held_->event)) return SendAhead(*field);
             if (held_->screen != screens_opened_) {
                 RefuseHeld();
@@ -294,18 +298,51 @@ Event Device::NextForRead() {
             FillField(event);
             continue;
         }
-        if (const std::shared_ptr<WidgetState> field = UnsentField(event)) {
-            held_ = Held{std::move(event), screens_opened_};
-            return SendAhead(*field);
-        }
-        return event;
+        if (UnsentField(event) || TypedTextGoesAhead(event)) held_ = Held{std::move(event), screens_opened_};
+        if (!held_) return event;
     }
+}
+
+// Keys edit the typed text, and Enter or Esc end it as the operator's own; any other input
+// would end it unread.
+bool Device::TypedTextGoesAhead(const Event& next) const {
+    if (typed_.empty()) return false;
+    return next.kind == EventKind::FunctionKey || next.kind == EventKind::Scan || next.kind == EventKind::Touch;
+}
+
+// The typed text follows the keys a read takes as the program decodes them: printable keys
+// add to it, Backspace takes its last character off, Enter and Esc end it, other control
+// keys leave it; any other input ends it.
+void Device::FollowTypedText(const Event& taken) {
+    if (taken.kind == EventKind::Lost && taken.error != kNoError) return;
+    const bool key = taken.kind == EventKind::Key || taken.kind == EventKind::Text;
+    if (!key) {
+        typed_.clear();
+        return;
+    }
+    if (taken.text.empty()) return;
+    const auto first = static_cast<unsigned char>(taken.text.front());
+    if (first >= 32) {
+        typed_ += taken.text;
+    } else if (first == kKeyBackspace) {
+        while (!typed_.empty() && (static_cast<unsigned char>(typed_.back()) & 0xC0) == 0x80) typed_.pop_back();
+        if (!typed_.empty()) typed_.pop_back();
+    } else if (first == kKeyEnter || first == kKeyEscape) {
+        typed_.clear();
+    }
+}
+
+// A clearing print or a restored screen opens a screen: keys typed on the one before (the
+// key that opened it, say) are no text typed on it.
+void Device::OpenScreen() {
+    ++screens_opened_;
+    typed_.clear();
 }
 
 // The first shown field with unsent text that must be sent before `next` (not the field
 // that `next` itself sends).
 std::shared_ptr<WidgetState> Device::UnsentField(const Event& next) const {
-    if (next.kind == EventKind::Scan || next.kind == EventKind::Lost) return nullptr;
+    if (next.kind == EventKind::Lost) return nullptr;
     for (const auto& widget : shown_) {
         const bool itself = next.kind == EventKind::Touch && next.widget == widget->id;
         if (!itself && widget->HoldsUnsentText()) return widget;
@@ -340,7 +377,8 @@ void Device::RefuseHeld() {
 }
 
 std::string Device::PromptInput(const PromptRequest& request) {
-    RefuseHeld();  // a prompt is no read of the screen the input was given on
+    RefuseHeld();    // a prompt is no read of the screen the input was given on
+    typed_.clear();  // the keys typed before it were the choice that asked
     PromptField field(request);
     if (!field.OneCharacter()) PaintField(request, field.Text());
     backend_->Show(*this);
@@ -376,7 +414,7 @@ void Device::PrintAt(int col, int row, std::string_view text, int attribute) {
     if (effect.clear_screen) {
         screen_.Clear();
         HideAllWidgets();
-        ++screens_opened_;
+        OpenScreen();
     }
     if (effect.clear_row) screen_.Blank(col, row);
     screen_.Put(col, row, text, effect.style);
@@ -403,7 +441,7 @@ void Device::RestoreScreen(const std::string& name) {
     }
     Trace("restore " + Quote(name));
     const Saved& saved = found->second;
-    ++screens_opened_;
+    OpenScreen();
     screen_ = saved.screen;
     for (const auto& widget : shown_) widget->visible = false;
     shown_ = saved.shown;
@@ -442,6 +480,7 @@ int Device::RunMenu(const std::string& name) {
         return 0;
     }
     RefuseHeld();
+    typed_.clear();  // the keys typed before it were the choice that opened it
     const Screen beneath = screen_;
     MenuChoice choice(*menu, screen_.rows());
     PaintMenu(*menu, choice.Top(), choice.Highlight());

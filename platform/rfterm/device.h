@@ -58,8 +58,8 @@ public:
     int LastInputType() const { return last_input_type_; }
     int LastSymbology() const { return last_symbology_; }
     int LastWidget() const { return last_widget_; }
-    // Whether the last input is a field's unsent text, sent ahead of the input that followed
-    // it (which the next read gets).
+    // Whether the last input was sent ahead of the input that followed it (which the next
+    // read gets): a field's unsent text, or Enter ending the text typed outside any field.
     bool LastSentAhead() const { return last_sent_ahead_; }
     bool Lost() const { return lost_code_ != kNoError; }
 
@@ -106,11 +106,11 @@ public:
 
     // --- the screen, for backends and tests ---
     const Screen& screen() const { return screen_; }
-    // How many screens have opened: a clearing print or a restored screen opens one.
-    int ScreensOpened() const { return screens_opened_; }
-    // How often the program took the keys typed at reads as a choice (TerminalIO::EndTypedText).
-    int TypedTextEnds() const { return typed_text_ends_; }
-    void EndTypedText() { ++typed_text_ends_; }
+    // The keys typed at reads outside any field on this screen and not yet ended: the text
+    // the program holds as typed (the tty's help line shows it).
+    const std::string& TypedText() const { return typed_; }
+    // The program took the keys typed so far as a choice (TerminalIO::EndTypedText).
+    void EndTypedText() { typed_.clear(); }
     // Puts back a screen taken from screen() (a backend's overlay is gone again).
     void SetScreen(const Screen& screen) { screen_ = screen; }
     // Paints a menu over the screen, items from `top` (0-based), item `highlight` (from 1)
@@ -133,6 +133,9 @@ private:
     Event NextForRead();                  // the next input a read gets, unsent fields first
     std::shared_ptr<WidgetState> UnsentField(const Event& next) const;
     Event SendAhead(const WidgetState& field);
+    bool TypedTextGoesAhead(const Event& next) const;
+    void FollowTypedText(const Event& taken);
+    void OpenScreen();
     void FillField(const Event& fill);
     void RefuseHeld();
     std::shared_ptr<WidgetState> FocusedField() const;
@@ -183,8 +186,8 @@ private:
     std::vector<std::shared_ptr<WidgetState>> shown_;
     int next_widget_id_ = 0;
     int focus_ = -1;
-    int screens_opened_ = 0;
-    int typed_text_ends_ = 0;
+    int screens_opened_ = 0;  // a clearing print or a restored screen opens one
+    std::string typed_;
     std::string default_font_name_;
     int default_font_size_ = -1;
 };

@@ -178,7 +178,7 @@ void TtyBackend::Draw(Device& device) {
             mvaddch(r + 1, c + 1, ch);
         }
     }
-    const std::string& typed = Typed(device);
+    const std::string& typed = device.TypedText();
     const std::string help = !status_.empty() ? status_ : !typed.empty() ? "Typed: " + typed : kHelp;
     mvaddstr(screen.rows() + 2, 0, help.c_str());
     int col = cursor_col_;
@@ -275,7 +275,9 @@ std::optional<Event> TtyBackend::RunPopup(Device& device, int widgetId) {
     const int count = static_cast<int>(menu.items.size());
     const int rows = device.screen().rows();
     menu.col = widget->x;
-    menu.width = std::max(widget->width, 1);
+    // The open list reaches the screen's edge: what it covers is hidden whole on its rows,
+    // never left showing beside an item as if part of it.
+    menu.width = std::max(device.screen().cols() - widget->x, 1);
     menu.row = widget->y + 1 < rows ? widget->y + 1 : 0;
     menu.height = std::min(count, rows - menu.row);
     const Screen beneath = device.screen();
@@ -308,7 +310,7 @@ bool TtyBackend::WidgetKey(Device& device, int key, std::optional<Event>& event)
         }
         return true;
     }
-    if (!EnterKey(key) || !Typed(device).empty()) return false;
+    if (!EnterKey(key) || !device.TypedText().empty()) return false;
     event = widget->type == kWidgetPopup ? RunPopup(device, widget->id) : Event::Touch(widget->id);
     return true;
 }
@@ -321,11 +323,11 @@ Event TtyBackend::NextEvent(Device& device) {
         if (key < 0) return Event::Lost(kCommError);
         if (key == KEY_RESIZE) continue;
         if (key == prefix_) {
-            if (std::optional<Event> scan = FramedScan()) return Keyed(device, *scan);
+            if (std::optional<Event> scan = FramedScan()) return *scan;
             continue;
         }
         if (key == KEY_F(2)) {
-            if (std::optional<Event> scan = ScanPrompt(device)) return Keyed(device, *scan);
+            if (std::optional<Event> scan = ScanPrompt(device)) return *scan;
             continue;
         }
         if (key == '\t' || key == KEY_BTAB) {
@@ -334,34 +336,11 @@ Event TtyBackend::NextEvent(Device& device) {
         }
         std::optional<Event> raised;
         if (WidgetKey(device, key, raised)) {
-            if (raised) return Keyed(device, *raised);
+            if (raised) return *raised;
             continue;
         }
-        if (std::optional<Event> event = KeyEvent(key)) return Keyed(device, *event);
+        if (std::optional<Event> event = KeyEvent(key)) return *event;
     }
-}
-
-// Keeps the keys that the program keeps as typed text: printable keys add to it, Backspace
-// takes one off, and Enter, Esc and every other input end it.
-Event TtyBackend::Keyed(const Device& device, Event event) {
-    Typed(device);
-    const bool key = event.kind == EventKind::Key && !event.text.empty();
-    const auto first = key ? static_cast<unsigned char>(event.text.front()) : 0;
-    if (key && first >= 32) {
-        keyed_ += event.text;
-    } else if (key && first == kKeyBackspace) {
-        if (!keyed_.empty()) keyed_.pop_back();
-    } else {
-        keyed_.clear();
-    }
-    return event;
-}
-
-const std::string& TtyBackend::Typed(const Device& device) {
-    if (keyed_screen_ != device.ScreensOpened() || keyed_ends_ != device.TypedTextEnds()) keyed_.clear();
-    keyed_screen_ = device.ScreensOpened();
-    keyed_ends_ = device.TypedTextEnds();
-    return keyed_;
 }
 
 // Delivers the prompt's next input, a key at a time; the device applies the prompt's rules

@@ -40,23 +40,14 @@ private:
     bool WidgetKey(Device& device, int key, std::optional<Event>& event);
     std::optional<Event> RunPopup(Device& device, int widgetId);
     void MoveFocus(Device& device, int step);
-    Event Keyed(const Device& device, Event event);
-    const std::string& Typed(const Device& device);
 
     ::screen* terminal_ = nullptr;
     bool failed_ = false;
     bool lost_ = false;
     int prefix_;
     int suffix_;
-    std::string status_;  // the line under the border
-    // Keys typed at a read (outside a field) on this screen since its last other input: the
-    // program holds them as typed text, so Enter is theirs, not a press of the focused widget,
-    // and the help line shows them, as no field does. A key that opened another screen (a menu
-    // choice) is no typed text there, nor is a key the program took as a choice on this one.
-    std::string keyed_;
-    int keyed_screen_ = -1;  // the screen they were typed on (Device::ScreensOpened)
-    int keyed_ends_ = 0;     // the choices taken before them (Device::TypedTextEnds)
-    int cursor_col_ = -1;    // where the cursor stands, in screen cells
+    std::string status_;   // the line under the border
+    int cursor_col_ = -1;  // where the cursor stands, in screen cells
     int cursor_row_ = -1;
 };
 

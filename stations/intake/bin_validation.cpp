@@ -39,6 +39,7 @@ bool RunBinValidation(clsPackedBin& objBin, const BinValidation& v) {
         while (true) {
             PrintValidation(terminal, v, tone);
             const std::string key = terminal.ReadInput();
+            terminal.EndTypedText();  // the key is the screen's choice, never typed text
             if (TerminalLost()) return false;
             if (key == "1") {
                 objBin.FinaliseBin();

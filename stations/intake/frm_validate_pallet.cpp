@@ -58,6 +58,7 @@ bool frmValidatePallet(clsPackedPallet& objPallet, clsBatch& objBatch) {
             const bool full = PrintFullness(terminal, objPallet.PackedCartonsCount, maximum);
             PrintOptions(terminal);
             const std::string key = terminal.ReadInput();
+            terminal.EndTypedText();  // the key is the screen's choice, never typed text
             // A lost terminal ends the screen as "." does: nothing more is asked or written.
             if (terminal.ReadLastError() != rfterm::kNoError) break;
             keepGoing = false;

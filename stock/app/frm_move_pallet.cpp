@@ -6,6 +6,7 @@
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
+#include "stock/app/lookup_values.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/library_variants.h"
@@ -78,6 +79,14 @@ std::string BayIDOf(const std::string& bayRef) {
     return stockgen::mt_or_0(id) ? "" : id.ToText();
 }
 
+// The bay of this identifier as it stands now (the list was read when the screen was first
+// drawn); empty when it is gone.
+std::string BayWithID(const std::string& bayID) {
+    if (bayID.empty()) return "";
+    const Variant id = gen2::ReturnRec("SELECT BayID FROM tblCoolroomBays WHERE BayID = " + IdSql(bayID));
+    return stockgen::mt_or_0(id) ? "" : id.ToText();
+}
+
 // What the reference names: the pallet's item or the bay; empty when it names none.
 std::string Look(Ref kind, const std::string& ref) {
     if (ref.empty()) return "";
@@ -123,9 +132,23 @@ void MoveNow(MoveState& state) {
     state = MoveState{};
 }
 
+// A reference that names something: kept and shown in its field. Once both are held the
+// pallet moves.
+void Hold(MoveState& state, Ref kind, HeldRef held) {
+    FieldOf(kind).SetDisplayText(held.ref);
+    if (kind == Ref::Pallet) MovePalletInfoLabel.SetCaption(Find_Pallets(held.found));
+    state.Held(kind) = std::move(held);
+    // The other one asked for next; with both held, this one again should the move not run.
+    state.asked = state.Held(Other(kind)).ref.empty() ? Other(kind) : kind;
+    if (state.asked == kind) MoveNow(state);
+}
+
 // A reference given: kept and shown in its field, refused, or (a scan that belongs to no field
 // and names the other kind) taken as the other. Once both are held the pallet moves.
 void Take(MoveState& state, Ref kind, const std::string& ref, bool eitherKind) {
+    // A field sent as it shows the reference held is that reference still: a bay chosen from
+    // the list shows its name there, which is no barcode reference.
+    if (!eitherKind && !ref.empty() && ref == state.Held(kind).ref) return Hold(state, kind, state.Held(kind));
     const DbFailureWatch watch;
     std::string found = Look(kind, ref);
     if (found.empty() && eitherKind && !watch.SawFailure()) {
@@ -134,12 +157,16 @@ void Take(MoveState& state, Ref kind, const std::string& ref, bool eitherKind) {
     }
     if (watch.SawFailure()) return;
     if (found.empty()) return Refuse(state, kind, ref);
-    state.Held(kind) = {ref, found};
-    FieldOf(kind).SetDisplayText(ref);
-    if (kind == Ref::Pallet) MovePalletInfoLabel.SetCaption(Find_Pallets(found));
-    // The other one asked for next; with both held, this one again should the move not run.
-    state.asked = state.Held(Other(kind)).ref.empty() ? Other(kind) : kind;
-    if (state.asked == kind) MoveNow(state);
+    Hold(state, kind, {ref, found});
+}
+
+// A bay chosen from the list: known by its identifier, and named by the text the list shows.
+void TakeChosenBay(MoveState& state, const std::string& name, const std::string& bayID) {
+    const DbFailureWatch watch;
+    const std::string found = BayWithID(bayID);
+    if (watch.SawFailure()) return;
+    if (found.empty()) return Refuse(state, Ref::Bay, name);
+    Hold(state, Ref::Bay, {name, found});
 }
 
 }  // namespace
@@ -162,7 +189,7 @@ void frmMovePallet() {
         const std::string ref = stockgen::StripLeadingTrailingCharsFromString(rfw.LastInput);
         bool given = true;
         if (MoveBayPopup.InputMatch()) {
-            Take(state, Ref::Bay, MoveBayPopup.GetMenuVal(-1), false);
+            TakeChosenBay(state, MoveBayPopup.GetMenuVal(-1), MoveBayPopup.GetIDVal(-1));
         } else if (IsEntry(rfw) && noWidget) {
             Take(state, state.asked, ref, true);
         } else if (TextEquals(rfw.LastInputTypeStr, "FKEY") && TextEquals(rfw.LastInput, "ENTER")) {

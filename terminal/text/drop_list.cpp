@@ -56,6 +56,7 @@ void clRFW_TxtMultiDropList::Setup(const std::string& SQLSelect, const std::stri
     SelectedIndex = 0;
     // Keys typed before the list was shown (a menu's choice) are no entry of it.
     clRFW_Global::Instance().InputBuffer.clear();
+    rfterm::TerminalIO().EndTypedText();
     DisplayVals();
 }
 

@@ -113,6 +113,7 @@ void PrintScreenGeometryTest(int16_t TermHeight, int16_t TermWidth) {
     }
     terminal.PrintAt(0, 0, "", rfterm::kPrintEndUpdate);
     terminal.ReadInput();  // any input ends the test; a lost session returns at once
+    terminal.EndTypedText();
 }
 
 }  // namespace ostrel

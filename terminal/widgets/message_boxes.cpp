@@ -45,6 +45,7 @@ void AwaitOperator(const MessageBoxStyle& style) {
     const std::int64_t shownAt = os::NowMilliseconds() / 1000;
     terminal.ReadInput();
     if (style.ignoreEventInFirstSecond && os::NowMilliseconds() / 1000 - shownAt < 1) terminal.ReadInput();
+    terminal.EndTypedText();  // the keys answered the box: no text typed on the screen beneath
 }
 
 }  // namespace

@@ -61,9 +61,10 @@ tmux_ send-keys -t probe Enter
 expect_screen "|IN  : ^M            |"
 expect_screen "|TYPE: 4             |"
 
-# A prompt for a whole number refuses letters and the point.
+# A prompt for a whole number refuses letters and the point. The key that asked for it was a
+# choice the program took: the help line holds no typed text.
 tmux_ send-keys -t probe p
-expect_screen "|Qty:                |"
+expect_all "|Qty:                |" "F2 scan  Tab/Enter widgets"
 tmux_ send-keys -t probe 1 x 2 . 3 Enter
 expect_screen "|IN  : 123           |"
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Stock control on the tty backend, keys typed as a person types them, on the demo rows: the
 # work done again and again. Move Pallet refuses aloud a pallet or bay that names nothing and
-# completes the move with the next good one, then takes pallet after pallet, three by scan and
-# three typed into its fields, each into its bay; New Consignment opens on its third visit as
-# on its first; Select Consignment opens the consignment typed on its second visit as on its
-# first, and names a pallet typed outside its fields when it refuses it; Select Stock Transfer
-# opens with its fields blank; Locate Pallet takes a pallet typed on a pallet's summary (shown
-# as it is typed), and keeps that pallet after a refused scan. The data rules hold afterwards.
+# completes the move with the next good one, then takes pallet after pallet, three by scan,
+# three typed into its fields and one into a bay chosen from the list, each into its bay, and
+# takes a bay typed and not sent ahead of the scan after it; New Consignment opens on its
+# third visit as on its first; Select Consignment opens the consignment typed on its second
+# visit as on its first, and names a pallet typed outside its fields when it refuses it;
+# Select Stock Transfer opens with its fields blank; Locate Pallet takes a pallet typed on a
+# pallet's summary (shown as it is typed), keeps that pallet after a refused scan, and takes a
+# pallet typed before F1 ahead of it. The data rules hold afterwards.
 #   usage: yardkeep_tty_tmux.sh SOURCE_DIR PATH/TO/Yardkeep CLUSTER_DIR
 name=yardkeep
 demo_files=(01_demo 02_containers 20_users 12_consignments 17_membership)
@@ -104,6 +106,25 @@ send_keys type:P000078 Enter
 expect_screen "$(row " P000078")"
 send_keys type:B2 Enter
 moved P000078 B2
+
+# A bay from the list, known whatever its barcode reference: the list opened over the Back
+# button hides it whole on the rows it covers, and its second bay takes the pallet.
+send_keys scan:P01000079
+expect_screen "$(row "*")"
+send_keys Tab Enter Down
+expect_block "$(row " B12")" "$(row " CR1 Bay A1")" "$(row " CR1 Bay A2")" "$(row " CR1 Bay B1")"
+send_keys Enter
+moved P000079 "CR1 Bay A1"
+[ "$(bay_of P000079)" = A1 ] || fail "P000079 stands in $(bay_of P000079), not in A1"
+
+# A reference typed into a field and not sent goes ahead of the scan that follows it: the bay
+# B99 is refused before the pallet's scan is taken, and that scan, given on the screen the
+# box covered, is refused with the tone; the pallet then scanned again moves into B1.
+send_keys Tab type:B99 scan:P01000080
+refused "            'B99'             "
+bay_asked "" ""
+send_keys scan:P01000080 scan:B1
+moved P000080 B1
 send_keys Escape .
 expect_screen "2 - Move Pallet"
 
@@ -186,6 +207,11 @@ send_keys scan:P01999999
 expect_screen "does not exist !"
 send_keys F1
 expect_all "$(row "Pallet: P000132 (Full)")" "$(row "Cons:   C00130 - HARLOW")"
+# A pallet typed there and then F1: the typed pallet is taken first, never dropped.
+send_keys type:P000131
+expect_screen "Typed: P000131"
+send_keys F1
+expect_all "$(row "Pallet: P000131 (Full)")" "F2 scan  Tab/Enter widgets"
 send_keys .
 expect_screen "2 - Move Pallet"
 send_keys .
@@ -195,7 +221,7 @@ bays=$(admin -d "$db" -c "SELECT DISTINCT i.OtherCode || ' ' || b._BarcodeBayRef
   JOIN tblSummItems s ON s.ItemXID = i.ItemXID JOIN tblSummLocation l ON l.SummaryXID = s.SummaryXID
   JOIN tblCoolroomBays b ON b.BayID = l.BayID
   WHERE i.OtherCode IN ('P000075','P000076','P000077','P000078','P000079','P000080') ORDER BY 1")
-expected=$'P000075 B12\nP000076 B1\nP000077 B12\nP000078 B2\nP000079 B12\nP000080 B2'
+expected=$'P000075 B12\nP000076 B1\nP000077 B12\nP000078 B2\nP000079 A1\nP000080 B1'
 [ "$bays" = "$expected" ] || fail "the pallets stand in other bays than they were moved to: $bays"
 sent=$(admin -d "$db" -c "SELECT SaleRef || ' ' || SentDate::date FROM tblSales
   WHERE SaleRef NOT IN ('C00075', 'C00076', 'C00077', 'C00130') ORDER BY 1")

@@ -42,6 +42,7 @@ void Alphabets(int row, int fontSize, const std::string& fontName = "") {
 bool WaitForAnEvent() {
     rfterm::TerminalIO terminal;
     terminal.ReadInput();
+    terminal.EndTypedText();  // the key ended the screen: no text typed on the next
     return terminal.ReadLastError() == 0;
 }
 

@@ -51,6 +51,7 @@ TEST_F(SettingsTest, TheScriptBackendReadsItsScriptAndAppendsItsTranscript) {
     EXPECT_EQ(store.Count("chimes.wav"), 1);
     io.PrintAt(0, 0, "[Scan]", 5);
     EXPECT_EQ(io.ReadInput(), "1");
+    EXPECT_EQ(io.ReadInput(), "\r");  // the key typed, ended ahead of the scan
     EXPECT_EQ(io.ReadInput(), "A-1");
     EXPECT_EQ(io.ReadBarcodeType(), 7);
     EXPECT_EQ(io.ReadInput(), "");
@@ -79,6 +80,7 @@ TEST_F(SettingsTest, TheScriptBackendWritesTheTimesOfEveryWait) {
     ResetTerminal();
     TerminalIO io;
     io.ReadInput();
+    io.ReadInput();  // Enter, ending the key typed ahead of the scan: no wait of its own
     io.ReadInput();
     io.ReadInput();
     ResetTerminal();
