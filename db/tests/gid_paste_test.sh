@@ -16,15 +16,15 @@
 #   gid_paste_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
-role_cluster "$1" gid-paste -c max_prepared_transactions=60
+role_cluster "$1" gid-paste -c max_prepared_transactions=120
 # psql itself, not a wrapper that picks one: the test runs it some six hundred times.
 PATH=$(pg_bindir):$PATH
 
 admin -d postgres -c "CREATE DATABASE ostrel"
 "$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d ostrel
-# Where the pasted commands run: a file made there is a command the shell or psql ran.
-paste_dir=$dir/paste
-mkdir "$paste_dir"
+# Where the pasted commands run, a folder for each database: a file made there is a command the
+# shell or psql ran.
+mkdir "$dir/paste-ostrel" "$dir/paste-bytes"
 
 gids=(
   '$(touch PWNED)'
@@ -106,19 +106,20 @@ on_screen_safely() {
 # The ways to paste, as an administrator on a UTF-8 terminal: LITERAL DATABASE.
 at_prompt() {
   printf 'ROLLBACK PREPARED %s;\n' "$1" |
-    (cd "$paste_dir" && PGCLIENTENCODING=UTF8 psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d "$2")
+    (cd "$dir/paste-$2" && PGCLIENTENCODING=UTF8 psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d "$2")
 }
 in_double_quotes() {
   printf '%s\n' "PGCLIENTENCODING=UTF8 psql -X -v ON_ERROR_STOP=1 -h '$dir' -p 5432 -U postgres -d $2 -c \"ROLLBACK PREPARED $1\"" |
-    (cd "$paste_dir" && HISTFILE=/dev/null bash --norc --noprofile -i)
+    (cd "$dir/paste-$2" && HISTFILE=/dev/null bash --norc --noprofile -i)
 }
 in_single_quotes() {
   printf '%s\n' "PGCLIENTENCODING=UTF8 psql -X -v ON_ERROR_STOP=1 -h '$dir' -p 5432 -U postgres -d $2 -c 'ROLLBACK PREPARED $1'" |
-    (cd "$paste_dir" && HISTFILE=/dev/null bash --norc --noprofile -i)
+    (cd "$dir/paste-$2" && HISTFILE=/dev/null bash --norc --noprofile -i)
 }
 # state DATABASE GID: how many transactions are prepared in DATABASE, and whether GID is one.
 state() {
-  admin -F ' ' -d "$1" -v gid="$2" <<<"SELECT count(*), bool_or(gid = :'gid') IS TRUE FROM pg_prepared_xacts"
+  admin -F ' ' -d "$1" -v gid="$2" <<<"SELECT count(*), bool_or(gid = :'gid') IS TRUE FROM pg_prepared_xacts
+                                                WHERE database = current_database()"
 }
 
 # end_each DATABASE GID...: every GID prepared in DATABASE and shown, there and from template1
@@ -155,25 +156,26 @@ end_each() {
     [ "$way" = at_prompt ] || prepare "$database" "${names[@]}" >/dev/null
     left=$#
     for i in "${!names[@]}"; do
-      "$way" "${literals[i]}" "$database" >"$dir/paste.txt" 2>&1 || true
-      [ -z "$(ls -A "$paste_dir")" ] ||
-        fail "$way: ${literals[i]}, shown for $(printf '%q' "${names[i]}"), ran a command: $(ls -A "$paste_dir")"
+      "$way" "${literals[i]}" "$database" >"$dir/paste-$database.txt" 2>&1 || true
+      [ -z "$(ls -A "$dir/paste-$database")" ] ||
+        fail "$way: ${literals[i]}, shown for $(printf '%q' "${names[i]}"), ran a command: $(ls -A "$dir/paste-$database")"
       line=$(state "$database" "${names[i]}")
       if [ "$line" = "$((left - 1)) f" ]; then
         left=$((left - 1))
       elif [ "$way" != in_single_quotes ] || [ "$line" != "$left t" ]; then
-        fail "$way: ${literals[i]}, shown for $(printf '%q' "${names[i]}"), left $line of $left prepared: $(cat -v "$dir/paste.txt")"
+        fail "$way: ${literals[i]}, shown for $(printf '%q' "${names[i]}"), left $line of $left prepared: $(cat -v "$dir/paste-$database.txt")"
       fi
     done
     # What a paste left, refused.
-    admin -d "$database" <<<"SELECT format('ROLLBACK PREPARED %L', gid) FROM pg_prepared_xacts \gexec"
+    admin -d "$database" <<<"SELECT format('ROLLBACK PREPARED %L', gid) FROM pg_prepared_xacts
+                              WHERE database = current_database() \gexec"
   done
 }
 
-end_each ostrel "${gids[@]}"
-
 # A database not encoded UTF8 keeps a gid's bytes as they came; its literal holds plain ASCII,
-# from there and from template1, which reads those bytes as its own text.
+# from there and from template1, which reads those bytes as its own text. The two databases'
+# gids are pasted at once, each in its own folder; a gid names one transaction in the whole
+# cluster, so the bytes database has the crafted names with a B before.
 admin -d postgres -c "CREATE DATABASE bytes ENCODING SQL_ASCII LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"
 byte_gids=(
   $'\xc3\x28\xff$(touch PWNED)'
@@ -185,10 +187,19 @@ byte_gids=(
   $'a\xe2\\x41'
   $'end\xe2'
 )
-end_each bytes "${byte_gids[@]}" "${gids[@]}"
+end_each ostrel "${gids[@]}" &
+in_utf8=$!
+end_each bytes "${byte_gids[@]}" "${gids[@]/#/B}" &
+in_bytes=$!
+status=0
+wait $in_utf8 || status=$?
+wait $in_bytes || status=$?
+[ $status = 0 ] || exit $status
 
 # Nothing else ran.
-[ -z "$(ls -A "$paste_dir")" ] || fail "a pasted gid ran a command: $(ls -A "$paste_dir")"
-[ -z "$(admin -d ostrel -c "SELECT oid::regclass FROM pg_class WHERE relname = 'injected'")" ] ||
-  fail "a pasted gid ran a statement"
+[ -z "$(find "$dir"/paste-* -mindepth 1)" ] || fail "a pasted gid ran a command: $(find "$dir"/paste-* -mindepth 1)"
+for database in ostrel bytes; do
+  [ -z "$(admin -d $database -c "SELECT oid::regclass FROM pg_class WHERE relname = 'injected'")" ] ||
+    fail "a pasted gid ran a statement in $database"
+done
 echo "Each gid, shown fit for the screen, pasted as shown at psql's prompt and in a shell's double quotes, ended its own transaction; in single quotes, nothing else."
