@@ -70,9 +70,9 @@ BEGIN
                                   ELSE format('these schema files'' digest is %s', current_setting('ostrel.load_digest')) END) END;
     END IF;
 
-    -- What another role chose reaches the administrator's screen only written out (shown_text),
-    -- which reads characters, and so a database whose server checks that every text is UTF-8:
-    -- in SQL_ASCII it checks no byte, and a terminal's bytes would pass the writing-out raw.
+    -- The schema's text is UTF-8, as the programs and the writing-out (shown_text) read it, and
+    -- so a database whose server checks that every text is UTF-8: in SQL_ASCII it checks no
+    -- byte that a terminal writes.
     IF pg_char_to_encoding('UTF8') <> (SELECT encoding FROM pg_database WHERE datname = current_database()) THEN
         RAISE EXCEPTION E'The load stopped before loading anything: database % is encoded %, and the schema writes out what the terminals wrote (public.shown_text) only in a database encoded UTF8.\nMake one in UTF8 (as a superuser: createdb -E UTF8 -T template0 -O % NEW_DATABASE, with --locale=C.UTF-8 where the server''s own locale is not a UTF-8 one) and load into it.',
             pg_temp.shown_text(quote_ident(current_database())),

@@ -8,50 +8,75 @@
 SELECT pg_catalog.current_setting('search_path') AS shown_text_path \gset
 SELECT pg_catalog.set_config('search_path', 'pg_catalog', false) \g /dev/null
 
+-- Both read the value's bytes, not its characters: a name that a session of another database
+-- wrote (a prepared transaction's gid, a role's or a database's name) reaches this database's
+-- text as the bytes it was written in, which need not be well-formed here (a SQL_ASCII
+-- database takes any byte), and a match by characters would take a control byte for part of
+-- the character before it. decode(replace(value, '\', '\\'), 'escape') gives the bytes as a
+-- UTF8 or SQL_ASCII database holds them, whatever the client's encoding (textsend converts them
+-- for the client, and refuses what it cannot convert); replace finds a backslash there by its
+-- byte alone. In a database of another encoding, convert_to reads the text, shown_text's as
+-- UTF-8 and shown_literal's as its bytes there, and stops at a byte that is no character
+-- there: an error, never a raw byte.
+
 -- shown_text(value): value as psql's table output shows text, for the administrator's paths that
--- print what a terminal wrote (a counter's name in a warning, an object or a setting the
--- terminals' role made): control characters, which a terminal would act on (erase a line, move
--- the cursor, hide what follows), are written out as \xHH, and the C1 ones as \uHHHH; so are the
--- bidirectional controls (U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069), which would
--- show what follows them reordered; every other character stands as it is.
+-- print what another role wrote (a counter's name in a warning, an object or a setting the
+-- terminals' role made), its bytes read as UTF-8, as a terminal reads them: control characters,
+-- which a terminal would act on (erase a line, move the cursor, hide what follows), and every
+-- byte that is no part of a well-formed character are written out as \xHH, and the C1 controls
+-- as \uHHHH; so are the bidirectional controls (U+061C, U+200E, U+200F, U+202A-U+202E,
+-- U+2066-U+2069), which would show what follows them reordered; every other character stands
+-- as it is. Plain printable ASCII is returned as it is, unread.
 CREATE OR REPLACE FUNCTION :shown_text_schema.shown_text(value pg_catalog.text)
 RETURNS pg_catalog.text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
 SET search_path = pg_catalog
 BEGIN ATOMIC
-    SELECT CASE WHEN value !~ '[\x01-\x1f\x7f-\x9f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]' THEN value
-                ELSE (SELECT string_agg(CASE WHEN ascii(c) < 32 OR ascii(c) = 127
-                                             THEN '\x' || upper(lpad(to_hex(ascii(c)), 2, '0'))
-                                             WHEN c ~ '[\x80-\x9f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]'
-                                             THEN '\u' || upper(lpad(to_hex(ascii(c)), 4, '0'))
-                                             ELSE c END, '' ORDER BY n)
-                        FROM regexp_split_to_table(value, '') WITH ORDINALITY AS s (c, n)) END;
+    SELECT CASE WHEN bytes.hex ~ '^([2-6].|7[0-9a-e])*$' THEN value
+                ELSE (SELECT string_agg(CASE WHEN m.c[1] ~ '^([2-6].|7[0-9a-e])$' THEN chr(get_byte(b.one, 0))
+                                             WHEN length(m.c[1]) = 2 THEN '\x' || upper(m.c[1])
+                                             WHEN m.c[1] ~ '^(c2[89].|d89c|e2808[ef]|e280a[a-e]|e281a[6-9])$'
+                                             THEN '\u' || upper(lpad(to_hex(CASE WHEN length(m.c[1]) = 4
+                                                 THEN ((get_byte(b.one, 0) & 31) << 6) | (get_byte(b.one, 1) & 63)
+                                                 ELSE ((get_byte(b.one, 0) & 15) << 12) | ((get_byte(b.one, 1) & 63) << 6)
+                                                      | (get_byte(b.one, 2) & 63) END), 4, '0'))
+                                             ELSE convert_from(b.one, 'UTF8') END, '' ORDER BY m.n)
+                        -- The bytes one well-formed UTF-8 character at a time, or one byte
+                        -- that is no part of one.
+                        FROM regexp_matches(bytes.hex, '(?:c[2-9a-f]|d.)[89ab].|e0[ab].[89ab].|e[1-9a-cef](?:[89ab].){2}'
+                                                       '|ed[89].[89ab].|f0[9ab].(?:[89ab].){2}|f[1-3](?:[89ab].){3}'
+                                                       '|f48.(?:[89ab].){2}|..', 'g') WITH ORDINALITY AS m (c, n),
+                             LATERAL decode(m.c[1], 'hex') AS b (one)) END
+      FROM (SELECT encode(CASE WHEN getdatabaseencoding() IN ('UTF8', 'SQL_ASCII')
+                               THEN decode(replace(value, '\', '\\'), 'escape')
+                               ELSE convert_to(value, 'UTF8') END, 'hex')) AS bytes (hex);
 END;
 
--- shown_literal(value): value as a string literal that evaluates to value itself, written out by
--- the rule of shown_text, for a name the administrator pastes back into a statement (a
--- prepared transaction's gid, into ROLLBACK PREPARED) at psql's prompt or inside a shell's
--- double quotes (psql -c "ROLLBACK PREPARED ..."), where the shell reads $, `, \, " and !: plain
--- quoted where shown_text leaves it as it is and it holds none of those ('kept'), else an escape
--- string literal (E'held\u202Eoy\x1B\x24(x)'), whose escapes are the ones shown_text writes and
--- \xHH for each of those five, so that no backslash doubles up and nothing is left for the shell
--- to read. In a database not encoded UTF8 (where the server takes no \u escape, and a gid that
--- another database prepared may hold any bytes), every byte beyond plain ASCII is written \xHH.
+-- shown_literal(value): value as a string literal that evaluates to value itself, for a name the
+-- administrator pastes back into a statement (a prepared transaction's gid, into ROLLBACK
+-- PREPARED) in the database it came from, whatever that database's encoding and the one it is
+-- shown in. It is pasted at psql's prompt or into a shell command, inside double quotes (psql -c
+-- "ROLLBACK PREPARED ..."), single quotes or none; inside single quotes the literal's own quotes
+-- end the shell's, and what stands between them is read unquoted. So between its quotes it holds
+-- only letters, digits, _ . , / + - and \xHH escapes, which no shell and no psql acts on in any
+-- of those places (an unquoted backslash only drops itself): plain quoted where the value holds
+-- nothing else ('kept-1'), else an escape string literal with every other byte written \xHH
+-- (E'held\xE2\x80\xAEoy\x1B\x24\x28x\x29\x27'), which gives back the value's own bytes in a
+-- database of any encoding, from plain ASCII that every client encoding sends as it is. Pasted
+-- in the wrong quotes, it reaches psql mangled and is refused: nothing runs.
 CREATE OR REPLACE FUNCTION :shown_text_schema.shown_literal(value pg_catalog.text)
 RETURNS pg_catalog.text
 LANGUAGE sql STABLE STRICT PARALLEL SAFE
 SET search_path = pg_catalog
 BEGIN ATOMIC
-    SELECT CASE WHEN value !~ '[\\$`"!]' AND :shown_text_schema.shown_text(value) = value
-                     AND (getdatabaseencoding() = 'UTF8' OR value ~ '^[\x01-\x7f]*$')
-                THEN quote_literal(value)
-                WHEN getdatabaseencoding() = 'UTF8'
-                THEN 'E''' || :shown_text_schema.shown_text(replace(replace(replace(replace(replace(replace(value,
-                         '\', '\x5C'), '$', '\x24'), '`', '\x60'), '"', '\x22'), '!', '\x21'), '''', '''''')) || ''''
-                ELSE 'E''' || (SELECT string_agg(CASE WHEN b = 39 THEN ''''''
-                                                      WHEN b BETWEEN 32 AND 126 AND b NOT IN (33, 34, 36, 92, 96) THEN chr(b)
-                                                      ELSE '\x' || upper(lpad(to_hex(b), 2, '0')) END, '' ORDER BY i)
-                                 FROM generate_series(0, octet_length(value) - 1) AS i,
-                                      LATERAL get_byte(textsend(value), i) AS b) || '''' END;
+    -- The bytes that stand: 0-9 A-Z a-z _ . , / + -
+    SELECT CASE WHEN bytes.hex ~ '^(2[b-f]|3[0-9]|[46][1-9a-f]|[57][0-9a]|5f)*$' THEN quote_literal(value)
+                ELSE 'E''' || (SELECT string_agg(CASE WHEN m.c[1] ~ '^(2[b-f]|3[0-9]|[46][1-9a-f]|[57][0-9a]|5f)$'
+                                                      THEN chr(get_byte(decode(m.c[1], 'hex'), 0))
+                                                      ELSE '\x' || upper(m.c[1]) END, '' ORDER BY m.n)
+                                 FROM regexp_matches(bytes.hex, '..', 'g') WITH ORDINALITY AS m (c, n)) || '''' END
+      FROM (SELECT encode(CASE WHEN getdatabaseencoding() IN ('UTF8', 'SQL_ASCII')
+                               THEN decode(replace(value, '\', '\\'), 'escape')
+                               ELSE convert_to(value, getdatabaseencoding()) END, 'hex')) AS bytes (hex);
 END;
 SELECT pg_catalog.set_config('search_path', :'shown_text_path', false) \g /dev/null

@@ -171,7 +171,7 @@ status=0
 OSTREL_LOCK_TIMEOUT=1s grow || status=$?
 [ $status = 2 ] || fail "the grow behind a prepared transaction ended with $status: $(cat "$dir/grow.txt")"
 said "$dir/grow.txt" "the grow behind a prepared transaction" \
-  "prepared transaction 'kept by a terminal' (owner $role, prepared at " "holds public.tblbatches locked"
+  "prepared transaction E'kept\x20by\x20a\x20terminal' (owner $role, prepared at " "holds public.tblbatches locked"
 admin -d ostrel -c "ROLLBACK PREPARED 'kept by a terminal'"
 [ "$(grown)" = 0 ] || fail "a grow that stopped added batches"
 

@@ -73,7 +73,7 @@ check || status=$?
 ! raw "$dir/check.txt" || fail "the data rules printed what a terminal wrote raw: $(cat -v "$dir/check.txt")"
 for text in "BROKEN no_transaction_left_open (2 rows)" "BROKEN consignment_number_in_a_stream (1 rows)" \
             " $idle | | idle_terminal | $role | idle in transaction | 20" "| SELECT 'left\u202E open' AS said;" \
-            " | E'kept\u202E' | | $role | prepared | 20" " 990001 | C9\u202E1 | -1"; do
+            " | E'kept\xE2\x80\xAE' | | $role | prepared | 20" " 990001 | C9\u202E1 | -1"; do
   # The table's columns, one space apart.
   tr -s ' ' <"$dir/check.txt" | grep -qF -- "$text" ||
     fail "the data rules did not say $text: $(cat -v "$dir/check.txt")"

@@ -188,7 +188,7 @@ admin -d postgres -c "CREATE DATABASE prepared TEMPLATE template0"
 admin -d prepared -c "GRANT CREATE ON SCHEMA public TO PUBLIC"
 { echo "BEGIN;"; plant_formats; echo "PREPARE TRANSACTION 'two-phase planting';"; } | terminal -d prepared
 refused prepared "it waited 30 s for the open transactions in this database" \
-  "prepared transaction 'two-phase planting' (owner $role, prepared "
+  "prepared transaction E'two-phase\x20planting' (owner $role, prepared "
 terminal -d prepared -c "COMMIT PREPARED 'two-phase planting'"
 refused prepared "function public.format(pg_catalog.text,pg_catalog.text), owned by $role"
 ! marker_called prepared || fail "a planted format ran in the load"
