@@ -30,11 +30,14 @@
 #   lock_wait_watched ERROR_FILE
 #                              whether the watch cancelled the tool's statement (its psql said
 #                              so in ERROR_FILE, and the watch noted who kept it waiting)
-#   lock_wait_stop WHAT MODE PSQL_ARGS...
+#   lock_deadlocked FILE       whether the psql error in FILE is a deadlock that the server ended
+#                              by stopping the tool's statement (SQLSTATE 40P01)
+#   lock_wait_stop [--deadlock] WHAT MODE PSQL_ARGS...
 #                              says on standard error that WHAT ("The grow stopped at step 2 of
-#                              10 (batches)") waited too long, and names who holds the lock: as
-#                              the watch noted them, or lock_holders in db/lock_wait.sql, for a
-#                              lock of MODE on a table (empty: not known)
+#                              10 (batches)") waited too long (with --deadlock: that it waited for
+#                              a session that waited for it in turn), and names who holds the
+#                              lock: as the watch noted them, or lock_holders in db/lock_wait.sql,
+#                              for a lock of MODE on a table (empty: not known)
 lock_wait_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$lock_wait_here/shown_text.sh"
 lock_timeout=${OSTREL_LOCK_TIMEOUT:-${OSTREL_CHECK_LOCK_TIMEOUT:-10s}}
@@ -63,6 +66,7 @@ lock_wait_left() {
 
 # The SQLSTATE where psql shows it (VERBOSITY verbose), the server's words where it does not.
 lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock timeout' "$1"; }
+lock_deadlocked() { grep -q -e ' 40P01: ' -e 'ERROR:  deadlock detected' "$1"; }
 
 # The watch's session reads the statements the watcher feeds it (FOLDER/watch), one every
 # 100 ms from when the bound runs out until lock_wait_unwatch, and writes who held the tool's
@@ -122,25 +126,27 @@ lock_wait_watched() {
 }
 
 lock_wait_stop() {
-  local what=$1 wanted=NULL holders
+  local waited="it waited $lock_timeout for a lock that another session holds" wanted=NULL holders
+  if [ "$1" = --deadlock ]; then
+    waited="it waited for a lock that another session holds, while that session waited for one that it held:"
+    waited+=" a deadlock, which the server ended by stopping it"
+    shift
+  fi
+  local what=$1
   [ -z "$2" ] || wanted="'$2'"
   shift 2
-  echo "$what: it waited $lock_timeout for a lock that another session holds. End that session, or let it finish," \
-       "and run it again:" >&2
+  echo "$what: $waited. End that session, or let it finish, and run it again:" >&2
   if [ -n "$lock_wait_work" ] && [ -s "$lock_wait_work/held" ]; then
     # Named by the watch as it stopped the wait, written out by lock_holders.
-    sed 's/^/  /' "$lock_wait_work/held" >&2
-    return
-  fi
-  if [ -n "$lock_wait_work" ] && [ -e "$lock_wait_work/holders" ]; then
-    # Named by the watch's session as the tool's own lock timeout stopped it.
+    holders=$(cat "$lock_wait_work/held")
+  elif [ -n "$lock_wait_work" ] && [ -e "$lock_wait_work/holders" ]; then
+    # Named over the watch's session as the tool's own lock timeout stopped it.
     holders=$(cat "$lock_wait_work/holders")
-    echo "${holders:-(nobody holds it any more)}" | sed 's/^/  /' >&2
-    return
+  else
+    # The mode is one of the server's names, chosen by the caller, never by another role.
+    # What psql says on standard error, written out (db/shown_text.sh), as the holders are.
+    holders=$({ psql -X -q -At -P pager=off -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
+                     -c "SELECT pg_temp.lock_holders($wanted)" 2>&1 1>&3 3>&- | shown_text >&2; } 3>&1) || true
   fi
-  # The mode is one of the server's names, chosen by the caller, never by another role.
-  # What psql says on standard error, written out (db/shown_text.sh), as the holders are.
-  holders=$({ psql -X -q -At -P pager=off -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
-                   -c "SELECT pg_temp.lock_holders($wanted)" 2>&1 1>&3 3>&- | shown_text >&2; } 3>&1) || true
   echo "${holders:-(nobody holds it any more)}" | sed 's/^/  /' >&2
 }
