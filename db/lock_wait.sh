@@ -81,11 +81,12 @@ lock_wait_watch() {
   lock_wait_session=(-v "lock_wait_session=$work/session" -f "$lock_wait_here/lock_wait_session.sql")
   mkfifo "$work/watch"
   psql -X -q -At -v ON_ERROR_STOP=1 -v "lock_wait_session=$work/watching" -v "lock_wait_holders=$work/holders" "$@" \
-    -f "$lock_wait_here/lock_wait.sql" -f "$lock_wait_here/lock_wait_session.sql" -f - \
+    -f "$lock_wait_here/lock_wait_session.sql" -f "$lock_wait_here/lock_wait.sql" -f - \
     <"$work/watch" >"$work/held" 2>"$work/watch_error" &
   lock_wait_watch_session=$!
   exec {lock_wait_feed}>"$work/watch"
-  # Its session is open once it has written down its process: or it could not open one.
+  # Its session is open once it has written down its process (its functions follow, while the
+  # tool starts): or it could not open one.
   until [ -s "$work/watching" ]; do
     if ! kill -0 "$lock_wait_watch_session" 2>/dev/null; then
       exec {lock_wait_feed}>&-
@@ -101,7 +102,7 @@ lock_wait_watch() {
      { [ -n "$tool" ] || { read -r tool started <"$work/session" && [[ $tool =~ ^[0-9]+$ ]] &&
                            [[ $started =~ ^[0-9]+(\.[0-9]+)?$ ]]; }; } 2>/dev/null || tool=
      if [ -n "$tool" ] && [ "$(date +%s%3N)" -ge "$lock_wait_deadline" ]; then
-       echo "SELECT pg_temp.lock_wait_cancel($tool, $started);" >&"$lock_wait_feed" || break
+       echo "SELECT pg_temp.lock_wait_cancel($tool, $started);" 2>/dev/null >&"$lock_wait_feed" || break
      fi
      sleep 0.1
    done) &
@@ -111,10 +112,11 @@ lock_wait_unwatch() {
   touch "$lock_wait_work/done"
   wait "$lock_wait_watcher" || true
   # Over the watch's session: every slot that a role other than a superuser may take may be
-  # taken by now.
+  # taken by now. (Where the watch's session has ended, nothing reads it: lock_wait_stop then looks itself.)
   if lock_timed_out "$1"; then
-    echo 'SELECT pg_temp.lock_holders(NULL) \g (format=unaligned tuples_only=on) :lock_wait_holders' >&"$lock_wait_feed" ||
-      true
+    (trap '' PIPE
+     echo 'SELECT pg_temp.lock_holders(NULL) \g (format=unaligned tuples_only=on) :lock_wait_holders' \
+       >&"$lock_wait_feed") 2>/dev/null || true
   fi
   exec {lock_wait_feed}>&-
   wait "$lock_wait_watch_session" || true

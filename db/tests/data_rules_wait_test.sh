@@ -74,6 +74,7 @@ status=0
 OSTREL_LOCK_TIMEOUT=120s PGOPTIONS="-c deadlock_timeout=10s" check &
 checking=$!
 until [ -n "$(admin -d ostrel -c "SELECT pid FROM pg_locks WHERE relation = '$last_table'::regclass AND NOT granted")" ]; do
+  kill -0 $checking 2>/dev/null || fail "the data rules ended before they waited for $last_table: $(cat "$dir/check.txt")"
   sleep 0.1
 done
 echo "LOCK TABLE $first_table IN ACCESS EXCLUSIVE MODE;" >&9
