@@ -5,7 +5,8 @@
 # see what it judges. Each rule says on standard error when it starts; its result ("ok",
 # "BROKEN" and the rows, or "NOT SEEN" and why) goes to standard output. The rules wait at most
 # OSTREL_LOCK_TIMEOUT (or OSTREL_CHECK_LOCK_TIMEOUT; 10s) in all for tables that other sessions
-# hold locked; then they stop (2), naming those sessions. What psql
+# hold locked; then they stop (2), naming those sessions, as they do where such a session waits
+# in turn for a table a rule took first (a deadlock). What psql
 # says on standard error goes out written out (db/shown_text.sh), as the rules' rows do
 # (public.shown_text): either may quote what a terminal wrote.
 set -euo pipefail
@@ -58,6 +59,10 @@ in_rule() {
   [ $status = 0 ] && return
   if lock_timed_out "$work/error"; then
     lock_wait_stop "The data rules stopped at rule $number of $total ($name)" AccessShareLock "${connection[@]}"
+  elif lock_deadlocked "$work/error"; then
+    # A session that holds a table locked alone, and waits for one the rule took first.
+    lock_wait_stop --deadlock "The data rules stopped at rule $number of $total ($name)" AccessShareLock \
+      "${connection[@]}"
   else
     shown_text <"$work/error" >&2
   fi

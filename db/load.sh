@@ -41,15 +41,18 @@ load_step() {
 # First, in a transaction of its own that commits, the check may close a database that is only
 # open (every role may create in public, nothing planted yet); the loading transaction then
 # checks again before anything else, so nothing planted in between goes unseen.
-# A lock that another session holds is waited for a bounded time (db/lock_wait.sql): then the load
-# stops, naming who holds it.
+# A lock that another session holds, or a transaction the loading one must outlast, is waited for
+# within the load's one bound (db/lock_wait.sql, load_bound): then the load stops, naming who
+# holds it.
 # The check asks first whether the database holds the schema already: then the load stops, saying
 # so, with the digest of the files that loaded it and when.
 digest=$("$here/schema_digest.sh")
-load_step "$@" -v closes=on -v schema_digest="$digest" -f "$here/lock_wait.sql" -f "$here/load_check.sql"
+load_step "$@" -v closes=on -v schema_digest="$digest" -v load_bound="$lock_timeout" -f "$here/lock_wait.sql" \
+  -f "$here/load_check.sql"
 # The load finds the schema's objects and the catalogs only, whatever search path the database
 # or the administrator's role sets (a schema the terminals may create in on it, say).
-files=(-c "SET client_min_messages = warning" -v closes=off -v schema_digest="$digest" -f "$here/lock_wait.sql"
+files=(-c "SET client_min_messages = warning" -v closes=off -v schema_digest="$digest" -v load_bound="$lock_timeout"
+       -f "$here/lock_wait.sql"
        -f "$here/load_check.sql"
        -c "SET search_path = public")
 for f in "$here"/[0-9]*.sql; do [ -e "$f" ] && files+=(-f "$f"); done

@@ -15,6 +15,9 @@
 -- is closed nothing new can appear in it; the second run waits for the transactions that were
 -- open then, and sees whatever they made.
 --
+-- psql variable load_bound: the load's one bound for its waits, as OSTREL_LOCK_TIMEOUT gave it
+-- (db/lock_wait.sh), for what it says where it stops.
+--
 -- First of all it asks whether the database holds the schema already (psql variable
 -- schema_digest: the digest of the files loading, db/schema_digest.sh): a second load would
 -- stop halfway, at the first object it made again, or take the schema's own objects for
@@ -23,6 +26,7 @@
 SET search_path = pg_catalog;
 SELECT set_config('ostrel.load_closes', :'closes', false) \g /dev/null
 SELECT set_config('ostrel.load_digest', :'schema_digest', false) \g /dev/null
+SELECT set_config('ostrel.load_bound', :'load_bound', false) \g /dev/null
 
 -- Names another role chose are written out by pg_temp.shown_text, the rule of public.shown_text
 -- (which is not loaded yet) that db/lock_wait.sql, run first, makes for this session.
@@ -37,6 +41,7 @@ DECLARE
     loaded name;
     loaded_digest text;
     loaded_at text;
+    waited_until timestamptz;
 BEGIN
     -- The schema's tables in public, made by the loader, a superuser or the database's owner
     -- (the schema's owner): a table of the same name that another role made is named below as
@@ -97,8 +102,11 @@ BEGIN
     -- for every transaction in this database that holds a transaction id (anything that has
     -- created an object does), so that what it made is here to be seen, or gone. A prepared
     -- transaction (PREPARE TRANSACTION) belongs to no session any more and waits, out of
-    -- pg_stat_activity, for whoever commits it: it counts as open all the same.
-    FOR tenth IN 0..300 LOOP
+    -- pg_stat_activity, for whoever commits it: it counts as open all the same. The wait is
+    -- within the load's one bound, as its waits for locks are: what is left of it is this
+    -- transaction's lock_timeout (db/load.sh, db/lock_wait.sql).
+    waited_until := pg_temp.lock_deadline();
+    LOOP
         EXIT WHEN current_setting('ostrel.load_closes') = 'on';
         PERFORM pg_stat_clear_snapshot();  -- the sessions as they are now, not as first read
         SELECT string_agg(pg_temp.shown_text(t.what), E'\n  ' ORDER BY t.kind, t.what)
@@ -113,8 +121,9 @@ BEGIN
                   FROM pg_prepared_xacts p
                  WHERE p.database = current_database()) AS t (kind, what);
         EXIT WHEN writing IS NULL;
-        IF tenth = 300 THEN
-            RAISE EXCEPTION E'The load stopped before loading anything: it waited 30 s for the open transactions in this database, which could still add what the load would run, and they did not end:\n  %\nEnd them (a prepared one with COMMIT PREPARED or ROLLBACK PREPARED, as its owner or a superuser), or load when nobody else writes here, and load again.', writing;
+        IF clock_timestamp() >= waited_until THEN
+            RAISE EXCEPTION E'The load stopped before loading anything: it waited % for the open transactions in this database, which could still add what the load would run, and they did not end:\n  %\nEnd them (a prepared one with COMMIT PREPARED or ROLLBACK PREPARED, as its owner or a superuser), or load when nobody else writes here, and load again.',
+                current_setting('ostrel.load_bound'), writing;
         END IF;
         PERFORM pg_sleep(0.1);
     END LOOP;

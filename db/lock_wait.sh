@@ -11,20 +11,33 @@
 #                              this, not for each psql it runs; 1 once it has run out
 #   lock_timed_out FILE        whether the psql error in FILE is a lock waited for too long
 #                              (SQLSTATE 55P03)
-#   lock_wait_watch FOLDER PSQL_ARGS... / lock_wait_unwatch
+#   lock_wait_watch FOLDER PSQL_ARGS... / lock_wait_unwatch ERROR_FILE
 #                              for a tool whose one statement may wait for one lock after
 #                              another (an UPDATE of a row that terminals lock in turn, each
 #                              before the last lets go; FOLDER: the tool's own, for what the
-#                              watch notes): run its psql with
-#                              PGAPPNAME=$lock_wait_application between the two. Once the bound
-#                              has run out, a statement of it that waits for a lock is cancelled
-#                              and who keeps it waiting is noted; lock_wait_watched tells whether
-#                              that happened
-#   lock_wait_stop WHAT MODE PSQL_ARGS...
+#                              watch notes): lock_wait_watch opens the watch's own session
+#                              first, so that sessions that fill the server's connection slots
+#                              later cannot keep it out (2, psql's words, where it cannot). Run
+#                              the tool's psql between the two with PGAPPNAME=$lock_wait_application
+#                              and "${lock_wait_session[@]}" before its own arguments: its session
+#                              first writes down its process and start (db/lock_wait_session.sql),
+#                              and the watch knows it by these, which no other session can take.
+#                              Once the bound has run out, a statement of that session that waits
+#                              for a lock is cancelled, and only it, and who keeps it waiting is
+#                              noted. lock_wait_unwatch is given the tool's psql errors: where
+#                              its own lock timeout stopped it, the watch's session names who
+#                              could hold the lock, for lock_wait_stop
+#   lock_wait_watched ERROR_FILE
+#                              whether the watch cancelled the tool's statement (its psql said
+#                              so in ERROR_FILE, and the watch noted who kept it waiting)
+#   lock_deadlocked FILE       whether the psql error in FILE is a deadlock that the server ended
+#                              by stopping the tool's statement (SQLSTATE 40P01)
+#   lock_wait_stop [--deadlock] WHAT MODE PSQL_ARGS...
 #                              says on standard error that WHAT ("The grow stopped at step 2 of
-#                              10 (batches)") waited too long, and names who holds the lock: as
-#                              the watch noted them, or lock_holders in db/lock_wait.sql, for a
-#                              lock of MODE on a table (empty: not known)
+#                              10 (batches)") waited too long (with --deadlock: that it waited for
+#                              a session that waited for it in turn), and names who holds the
+#                              lock: as the watch noted them, or lock_holders in db/lock_wait.sql,
+#                              for a lock of MODE on a table (empty: not known)
 lock_wait_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$lock_wait_here/shown_text.sh"
 lock_timeout=${OSTREL_LOCK_TIMEOUT:-${OSTREL_CHECK_LOCK_TIMEOUT:-10s}}
@@ -53,16 +66,43 @@ lock_wait_left() {
 
 # The SQLSTATE where psql shows it (VERBOSITY verbose), the server's words where it does not.
 lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock timeout' "$1"; }
+lock_deadlocked() { grep -q -e ' 40P01: ' -e 'ERROR:  deadlock detected' "$1"; }
 
-# The watch looks every 100 ms, from when the bound runs out, until lock_wait_unwatch.
+# The watch's session reads the statements the watcher feeds it (FOLDER/watch), one every
+# 100 ms from when the bound runs out until lock_wait_unwatch, and writes who held the tool's
+# session to FOLDER/held as each cancel goes through. The tool's session is named only by what it
+# wrote down itself (FOLDER/session: its process and start, numbers): a session with another
+# process, or the same process number started anew, is never cancelled.
 lock_wait_watch() {
-  lock_wait_work=$1
+  local work=$1
   shift
-  rm -f "$lock_wait_work/done" "$lock_wait_work/held"
-  (while [ ! -e "$lock_wait_work/done" ]; do
-     if [ "$(date +%s%3N)" -ge "$lock_wait_deadline" ]; then
-       psql -X -q -At -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
-         -c "SELECT pg_temp.lock_wait_cancel('$lock_wait_application')" >>"$lock_wait_work/held" 2>/dev/null || true
+  lock_wait_work=$work
+  rm -f "$work/held" "$work/holders" "$work/session" "$work/watching" "$work/watch" "$work/done"
+  lock_wait_session=(-v "lock_wait_session=$work/session" -f "$lock_wait_here/lock_wait_session.sql")
+  mkfifo "$work/watch"
+  psql -X -q -At -v ON_ERROR_STOP=1 -v "lock_wait_session=$work/watching" -v "lock_wait_holders=$work/holders" "$@" \
+    -f "$lock_wait_here/lock_wait_session.sql" -f "$lock_wait_here/lock_wait.sql" -f - \
+    <"$work/watch" >"$work/held" 2>"$work/watch_error" &
+  lock_wait_watch_session=$!
+  exec {lock_wait_feed}>"$work/watch"
+  # Its session is open once it has written down its process (its functions follow, while the
+  # tool starts): or it could not open one.
+  until [ -s "$work/watching" ]; do
+    if ! kill -0 "$lock_wait_watch_session" 2>/dev/null; then
+      exec {lock_wait_feed}>&-
+      wait "$lock_wait_watch_session" || true
+      shown_text <"$work/watch_error" >&2
+      exit 2
+    fi
+    sleep 0.01
+  done
+  (trap '' PIPE
+   tool=
+   while [ ! -e "$work/done" ]; do
+     { [ -n "$tool" ] || { read -r tool started <"$work/session" && [[ $tool =~ ^[0-9]+$ ]] &&
+                           [[ $started =~ ^[0-9]+(\.[0-9]+)?$ ]]; }; } 2>/dev/null || tool=
+     if [ -n "$tool" ] && [ "$(date +%s%3N)" -ge "$lock_wait_deadline" ]; then
+       echo "SELECT pg_temp.lock_wait_cancel($tool, $started);" 2>/dev/null >&"$lock_wait_feed" || break
      fi
      sleep 0.1
    done) &
@@ -71,23 +111,44 @@ lock_wait_watch() {
 lock_wait_unwatch() {
   touch "$lock_wait_work/done"
   wait "$lock_wait_watcher" || true
+  # Over the watch's session: every slot that a role other than a superuser may take may be
+  # taken by now. (Where the watch's session has ended, nothing reads it: lock_wait_stop then looks itself.)
+  if lock_timed_out "$1"; then
+    (trap '' PIPE
+     echo 'SELECT pg_temp.lock_holders(NULL) \g (format=unaligned tuples_only=on) :lock_wait_holders' \
+       >&"$lock_wait_feed") 2>/dev/null || true
+  fi
+  exec {lock_wait_feed}>&-
+  wait "$lock_wait_watch_session" || true
 }
-lock_wait_watched() { [ -n "$lock_wait_work" ] && [ -s "$lock_wait_work/held" ]; }
+# The server's words where psql shows no SQLSTATE, as in lock_timed_out.
+lock_wait_watched() {
+  [ -n "$lock_wait_work" ] && [ -s "$lock_wait_work/held" ] &&
+    grep -q -e ' 57014: ' -e 'canceling statement due to user request' "$1"
+}
 
 lock_wait_stop() {
-  local what=$1 wanted=NULL holders
+  local waited="it waited $lock_timeout for a lock that another session holds" wanted=NULL holders
+  if [ "$1" = --deadlock ]; then
+    waited="it waited for a lock that another session holds, while that session waited for one that it held:"
+    waited+=" a deadlock, which the server ended by stopping it"
+    shift
+  fi
+  local what=$1
   [ -z "$2" ] || wanted="'$2'"
   shift 2
-  echo "$what: it waited $lock_timeout for a lock that another session holds. End that session, or let it finish," \
-       "and run it again:" >&2
-  if lock_wait_watched; then
+  echo "$what: $waited. End that session, or let it finish, and run it again:" >&2
+  if [ -n "$lock_wait_work" ] && [ -s "$lock_wait_work/held" ]; then
     # Named by the watch as it stopped the wait, written out by lock_holders.
-    sed 's/^/  /' "$lock_wait_work/held" >&2
-    return
+    holders=$(cat "$lock_wait_work/held")
+  elif [ -n "$lock_wait_work" ] && [ -e "$lock_wait_work/holders" ]; then
+    # Named over the watch's session as the tool's own lock timeout stopped it.
+    holders=$(cat "$lock_wait_work/holders")
+  else
+    # The mode is one of the server's names, chosen by the caller, never by another role.
+    # What psql says on standard error, written out (db/shown_text.sh), as the holders are.
+    holders=$({ psql -X -q -At -P pager=off -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
+                     -c "SELECT pg_temp.lock_holders($wanted)" 2>&1 1>&3 3>&- | shown_text >&2; } 3>&1) || true
   fi
-  # The mode is one of the server's names, chosen by the caller, never by another role.
-  # What psql says on standard error, written out (db/shown_text.sh), as the holders are.
-  holders=$({ psql -X -q -At -P pager=off -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
-                   -c "SELECT pg_temp.lock_holders($wanted)" 2>&1 1>&3 3>&- | shown_text >&2; } 3>&1) || true
   echo "${holders:-(nobody holds it any more)}" | sed 's/^/  /' >&2
 }

@@ -6,9 +6,9 @@
 --   - pg_temp.lock_holders(wanted) (db/lock_holders.sql) names who keeps it waiting, one line
 --     for each: a session by its process, application and role, a prepared transaction (which
 --     has no process) by its name, owner and when it was prepared.
---   - pg_temp.lock_wait_cancel(application), for db/lock_wait.sh's watch once a tool's bound
---     has run out: names who keeps each session of that application waiting, then cancels
---     its statement.
+--   - pg_temp.lock_wait_cancel(tool, started), for db/lock_wait.sh's watch once a tool's bound
+--     has run out: cancels the statement of the tool's own session, known by its process and
+--     start, where it waits for a lock, and names who keeps it waiting.
 -- Both live in this session only: the file runs before the schema is loaded, and inside the
 -- load's transaction. Nothing here is looked up on the session's search path, where another
 -- role may have planted a stand-in.
@@ -39,23 +39,34 @@ $$;
 \set lock_holders_schema pg_temp
 \ir lock_holders.sql
 
--- One row for each session of this database named application (a tool's own name for its
--- sessions) that waits for a lock: who keeps it waiting, one line each, named before its
--- statement is cancelled.
-CREATE OR REPLACE FUNCTION pg_temp.lock_wait_cancel(application pg_catalog.text)
+-- pg_temp.lock_wait_cancel(tool, started), for db/lock_wait.sh's watch once a tool's bound has
+-- run out: where the tool's session (its process tool, started at started, in seconds since
+-- 1970, as it wrote them down itself: db/lock_wait_session.sql) waits for a lock, cancels its
+-- statement, and then says who keeps it waiting, one line each. No other session is cancelled;
+-- nothing is said where the cancel did not go through.
+CREATE OR REPLACE FUNCTION pg_temp.lock_wait_cancel(tool pg_catalog.int4, started pg_catalog.numeric)
 RETURNS SETOF pg_catalog.text
 LANGUAGE plpgsql
 SET search_path = pg_catalog
 AS $$
 DECLARE
-    waiter integer;
+    holders text;
 BEGIN
-    FOR waiter IN SELECT a.pid FROM pg_stat_activity a
-                   WHERE a.datname = current_database() AND a.application_name = application
-                     AND a.wait_event_type = 'Lock' AND a.pid <> pg_backend_pid() LOOP
-        RETURN QUERY SELECT coalesce(string_agg(h, E'\n'), '(nobody holds it any more)')
-                       FROM pg_temp.lock_holders(NULL, waiter) AS h;
-        PERFORM pg_cancel_backend(waiter);
-    END LOOP;
+    IF NOT EXISTS (SELECT FROM pg_stat_activity a
+                    WHERE a.pid = tool AND EXTRACT(epoch FROM a.backend_start) = started
+                      AND a.wait_event_type = 'Lock') THEN
+        RETURN;
+    END IF;
+    -- Named before the cancel lets the statement go, while they still keep it waiting.
+    SELECT coalesce(string_agg(h, E'\n'), '(nobody holds it any more)') INTO holders
+      FROM pg_temp.lock_holders(NULL, tool) AS h;
+    BEGIN
+        IF pg_cancel_backend(tool) THEN
+            RETURN NEXT holders;
+        END IF;
+    EXCEPTION WHEN insufficient_privilege THEN
+        -- The process ended meanwhile, and another role's session took its number.
+        RETURN;
+    END;
 END
 $$;

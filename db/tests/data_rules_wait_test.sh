@@ -2,7 +2,9 @@
 # The data rules never wait silently. The terminals' role holds tblItems locked in a
 # transaction it leaves open: the rules say which one they are on, stop within their lock
 # timeout with exit status 2, and name the session that holds the lock (its process, its
-# application, its role). Once it lets go, they run to the end.
+# application, its role). Once it lets go, they run to the end. In a deadlock with a terminal
+# that holds the table they take last and then asks for the first, they stop in their own words,
+# naming it, never with the server's raw error.
 # What a terminal leaves behind breaks no_transaction_left_open, named and written out: a
 # transaction left idle, its last statement holding U+202E, and a transaction it prepared,
 # whose gid holds one, shown as a literal that ROLLBACK PREPARED takes. So does a consignment
@@ -48,6 +50,45 @@ wait $holder || true
 check || fail "the data rules after the lock ended: $(cat "$dir/check.txt")"
 grep -qF "rule $rules of $rules: " "$dir/check.txt" && grep -q "^ok      $first$" "$dir/check.txt" ||
   fail "the data rules said: $(cat "$dir/check.txt")"
+
+# ---- A deadlock: a terminal holds a table the rules take last, then asks for the first --------
+# The rules take every table in turn (public.schema_tables), so they hold the first while they
+# wait for the last; the terminal then waits for the first. The rules' session looks for the
+# deadlock (its deadlock_timeout, 10s, well after the terminal asks), the terminal's never does
+# while the test runs, so the server ends it by stopping the rules: they stop in their own words,
+# naming the terminal, and never with the server's raw error.
+writable="SELECT t FROM unnest(public.schema_tables()) WITH ORDINALITY AS s (t, n)
+           WHERE has_table_privilege('$role', t, 'UPDATE') ORDER BY n"
+first_table=$(admin -d ostrel -c "$writable LIMIT 1")
+last_table=$(admin -d ostrel -c "$writable DESC LIMIT 1")
+admin -d postgres -c "ALTER ROLE $role SET deadlock_timeout = '10min'"
+mkfifo "$dir/deadlock"
+PGAPPNAME=deadlock_holder terminal -d ostrel <"$dir/deadlock" >"$dir/deadlock.txt" 2>&1 &
+exec 9>"$dir/deadlock"
+printf '%s\n' "BEGIN;" "LOCK TABLE $last_table IN ACCESS EXCLUSIVE MODE;" >&9
+until pid=$(admin -d ostrel -c "SELECT pid FROM pg_locks WHERE relation = '$last_table'::regclass
+                                  AND mode = 'AccessExclusiveLock' AND granted") && [ -n "$pid" ]; do
+  sleep 0.1
+done
+status=0
+OSTREL_LOCK_TIMEOUT=120s PGOPTIONS="-c deadlock_timeout=10s" check &
+checking=$!
+until [ -n "$(admin -d ostrel -c "SELECT pid FROM pg_locks WHERE relation = '$last_table'::regclass AND NOT granted")" ]; do
+  kill -0 $checking 2>/dev/null || fail "the data rules ended before they waited for $last_table: $(cat "$dir/check.txt")"
+  sleep 0.1
+done
+echo "LOCK TABLE $first_table IN ACCESS EXCLUSIVE MODE;" >&9
+wait $checking || status=$?
+[ $status = 2 ] || fail "the data rules in a deadlock ended with $status: $(cat "$dir/check.txt")"
+for text in "The data rules stopped at rule 1 of $rules ($first): it waited for a lock that another session holds, while that session waited for one that it held: a deadlock" \
+            "process $pid (application 'deadlock_holder', role $role) holds "; do
+  grep -qF -- "$text" "$dir/check.txt" || fail "the data rules in a deadlock said: $(cat "$dir/check.txt")"
+done
+! grep -q -e 'deadlock detected' -e '40P01' "$dir/check.txt" ||
+  fail "the data rules in a deadlock showed the server's error: $(cat "$dir/check.txt")"
+exec 9>&-
+wait
+admin -d postgres -c "ALTER ROLE $role RESET deadlock_timeout"
 
 # ---- What a terminal left, written out -------------------------------------------------------
 rlo=$'\u202e'

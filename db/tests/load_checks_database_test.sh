@@ -6,7 +6,8 @@
 # closed and loaded; and a format(text, name, name, name) that the terminals' role planted in
 # template1, which the demo rows' counters would call as the superuser, never runs: the load
 # stops naming it, with nothing loaded and nothing changed; so does one planted in a transaction
-# that commits only after the load has closed public, and one left open stops the load, named.
+# that commits only after the load has closed public, and one left open stops the load, named,
+# within the load's bound.
 # A second load into a loaded database stops first, saying that it holds the schema already;
 # a digest table that the role planted, or one in another schema, is no loaded schema. A
 # database in SQL_ASCII, whose server checks no byte that a terminal writes, stops the load,
@@ -130,9 +131,37 @@ until [ "$(admin -d racing -c "SELECT count(*) FROM pg_stat_activity
   kill -0 $holder 2>/dev/null || fail "the role could not open its transaction"
   sleep 0.1
 done
-refused racing "it waited 30 s for the open transactions in this database" "(application 'holder', role $role)"
+refused racing "it waited 10s for the open transactions in this database" "(application 'holder', role $role)"
 admin -d postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'holder'" >/dev/null
 wait $holder || true
+
+# The wait is the load's one bound: in a fresh database, behind a terminal's transaction left
+# idle, the load with a bound of 2s stops, naming it, well before the terminal would let go (20
+# seconds after the load starts; had the load waited for it, it would have loaded).
+admin -d postgres -c "CREATE DATABASE fresh"
+mkfifo "$dir/idle"
+PGAPPNAME=idle_holder terminal -d fresh <"$dir/idle" >/dev/null 2>&1 &
+idle_holder=$!
+exec 3>"$dir/idle"
+printf '%s\n' "BEGIN;" "SELECT txid_current();" >&3
+until [ "$(admin -d fresh -c "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'idle_holder'
+                                AND backend_xid IS NOT NULL AND state = 'idle in transaction'")" = 1 ]; do
+  sleep 0.1
+done
+(sleep 20 3>&-; exec 3>&-) &
+letting_go=$!
+exec 3>&-
+status=0
+OSTREL_LOCK_TIMEOUT=2s load fresh --terminal-role "$role" || status=$?
+kill $letting_go 2>/dev/null || true
+wait $letting_go || true
+[ $status = 3 ] || fail "the load behind an idle transaction ended with $status: $(cat "$dir/load-fresh.txt")"
+for text in "The load stopped before loading anything: it waited 2s for the open transactions in this database" \
+            "(application 'idle_holder', role $role)"; do
+  grep -qF -- "$text" "$dir/load-fresh.txt" || fail "the load behind an idle transaction said: $(cat "$dir/load-fresh.txt")"
+done
+! schema_loaded fresh || fail "the load behind an idle transaction loaded the schema"
+wait $idle_holder || true
 
 # ---- The upgrade's template1: every role may create in public --------------------------
 admin -d template1 -c "GRANT CREATE ON SCHEMA public TO PUBLIC"
@@ -187,7 +216,7 @@ marker_called() { [ "$(admin -d "$1" -c "SELECT is_called FROM public.marker")" 
 admin -d postgres -c "CREATE DATABASE prepared TEMPLATE template0"
 admin -d prepared -c "GRANT CREATE ON SCHEMA public TO PUBLIC"
 { echo "BEGIN;"; plant_formats; echo "PREPARE TRANSACTION 'two-phase planting';"; } | terminal -d prepared
-refused prepared "it waited 30 s for the open transactions in this database" \
+refused prepared "it waited 10s for the open transactions in this database" \
   "prepared transaction E'two-phase\x20planting' (owner $role, prepared "
 terminal -d prepared -c "COMMIT PREPARED 'two-phase planting'"
 refused prepared "function public.format(pg_catalog.text,pg_catalog.text), owned by $role"

@@ -22,8 +22,8 @@ said() {  # FILE WHAT TEXT...: FILE holds each TEXT
 }
 
 # in_turns SQL...: one terminal for each SQL (application turn_1, turn_2, ...), each running it
-# in a transaction it leaves open; once all of them hold, the k-th lets go 2k seconds later
-# (rolled back). last: the process of the one that lets go last.
+# in a transaction it leaves open; once the tool that stops (below) waits, the k-th lets go 2k
+# seconds later (rolled back). last: the process of the one that lets go last.
 in_turns() {
   local k=0 sql
   for sql in "$@"; do
@@ -35,7 +35,11 @@ in_turns() {
     sleep 0.1
   done
   last=$(admin -d ostrel -c "SELECT pid FROM pg_stat_activity WHERE application_name = 'turn_$k'")
-  for ((k = 1; k <= $#; k++)); do
+  turns=$#
+}
+let_go_in_turns() {
+  local k pid
+  for ((k = 1; k <= turns; k++)); do
     pid=$(admin -d ostrel -c "SELECT pid FROM pg_stat_activity WHERE application_name = 'turn_$k'")
     (sleep $((2 * k)) && admin -d postgres -c "SELECT pg_terminate_backend($pid)" >/dev/null) &
   done
@@ -47,11 +51,20 @@ turns_over() {  # every holder gone
   done
 }
 # stops WHAT COMMAND...: COMMAND, with a bound of 3s, ends with a status not 0, within a time
-# short of the last holder's turn, naming it; its output in $dir/out.txt.
+# short of the last holder's turn, naming it; its output in $dir/out.txt. The holders' turns
+# start once it waits for one of them (or has ended), however long it took to start.
 stops() {
-  local what=$1 status=0
+  local what=$1 status=0 run
   shift
-  (cd "$src" && OSTREL_LOCK_TIMEOUT=3s timeout 120 "$@") >"$dir/out.txt" 2>&1 || status=$?
+  (cd "$src" && OSTREL_LOCK_TIMEOUT=3s timeout 120 "$@") >"$dir/out.txt" 2>&1 &
+  run=$!
+  until [ -n "$(admin -d ostrel -c "SELECT pid FROM pg_stat_activity
+                                     WHERE wait_event_type = 'Lock' AND application_name NOT LIKE 'turn_%'")" ]; do
+    kill -0 $run 2>/dev/null || break
+    sleep 0.1
+  done
+  let_go_in_turns
+  wait $run || status=$?
   [ $status != 0 ] && [ $status != 124 ] || fail "$what behind holders in turn ended with $status: $(cat "$dir/out.txt")"
   said "$dir/out.txt" "$what" "it waited 3s for a lock that another session holds" \
     "process $last (application 'turn_3', role $role)"
