@@ -127,7 +127,7 @@ settings_held_by "a session in postgres" \
 let_go "$setter"
 printf '%s\n' "BEGIN;" "ALTER ROLE $role SET work_mem = '3MB';" "PREPARE TRANSACTION 'settings held';" | terminal -d postgres
 settings_held_by "a transaction prepared in postgres" \
-  "prepared transaction 'settings held' (owner $role, database postgres, prepared at " \
+  "prepared transaction E'settings\x20held' (owner $role, database postgres, prepared at " \
   "holds pg_db_role_setting locked (RowExclusiveLock); has written or locked rows"
 admin -d postgres -c "ROLLBACK PREPARED 'settings held'"
 
