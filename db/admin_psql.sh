@@ -41,14 +41,15 @@ at_prompt=0 given=0
 for arg in "$@"; do
   case $arg in -c* | -f* | --command* | --file*) at_prompt=0 given=1 ;; esac
 done
-status=0 tool=()
+status=0 tool=() tool_lock_timeout=$(lock_wait_left)
 if [ $at_prompt = 0 ]; then
   lock_wait_watch "$work" "${connection[@]}"
   tool=("${lock_wait_session[@]}")
+  tool_lock_timeout=$(lock_wait_backstop)
   [ $given = 1 ] || set -- "$@" -f -
 fi
 # Standard error alone through the filter, line by line as psql writes it, and kept.
-{ PGAPPNAME=$lock_wait_application PGOPTIONS="$PGOPTIONS -c search_path=pg_catalog,public -c lock_timeout=$(lock_wait_left)ms" \
+{ PGAPPNAME=$lock_wait_application PGOPTIONS="$PGOPTIONS -c search_path=pg_catalog,public -c lock_timeout=${tool_lock_timeout}ms" \
     psql -X "${tool[@]}" "$@" 2>&1 1>&3 3>&- | tee "$error" | shown_text >&2; } 3>&1 || status=$?
 [ $at_prompt = 1 ] || lock_wait_unwatch "$error"
 if lock_wait_watched "$error" || { [ $status != 0 ] && lock_timed_out "$error"; }; then

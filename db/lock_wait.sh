@@ -18,8 +18,10 @@
 #                              watch notes): lock_wait_watch opens the watch's own session
 #                              first, so that sessions that fill the server's connection slots
 #                              later cannot keep it out (2, psql's words, where it cannot). Run
-#                              the tool's psql between the two with PGAPPNAME=$lock_wait_application
-#                              and "${lock_wait_session[@]}" before its own arguments: its session
+#                              the tool's psql between the two with PGAPPNAME=$lock_wait_application,
+#                              lock_timeout=$(lock_wait_backstop)ms (a second past the bound, so
+#                              that the watch, which notes who held it, stops it first) and
+#                              "${lock_wait_session[@]}" before its own arguments: its session
 #                              first writes down its process and start (db/lock_wait_session.sql),
 #                              and the watch knows it by these, which no other session can take.
 #                              Once the bound has run out, a statement of that session that waits
@@ -63,6 +65,9 @@ lock_wait_left() {
   local left=$((lock_wait_deadline - $(date +%s%3N)))
   echo $((left < 1 ? 1 : left))
 }
+
+# The statement's own timeout stops it only where the watch could not (see lock_wait_watch).
+lock_wait_backstop() { echo $(($(lock_wait_left) + 1000)); }
 
 # The SQLSTATE where psql shows it (VERBOSITY verbose), the server's words where it does not.
 lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock timeout' "$1"; }
