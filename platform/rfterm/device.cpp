@@ -417,7 +417,7 @@ void Device::PrintAt(int col, int row, std::string_view text, int attribute) {
         OpenScreen();
     }
     if (effect.clear_row) screen_.Blank(col, row);
-    screen_.Put(col, row, text, effect.style);
+    screen_.Print(col, row, text, effect.style);
     if (effect.end_of_update) backend_->Show(*this);
 }
 

@@ -10,45 +10,103 @@ Screen::Screen(int cols, int rows)
     : cols_(std::max(cols, 1)),
       rows_(std::max(rows, 1)),
       cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)),
+      texts_(cells_.size(), 0),
       cut_(static_cast<std::size_t>(rows_)),
       marks_(static_cast<std::size_t>(rows_)) {}
 
 void Screen::Clear() {
     std::fill(cells_.begin(), cells_.end(), Cell{});
+    std::fill(texts_.begin(), texts_.end(), 0);
     for (auto& columns : cut_) columns.clear();
     for (auto& marks : marks_) marks.clear();
 }
 
 void Screen::Put(int col, int row, std::string_view text, Style style) {
     if (row < 0 || row >= rows_) return;
+    Write(col, row, text, style, -++last_text_);
+}
+
+void Screen::Print(int col, int row, std::string_view text, Style style) {
+    if (row < 0 || row >= rows_) return;
+    const long end = static_cast<long>(col) + static_cast<long>(text.size());
+    for (const TextId covered : TextsIn(row, col, static_cast<int>(std::min<long>(end, cols_)), true))
+        Remove(row, covered);
+    Write(col, row, text, style, ++last_text_);
+}
+
+void Screen::Write(int col, int row, std::string_view text, Style style, TextId id) {
+    const long end = static_cast<long>(col) + static_cast<long>(text.size());
+    const std::vector<TextId> covered = TextsIn(row, col, static_cast<int>(std::min<long>(end, cols_)), false);
+    std::map<long, TextId>& beyond = cut_[static_cast<std::size_t>(row)];
     for (std::size_t i = 0; i < text.size(); ++i) {
         const long c = static_cast<long>(col) + static_cast<long>(i);
         if (c >= cols_) {
-            std::set<long>& beyond = cut_[static_cast<std::size_t>(row)];
             if (text[i] == ' ') {
                 beyond.erase(c);
             } else {
-                beyond.insert(c);
+                beyond.insert_or_assign(c, id);
             }
             continue;
         }
         if (c < 0) continue;
-        cells_[static_cast<std::size_t>(row * cols_ + c)] = Cell{text[i], style};
+        cells_[Index(static_cast<int>(c), row)] = Cell{text[i], style};
+        texts_[Index(static_cast<int>(c), row)] = id;
     }
+    DropCutOfHidden(row, covered);
 }
 
 void Screen::Blank(int col, int row, int width) {
     if (row < 0 || row >= rows_) return;
     const int from = std::max(col, 0);
     const int to = width < 0 ? cols_ : std::min(cols_, col + width);
-    for (int c = from; c < to; ++c) cells_[static_cast<std::size_t>(row * cols_ + c)] = Cell{};
-    std::set<long>& beyond = cut_[static_cast<std::size_t>(row)];
+    const std::vector<TextId> covered = TextsIn(row, from, to, false);
+    for (int c = from; c < to; ++c) {
+        cells_[Index(c, row)] = Cell{};
+        texts_[Index(c, row)] = 0;
+    }
+    std::map<long, TextId>& beyond = cut_[static_cast<std::size_t>(row)];
     const auto first = beyond.lower_bound(col);
     beyond.erase(first, width < 0 ? beyond.end() : beyond.lower_bound(static_cast<long>(col) + width));
     std::erase_if(marks_[static_cast<std::size_t>(row)], [&](const auto& mark) {
         const int from = mark.second.from;
         return from >= col && (width < 0 || static_cast<long>(from) < static_cast<long>(col) + width);
     });
+    DropCutOfHidden(row, covered);
+}
+
+std::vector<Screen::TextId> Screen::TextsIn(int row, int from, int to, bool printsWithText) const {
+    std::vector<TextId> found;
+    for (int c = std::max(from, 0); c < std::min(to, cols_); ++c) {
+        const TextId id = texts_[Index(c, row)];
+        if (id == 0 || (printsWithText && (id < 0 || cells_[Index(c, row)].ch == ' '))) continue;
+        if (std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
+    }
+    return found;
+}
+
+bool Screen::Shows(int row, TextId id) const {
+    for (int c = 0; c < cols_; ++c) {
+        if (texts_[Index(c, row)] == id) return true;
+    }
+    return false;
+}
+
+void Screen::Remove(int row, TextId id) {
+    for (int c = 0; c < cols_; ++c) {
+        if (texts_[Index(c, row)] != id) continue;
+        cells_[Index(c, row)] = Cell{};
+        texts_[Index(c, row)] = 0;
+    }
+    std::erase_if(cut_[static_cast<std::size_t>(row)], [&](const auto& column) { return column.second == id; });
+}
+
+// What a text holds past the edge is marked only while some of it shows on the row: once
+// others cover all of it, its mark goes with it.
+void Screen::DropCutOfHidden(int row, const std::vector<TextId>& texts) {
+    std::map<long, TextId>& beyond = cut_[static_cast<std::size_t>(row)];
+    for (const TextId id : texts) {
+        if (!Shows(row, id)) std::erase_if(beyond, [&](const auto& column) { return column.second == id; });
+    }
 }
 
 void Screen::MarkWidget(int row, int owner, int from, int col) {

@@ -20,11 +20,12 @@ namespace {
 struct Visit {
     clList boxes;
     clsBarcode label;
-    std::string lastText;      // the last scan, or the last typed barcode in capitals
-    std::string lastAccepted;  // empty until a label is accepted
-    std::string detailsShown;  // the label whose details the screen shows
-    std::string message;       // row 9
-    std::string typedStatus;   // of the last typed barcode
+    std::string lastText;            // the last scan, or the last typed barcode in capitals
+    std::string lastAccepted;        // empty until a label is accepted
+    std::string detailsShown;        // the label whose details the screen shows
+    std::string message;             // row 9
+    std::string typedStatus;         // of the last typed barcode
+    bool typedRefusalShown = false;  // row 8 shows the typed barcode's refusal
     bool stay = true;
     bool onFileNotKnown = false;  // a write's outcome was not known, and the list not read since
 };
@@ -81,9 +82,17 @@ void Count(Visit& v, const std::string& text) {
     v.lastAccepted = text;
 }
 
-void Scanned(Visit& v, const std::string& text) {
-    v.lastText = text;
+// A new entry is taken: the refusal of the last one goes from the screen.
+void NextEntry(Visit& v) {
     v.message.clear();
+    if (!v.typedRefusalShown) return;
+    rfterm::TerminalIO().PrintAt(0, 8, ". - Cancel", 9);
+    v.typedRefusalShown = false;
+}
+
+void Scanned(Visit& v, const std::string& text) {
+    NextEntry(v);
+    v.lastText = text;
     if (IsCountable(v.label, text)) {
         Count(v, text);
     } else {
@@ -98,8 +107,10 @@ void Cancel(Visit& v) {
     if (terminal.PromptInput("", 1, 20, 8, "", 0, 17) == "\r") v.stay = false;
 }
 
-// Keys 4 and 5: a quantity for the last accepted label.
+// Keys 4 and 5: a quantity for the last accepted label, which row 10 then names.
 void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, clList&, int16_t)) {
+    NextEntry(v);
+    v.lastText = v.lastAccepted;
     rfterm::TerminalIO terminal;
     if (v.lastAccepted.empty()) {
         terminal.PrintAt(0, 9, "Scan first!", 25);
@@ -120,7 +131,7 @@ void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, cl
 }
 
 void Typed(Visit& v) {
-    v.message.clear();
+    NextEntry(v);
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 9, "->", 25);
     std::string entry = terminal.PromptInput("", 18, 3, 9, "", 0, 17);
@@ -139,6 +150,7 @@ void Typed(Visit& v) {
     if (v.typedStatus != "OK") {
         rfterm::TonePlayer().Play("ringout.wav");
         terminal.PrintAt(0, 8, v.typedStatus, 25);
+        v.typedRefusalShown = true;
         terminal.PromptInput("", 1, 20, 9, "", 0, 17);
     }
 }

@@ -6,6 +6,7 @@
 #include "terminal/text/cell_text.h"
 #include "terminal/text/drop_list.h"
 #include "terminal/widgets/factory_wrappers.h"
+#include "terminal/widgets/message_boxes.h"
 #include "terminal/widgets/rfw_global.h"
 
 namespace ostrel::widgets {
@@ -108,7 +109,9 @@ void WidgetListBase::DisplayVals(rfterm::WidgetCollection CurrentWidgetColl, boo
     for (int16_t line = 0; line < displayRows_; ++line) {
         for (int16_t c = 0; c < columns_; ++c) Cell(line, c).SetDisplayText(ShownText(line, c, false));
     }
-    if (!SuppressWCollStore) CurrentWidgetColl.Draw();
+    if (SuppressWCollStore) return;
+    TakeOffKeptMessage();  // the screen drawn again: a box left on it goes
+    CurrentWidgetColl.Draw();
 }
 
 void WidgetListBase::UpdatePagingState() {

@@ -112,4 +112,10 @@ void ShowMessageNoWait(const std::vector<Variant>& Lines) {
 
 void RestoreMessageScreen() { rfterm::TerminalIO().RestoreScreen(kSaveName); }
 
+// Only the box's widgets still shown are erased: a box that a restored screen replaced
+// already is gone.
+void TakeOffKeptMessage() {
+    if (MessageScreenSlot()) MessageScreenSlot()->WidgetColl.Clear();
+}
+
 }  // namespace ostrel::widgets

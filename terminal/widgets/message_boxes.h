@@ -29,6 +29,9 @@ void ShowMessage(int16_t Seconds, bool KeepOnScreen, const std::vector<Variant>&
 void ShowMessageNoWait(const std::vector<Variant>& Lines);
 // Puts back the screen saved under "TempSave".
 void RestoreMessageScreen();
+// A box left on the screen (KeepOnScreen, or no wait) is taken off it, so that the screen
+// beneath, drawn again, shows nothing of the box; nothing happens when none is shown.
+void TakeOffKeptMessage();
 
 // The screen whose collection holds the message box's widgets; made on first use.
 clRFW_Screen& MessageScreen();

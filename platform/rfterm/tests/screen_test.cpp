@@ -9,45 +9,145 @@ namespace {
 
 constexpr DeviceSetup kTenColumns{10, 4, {}};
 
-TEST(CutRows, ARowWhoseTextRunsPastTheRightEdgeShowsTheMarkInItsLastCell) {
-    struct Print {
-        int col;
-        const char* text;
-        int attribute;
-    };
-    const struct {
-        const char* what;
-        std::vector<Print> prints;
-        const char* row;  // row 0 as shown
-    } cases[] = {
-        {"ends in the last cell", {{4, "123456", 1}}, "    123456"},
-        {"one digit past the edge", {{4, "1234567", 1}}, "    12345>"},
-        {"a title past the edge", {{0, "[A Long Title]", 5}}, "[A Long T>"},
-        {"only blanks past the edge", {{4, "123456    ", 1}}, "    123456"},
-        {"text after blanks past the edge", {{8, "ab    x", 1}}, "        a>"},
-        {"wholly past the edge", {{10, "12", 1}}, "         >"},
-        {"cut at the left edge only", {{-3, "abcdef", 1}}, "def       "},
-        {"the last cell written again", {{0, "0123456789AB", 1}, {9, "z", 1}}, "012345678>"},
-        {"the row cleared from before the edge", {{0, "0123456789AB", 1}, {0, "short", 9}}, "short     "},
-        {"the row cleared from the edge", {{0, "0123456789AB", 1}, {10, "", 9}}, "0123456789"},
-        {"the row cleared after the cut text", {{0, "0123456789AB", 1}, {12, "", 9}}, "012345678>"},
-        {"blanks over all the cut text", {{0, "0123456789AB", 1}, {10, "  ", 1}}, "0123456789"},
-        {"blanks over part of it", {{0, "0123456789AB", 1}, {10, " ", 1}}, "012345678>"},
-        {"a shorter print over the start", {{0, "0123456789AB", 1}, {0, "ab", 1}}, "ab2345678>"},
-        {"cut again after a clear", {{0, "0123456789AB", 1}, {0, "x", 9}, {5, "abcdef", 1}}, "x    abcd>"},
-        {"the screen cleared", {{0, "0123456789AB", 1}, {0, "", 20}}, "          "},
-    };
-    for (const auto& one : cases) {
+struct Print {
+    int col;
+    const char* text;
+    int attribute;
+};
+
+// Prints on row 0, in this order, and the row as shown then.
+struct PrintedRow {
+    const char* what;
+    std::vector<Print> prints;
+    const char* row;
+};
+
+// Each case on a fresh screen: its row shows as written, marked where (and only where) the
+// screen says it is cut, and the other rows stay blank.
+void ExpectPrintedRows(const std::vector<PrintedRow>& cases, const DeviceSetup& setup) {
+    for (const PrintedRow& one : cases) {
         SCOPED_TRACE(one.what);
-        UseScript({}, kTenColumns);
+        UseScript({}, setup);
         TerminalIO io;
         for (const Print& print : one.prints) io.PrintAt(print.col, 0, print.text, print.attribute);
         EXPECT_EQ(ScreenRow(0), one.row);
         const bool marked = ScreenRow(0).back() == kCutMark;
         EXPECT_EQ(Device::Instance().screen().Cut(0), marked);
-        EXPECT_EQ(Device::Instance().screen().At(9, 0).style == Style::Cut, marked);
-        EXPECT_EQ(ScreenRow(1), "          ");  // the other rows are untouched
+        EXPECT_EQ(Device::Instance().screen().At(setup.cols - 1, 0).style == Style::Cut, marked);
+        EXPECT_EQ(ScreenRow(1), std::string(static_cast<std::size_t>(setup.cols), ' '));
     }
+}
+
+TEST(CutRows, ARowWhoseTextRunsPastTheRightEdgeShowsTheMarkInItsLastCell) {
+    ExpectPrintedRows(
+        {
+            {"ends in the last cell", {{4, "123456", 1}}, "    123456"},
+            {"one digit past the edge", {{4, "1234567", 1}}, "    12345>"},
+            {"a title past the edge", {{0, "[A Long Title]", 5}}, "[A Long T>"},
+            {"only blanks past the edge", {{4, "123456    ", 1}}, "    123456"},
+            {"text after blanks past the edge", {{8, "ab    x", 1}}, "        a>"},
+            {"wholly past the edge", {{10, "12", 1}}, "         >"},
+            {"cut at the left edge only", {{-3, "abcdef", 1}}, "def       "},
+            {"the last cell written again: the print takes the cut text's place",
+             {{0, "0123456789AB", 1}, {9, "z", 1}},
+             "         z"},
+            {"a blank last cell written again", {{0, "012345678 AB", 1}, {9, "z", 1}}, "012345678>"},
+            {"the row cleared from before the edge", {{0, "0123456789AB", 1}, {0, "short", 9}}, "short     "},
+            {"the row cleared from the edge", {{0, "0123456789AB", 1}, {10, "", 9}}, "0123456789"},
+            {"the row cleared after the cut text", {{0, "0123456789AB", 1}, {12, "", 9}}, "012345678>"},
+            {"blanks over all the cut text", {{0, "0123456789AB", 1}, {10, "  ", 1}}, "0123456789"},
+            {"blanks over part of it", {{0, "0123456789AB", 1}, {10, " ", 1}}, "012345678>"},
+            {"a shorter print over the start", {{0, "0123456789AB", 1}, {0, "ab", 1}}, "ab        "},
+            {"cut again after a clear", {{0, "0123456789AB", 1}, {0, "x", 9}, {5, "abcdef", 1}}, "x    abcd>"},
+            {"the screen cleared", {{0, "0123456789AB", 1}, {0, "", 20}}, "          "},
+        },
+        kTenColumns);
+}
+
+// A message printed over earlier text leaves nothing of that text readable beside it; a row
+// built from several prints side by side, or a value printed into a label's blanks, keeps
+// each of them.
+TEST(Prints, APrintTakesThePlaceOfThePrintsItCovers) {
+    ExpectPrintedRows(
+        {
+            {"a shorter message over a longer text",
+             {{0, "Bin Number: 000299", 1}, {0, "Bin not found", 17}},
+             "Bin not found       "},
+            {"a message over a label and its value",
+             {{0, "Bin Number: ", 1}, {12, "000299", 1}, {0, "Bin not found", 17}},
+             "Bin not found       "},
+            {"a message over a cut text: its mark goes with it",
+             {{0, "1 - manual barcode entry", 9}, {0, "Bin not found", 17}},
+             "Bin not found       "},
+            {"a message printed inside a longer text",
+             {{0, "Conf Check ?", 17}, {1, "009001", 1}},
+             " 009001             "},
+            {"a longer message over a shorter text",
+             {{0, "Finish", 1}, {0, "Conf Finalise?", 17}},
+             "Conf Finalise?      "},
+            {"a value beside its label", {{0, "Qty:", 1}, {5, "12", 1}}, "Qty: 12             "},
+            {"a value printed into a label's blanks", {{0, "Qty:      Wt:", 1}, {5, "12", 1}}, "Qty: 12   Wt:       "},
+            {"a shorter value over a longer one",
+             {{0, "Qty: ", 1}, {5, "1185", 1}, {5, "12", 1}},
+             "Qty: 12             "},
+            {"the same text again", {{0, " 021 Boxes ", 1}, {0, " 023 Boxes ", 17}}, " 023 Boxes          "},
+            {"an empty print", {{0, "Bin Number: 000299", 1}, {0, "", 16}}, "Bin Number: 000299  "},
+            {"a print that clears the row from its column keeps what stands before it",
+             {{0, "Hello World", 1}, {5, "X", 9}},
+             "HelloX              "},
+            {"a message over text past the edge only", {{20, "123", 1}, {19, "x", 1}}, "                   >"},
+        },
+        DeviceSetup{20, 2, {}});
+}
+
+// Widgets are values of their own: a print over one (a marker on a widget screen) takes
+// nothing else of it, and a widget drawn over a print takes only the cells it covers.
+TEST(Prints, WidgetsAndPrintsOverEachOther) {
+    UseScript({}, DeviceSetup{20, 2, {}});
+    TerminalIO io;
+    WidgetCollection collection;
+    WidgetFactory().NewLabel(0, 0, 8, 0, "Pallet#", collection);
+    collection.Draw();
+    io.PrintAt(3, 0, "*", 1);
+    EXPECT_EQ(ScreenRow(0), "Pal*et#             ");
+    io.PrintAt(0, 1, "Stock Control Centre", 1);
+    WidgetCollection over;
+    WidgetFactory().NewLabel(0, 1, 6, 0, "Stock", over);
+    over.Draw();
+    EXPECT_EQ(ScreenRow(1), "Stock Control Centre");
+}
+
+// A mark says that the text beside it goes on past the edge: once other text covers all
+// that the row shows of it, nothing of it is seen, and the mark goes too.
+TEST(CutRows, ARowsMarkGoesWithTheTextItMarks) {
+    UseScript({}, DeviceSetup{20, 4, {}});
+    TerminalIO io;
+    io.PrintAt(0, 0, "Rev 202  widget terminals", 1);
+    io.PrintAt(0, 1, "Rev 202  widget terminals", 1);
+    io.PrintAt(0, 2, "Rev 202  widget terminals", 1);
+    WidgetCollection labels;
+    WidgetFactory().NewLabel(0, 0, 20, 0, " Rev 2.0", labels);  // covers all the row shows of it
+    WidgetFactory().NewLabel(0, 1, 10, 0, " Rev 2.0", labels);  // covers part of it
+    labels.Draw();
+    EXPECT_EQ(ScreenRow(0), " Rev 2.0            ");
+    EXPECT_FALSE(Device::Instance().screen().Cut(0));
+    EXPECT_EQ(ScreenRow(1), " Rev 2.0  idget ter>");
+    labels.Clear();  // erased: the cells it covered are blank, and the print shows nowhere on row 0
+    EXPECT_EQ(ScreenRow(0), "                    ");
+    EXPECT_EQ(ScreenRow(1), "          idget ter>");
+
+    // A prompt's field over all of it, then a menu's rows.
+    UseScript({Event::Text("1"), Event::Escape()}, DeviceSetup{20, 4, {}});
+    io.PrintAt(0, 0, "Rev 202  widget terminals", 1);
+    io.PrintAt(0, 1, "Rev 202  widget terminals", 1);
+    EXPECT_EQ(io.PromptInput("", 20, 0, 0, "", 0, 0), "1");
+    EXPECT_EQ(ScreenRow(0), "1                   ");
+    MenuObject menu;
+    menu.AddMenuItem("1 - Receive");
+    menu.SetMenuGeometry(0, 1, 20, 1);
+    menu.StoreMenu("One");
+    EXPECT_EQ(menu.RunMenu("One"), 0);
+    EXPECT_EQ(ScreenRow(1), "Rev 202  widget ter>");  // the screen beneath the menu comes back
 }
 
 TEST(CutRows, PromptsMenusAndWidgetsMarkTheRowsTheyCut) {
