@@ -122,6 +122,9 @@ int16_t clRFW_TxtButtonMenu::ProcessInput() {
         const std::string code = OptionText(chosen, kCode);
         g.MarkEventTaken(kMarkerButtonMenu, false);  // the keyed text stays for the screen
         g.LastInput = code;
+        // A key the menu took is a choice, not text typed on the screen: no Enter goes ahead
+        // of the next function key or scan for it.
+        rfterm::TerminalIO().EndTypedText();
     }
     return 0;
 }

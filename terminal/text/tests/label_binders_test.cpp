@@ -123,9 +123,10 @@ TEST_F(BinderLog, TheSqlBinderCutsButDoesNotPad) {
     const size_t mark = TranscriptMark();
     binder.UpdateLabels("SELECT 'F' AS Code, 'Fuji' AS Name UNION ALL SELECT 'X', 'Xanadu' ORDER BY 1");
     EXPECT_EQ(Prints(mark), (Texts{"print 0 4 1 \"Fuji\"", "print 8 4 1 \"F\"", "print 0 0 16 \"\""}));
-    EXPECT_EQ(Row(4), "Fujin   FS          ");
+    // Unpadded, yet the shorter value leaves nothing of the longer one it covers.
+    EXPECT_EQ(Row(4), "Fuji    F           ");
     binder.UpdateLabels("SELECT NULL::text AS Code, '' AS Name");
-    EXPECT_EQ(Row(4), "Fujin   FS          ");
+    EXPECT_EQ(Row(4), "Fuji    F           ");
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
