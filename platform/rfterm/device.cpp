@@ -307,6 +307,10 @@ Event Device::NextForRead() {
 // would end it unread.
 bool Device::TypedTextGoesAhead(const Event& next) const {
     if (typed_.empty()) return false;
+    // Enter or Esc given as a function key ends the typed text itself, as the key does.
+    if (next.kind == EventKind::FunctionKey && next.text.size() == 1 &&
+        (next.text.front() == kKeyEnter || next.text.front() == kKeyEscape))
+        return false;
     return next.kind == EventKind::FunctionKey || next.kind == EventKind::Scan || next.kind == EventKind::Touch;
 }
 

@@ -21,6 +21,7 @@ struct DecodingCase {
     const char* name;
     std::vector<Event> events;
     Decoded expected;
+    size_t sentAhead = 0;  // Enters the terminal sends ahead, ending keyed text unread
 };
 
 std::ostream& operator<<(std::ostream& os, const DecodingCase& c) { return os << c.name; }
@@ -30,7 +31,7 @@ class Decoding : public EventState, public ::testing::WithParamInterface<Decodin
 TEST_P(Decoding, LeavesTheEventInTheSharedState) {
     const DecodingCase& c = GetParam();
     Send(c.events);
-    for (size_t i = 0; i < c.events.size(); ++i) ASSERT_TRUE(G().GetEventDetails());
+    for (size_t i = 0; i < c.events.size() + c.sentAhead; ++i) ASSERT_TRUE(G().GetEventDetails());
     EXPECT_EQ(G().LastInput, c.expected.input);
     EXPECT_EQ(G().LastInputTypeStr, c.expected.typeStr);
     EXPECT_EQ(G().InputBuffer, c.expected.buffer);
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodingCase{"EscapeEmpties", {Event::Key("a"), Event::Escape()}, {"ESC", "FKEY", "", 4}},
         DecodingCase{"BackspaceOnNothing", {Event::Backspace()}, {"BKSP", "FKEY", "", 4}},
         DecodingCase{"OtherControlKey", {Event::Key("a"), Event::Key("\x01")}, {"??", "FKEY", "a", 4}},
-        DecodingCase{"Up", {Event::Key("a"), Event::FKey("21")}, {"UP", "FKEY", "", 2}},
+        DecodingCase{"Up", {Event::Key("a"), Event::FKey("21")}, {"UP", "FKEY", "", 2}, 1},
         DecodingCase{"Left", {Event::FKey("22")}, {"LEFT", "FKEY", "", 2}},
         DecodingCase{"Right", {Event::FKey("23")}, {"RIGHT", "FKEY", "", 2}},
         DecodingCase{"Down", {Event::FKey("24")}, {"DOWN", "FKEY", "", 2}},
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodingCase{"OtherFunctionKeyStays", {Event::FKey("25")}, {"25", "FKEY", "", 2}},
         DecodingCase{"ControlAsFunctionKey", {Event::Key("a"), Event::FKey("\r")}, {"ENTER", "FKEY", "", 2}},
         DecodingCase{"EscapeAsFunctionKey", {Event::FKey("\x1b")}, {"ESC", "FKEY", "", 2}},
-        DecodingCase{"WidgetEventIsUndecoded", {Event::Key("a"), Event::Touch(3, "x")}, {"x", "", "", 8}}),
+        DecodingCase{"WidgetEventIsUndecoded", {Event::Key("a"), Event::Touch(3, "x")}, {"x", "", "", 8}, 1}),
     [](const ::testing::TestParamInfo<DecodingCase>& info) { return std::string(info.param.name); });
 
 struct BarcodeCase {
@@ -73,6 +74,8 @@ class Barcodes : public EventState, public ::testing::WithParamInterface<Barcode
 TEST_P(Barcodes, NameTheSymbologyAndEndTheKeyedText) {
     Send({Event::Key("1"), Event::Scan(GetParam().symbology, "9312345678903")});
     ASSERT_TRUE(G().GetEventDetails());
+    ASSERT_TRUE(G().GetEventDetails());  // the keyed 1, entered ahead of the scan
+    EXPECT_EQ(G().LastInput, "ENTER");
     ASSERT_TRUE(G().GetEventDetails());
     EXPECT_EQ(G().LastInput, "9312345678903");
     EXPECT_EQ(G().LastInputTypeStr, "BARCODE");
@@ -181,7 +184,7 @@ TEST_F(EventState, TheEndOfTheScriptEndsAScreenLoop) {
     Send({Event::Key("1"), Event::Key("2"), Event::FKey("24")});
     int events = 0;
     while (G().GetEventDetails()) ++events;
-    EXPECT_EQ(events, 3);
+    EXPECT_EQ(events, 4);  // the keyed 12 entered ahead of the arrow
     EXPECT_EQ(G().RFErrorDesc(static_cast<int16_t>(rfterm::TerminalIO().ReadLastError())), "RFTIMEOUT");
 }
 
