@@ -340,7 +340,7 @@ void Device::FollowTypedText(const Event& taken) {
 // key that opened it, say) are no text typed on it.
 void Device::OpenScreen() {
     ++screens_opened_;
-    typed_.clear();
+    EndTypedText();
 }
 
 // The first shown field with unsent text that must be sent before `next` (not the field
@@ -382,7 +382,7 @@ void Device::RefuseHeld() {
 
 std::string Device::PromptInput(const PromptRequest& request) {
     RefuseHeld();    // a prompt is no read of the screen the input was given on
-    typed_.clear();  // the keys typed before it were the choice that asked
+    EndTypedText();  // the keys typed before it were the choice that asked
     PromptField field(request);
     if (!field.OneCharacter()) PaintField(request, field.Text());
     backend_->Show(*this);
@@ -484,7 +484,7 @@ int Device::RunMenu(const std::string& name) {
         return 0;
     }
     RefuseHeld();
-    typed_.clear();  // the keys typed before it were the choice that opened it
+    EndTypedText();  // the keys typed before it were the choice that opened it
     const Screen beneath = screen_;
     MenuChoice choice(*menu, screen_.rows());
     PaintMenu(*menu, choice.Top(), choice.Highlight());
