@@ -404,6 +404,21 @@ BEGIN
             terminal, open_schemas
             USING HINT = 'Take the right to create there from the role and PUBLIC, and run this file again.';
     END IF;
+    -- A transaction the role prepared, in any database, shows what it changed (a setting of its
+    -- own, a right it granted) only once it commits, after this file has looked: named as the
+    -- tools name a prepared transaction that holds a lock.
+    SELECT string_agg(format('prepared transaction %s (owner %s, database %s, prepared at %s)',
+                             pg_temp.shown_literal(x.gid), pg_temp.shown_text(quote_ident(x.owner)),
+                             pg_temp.shown_text(quote_ident(x.database)), x.prepared::timestamptz(0)),
+                      '; ' ORDER BY x.prepared, x.gid)
+      INTO left_over
+      FROM pg_prepared_xacts x
+     WHERE x.owner = terminal;
+    IF left_over IS NOT NULL THEN
+        RAISE EXCEPTION 'stopped before granting the terminals'' role %: it holds a transaction prepared, which shows what it changed only once it commits: %',
+            terminal, left_over
+            USING HINT = 'End it in its database with ROLLBACK PREPARED and the gid as shown, as a superuser or the role, and run this file again.';
+    END IF;
 END
 $$;
 DROP VIEW pg_temp.terminal_footprint;

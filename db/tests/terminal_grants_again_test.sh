@@ -8,12 +8,13 @@
 # back (an object the role owns outside its sessions' schema, or that schema, a membership, an
 # attribute beyond LOGIN, another session's search path reaching its schema, a database loaded
 # by older schema files, a right that the one running it did not grant or may not take back, a
-# right to create that the server records as an initial one). The schema's owner that is no
-# superuser loads the schema with the same result, with CREATEROLE or without.
+# right to create that the server records as an initial one, a transaction the role holds
+# prepared, in any database). The schema's owner that is no superuser loads the schema with the
+# same result, with CREATEROLE or without.
 #   terminal_grants_again_test.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/role_cluster.sh"
-role_cluster "$1" terminal-grants
+role_cluster "$1" terminal-grants -c max_prepared_transactions=5
 
 admin -d postgres -c "CREATE ROLE keeper NOLOGIN CREATEROLE" -c "CREATE DATABASE loaded"
 "$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U postgres -d loaded
@@ -328,6 +329,28 @@ out=$(admin -d second_terminal -v terminal_role=ostrel_second_terminal -f "$src/
   fail "a second terminals' role: $out"
 [ "$(footprint second_terminal)" = "$fresh" ] || fail "a second terminals' role changed the first one's footprint"
 admin -d postgres -c "DROP DATABASE second_terminal" -c "DROP ROLE ostrel_second_terminal"
+
+# A setting the role holds in a transaction it prepared, in another database or this one, shows
+# only once that transaction commits: the file stops, in one transaction and statement by
+# statement, naming the transaction as the tools name a prepared one (its gid written out as a
+# literal that ROLLBACK PREPARED takes), having changed nothing.
+for held in "postgres|'o2'|'o2'" "grant_case|E'o2\u202E'|E'o2\xE2\x80\xAE'"; do
+  IFS='|' read -r database gid shown <<<"$held"
+  for single in -1 ""; do
+    admin -d postgres -c "DROP DATABASE IF EXISTS grant_case" -c "CREATE DATABASE grant_case TEMPLATE loaded"
+    restore_role
+    printf '%s\n' "BEGIN;" "ALTER ROLE $role SET application_name = 'x';" "PREPARE TRANSACTION $gid;" |
+      terminal -d "$database" >/dev/null
+    before=$(footprint grant_case)
+    out=$(admin -d grant_case $single -v terminal_role="$role" -f "$src/db/terminal_role.sql" 2>&1) &&
+      fail "the file passed while the role held a transaction prepared in $database: $out"
+    [[ $out == *"stopped before granting the terminals' role $role: it holds a transaction prepared, which shows what it changed only once it commits: prepared transaction $shown (owner $role, database $database, prepared at "* ]] ||
+      fail "a transaction prepared in $database: the file said: $out"
+    [ "$(footprint grant_case)" = "$before" ] || fail "a transaction prepared in $database: the file changed the role's footprint"
+    admin -d "$database" -c "ROLLBACK PREPARED $gid"
+  done
+done
+restore_role
 
 # Not named, the role gets nothing: the file says how to run it.
 out=$(admin -d grant_case -f "$src/db/terminal_role.sql" 2>&1) && fail "the file ran without a role: $out"
