@@ -23,10 +23,12 @@ SELECT pg_catalog.set_config('search_path', 'pg_catalog', false) \g /dev/null
 -- print what another role wrote (a counter's name in a warning, an object or a setting the
 -- terminals' role made), its bytes read as UTF-8, as a terminal reads them: control characters,
 -- which a terminal would act on (erase a line, move the cursor, hide what follows), and every
--- byte that is no part of a well-formed character are written out as \xHH, and the C1 controls
--- as \uHHHH; so are the bidirectional controls (U+061C, U+200E, U+200F, U+202A-U+202E,
--- U+2066-U+2069), which would show what follows them reordered; every other character stands
--- as it is. Plain printable ASCII is returned as it is, unread.
+-- byte that is no part of a well-formed character are written out as \xHH; as \uHHHH
+-- (\UHHHHHHHH beyond U+FFFF) the C1 controls, the format characters, which show nothing or show
+-- what follows them reordered (the bidirectional controls, the zero-width ones, the soft
+-- hyphen, the byte order mark, the tags: a database named ostrel and a zero-width space
+-- reads as ostrel), and the line and paragraph separators (U+2028, U+2029); every other
+-- character stands as it is. Plain printable ASCII is returned as it is, unread.
 CREATE OR REPLACE FUNCTION :shown_text_schema.shown_text(value pg_catalog.text)
 RETURNS pg_catalog.text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
@@ -35,18 +37,39 @@ BEGIN ATOMIC
     SELECT CASE WHEN bytes.hex ~ '^([2-6].|7[0-9a-e])*$' THEN value
                 ELSE (SELECT string_agg(CASE WHEN m.c[1] ~ '^([2-6].|7[0-9a-e])$' THEN chr(get_byte(b.one, 0))
                                              WHEN length(m.c[1]) = 2 THEN '\x' || upper(m.c[1])
-                                             WHEN m.c[1] ~ '^(c2[89].|d89c|e2808[ef]|e280a[a-e]|e281a[6-9])$'
-                                             THEN '\u' || upper(lpad(to_hex(CASE WHEN length(m.c[1]) = 4
-                                                 THEN ((get_byte(b.one, 0) & 31) << 6) | (get_byte(b.one, 1) & 63)
-                                                 ELSE ((get_byte(b.one, 0) & 15) << 12) | ((get_byte(b.one, 1) & 63) << 6)
-                                                      | (get_byte(b.one, 2) & 63) END), 4, '0'))
+                                             -- The C1 controls, the format characters (U+2065
+                                             -- reserved among them) and the line and paragraph
+                                             -- separators, in the order os::ShownText and
+                                             -- db/shown_text.sh list them: U+0080-U+009F, U+00AD,
+                                             -- U+0600-U+0605, U+061C, U+06DD, U+070F, U+0890-U+0891,
+                                             -- U+08E2, U+180E, U+200B-U+200F, U+2028-U+202E,
+                                             -- U+2060-U+206F, U+FEFF, U+FFF9-U+FFFB, U+110BD,
+                                             -- U+110CD, U+13430-U+1343F, U+1BCA0-U+1BCA3,
+                                             -- U+1D173-U+1D17A, U+E0001, U+E0020-U+E007F.
+                                             WHEN u.code BETWEEN 128 AND 159 OR u.code = 173 OR u.code BETWEEN 1536 AND 1541
+                                                  OR u.code IN (1564, 1757, 1807) OR u.code BETWEEN 2192 AND 2193
+                                                  OR u.code IN (2274, 6158) OR u.code BETWEEN 8203 AND 8207
+                                                  OR u.code BETWEEN 8232 AND 8238 OR u.code BETWEEN 8288 AND 8303
+                                                  OR u.code = 65279 OR u.code BETWEEN 65529 AND 65531
+                                                  OR u.code IN (69821, 69837) OR u.code BETWEEN 78896 AND 78911
+                                                  OR u.code BETWEEN 113824 AND 113827 OR u.code BETWEEN 119155 AND 119162
+                                                  OR u.code = 917505 OR u.code BETWEEN 917536 AND 917631
+                                             THEN CASE WHEN u.code > 65535 THEN '\U' || lpad(upper(to_hex(u.code)), 8, '0')
+                                                       ELSE '\u' || lpad(upper(to_hex(u.code)), 4, '0') END
                                              ELSE convert_from(b.one, 'UTF8') END, '' ORDER BY m.n)
                         -- The bytes one well-formed UTF-8 character at a time, or one byte
-                        -- that is no part of one.
+                        -- that is no part of one, with the character's code point.
                         FROM regexp_matches(bytes.hex, '(?:c[2-9a-f]|d.)[89ab].|e0[ab].[89ab].|e[1-9a-cef](?:[89ab].){2}'
                                                        '|ed[89].[89ab].|f0[9ab].(?:[89ab].){2}|f[1-3](?:[89ab].){3}'
                                                        '|f48.(?:[89ab].){2}|..', 'g') WITH ORDINALITY AS m (c, n),
-                             LATERAL decode(m.c[1], 'hex') AS b (one)) END
+                             LATERAL decode(m.c[1], 'hex') AS b (one),
+                             LATERAL (SELECT CASE length(m.c[1])
+                                             WHEN 4 THEN ((get_byte(b.one, 0) & 31) << 6) | (get_byte(b.one, 1) & 63)
+                                             WHEN 6 THEN ((get_byte(b.one, 0) & 15) << 12) | ((get_byte(b.one, 1) & 63) << 6)
+                                                         | (get_byte(b.one, 2) & 63)
+                                             WHEN 8 THEN ((get_byte(b.one, 0) & 7) << 18) | ((get_byte(b.one, 1) & 63) << 12)
+                                                         | ((get_byte(b.one, 2) & 63) << 6) | (get_byte(b.one, 3) & 63)
+                                             END) AS u (code)) END
       FROM (SELECT encode(CASE WHEN getdatabaseencoding() IN ('UTF8', 'SQL_ASCII')
                                THEN decode(replace(value, '\', '\\'), 'escape')
                                ELSE convert_to(value, 'UTF8') END, 'hex')) AS bytes (hex);
