@@ -20,12 +20,11 @@ namespace {
 struct Visit {
     clList boxes;
     clsBarcode label;
-    std::string lastText;            // the last scan, or the last typed barcode in capitals
-    std::string lastAccepted;        // empty until a label is accepted
-    std::string detailsShown;        // the label whose details the screen shows
-    std::string message;             // row 9
-    std::string typedStatus;         // of the last typed barcode
-    bool typedRefusalShown = false;  // row 8 shows the typed barcode's refusal
+    std::string lastText;      // the last scan, or the last typed barcode in capitals
+    std::string lastAccepted;  // empty until a label is accepted
+    std::string detailsShown;  // the label whose details the screen shows
+    std::string message;       // row 9
+    std::string typedStatus;   // of the last typed barcode
     bool stay = true;
     bool onFileNotKnown = false;  // a write's outcome was not known, and the list not read since
 };
@@ -83,12 +82,7 @@ void Count(Visit& v, const std::string& text) {
 }
 
 // A new entry is taken: the refusal of the last one goes from the screen.
-void NextEntry(Visit& v) {
-    v.message.clear();
-    if (!v.typedRefusalShown) return;
-    rfterm::TerminalIO().PrintAt(0, 8, ". - Cancel", 9);
-    v.typedRefusalShown = false;
-}
+void NextEntry(Visit& v) { v.message.clear(); }
 
 void Scanned(Visit& v, const std::string& text) {
     NextEntry(v);
@@ -150,7 +144,6 @@ void Typed(Visit& v) {
     if (v.typedStatus != "OK") {
         rfterm::TonePlayer().Play("ringout.wav");
         terminal.PrintAt(0, 8, v.typedStatus, 25);
-        v.typedRefusalShown = true;
         terminal.PromptInput("", 1, 20, 9, "", 0, 17);
     }
 }
@@ -162,6 +155,8 @@ void Key(Visit& v, const std::string& key) {
     if (TextEquals(key, "4")) SameQty(v, "Add Qty:", AddSameQty);
     if (TextEquals(key, "5")) SameQty(v, "Total Qty:", SetSameQty);
     if (TextEquals(key, "3")) Typed(v);
+    // Row 8 holds a key's question or refusal until the key that answers it: then its legend.
+    if (v.stay) rfterm::TerminalIO().PrintAt(0, 8, ". - Cancel", 9);
 }
 
 }  // namespace

@@ -106,7 +106,10 @@ void ListScreenLoop(const bool& running, const std::function<void()>& drawState,
 bool ConfirmedAt7(const char* question) {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 7, question, 17);
-    return terminal.PromptInput("", 1, 20, 7, "", 0, 17) == "\r";
+    const bool confirmed = terminal.PromptInput("", 1, 20, 7, "", 0, 17) == "\r";
+    // Answered, the question goes: what follows never shows under it.
+    terminal.PrintAt(0, 7, "", 9);
+    return confirmed;
 }
 
 }  // namespace ostrel::packer

@@ -42,7 +42,7 @@ void ListScreenLoop(const bool& running, const std::function<void()>& drawState,
                     const std::function<void(const std::string&)>& scanned,
                     const std::function<void(const std::string&)>& key, const std::function<void()>& endPass);
 
-// The question on row 7 and a one-key answer; true for Enter.
+// The question on row 7 and a one-key answer, which takes the question off; true for Enter.
 bool ConfirmedAt7(const char* question);
 
 }  // namespace ostrel::packer

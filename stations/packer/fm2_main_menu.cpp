@@ -17,9 +17,19 @@ constexpr int kAddCodeRow = 11;
 
 bool Is(const std::string& code, const char* name) { return TextEquals(code, name, TextCompare::IgnoreCase); }
 
-// The screen opens once the program is ready to pack (its codes given, say).
+// The screen opens once the program is ready to pack (its codes given, say). The readiness
+// rows open under ADD's pallet list, which stays above them past an empty row; from the top,
+// nothing of the screen before stays (a pick list, whose figures are those of its highlighted
+// pallet, not the chosen one's).
 void Open(void (*screen)(), const PackingScreens& screens, int startRow = 0) {
-    if (screens.ReadyToPack && !screens.ReadyToPack(startRow)) return;
+    if (screens.ReadyToPack) {
+        rfterm::TerminalIO terminal;
+        if (startRow > 0)
+            terminal.PrintAt(0, startRow - 1, "", 25);
+        else
+            terminal.PrintAt(0, 0, "", rfterm::kPrintClear);
+        if (!screens.ReadyToPack(startRow)) return;
+    }
     if (screen) screen();
 }
 
@@ -31,8 +41,6 @@ void SelectAndOpen(const char* title, bool includeFinished, void (*screen)(), co
     CurrentPalletCode = SelectedPalletCode;
     CurrentPalletItemTypeID = SelectedPalletItemTypeID;
     if (CurrentPalletXID.empty()) return;
-    // The pallet list stays on the screen above the rows the readiness check uses.
-    if (screens.ReadyToPack && startRow > 0) rfterm::TerminalIO().PrintAt(0, startRow - 1, "", 25);
     Open(screen, screens, startRow);
 }
 

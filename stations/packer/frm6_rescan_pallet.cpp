@@ -69,8 +69,12 @@ void Typed(RescanVisit& v) {
 
 void Key(RescanVisit& v, const std::string& key) {
     if (TextEquals(key, ".") && ConfirmedAt7("Conf Cancel (Enter)?")) v.running = false;
-    if (TextEquals(key, "1") && ConfirmedAt7("Conf Check ?"))
+    if (TextEquals(key, "1") && ConfirmedAt7("Conf Check ?")) {
         CheckRescannedPallet(v.rescanned, CurrentPalletXID, v.profile);
+        // The check's lists and its last word were answered: the screen shows its own rows
+        // again, the legend the check may have printed over among them.
+        PrintScreen();
+    }
     if (TextEquals(key, "2")) Typed(v);
 }
 

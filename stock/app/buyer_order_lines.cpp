@@ -33,9 +33,10 @@ void BuildBuyerOrderLines(const std::string& buyerOrderXID, const char* varietyH
     const int16_t columns[] = {0, 8, 14, 20, 24};
     for (size_t i = 0; i < 5; ++i) widgets::CreateLabel(columns[i], 4, 6, 0, headings[i], w, widgets::kJustifyOwn);
     back.Setup("KEY,   .,    BACK,    Back", w, 1, 13, 10, 2, 0, 1, 1, ",", "C", " - ");
+    // The references come whole: the list's columns cut them, and mark where they do.
     lines.Setup(std::string("SELECT  ") +
-                    " OrderProduceXID, SUBSTRING(VarietyRef, 1, 8), SUBSTRING(ItemTypeRef, 1, 6), "
-                    "SUBSTRING(GradeRef, 1, 6), BuyerQty - isnull(OutsourceQty,0) as StockSourceQty, " +
+                    " OrderProduceXID, VarietyRef, ItemTypeRef, "
+                    "GradeRef, BuyerQty - isnull(OutsourceQty,0) as StockSourceQty, " +
                     " BuyerQty - isnull(OutsourceQty,0) - isnull(StockQty,0) as RemainQty " +
                     " FROM vfm_OrderProduceUnalloc_JAZ " + " WHERE BuyerOrderXID=" + IdSql(buyerOrderXID) +
                     " ORDER BY OrderProduceXID",

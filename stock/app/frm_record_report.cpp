@@ -55,10 +55,15 @@ ReportWidgets TransferReport;
 
 constexpr const char* kBackRow = "KEY,   .,     BACK,     Back";
 
+// The receiver's reference in at most 10 characters; where that cuts it, the mark says so,
+// as a row cut at the screen's edge does.
+constexpr const char* kShortToEntityRef =
+    " CASE WHEN length(ToEntityRef) > 10 THEN left(ToEntityRef,9) || '>' ELSE ToEntityRef END ";
+
 ReportKind Consignments() {
     return {"Scr2e",
             std::string("SELECT SaleXID, case TransportStatusStr WHEN 'D' THEN '(D)' ELSE '' END ") +
-                " || SaleRef || '-' || left(ToEntityRef,10) " + " || '-' || ToFPLocality " +
+                " || SaleRef || '-' || " + kShortToEntityRef + " || '-' || ToFPLocality " +
                 " FROM v_Sale_VitalData vSVD " + " WHERE SaleXID>99999 " + " AND TransportStatusStr IN ('D','S') " +
                 " ORDER BY SaleRef DESC",
             std::string("FKEY,  1,     CONADV,   Cons Advice,") + "FKEY,  2,     CONNOTE,  Cons Note," +
@@ -72,7 +77,7 @@ ReportKind Consignments() {
 ReportKind Transfers() {
     return {"Scr2f",
             std::string("SELECT StockTransferXID, case TransportStatusStr WHEN 'D' THEN '(D)' ELSE '' END ") +
-                " || TransferRef || '-' || left(ToEntityRef,10) " + " || '-' || ToFPLocality " +
+                " || TransferRef || '-' || " + kShortToEntityRef + " || '-' || ToFPLocality " +
                 " FROM v_StockTransfer_VitalData vSVD " + " WHERE StockTransferXID>99999 " +
                 " AND TransportStatusStr IN ('D','S') " + " ORDER BY TransferRef DESC",
             std::string("FKEY,  1,     TRFADV,   Transfer Advice,") + "FKEY,  2,     TRFNOTE,   Transfer Con Note," +

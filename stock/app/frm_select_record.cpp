@@ -2,6 +2,7 @@
 // its reference typed, or a pallet it holds scanned or typed. The chosen one's menu opens, and
 // when it returns this screen ends too.
 
+#include <string_view>
 #include <vector>
 
 #include "foundation/db/failure_watch.h"
@@ -90,7 +91,9 @@ SelectionKind Transfers() {
 void BuildSelection(const SelectionKind& kind, SelectionWidgets& sw) {
     rfterm::WidgetCollection& w = *CurrentWidgets;
     CreateLabel(0, 1, widgets::TermCols, 0, kind.title, w, kJustifyOwn);
-    CreateLabel(0, 2, 0, 0, kind.heading, w, kJustifyOwn);
+    // The heading names the list's columns: it takes the cells of its text (a cell-less label
+    // would show none of it).
+    CreateLabel(0, 2, static_cast<int16_t>(std::string_view(kind.heading).size()), 0, kind.heading, w, kJustifyOwn);
     sw.list = widgets::clRFW_MultiDropList();
     sw.list.Setup(kind.listSql, "", false, w, 0, 3, 7, false, true,
                   {Variant(short{7}), Variant(short{8}), Variant(short{6}), Variant(short{6})});

@@ -76,14 +76,19 @@ void clRFW_TxtMultiDropList::RequerySQL(const std::string& SQLSelect) {
 
 void clRFW_TxtMultiDropList::DisplayVals() {
     rfterm::TerminalIO terminal;
-    const int rows = std::min<int>(WindowRows(), RowCount());
     const int frame = printFrameLeft_ ? 1 : 0;
     const int last = LastShownColumn(shownWidths_);
+    int windowWidth = frame + numberingWidth_;
+    for (const int16_t w : shownWidths_) windowWidth += w;
 
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < WindowRows(); ++i) {
         const int r = CurrentTopIndex + i;
-        if (r < 0 || r >= RowCount()) continue;  // rows past the end are not printed
         const int y = topLeftRow_ + i;
+        // A window row past the end shows nothing of what stood there before.
+        if (r < 0 || r >= RowCount()) {
+            terminal.PrintAt(topLeftCol_, y, std::string(static_cast<size_t>(windowWidth), ' '), rfterm::kPrintText);
+            continue;
+        }
         const int attribute = (r == SelectedIndex && !noSelection_) ? rfterm::kPrintHighlight : rfterm::kPrintText;
         if (numberingWidth_ != 0) {
             const std::string number =

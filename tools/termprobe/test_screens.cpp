@@ -158,10 +158,14 @@ bool FontTypeScreen() {
     return EndScreen();
 }
 
+// A label whose next row another widget takes: it keeps to its own row, so that no word of
+// it wraps in beside that widget; a text longer than the row shows the cut mark instead.
+Widget RowLabel(const std::string& text, int x, int y) { return Label(text, x, y, 20, 1); }
+
 bool DefaultFontSizeScreen() {
     rfterm::WidgetFactory factory;
-    FontLine(Label("ZEM Test - Def Font Size", 0, 1, 20, 2));
-    Label("Default Font 8", 0, 3, 20, 2);
+    FontLine(RowLabel("ZEM Test - Def Font Size", 0, 1));
+    RowLabel("Default Font 8", 0, 3);
     factory.SetDefaultFontSize(8);
     Alphabets(4, 0);
     Label("Default Font 10", 0, 7, 20, 1);
@@ -172,8 +176,8 @@ bool DefaultFontSizeScreen() {
 
 bool DefaultFontNameScreen() {
     rfterm::WidgetFactory factory;
-    FontLine(Label("ZEM Test - Def Font Name", 0, 1, 20, 2));
-    Label("Default Font: Courier New", 0, 3, 20, 2);
+    FontLine(RowLabel("ZEM Test - Def Name", 0, 1));
+    RowLabel("Default Font: Courier New", 0, 3);
     factory.SetDefaultFontName("Courier New");
     Alphabets(4, 0);
     Label("Default Font: Arial", 0, 7, 20, 1);
@@ -204,6 +208,9 @@ bool TextRowsScreen() {
         terminal.PrintAt(0, row, "0123456789 " + ZeroPadNumber(static_cast<int16_t>(row), 2) + " 45678901234567890",
                          attribute);
     }
+    // Row 3's attribute opens a new screen, which takes the title off: it is drawn again over
+    // the rows printed.
+    TestCollection().Draw();
     const bool good = WaitForAnEvent();
     terminal.PrintAt(0, 9, "", 4);
     TestCollection().RemoveAll();

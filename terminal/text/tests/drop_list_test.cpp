@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/values/helpers.h"
+#include "platform/rfterm/terminal.h"
 #include "terminal/text/list_columns.h"
 #include "terminal/text/tests/text_terminal_fixture.h"
 
@@ -140,6 +141,20 @@ TEST_F(DropList, TheFrameStandsLeftOfEveryWindowRow) {
     EXPECT_EQ(Row(6), "+                   ");
     EXPECT_FALSE(Highlighted(0, 2));
     EXPECT_TRUE(Highlighted(1, 2));
+}
+
+// The window is the list's: a row it does not fill shows nothing of the text that stood there
+// (a barcode line under the frame mark, the rows of a longer list before a requery).
+TEST_F(DropList, RowsPastTheEndShowNothingOfWhatStoodThere) {
+    rfterm::TerminalIO terminal;
+    for (int i = 0; i < kWindow; ++i) terminal.PrintAt(0, kTop + i, " BC(C018200009011)", 9);
+    SetUpList(2, false, "KEY:.", true);
+    EXPECT_EQ(Cells(0, kTop + 1, 7), "+Row02 ");
+    for (int i = 2; i < kWindow; ++i) EXPECT_EQ(Row(kTop + i), "+" + std::string(19, ' ')) << i;
+
+    list.ListContents.AddDelimList(Rows(1), 2, false, ",");
+    list.DisplayVals();
+    EXPECT_EQ(Row(kTop + 1), "+" + std::string(19, ' '));
 }
 
 TEST_F(DropList, WithoutSelectionNothingIsHighlighted) {
@@ -317,7 +332,7 @@ TEST_F(DropList, ValuesAreReadOnlyAfterTheListTookTheEvent) {
 
 TEST_F(DropList, EnterOnAnEmptyListIsTakenAndChoosesNoRow) {
     SetUpList(0);
-    EXPECT_EQ(Prints(), (Texts{"print 21 0 16 \"\""}));
+    for (int i = 0; i < kWindow; ++i) EXPECT_EQ(Row(kTop + i), std::string(20, ' ')) << i;
     Offer(Event::Enter());
     EXPECT_TRUE(Taken());
     EXPECT_EQ(G().LastInput, "0");
