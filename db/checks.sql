@@ -318,3 +318,46 @@ SELECT NULL, public.shown_literal(gid), NULL, public.shown_text(quote_ident(owne
   FROM pg_prepared_xacts
  WHERE database = current_database()
  ORDER BY 1, 2;
+
+-- check: pallet_in_one_open_record
+-- A pallet is in one consignment or transfer at most (both kinds together) while they are not
+-- sent: what one writes to its flags would undo what the other wrote.
+WITH held AS (
+    SELECT DISTINCT si.ItemXID, 'consignment ' || coalesce(s.SaleRef::text, s.SaleXID::text) AS record
+      FROM tblSummSales ss
+      JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID
+      JOIN tblSales s ON s.SaleXID = ss.SaleXID
+     WHERE s.TransportStatusStr IS DISTINCT FROM 'S'
+    UNION
+    SELECT it.ItemXID, 'transfer ' || coalesce(t.TransferRef::text, t.StockTransferXID::text)
+      FROM tblItemsStockTransfer it
+      JOIN tblStockTransfer t ON t.StockTransferXID = it.StockTransferXID
+     WHERE t.TransportStatusStr IS DISTINCT FROM 'S')
+SELECT ItemXID, count(*) AS records, public.shown_text(string_agg(record, ', ' ORDER BY record)) AS held_by
+  FROM held
+ GROUP BY ItemXID
+HAVING count(*) > 1
+ ORDER BY 1;
+
+-- check: pallet_in_record_marked_sold
+-- A summary in a consignment, and every summary of a pallet in a transfer, is marked sold
+-- (IsSold): the pallet lists and the packers take an unmarked one for free stock.
+SELECT 'consignment' AS kind, ss.SaleXID AS record, ss.SummaryXID, sp.IsSold
+  FROM tblSummSales ss
+  JOIN tblSummProduce sp ON sp.SummaryXID = ss.SummaryXID
+ WHERE sp.IsSold IS DISTINCT FROM 1
+UNION ALL
+SELECT 'transfer', it.StockTransferXID, si.SummaryXID, sp.IsSold
+  FROM tblItemsStockTransfer it
+  JOIN tblSummItems si ON si.ItemXID = it.ItemXID
+  JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID
+ WHERE sp.IsSold IS DISTINCT FROM 1
+ ORDER BY 1, 2, 3;
+
+-- check: consignment_has_its_buyer
+-- A consignment names its buyer, an entity on file: the screens describe it by its buyer and
+-- its buyer's delivery place.
+SELECT s.SaleXID, public.shown_text(s.SaleRef::text) AS SaleRef, s.ToEntityID
+  FROM tblSales s
+ WHERE NOT EXISTS (SELECT 1 FROM tblEntities e WHERE e.EntityID = s.ToEntityID)
+ ORDER BY 1;

@@ -1,8 +1,9 @@
 -- Something for the packers to choose, scan and query (needs 01_demo.sql and 02_containers.sql):
 -- pallet P000001 (open, 20 cartons of line 01), serials 1001 to 1020 (labels C01B100001001
--- to C01B100001020); pallet P000002 (finished, 10 cartons of line 03) on the delivered
--- consignment C00001, serials 2001 to 2010 (C03B200002001 to C03B200002010); and carton
--- 3001 (C01B100003001), which lies on no pallet. A new pallet takes number P000003.
+-- to C01B100001020); pallet P000002 (finished, 10 cartons of line 03, not yet on a
+-- consignment), serials 2001 to 2010 (C03B200002001 to C03B200002010); carton 3001
+-- (C01B100003001), which lies on no pallet; and the consignment C00001, being loaded for the
+-- buyer WESTMER, still empty. A new pallet takes number P000003.
 --
 -- The line-label packer (OstrelCarton) counts line labels, not carton labels (those it
 -- answers with "BAD FORMAT"). A line label is J, the variety (GA Gala, FU Fuji), the brand
@@ -64,9 +65,25 @@ SELECT 100801, ItemXID FROM tblItems WHERE ParentItemXID = 100601 AND ItemTypeID
 UNION ALL
 SELECT 100804, ItemXID FROM tblItems WHERE ParentItemXID = 100604 AND ItemTypeID = 100120;
 
-INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, SaleTypeStr, TransportStatusStr)
-VALUES (101001, 100001, 'C00001', 106, 'SAL', 'D');
-INSERT INTO tblSummSales (SummaryXID, SaleXID) VALUES (100804, 101001);
+-- C00001 as stock control writes a new consignment: its buyer and delivery place, its split
+-- and price group. A pallet added to it is marked sold.
+INSERT INTO tblEntities (EntityID, OwnerEntityID, IsHidden, EntityTypeID, EntityRef, EntityListName, EntityAnonRef) VALUES
+    (101011, 100001, 0, 109, 'WESTMER', 'Westmere Market', NULL);
+INSERT INTO tblLocationAddress (LocationAddressID, LocationAddressDesc, Locality, Region) VALUES
+    (101031, 'Westmere Market', 'Westmere', 'Southmere');
+INSERT INTO tblLocations (LocationID, EntityID, IsHidden, LocationTypeID, LocationAddressID, LocationAreaID, LocationDesc, ShipToOtherEntity) VALUES
+    (101021, 101011, 0, 105, 101031, 1, 'Westmere dock',   0),
+    (101022, 101011, 0, 103, 101031, 1, 'Westmere office', 0);
+INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, PaymentModelStr, SaleTypeStr,
+        TransportStatusStr, ReportTypeStr, FromEntityID, FromBillingLocationID, FromContactID, PickupEntityID,
+        PickupLocationID, ToEntityID, ToBillingLocationID, ToContactID, DeliverEntityID, DeliverLocationID,
+        SentDate, ETA, PayMethodStr, RejectTypeStr) VALUES
+    (101001, 100001, 'C00001', 106, 'NONE', 'CON', 'D', 'MKT', 100001, 100103, 1, 100001, 100104,
+        101011, 101022, 1, 101011, 101021, '2026-03-06', '2026-03-06', 'ACC', 'X');
+INSERT INTO tblSaleSplit (SaleXID, SaleSplitXID, SaleSplitRef) VALUES (101001, 101001, '1');
+INSERT INTO tblSalePriceGroup (SalePriceGroupXID, SalePriceRef, PricingStatusStr, PriceDate, BillAgencyEntityID,
+        BillAgencyBillingLocationID, PartPriceStr, CreditMult, SaleSplitXID, RecType) VALUES
+    (101012, '1', 'U', NULL, 0, 0, 'F', 1, 101001, 0);
 
 -- The pallet numbers on file are taken in their stream.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES

@@ -119,8 +119,9 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         // another stream, past the index that refuses them
         {"number_names_one_record",
          "DROP INDEX ux_Sales_Number; "
-         "INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, SaleTypeStr, TransportStatusStr) "
-         "VALUES (990001, 100001, 'C00075', 10, 'CON', 'D'), (990002, 100001, 'c00075', 990, 'CON', 'D')"},
+         "INSERT INTO tblSales (SaleXID, OwnerEntityID, SaleRef, SaleRefStreamID, SaleTypeStr, TransportStatusStr, "
+         "ToEntityID) VALUES (990001, 100001, 'C00075', 10, 'CON', 'D', 135001), "
+         "(990002, 100001, 'c00075', 990, 'CON', 'D', 135001)"},
         // C00076 kept under the answer of a stream that refused it
         {"consignment_number_in_a_stream", "UPDATE tblSales SET SaleRefStreamID = -1 WHERE SaleXID = 135802"},
         // a pallet put on file under a number its stream never handed out
@@ -148,7 +149,8 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         {"open_pallets_kept",
          "DELETE FROM tblOpenPallets WHERE ItemXID = "
          "(SELECT min(ItemXID) FROM tblItems WHERE ItemStatusStr = 'PCP' AND IsOpenPallet(ItemXID))"},
-        // a sold pallet, no longer kept, whose sale is taken back behind the triggers' back
+        // a sold pallet, no longer kept, whose sale is taken back behind the triggers' back (its
+        // record letting it go)
         {"open_pallets_kept",
          "SELECT ForgetClosedPallets(); "
          "ALTER TABLE tblSummProduce DISABLE TRIGGER USER; "
@@ -156,7 +158,20 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
          "tblSummProduce.SummaryXID AND tblSummItems.ItemXID = (SELECT min(si.ItemXID) FROM tblSummItems si "
          "JOIN tblSummProduce sp ON sp.SummaryXID = si.SummaryXID JOIN tblProduce p ON p.ProduceXID = sp.ProduceXID "
          "JOIN tblItems i ON i.ItemXID = si.ItemXID WHERE i.ItemStatusStr = 'PCP' AND sp.IsSold = 1 "
-         "AND p.ProductTypeStr LIKE 'PM%')"},
+         "AND p.ProductTypeStr LIKE 'PM%'); "
+         "DELETE FROM tblSummSales ss USING tblSummProduce sp WHERE sp.SummaryXID = ss.SummaryXID AND sp.IsSold = 0; "
+         "DELETE FROM tblItemsStockTransfer it USING tblSummItems si, tblSummProduce sp "
+         "WHERE si.ItemXID = it.ItemXID AND sp.SummaryXID = si.SummaryXID AND sp.IsSold = 0"},
+        // P000076 (in the consignment C00075) put into the transfer T00075 as well
+        {"pallet_in_one_open_record",
+         "INSERT INTO tblItemsStockTransfer (StockTransferXID, ItemXID) VALUES (135851, 7576)"},
+        // P000077 of the sent C00076, and P000078 of the transfer T00075, no longer marked sold
+        {"pallet_in_record_marked_sold", "UPDATE tblSummProduce SET IsSold = 0 WHERE SummaryXID = 7777"},
+        {"pallet_in_record_marked_sold",
+         "UPDATE tblSummProduce SET IsSold = 0, IsSalePicked = 0 WHERE SummaryXID = 7778"},
+        // C00076 without its buyer, C00075's buyer not on file
+        {"consignment_has_its_buyer", "UPDATE tblSales SET ToEntityID = NULL WHERE SaleXID = 135802"},
+        {"consignment_has_its_buyer", "UPDATE tblSales SET ToEntityID = 990001 WHERE SaleXID = 135801"},
     };
     for (const Breach& c : cases) {
         SCOPED_TRACE(c.sql);

@@ -36,7 +36,10 @@ void ActOnHeldPallet(const RecordSide& side, const std::string& code, const std:
         return;
     }
     if (remove) {
-        if (side.remove(current, item)) Say({Variant("Pallet removed"), Variant("from " + word + " !")});
+        if (side.remove(current, item))
+            Say({Variant("Pallet removed"), Variant("from " + word + " !")});
+        else
+            ShowRefusedWrite(side, item);
         return;
     }
     // Whether it is confirmed, as read now; a read that failed (reported) says nothing.
@@ -48,10 +51,14 @@ void ActOnHeldPallet(const RecordSide& side, const std::string& code, const std:
             Say({Variant("Pallet already"), Variant("confirmed !")});
         else if (side.confirm(current, item))
             Say({Variant("Pallet confirmed !")});
+        else
+            ShowRefusedWrite(side, item);
     } else if (!confirmed) {
         Say({Variant("Pallet is"), Variant("not confirmed !")});
     } else if (side.unconfirm(current, item)) {
         Say({Variant("Pallet unconfirmed !")});
+    } else {
+        ShowRefusedWrite(side, item);
     }
 }
 
@@ -77,13 +84,15 @@ void DoPalletAction(const RecordSide& side, const std::string& code, const std::
         return;
     }
     if (!IsAdd(code) && !IsHeldCode(code)) return;
+    // A sent record is read, never changed.
+    if (RefuseIfSent(side)) return;
     const std::string holder = side.holderOf(item);
     // A read that failed has been reported; it says nothing of where the pallet stands.
     if (holder.empty()) return;
     if (!IsAdd(code)) {
         ActOnHeldPallet(side, code, item, holder);
     } else if (holder == "-1") {
-        add(item);
+        if (!HeldByOtherKind(side, item)) add(item);
     } else if (TextEquals(holder, side.current())) {
         Say({Variant("Pallet already in"), Variant("this " + std::string(side.word) + " !")});
     } else {
@@ -102,10 +111,11 @@ void DoTransferPalletAction(const std::string& code, const std::string& ref) {
     DoPalletAction(TransferSide(), code, ref, [&](const std::string& item) {
         const bool confirm = TextEquals(code, "ADDCONF");
         const bool added = RunInTransaction([&] {
-            return AddPalletToStockTransfer(CurrentTransferXID, item) && (!confirm || ConfirmTransferPallet(item));
+            return AddPalletToStockTransfer(CurrentTransferXID, item) &&
+                   (!confirm || ConfirmPalletInTransfer(CurrentTransferXID, item));
         });
         if (!added)
-            ShowRefusedAdd(TransferSide(), item);
+            ShowRefusedWrite(TransferSide(), item);
         else if (!confirm)
             Say({Variant("Pallet added "), Variant("to transfer !")});
     });

@@ -103,7 +103,7 @@ bool InCurrent(const RecordSide& side, const std::string& item) {
 // For adding: false (after saying why) when some record holds the pallet already.
 bool IsFree(const RecordSide& side, const std::string& item) {
     const std::string holder = side.holderOf(item);
-    if (holder == "-1") return true;
+    if (holder == "-1") return !HeldByOtherKind(side, item);
     if (TextEquals(holder, side.current()))
         widgets::ShowMessage(2, false,
                              {Variant("Pallet already in"), Variant("this " + std::string(side.word) + " !")});
@@ -116,8 +116,14 @@ bool IsFree(const RecordSide& side, const std::string& item) {
 bool ActOnPicked(const RecordSide& side, PalletListScreen& s, const std::string& mode, const std::string& item,
                  const std::string& otherCode, AddFree addFree) {
     const std::string word = side.word;
+    // A sent record's lists are read: their actions change it, and are refused.
+    if (!TextEquals(mode, "LISTSUMM") && RefuseIfSent(side)) return false;
     if (TextEquals(mode, "LISTPALLETS")) {
-        if (!InCurrent(side, item) || !side.remove(side.current(), item)) return false;
+        if (!InCurrent(side, item)) return false;
+        if (!side.remove(side.current(), item)) {
+            ShowRefusedWrite(side, item);
+            return false;
+        }
         widgets::ShowMessage(2, true, {Variant("Pallet removed"), Variant("from " + word + " !")});
         RemoveListRowsByValue(s.list.ListContents, item);
         s.list.DisplayVals(*CurrentWidgets, false);
@@ -133,7 +139,10 @@ bool ActOnPicked(const RecordSide& side, PalletListScreen& s, const std::string&
             widgets::ShowMessage(2, false, {Variant("Pallet already"), Variant("confirmed !")});
             return false;
         }
-        if (!side.confirm(side.current(), item)) return false;
+        if (!side.confirm(side.current(), item)) {
+            ShowRefusedWrite(side, item);
+            return false;
+        }
         widgets::ShowMessage(2, true, {Variant("Pallet confirmed !")});
         RemoveListRowsByValue(s.list.ListContents, item);
         s.list.DisplayVals(*CurrentWidgets, false);
@@ -208,7 +217,7 @@ bool AddToConsignment(const std::string& item, const std::string& otherCode) {
 
 bool AddToTransfer(const std::string& item, const std::string&) {
     if (!AddPalletToStockTransfer(CurrentTransferXID, item)) {
-        ShowRefusedAdd(TransferSide(), item);
+        ShowRefusedWrite(TransferSide(), item);
         return false;
     }
     widgets::ShowMessage(2, true, {Variant("Pallet added to"), Variant("transfer !")});

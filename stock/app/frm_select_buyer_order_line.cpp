@@ -136,7 +136,7 @@ bool frmSelectBuyerOrderLine(const std::string& saleXID, const std::string& item
                (!confirm || ConfirmSalePallet(saleXID, itemXID));
     });
     if (!added) {
-        ShowRefusedAdd(SaleSide(), itemXID);
+        ShowRefusedWrite(SaleSide(), itemXID);
         return false;
     }
     MaintainSaleProduceDNColumns(saleXID);

@@ -13,22 +13,29 @@ namespace ostrel::stock {
 
 // ---- writes
 
+// A pallet is in one record at most, and a sent record is read, never changed: every write
+// below is refused, writing nothing, when the record was sent, and the writes of a pallet
+// that the record does not hold (or, adding, that another record holds) too.
+
 // Marks the pallet's summaries (unconfirmed again when already here) and links them to the
-// consignment. Refused, writing nothing, while another consignment holds the pallet: of two
+// consignment. Refused while another consignment or a transfer holds the pallet: of two
 // terminals adding one pallet at once, the second waits for the first and is refused.
 bool AddPalletToSale(const std::string& saleXID, const std::string& itemXID);
 // Ties the pallet's summaries to a buyer order line; writes nothing (and answers true) unless
 // the consignment is not a repack one and buyer orders come into play.
 bool AddPalletToBuyerOrder(const std::string& buyerOrderXID, const std::string& buyerOrderProduceXID,
                            const std::string& suppOrderXID, const std::string& itemXID);
-// The transfer twin of AddPalletToSale: refused while another transfer holds the pallet.
+// The transfer twin of AddPalletToSale.
 bool AddPalletToStockTransfer(const std::string& stockTransferXID, const std::string& itemXID);
-// The pallet leaves whatever consignment (transfer) holds it: the first argument is not read.
+// The pallet leaves this record; its flags are cleared once no record holds it.
 bool RemovePalletFromSale(const std::string& saleXID, const std::string& itemXID);
 bool RemovePalletFromStockTransfer(const std::string& stockTransferXID, const std::string& itemXID);
-// Confirming and unconfirming do not test where the pallet stands; the callers do.
+// Confirming and unconfirming the pallet of this record.
 bool ConfirmSalePallet(const std::string& saleXID, const std::string& itemXID);
 bool UnconfirmSalePallet(const std::string& saleXID, const std::string& itemXID);
+bool ConfirmPalletInTransfer(const std::string& stockTransferXID, const std::string& itemXID);
+bool UnconfirmPalletInTransfer(const std::string& stockTransferXID, const std::string& itemXID);
+// The flags alone, whichever record holds the pallet: for a write that has made sure of it.
 bool ConfirmTransferPallet(const std::string& itemXID);
 bool UnconfirmTransferPallet(const std::string& itemXID);
 

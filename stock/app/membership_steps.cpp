@@ -4,19 +4,78 @@
 #include "stock/app/lookup_values.h"
 
 namespace ostrel::stock {
+namespace {
 
-bool ClaimPallet(const std::string& itemXID, const std::string& holderSql) {
-    const Variant locked =
-        gen2::ReturnRec("SELECT ItemXID FROM tblItems WHERE ItemXID = " + IdSql(itemXID) + " FOR UPDATE");
-    if (locked.IsEmpty()) return false;
-    // Read after the lock: a statement of its own sees what the other terminal committed.
-    return gen2::ReturnRec(holderSql).IsNull();
+struct RecordTable {
+    const char* table;
+    const char* key;
+};
+
+RecordTable TableOf(RecordKind kind) {
+    return kind == RecordKind::Sale ? RecordTable{"tblSales", "SaleXID"}
+                                    : RecordTable{"tblStockTransfer", "StockTransferXID"};
+}
+
+// The records holding the item, of both kinds, leaving out the given record (none when the
+// kind's key is empty).
+std::string HoldersSql(const std::string& item, const std::string& notSale, const std::string& notTransfer) {
+    return "SELECT 1 FROM tblSummSales, tblSummItems WHERE tblSummSales.SummaryXID = tblSummItems.SummaryXID "
+           " AND tblSummItems.ItemXID = " +
+           item + (notSale.empty() ? "" : " AND tblSummSales.SaleXID <> " + notSale) +
+           " UNION ALL SELECT 1 FROM tblItemsStockTransfer WHERE ItemXID = " + item +
+           (notTransfer.empty() ? "" : " AND StockTransferXID <> " + notTransfer);
+}
+
+// Locks the unsent record and then the item row.
+bool LockRecordAndPallet(RecordKind kind, const std::string& recordXID, const std::string& itemXID) {
+    if (!RecordOpenForWork(kind, recordXID)) return false;
+    return !gen2::ReturnRec("SELECT ItemXID FROM tblItems WHERE ItemXID = " + IdSql(itemXID) + " FOR UPDATE").IsEmpty();
+}
+
+}  // namespace
+
+bool RecordOpenForWork(RecordKind kind, const std::string& recordXID) {
+    const RecordTable t = TableOf(kind);
+    const Variant open = gen2::ReturnRec(std::string("SELECT 1 FROM ") + t.table + " WHERE " + t.key + " = " +
+                                         IdSql(recordXID) + " AND TransportStatusStr IS DISTINCT FROM 'S' FOR SHARE");
+    return !open.IsEmpty() && !open.IsNull();
+}
+
+bool ClaimPallet(RecordKind kind, const std::string& recordXID, const std::string& itemXID) {
+    if (!LockRecordAndPallet(kind, recordXID, itemXID)) return false;
+    // Read after the locks: a statement of its own sees what the other terminal committed.
+    const std::string record = IdSql(recordXID);
+    const std::string sql =
+        kind == RecordKind::Sale ? HoldersSql(IdSql(itemXID), record, "") : HoldersSql(IdSql(itemXID), "", record);
+    return gen2::ReturnRec(sql + " LIMIT 1").IsNull();
+}
+
+bool PalletHeldBy(RecordKind kind, const std::string& recordXID, const std::string& itemXID) {
+    if (!LockRecordAndPallet(kind, recordXID, itemXID)) return false;
+    const std::string item = IdSql(itemXID);
+    const std::string record = IdSql(recordXID);
+    const Variant held = gen2::ReturnRec(
+        kind == RecordKind::Sale
+            ? "SELECT 1 FROM tblSummSales, tblSummItems WHERE tblSummSales.SummaryXID = tblSummItems.SummaryXID "
+              " AND tblSummItems.ItemXID = " +
+                  item + " AND tblSummSales.SaleXID = " + record + " LIMIT 1"
+            : "SELECT 1 FROM tblItemsStockTransfer WHERE ItemXID = " + item + " AND StockTransferXID = " + record);
+    return !held.IsEmpty() && !held.IsNull();
 }
 
 bool MarkPalletSummaries(const std::string& itemXID, const std::string& flags) {
     return gen2::ODBC_RunSQL("UPDATE tblSummProduce SET " + flags + " FROM tblSummItems " +
                              " WHERE tblSummProduce.SummaryXID=tblSummItems.SummaryXID " +
                              " AND tblSummItems.ItemXID=" + IdSql(itemXID));
+}
+
+bool ClearPalletFlagsIfFree(const std::string& itemXID) {
+    const std::string item = IdSql(itemXID);
+    return gen2::ODBC_RunSQL(
+        "UPDATE tblSummProduce SET IsSold = 0, IsSalePicked = 0 FROM tblSummItems "
+        " WHERE tblSummProduce.SummaryXID = tblSummItems.SummaryXID "
+        " AND tblSummItems.ItemXID = " +
+        item + " AND NOT EXISTS (" + HoldersSql(item, "", "") + ")");
 }
 
 bool ForgetPalletIfClosed(const std::string& itemXID) {

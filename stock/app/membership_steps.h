@@ -5,14 +5,31 @@
 
 namespace ostrel::stock {
 
-// Locks the pallet's item row, so that a second terminal adding the same pallet waits until
-// the first has committed or rolled back, then tells whether holderSql (a statement naming
-// another record that holds the pallet) finds nothing. False when the lock or the statement
-// failed as well.
-bool ClaimPallet(const std::string& itemXID, const std::string& holderSql);
+// The two kinds of record that hold pallets.
+enum class RecordKind { Sale, Transfer };
+
+// Locks the record's row against a send until the transaction ends, and tells whether it is
+// still being loaded: a sent record is read, never changed. False when the statement failed
+// as well.
+bool RecordOpenForWork(RecordKind kind, const std::string& recordXID);
+
+// Locks the unsent record and the pallet's item row, so that a second terminal adding the
+// same pallet (to a record of either kind) waits until the first has committed or rolled
+// back, then tells whether no record but this one holds the pallet. A pallet is in one record
+// at most: what one record writes to its flags is never undone by another. False when a lock
+// or a statement failed as well.
+bool ClaimPallet(RecordKind kind, const std::string& recordXID, const std::string& itemXID);
+
+// Locks the unsent record and the pallet's item row, then tells whether the record holds the
+// pallet: a pallet is removed, confirmed and unconfirmed only by the record that holds it.
+bool PalletHeldBy(RecordKind kind, const std::string& recordXID, const std::string& itemXID);
 
 // Sets the flags (a SET list of tblSummProduce) on every summary of the pallet.
 bool MarkPalletSummaries(const std::string& itemXID, const std::string& flags);
+
+// Clears the flags of the pallet's summaries once no record holds it any more; a pallet that
+// another record still holds keeps what that record wrote.
+bool ClearPalletFlagsIfFree(const std::string& itemXID);
 
 // Takes the pallet, sold now, out of the packers' open-pallet marker (ForgetClosedPallet in
 // db/49_open_pallets.sql), so that the marker does not grow with every pallet ever sold. The

@@ -56,6 +56,11 @@ std::string ListFor(const std::string& mode, bool sale, const std::string& recor
 bool PalletWork(const std::string& code, bool sale) {
     for (const ActionEntry& entry : kActions) {
         if (!TextEquals(code, entry.code)) continue;
+        // A sent record opens to be read: what would change it is refused.
+        if (RefuseIfSent(sale ? SaleSide() : TransferSide())) {
+            ScreenActive = true;
+            return true;
+        }
         if (sale)
             frmConsPalletAction(entry.code, entry.consTitle);
         else

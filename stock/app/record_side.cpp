@@ -1,9 +1,12 @@
 #include "stock/app/record_side.h"
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/values/variant.h"
+#include "stock/app/lookup_values.h"
 #include "stock/app/membership.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/widgets/message_boxes.h"
 
 namespace ostrel::stock {
@@ -12,8 +15,17 @@ namespace {
 const std::string& CurrentSale() { return CurrentSaleXID; }
 const std::string& CurrentTransfer() { return CurrentTransferXID; }
 
-bool ConfirmTransfer(const std::string&, const std::string& itemXID) { return ConfirmTransferPallet(itemXID); }
-bool UnconfirmTransfer(const std::string&, const std::string& itemXID) { return UnconfirmTransferPallet(itemXID); }
+// "S" when sent, "-" otherwise (a record not on file included).
+std::string SentState(const char* table, const char* key, const std::string& recordXID) {
+    return TextOr(std::string("SELECT CASE WHEN TransportStatusStr = 'S' THEN 'S' ELSE '-' END FROM ") + table +
+                      " WHERE " + key + " = " + IdSql(recordXID),
+                  "-");
+}
+
+std::string SaleSent(const std::string& saleXID) { return SentState("tblSales", "SaleXID", saleXID); }
+std::string TransferSent(const std::string& stockTransferXID) {
+    return SentState("tblStockTransfer", "StockTransferXID", stockTransferXID);
+}
 
 void RefreshSale() {
     MaintainSaleProduceDNColumns(CurrentSaleXID);
@@ -25,22 +37,26 @@ void RefreshTransfer() { MaintainStockTransferProduceDNColumns(CurrentTransferXI
 }  // namespace
 
 const RecordSide& SaleSide() {
-    static const RecordSide side{"consignment",      CurrentSale,           GetSaleXIDFromItemXID,
-                                 GetSaleDescription, IsSalePalletConfirmed, RemovePalletFromSale,
-                                 ConfirmSalePallet,  UnconfirmSalePallet,   RefreshSale};
+    static const RecordSide side{"consignment",         "Consignment",        CurrentSale,
+                                 GetSaleXIDFromItemXID, GetSaleDescription,   SaleSent,
+                                 IsSalePalletConfirmed, RemovePalletFromSale, ConfirmSalePallet,
+                                 UnconfirmSalePallet,   RefreshSale,          TransferSide};
     return side;
 }
 
 const RecordSide& TransferSide() {
     static const RecordSide side{"transfer",
+                                 "Transfer",
                                  CurrentTransfer,
                                  GetStockTransferXIDFromItemXID,
                                  GetTransferDescription,
+                                 TransferSent,
                                  IsTransferPalletConfirmed,
                                  RemovePalletFromStockTransfer,
-                                 ConfirmTransfer,
-                                 UnconfirmTransfer,
-                                 RefreshTransfer};
+                                 ConfirmPalletInTransfer,
+                                 UnconfirmPalletInTransfer,
+                                 RefreshTransfer,
+                                 SaleSide};
     return side;
 }
 
@@ -53,9 +69,31 @@ void ShowPalletInOther(const RecordSide& side, const std::string& holder, bool r
         widgets::ShowMessage(2, false, {Variant("Pallet in other"), Variant(word + " : "), Variant(description)});
 }
 
-void ShowRefusedAdd(const RecordSide& side, const std::string& itemXID) {
+bool RefuseIfSent(const RecordSide& side) {
+    const std::string state = side.sentState(side.current());
+    if (state != "S") return state.empty();
+    PlayRefusedTone();
+    widgets::ShowMessage(2, false, {Variant(side.name), Variant("was sent !")});
+    return true;
+}
+
+bool HeldByOtherKind(const RecordSide& side, const std::string& itemXID) {
+    const RecordSide& other = side.other();
+    const std::string holder = other.holderOf(itemXID);
+    if (holder == "-1") return false;
+    if (!holder.empty()) ShowPalletInOther(other, holder, false);
+    return true;
+}
+
+void ShowRefusedWrite(const RecordSide& side, const std::string& itemXID) {
+    const DbFailureWatch watch;
+    if (RefuseIfSent(side) || watch.SawFailure()) return;
     const std::string holder = side.holderOf(itemXID);
-    if (!holder.empty() && holder != "-1" && holder != side.current()) ShowPalletInOther(side, holder, false);
+    if (holder.empty()) return;
+    if (holder != "-1" && holder != side.current())
+        ShowPalletInOther(side, holder, false);
+    else
+        HeldByOtherKind(side, itemXID);
 }
 
 }  // namespace ostrel::stock

@@ -9,22 +9,12 @@
 #include "stock/legacy/owner_flags.h"
 
 namespace ostrel::stock {
-namespace {
-
-// Another consignment than saleXID holding one of the pallet's summaries.
-std::string OtherSaleSql(const std::string& sale, const std::string& item) {
-    return std::string("SELECT tblSummSales.SaleXID FROM tblSummSales, tblSummItems ") +
-           " WHERE tblSummSales.SummaryXID = tblSummItems.SummaryXID " + " AND tblSummItems.ItemXID = " + item +
-           " AND tblSummSales.SaleXID <> " + sale + " LIMIT 1";
-}
-
-}  // namespace
 
 bool AddPalletToSale(const std::string& saleXID, const std::string& itemXID) {
     const std::string sale = IdSql(saleXID);
     const std::string item = IdSql(itemXID);
     return RunInTransaction([&] {
-        return ClaimPallet(itemXID, OtherSaleSql(sale, item)) &&
+        return ClaimPallet(RecordKind::Sale, saleXID, itemXID) &&
                MarkPalletSummaries(itemXID, "IsSold = 1, IsSalePicked = 0 ") &&
                gen2::ODBC_RunSQL(std::string("INSERT INTO tblSummSales (SaleXID, SaleSplitXID, SummaryXID) ") +
                                  " SELECT " + sale + "," + sale + ",SummaryXID " + " FROM tblSummItems " +
@@ -48,22 +38,30 @@ bool AddPalletToBuyerOrder(const std::string& buyerOrderXID, const std::string& 
         " WHERE tblSummOrders.SummaryXID = tblSummItems.SummaryXID " + " AND ItemXID=" + item + ") ");
 }
 
-bool RemovePalletFromSale(const std::string&, const std::string& itemXID) {
+bool RemovePalletFromSale(const std::string& saleXID, const std::string& itemXID) {
     const std::string item = IdSql(itemXID);
     return RunInTransaction([&] {
-        if (!MarkPalletSummaries(itemXID, "IsSold = 0, IsSalePicked = 0 ")) return false;
+        if (!PalletHeldBy(RecordKind::Sale, saleXID, itemXID)) return false;
         if (!gen2::ODBC_RunSQL(std::string("DELETE FROM tblSummSales ") + " USING tblSummItems " +
-                               " WHERE tblSummSales.SummaryXID = tblSummItems.SummaryXID " + " AND ItemXID = " + item))
+                               " WHERE tblSummSales.SummaryXID = tblSummItems.SummaryXID " + " AND ItemXID = " + item +
+                               " AND tblSummSales.SaleXID = " + IdSql(saleXID)))
             return false;
-        if (!stockgen::QORLinked_SM_PK()) return true;
-        return gen2::ODBC_RunSQL(std::string("DELETE FROM tblSummOrders ") + " USING tblSummItems " +
-                                 " WHERE tblSummOrders.SummaryXID = tblSummItems.SummaryXID " +
-                                 " AND ItemXID = " + item);
+        if (stockgen::QORLinked_SM_PK() &&
+            !gen2::ODBC_RunSQL(std::string("DELETE FROM tblSummOrders ") + " USING tblSummItems " +
+                               " WHERE tblSummOrders.SummaryXID = tblSummItems.SummaryXID " + " AND ItemXID = " + item))
+            return false;
+        return ClearPalletFlagsIfFree(itemXID);
     });
 }
 
-bool ConfirmSalePallet(const std::string&, const std::string& itemXID) { return ConfirmTransferPallet(itemXID); }
+bool ConfirmSalePallet(const std::string& saleXID, const std::string& itemXID) {
+    return RunInTransaction(
+        [&] { return PalletHeldBy(RecordKind::Sale, saleXID, itemXID) && ConfirmTransferPallet(itemXID); });
+}
 
-bool UnconfirmSalePallet(const std::string&, const std::string& itemXID) { return UnconfirmTransferPallet(itemXID); }
+bool UnconfirmSalePallet(const std::string& saleXID, const std::string& itemXID) {
+    return RunInTransaction(
+        [&] { return PalletHeldBy(RecordKind::Sale, saleXID, itemXID) && UnconfirmTransferPallet(itemXID); });
+}
 
 }  // namespace ostrel::stock

@@ -1,5 +1,6 @@
 #include "stock/app/send_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/db/gen2_sql_runners.h"
@@ -97,7 +98,8 @@ bool WritePackTrack(const SendKind& kind, const std::string& id, const SentConta
 bool WriteSend(const SendKind& kind, const std::string& id, const DateValue& sentDate, const std::string& freightSql,
                const std::vector<SentContainer>& containers) {
     const std::string key = IdSql(id);
-    const int16_t days = kind.travelDays(Variant(id), Variant::Null());
+    // No leg to count (-1) is no day of travel: nothing arrives before it leaves.
+    const int16_t days = std::max<int16_t>(kind.travelDays(Variant(id), Variant::Null()), 0);
     const DateValue eta = DateValue::FromSerial(sentDate.serial + days);
     if (!Run(std::string("UPDATE ") + kind.table + " SET TransportStatusStr='S' " +
              " , SentDate=" + QuotedDate(sentDate) + " " + " WHERE " + kind.keyColumn + "=" + key))

@@ -11,10 +11,9 @@ namespace ostrel::stock {
 bool AddPalletToStockTransfer(const std::string& stockTransferXID, const std::string& itemXID) {
     const std::string transfer = IdSql(stockTransferXID);
     const std::string item = IdSql(itemXID);
-    const std::string otherTransfer = "SELECT StockTransferXID FROM tblItemsStockTransfer WHERE ItemXID = " + item +
-                                      " AND StockTransferXID <> " + transfer + " LIMIT 1";
     return RunInTransaction([&] {
-        return ClaimPallet(itemXID, otherTransfer) && MarkPalletSummaries(itemXID, "IsSold = 1, IsSalePicked = 0 ") &&
+        return ClaimPallet(RecordKind::Transfer, stockTransferXID, itemXID) &&
+               MarkPalletSummaries(itemXID, "IsSold = 1, IsSalePicked = 0 ") &&
                gen2::ODBC_RunSQL(std::string("INSERT INTO tblItemsStockTransfer (StockTransferXID, ItemXID) ") +
                                  " SELECT " + transfer + ", ItemXID " + " FROM tblItems " + " WHERE ItemXID = " + item +
                                  " AND ItemXID NOT IN (SELECT tSIT.ItemXID FROM tblItemsStockTransfer tSIT " +
@@ -23,11 +22,24 @@ bool AddPalletToStockTransfer(const std::string& stockTransferXID, const std::st
     });
 }
 
-bool RemovePalletFromStockTransfer(const std::string&, const std::string& itemXID) {
-    const std::string item = IdSql(itemXID);
+bool RemovePalletFromStockTransfer(const std::string& stockTransferXID, const std::string& itemXID) {
     return RunInTransaction([&] {
-        return MarkPalletSummaries(itemXID, "IsSold = 0, IsSalePicked = 0 ") &&
-               gen2::ODBC_RunSQL(std::string("DELETE FROM tblItemsStockTransfer ") + " WHERE ItemXID = " + item);
+        return PalletHeldBy(RecordKind::Transfer, stockTransferXID, itemXID) &&
+               gen2::ODBC_RunSQL("DELETE FROM tblItemsStockTransfer WHERE ItemXID = " + IdSql(itemXID) +
+                                 " AND StockTransferXID = " + IdSql(stockTransferXID)) &&
+               ClearPalletFlagsIfFree(itemXID);
+    });
+}
+
+bool ConfirmPalletInTransfer(const std::string& stockTransferXID, const std::string& itemXID) {
+    return RunInTransaction([&] {
+        return PalletHeldBy(RecordKind::Transfer, stockTransferXID, itemXID) && ConfirmTransferPallet(itemXID);
+    });
+}
+
+bool UnconfirmPalletInTransfer(const std::string& stockTransferXID, const std::string& itemXID) {
+    return RunInTransaction([&] {
+        return PalletHeldBy(RecordKind::Transfer, stockTransferXID, itemXID) && UnconfirmTransferPallet(itemXID);
     });
 }
 

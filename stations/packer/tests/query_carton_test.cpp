@@ -5,7 +5,15 @@
 namespace ostrel::testing {
 namespace {
 
-using QueryCarton = PackerTest;
+// The query reads a pallet's consignment by its link alone: P000002 is linked to C00001 here,
+// without the sold mark stock control would also write.
+class QueryCarton : public PackerTest {
+protected:
+    void LinkP000002ToC00001() {
+        allowedDataRules.insert("pallet_in_record_marked_sold");
+        Exec("INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID) VALUES (100804, 101001, 101001)");
+    }
+};
 
 struct Answer {
     const char* label;
@@ -13,6 +21,7 @@ struct Answer {
 };
 
 TEST_F(QueryCarton, ACartonShowsItsPalletLabelPartsAndConsignment) {
+    LinkP000002ToC00001();
     const std::vector<Answer> answers{
         {"C01B100001001",
          {"Pallet : P000001 (U)", "Serial : 00001001", "Line Code : 01", "Farm Code : B1", "Consignment : None"}},
@@ -35,6 +44,7 @@ TEST_F(QueryCarton, ACartonShowsItsPalletLabelPartsAndConsignment) {
 }
 
 TEST_F(QueryCarton, ASaleWithoutReferenceShowsAQuestionMark) {
+    LinkP000002ToC00001();
     Exec("UPDATE tblSales SET SaleRef = NULL");
     RunCode("QC", {Event::Scan("C03B200002001"), Event::Key("x"), Event::Key(".")});
     EXPECT_TRUE(Printed("Consignment : ?"));
@@ -44,6 +54,7 @@ TEST_F(QueryCarton, ABoxOnNoPalletHasNoConsignment) {
     // The place-holder item on a consignment must not lend it to a box on no pallet. Put on
     // the line of P000002, it makes that line name a second container for its cartons.
     allowedDataRules.insert("carton_on_one_pallet");
+    LinkP000002ToC00001();
     Exec("INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (100804, 1)");
     RunCode("QC", {Event::Scan("C01B100003001"), Event::Key("x"), Event::Key(".")});
     EXPECT_TRUE(Printed("Pallet : None"));

@@ -53,7 +53,11 @@ TEST_F(SelectPallet, RescanListsFinishedPalletsToo) {
 }
 
 TEST_F(SelectPallet, RescanLeavesOutAPalletOnAConsignmentOnItsWay) {
-    // P000002 lies on the consignment C00001.
+    // P000002 lies on the consignment C00001, not marked sold: stock control would mark it,
+    // and the list would leave it out for that alone; here the list's own test of the sale
+    // is judged.
+    allowedDataRules.insert("pallet_in_record_marked_sold");
+    Exec("INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID) VALUES (100804, 101001, 101001)");
     struct SaleCase {
         const char* what;
         const char* sql;

@@ -140,6 +140,8 @@ TEST_F(StockLookups, ARefusedLookupGivesTheEmptyValueNotTheDefault) {
     EXPECT_EQ(GetSaleXIDFromItemXID("7575"), "");
     EXPECT_EQ(FindSaleXIDForItem("7575"), "");
     EXPECT_EQ(GetSalePalletCount("135801"), 0);
+    // Back, for the data rules run after the test.
+    Exec("ALTER TABLE tblSummSalesAway RENAME TO tblSummSales");
 }
 
 TEST_F(StockLookups, TravelDaysOfTheVisibleTrips) {

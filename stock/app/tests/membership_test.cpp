@@ -103,22 +103,62 @@ TEST_F(Membership, APalletHeldElsewhereIsNotAddedAgain) {
     EXPECT_EQ(Flags("7578"), Texts{"7778:1/0"});
 }
 
-TEST_F(Membership, RemovingAddressesThePalletNotTheConsignment) {
-    Exec("INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID) VALUES (7776, 135803, 135803)");
+TEST_F(Membership, RemovingTakesThePalletOutOfThisConsignmentOnly) {
     struct Case {
         bool linkedOrders;
         Texts ordersLeft;
     };
     const Case cases[] = {{false, Texts{"7776"}}, {true, Texts{}}};
     for (const Case& c : cases) {
+        // P000076 in C00075 and, as rows written before a pallet was kept to one record may
+        // have it, in C00077 too.
+        Exec(
+            "INSERT INTO tblSummSales (SummaryXID, SaleXID, SaleSplitXID) VALUES (7776, 135801, 135801), "
+            "(7776, 135803, 135803) ON CONFLICT DO NOTHING; UPDATE tblSummProduce SET IsSold = 1 WHERE SummaryXID = "
+            "7776");
         Exec(c.linkedOrders ? "UPDATE tblOwnerEntitySysDefaults SET SalesManagerRegEntityID = 1"
                             : "UPDATE tblOwnerEntitySysDefaults SET SalesManagerRegEntityID = PackerRegEntityID");
         ReloadDefaults();
-        EXPECT_TRUE(RemovePalletFromSale("0", "7576"));  // the first argument is not read
+        EXPECT_FALSE(RemovePalletFromSale("0", "7576")) << "no consignment holds it under that number";
+        EXPECT_TRUE(RemovePalletFromSale("135801", "7576"));
+        EXPECT_EQ(SaleLinks("7576"), Texts{"7776>135803/135803"});
+        EXPECT_EQ(Flags("7576"), Texts{"7776:1/0"}) << "C00077 still holds it";
+        EXPECT_TRUE(RemovePalletFromSale("135803", "7576"));
         EXPECT_EQ(SaleLinks("7576"), Texts{});
         EXPECT_EQ(Flags("7576"), Texts{"7776:0/0"});
         EXPECT_EQ(Column("SELECT SummaryXID::text FROM tblSummOrders"), c.ordersLeft) << c.linkedOrders;
     }
+}
+
+TEST_F(Membership, ASentRecordOrAPalletOfAnotherRecordRefusesEveryWrite) {
+    // C00075 and T00075 sent; C00077 still being loaded.
+    Exec(
+        "UPDATE tblSales SET TransportStatusStr = 'S' WHERE SaleXID = 135801; "
+        "UPDATE tblStockTransfer SET TransportStatusStr = 'S' WHERE StockTransferXID = 135851");
+    struct Case {
+        const char* what;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"P000075 added to the sent C00075", AddPalletToSale("135801", "7575")},
+        {"P000076 removed from it", RemovePalletFromSale("135801", "7576")},
+        {"P000076 confirmed in it", ConfirmSalePallet("135801", "7576")},
+        {"P000076 unconfirmed in it", UnconfirmSalePallet("135801", "7576")},
+        {"P000075 added to the sent T00075", AddPalletToStockTransfer("135851", "7575")},
+        {"P000078 removed from it", RemovePalletFromStockTransfer("135851", "7578")},
+        {"P000078 confirmed in it", ConfirmPalletInTransfer("135851", "7578")},
+        {"P000078 unconfirmed in it", UnconfirmPalletInTransfer("135851", "7578")},
+        {"P000076 of C00075 added to C00077", AddPalletToSale("135803", "7576")},
+        {"P000078 of T00075 added to C00077", AddPalletToSale("135803", "7578")},
+        {"P000076 confirmed in C00077, which does not hold it", ConfirmSalePallet("135803", "7576")},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(c.kept) << c.what;
+    EXPECT_EQ(Flags("7575"), Texts{"7775:0/0"});
+    EXPECT_EQ(Flags("7576"), Texts{"7776:1/0"});
+    EXPECT_EQ(Flags("7578"), Texts{"7778:1/0"});
+    EXPECT_EQ(SaleLinks("7576"), Texts{"7776>135801/135801"});
+    EXPECT_EQ(SaleLinks("7578"), Texts{});
+    EXPECT_EQ(GetStockTransferPalletList("135851"), "7578");
 }
 
 TEST_F(Membership, ARemovalThatIsRefusedKeepsThePalletWhereItWas) {

@@ -1,6 +1,7 @@
-// Two stock-control terminals add the same free pallet to two consignments at once. The test
-// holds the pallet's item row until both programs wait on it, then lets them go: one adds
-// the pallet, the other is told which consignment has it, and the pallet is in one only.
+// Two stock-control terminals add the same free pallet to two records at once (two
+// consignments; a consignment and a transfer). The test holds the pallet's item row until
+// both programs wait on it, then lets them go: one adds the pallet, the other is told which
+// record has it, and the pallet is in one only.
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,19 @@ namespace fs = std::filesystem;
 using testsupport::PgConnection;
 using testsupport::TestDatabase;
 
-// One terminal: log in, open the consignment by its reference, Add, scan the pallet, ACTION.
+// One terminal: log in, open the record (menu entry 4 for a consignment, 5 for a transfer) by
+// its reference, Add, scan the pallet, ACTION.
 struct Terminal {
     fs::path work;
-    std::string saleRef;
     int status = -1;
 
-    Terminal(const std::string& ref, const std::string& palletLabel) : saleRef(ref) {
+    Terminal(const std::string& ref, const std::string& palletLabel) {
         std::string pattern = (fs::temp_directory_path() / "ostrel-race-XXXXXX").string();
         work = ::mkdtemp(pattern.data());
         fs::create_directory(work / "home");
-        std::ofstream(work / "script") << "text PACK42\nkey x\nkey 4\nwidget \"OR Enter Cons#\" " << ref
+        const bool transfer = ref.starts_with("T");
+        std::ofstream(work / "script") << "text PACK42\nkey x\nkey " << (transfer ? "5" : "4") << "\nwidget \""
+                                       << (transfer ? "OR Enter Tfr#" : "OR Enter Cons#") << "\" " << ref
                                        << "\nkey 0\nscan CODE_128 " << palletLabel
                                        << "\nfkey 1\nkey .\nkey .\nkey .\nkey .\n";
     }
@@ -66,20 +69,20 @@ int Waiting(const PgConnection& watcher, const TestDatabase& db) {
                          .value_or("0"));
 }
 
-TEST(YardkeepRace, TwoTerminalsAddingOnePalletLeaveItInOneConsignment) {
-    ASSERT_NE(std::getenv("YARDKEEP"), nullptr);
-    const TestDatabase db;
+// The demo with P000131 (item 11031, summary 11232) free, C00130 and C00075 being loaded,
+// T00130 too.
+void LoadDemo(const TestDatabase& db) {
     for (const char* file :
          {"01_demo.sql", "02_containers.sql", "20_users.sql", "12_consignments.sql", "17_membership.sql"})
         testsupport::RunSuperuserSql(db.name(),
                                      testsupport::ReadFileText(fs::path(testsupport::SourceDir()) / "db/demo" / file));
+}
 
-    // P000131 (item 11031) is free; C00130 and C00075 are both being loaded.
+// Runs the two terminals while the test holds P000131, lets them go once both wait on it.
+void Race(const TestDatabase& db, Terminal& first, Terminal& second) {
     const PgConnection holder(db);
     holder.Run("BEGIN");
     holder.Run("SELECT ItemXID FROM tblItems WHERE ItemXID = 11031 FOR UPDATE");
-    Terminal first("C00130", "P01000131");
-    Terminal second("C00075", "P01000131");
     std::thread a([&] { first.Run(db); });
     std::thread b([&] { second.Run(db); });
 
@@ -95,19 +98,48 @@ TEST(YardkeepRace, TwoTerminalsAddingOnePalletLeaveItInOneConsignment) {
     EXPECT_EQ(waiting, 2);
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(second.status, 0);
+}
 
-    const std::vector<std::string> holders =
-        watcher.Column("SELECT SaleRef::text FROM tblSummSales JOIN tblSales USING (SaleXID) WHERE SummaryXID = 11232");
+// The records holding P000131 afterwards, by reference.
+std::vector<std::string> Holders(const PgConnection& conn) {
+    return conn.Column(
+        "SELECT SaleRef::text FROM tblSummSales JOIN tblSales USING (SaleXID) WHERE SummaryXID = 11232 "
+        "UNION ALL SELECT TransferRef::text FROM tblItemsStockTransfer JOIN tblStockTransfer USING (StockTransferXID) "
+        "WHERE ItemXID = 11031");
+}
+
+// Races a terminal adding P000131 to record a against one adding it to record b: one record
+// holds the pallet, marked as added, and the other terminal is told which kind of record has it.
+void RaceForP000131(const std::string& a, const std::string& b) {
+    const TestDatabase db;
+    LoadDemo(db);
+    Terminal first(a, "P01000131");
+    Terminal second(b, "P01000131");
+    Race(db, first, second);
+
+    const PgConnection watcher(db);
+    const std::vector<std::string> holders = Holders(watcher);
     ASSERT_EQ(holders.size(), 1u);
-    const Terminal& loser = holders[0] == "C00130" ? second : first;
-    const Terminal& winner = holders[0] == "C00130" ? first : second;
+    const bool firstWon = holders[0] == a;
+    const Terminal& loser = firstWon ? second : first;
+    const Terminal& winner = firstWon ? first : second;
     EXPECT_TRUE(loser.Told("Pallet in other"));
-    EXPECT_TRUE(loser.Told("consignment : "));
+    EXPECT_TRUE(loser.Told(holders[0].starts_with("T") ? "transfer : " : "consignment : "));
     EXPECT_FALSE(winner.Told("Pallet in other"));
     EXPECT_EQ(watcher.Column("SELECT IsSold || '/' || IsSalePicked FROM tblSummProduce WHERE SummaryXID = 11232"),
               std::vector<std::string>{"1/0"});
     const auto broken = testsupport::BrokenDataRules(watcher);
     EXPECT_TRUE(broken.empty()) << testsupport::Describe(broken);
+}
+
+TEST(YardkeepRace, TwoTerminalsAddingOnePalletLeaveItInOneConsignment) {
+    ASSERT_NE(std::getenv("YARDKEEP"), nullptr);
+    RaceForP000131("C00130", "C00075");
+}
+
+TEST(YardkeepRace, AConsignmentAndATransferAddingOnePalletLeaveItInOne) {
+    ASSERT_NE(std::getenv("YARDKEEP"), nullptr);
+    RaceForP000131("C00130", "T00130");
 }
 
 }  // namespace
