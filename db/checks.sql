@@ -361,3 +361,53 @@ SELECT s.SaleXID, public.shown_text(s.SaleRef::text) AS SaleRef, s.ToEntityID
   FROM tblSales s
  WHERE NOT EXISTS (SELECT 1 FROM tblEntities e WHERE e.EntityID = s.ToEntityID)
  ORDER BY 1;
+
+-- check: batch_totals_equal_its_bins
+-- A batch's stored totals of raw bins equal the bins its summaries hold, on every path that
+-- adds a bin to a batch or takes one out: _TotalUnitCount counts them, _BatchDocketList names
+-- each receival with its count ("RCV03101 (2), RCV03102 (1)") and _BatchDocketWithDateList
+-- adds the receival's date, as the programs write them. A batch that holds no bin may keep no
+-- count and no list, or the office's "-"; a dated list never written (null) is let through:
+-- rows made outside the stations carry only the plain list.
+WITH bins AS (
+    SELECT v.BatchXID,
+           cast(sum(v.Qty) AS bigint) AS units,
+           string_agg(v.ReceivalNum || ' (' || cast(cast(coalesce(v.Qty, 0) AS bigint) AS varchar(20)) || ')',
+                      ', ' ORDER BY v.ReceivalNum) AS docket_list,
+           string_agg(v.ReceivalNum || ' (' || cast(cast(coalesce(v.Qty, 0) AS bigint) AS varchar(20)) || ', ' ||
+                      dbo.f_FormatDate(v.ReceivalDateTime, 'd mmm yy') || ')',
+                      ', ' ORDER BY v.ReceivalNum) AS dated_list
+      FROM v_Batch_ReceivalBinQtys v
+     GROUP BY v.BatchXID)
+SELECT b.BatchXID, public.shown_text(b.BatchRef::text) AS BatchRef,
+       b._TotalUnitCount, coalesce(t.units, 0) AS bins,
+       public.shown_text(b._BatchDocketList::text) AS stored_list, public.shown_text(t.docket_list) AS list_of_bins,
+       public.shown_text(b._BatchDocketWithDateList::text) AS stored_dated_list,
+       public.shown_text(t.dated_list) AS dated_list_of_bins
+  FROM tblBatches b
+  LEFT JOIN bins t ON t.BatchXID = b.BatchXID
+ WHERE coalesce(b._TotalUnitCount, 0) <> coalesce(t.units, 0)
+    OR CASE WHEN t.docket_list IS NULL THEN coalesce(b._BatchDocketList, '') NOT IN ('', '-')
+            ELSE b._BatchDocketList IS DISTINCT FROM t.docket_list END
+    OR (b._BatchDocketWithDateList IS NOT NULL AND b._BatchDocketWithDateList <> coalesce(t.dated_list, ''))
+ ORDER BY 1;
+
+-- check: receival_batch_list_equals_its_bins
+-- A receival's _DocketBatchList names each batch that holds its bins with their count, and
+-- the bins no batch holds as "Unassigned" ("Unassigned (1), BT03001 (2)"), as the programs
+-- write it, on every path that adds one of its bins to a batch. A receival with no bins yet
+-- may keep no list, or the new receival's "Unassigned (0)".
+WITH bins AS (
+    SELECT v.ReceivalXID,
+           string_agg(coalesce(v.BatchRef, 'Unassigned') || ' (' ||
+                      cast(cast(coalesce(v.Qty, 0) AS bigint) AS varchar(20)) || ')',
+                      ', ' ORDER BY v.BatchRef NULLS FIRST) AS docket_list
+      FROM v_Receival_BatchBinQtys v
+     GROUP BY v.ReceivalXID)
+SELECT r.ReceivalXID, public.shown_text(r.ReceivalNum::text) AS ReceivalNum,
+       public.shown_text(r._DocketBatchList::text) AS stored_list, public.shown_text(t.docket_list) AS list_of_bins
+  FROM tblReceivals r
+  LEFT JOIN bins t ON t.ReceivalXID = r.ReceivalXID
+ WHERE CASE WHEN t.docket_list IS NULL THEN coalesce(r._DocketBatchList, '') NOT IN ('', 'Unassigned (0)')
+            ELSE r._DocketBatchList IS DISTINCT FROM t.docket_list END
+ ORDER BY 1;

@@ -40,13 +40,17 @@ float SingleOrZero(const Variant& v) { return (v.IsNull() || v.IsEmpty()) ? 0.0f
 
 }  // namespace
 
-// The bin left its receival's unassigned ones for this batch: the lists that name the two
+// The bin left its receival's unassigned ones for this batch: the totals that name the two
 // for each other are written anew. A receival that cannot be loaded (reported; a failed
 // statement fails the caller's work) keeps its list. False when a write failed (reported).
 bool clsBatch::StoreListsOfBinsMove(const clsRawBin& objBin) {
     clsRawReceival receival(generation_);
     if (receival.LoadReceival(objBin.ReceivalID) && receival.DoesExist && !receival.SaveReceival()) return false;
-    return StoreReceivalLists();
+    return StoreBinTotals();
+}
+
+bool clsBatch::AddRawBin(clsRawBin& objBin) {
+    return RunInTransaction([&] { return objBin.AddBinToBatch(BatchID) && StoreListsOfBinsMove(objBin); });
 }
 
 clsBatch::clsBatch(RecordGeneration generation)
@@ -92,7 +96,7 @@ bool clsBatch::CreateBatch(const clsRawReceival* /*objReceival*/, clsRawBin* obj
         const std::string formerID = BatchID;
         BatchID = id;
         bool whole = CreateEmptyBatchCalcRec();
-        whole = whole && (objBin == nullptr || (objBin->AddBinToBatch(BatchID) && StoreListsOfBinsMove(*objBin)));
+        whole = whole && (objBin == nullptr || AddRawBin(*objBin));
         whole = whole && work.NoneFailed() && stream.commitNextStreamID() && work.Commit();
         if (!whole) {
             BatchID = formerID;
@@ -202,7 +206,7 @@ bool clsBatch::SaveBatch() {
     });
 }
 
-void clsBatch::ReadReceivalLists() {
+void clsBatch::ReadBinTotals() {
     const std::string id = sql::Number(Variant(BatchID));
     BatchDocketList = SQLRecsToDelimStr(
         "SELECT ReceivalNum || ' (' || cast(cast(isnull(Qty,0) as bigint) as varchar(20)) || ')'  FROM "
@@ -214,16 +218,21 @@ void clsBatch::ReadReceivalLists() {
         "dbo.f_FormatDate (ReceivalDateTime,'d mmm yy') || ')'  FROM v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
             id + " ORDER BY ReceivalNum",
         "", ", ", false);
+    TotalUnitCount = nz(ReturnRec("SELECT cast(cast(isnull(sum(Qty),0) as bigint) as varchar(20))  FROM "
+                                  "v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
+                                  id),
+                        Variant("0"))
+                         .ToLong();
 }
 
-bool clsBatch::StoreReceivalLists() {
-    return Trapped("StoreReceivalLists()", false, [&] {
+bool clsBatch::StoreBinTotals() {
+    return Trapped("StoreBinTotals()", false, [&] {
         const DbFailureWatch watch;
-        ReadReceivalLists();
+        ReadBinTotals();
         if (watch.SawFailure()) return false;
         WriteRecord("UPDATE tblBatches SET _BatchDocketList = " + sql::Text(BatchDocketList) +
-                    ", _BatchDocketWithDateList = " + sql::Text(BatchDocketWithDateList) +
-                    " WHERE BatchXID = " + sql::Number(Variant(BatchID)));
+                    ", _BatchDocketWithDateList = " + sql::Text(BatchDocketWithDateList) + ", _TotalUnitCount = " +
+                    sql::Number(TotalUnitCount) + " WHERE BatchXID = " + sql::Number(Variant(BatchID)));
         return true;
     });
 }
@@ -231,12 +240,7 @@ bool clsBatch::StoreReceivalLists() {
 void clsBatch::UpdateDenormalisedColumnValues() {
     Trapped("UpdateDenormalisedColumnValues()", [&] {
         const std::string id = sql::Number(Variant(BatchID));
-        ReadReceivalLists();
-        TotalUnitCount = nz(ReturnRec("SELECT cast(cast(isnull(sum(Qty),0) as bigint) as varchar(20))  FROM "
-                                      "v_Batch_ReceivalBinQtys  WHERE BatchXID=" +
-                                      id),
-                            Variant("0"))
-                             .ToLong();
+        ReadBinTotals();
         // Each receival's weight counts once, however many of its summaries the batch holds.
         RawBatchWeight = SingleOrZero(ReturnRec(
             "SELECT SUM(w.Weight_Bin) AS BatchWeight  FROM v_ProduceRaw_Weights w  WHERE w.ReceivalXID IN "
@@ -420,7 +424,7 @@ bool clsBatch::CreateLinkToReceival(clsRawReceival& objReceival) {
                                         " AND NOT EXISTS (SELECT 1 FROM tblSummBatch tSB "
                                         " WHERE tSB.SummaryXID = tblSummReceivals.SummaryXID)");
         CheckAndCleanPlaceHolderReceivals();
-        return linked;
+        return linked && StoreBinTotals();
     }
     return ODBC_RunSQL("INSERT INTO tblBatchesReceivals (BatchXID, ReceivalXID, IsPlaceHolder)  SELECT " + id + ", " +
                        receival + ", 1 WHERE NOT EXISTS (SELECT * FROM tblBatchesReceivals  WHERE BatchXID=" + id +

@@ -85,9 +85,12 @@ public:
     // Stock control checks nothing.
     bool ValidateBatch();
     void UpdateDenormalisedColumnValues();
-    // Reads the batch's lists of receivals anew and writes them (only them); false when a
-    // statement failed (reported).
-    bool StoreReceivalLists();
+    // Reads the batch's totals of raw bins anew (its lists of receivals and its unit count)
+    // and writes them (only them); false when a statement failed (reported).
+    bool StoreBinTotals();
+    // Adds the raw bin to the batch with the totals that its move changes (the batch's, and
+    // its receival's list of batches), all or nothing; false when that failed (reported).
+    bool AddRawBin(clsRawBin& objBin);
 
     std::string RelatedFirstReceivalXID();
     std::string RelatedReceivalXIDList();
@@ -95,7 +98,8 @@ public:
     bool HasRawProduct();
     float BinCount();
     std::string BinRefList(bool WithWeights);
-    // False when a link statement failed (reported).
+    // Links the receival's raw produce that no batch holds yet (or, with none, a place-holder)
+    // and writes the batch's totals anew. False when a statement failed (reported).
     bool CreateLinkToReceival(clsRawReceival& objReceival);
     bool MatchesLineNumber(const clsLineNumber& objLineNumber) const;
 
@@ -124,7 +128,7 @@ protected:
 private:
     template <class Body>
     void TrappedUnlessStockControl(const char* method, Body&& body);
-    void ReadReceivalLists();
+    void ReadBinTotals();
     bool StoreListsOfBinsMove(const clsRawBin& objBin);
     std::string LoadQuery() const;
     bool LoadWhere(const std::string& condition);

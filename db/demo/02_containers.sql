@@ -23,7 +23,8 @@
 INSERT INTO tblBatches (BatchXID, OwnerEntityID, IsHidden, BatchTypeStr, BatchRef, BatchRefStreamID,
         PackerEntityID, PackerLocationID, ProduceTypeID, VarietyID, BlockLocationID, GrowerEntityID,
         GrowerBillingLocationID, BatchPackStatusStr, BlockNum, _BatchDocketList)
-VALUES (100501, 100001, 0, 'BAT', 'BT00001', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '-', '-');
+VALUES (100501, 100001, 0, 'BAT', 'BT00001', 105, 100001, 100101, 101, 1101, 1, 100011, 100111, 'P', '-',
+        'RCV00001 (1)');
 -- Its number is taken: the stream hands out the next one to a new batch.
 INSERT INTO tblNumberStreamAlloc (NumberStreamID, AllocRef, AllocDateTime) VALUES (105, 'BT00001', '9999-12-31')
 ON CONFLICT DO NOTHING;

@@ -92,7 +92,7 @@ SELECT CatchUpBatchCalcs();
 
 CREATE TEMP TABLE grow_receival ON COMMIT DROP AS
 SELECT r AS n, 30000000 + r AS ReceivalXID, 'RCV' || lpad((40000 + r)::text, 5, '0') AS ReceivalNum,
-       b.BatchXID, b.GrowerEntityID, b.GrowerBillingLocationID, b.ProduceTypeID, b.VarietyID, b.GradeID,
+       b.BatchXID, b.BatchRef, b.GrowerEntityID, b.GrowerBillingLocationID, b.ProduceTypeID, b.VarietyID, b.GradeID,
        b.BrandID, b.ClassID, b.PackDate
   FROM grow_size s CROSS JOIN generate_series(1, s.receivals) r
   JOIN grow_batch b ON b.n = 1 + ((r - 1) % s.batches);
@@ -103,7 +103,8 @@ INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumSt
         CarrierBillingLocationID, UnloaderEntityID, UnloaderBillingLocationID, ReceivalDateTime, _DocketBatchList,
         ContainedProduceList, ContainedProduceNumList, ReceivalPackStatusStr, RcvCostStorageID)
 SELECT ReceivalXID, 100001, ReceivalNum, 104, 'RAW', 'PRC', GrowerEntityID, GrowerBillingLocationID,
-       GrowerBillingLocationID + 1, 100001, 100103, 100102, 100102, 100104, 1, 1, 1, 1, PackDate, 'BT', '-', '-', 'F', 1
+       GrowerBillingLocationID + 1, 100001, 100103, 100102, 100102, 100104, 1, 1, 1, 1, PackDate,
+       BatchRef || ' (5)', '-', '-', 'F', 1
   FROM grow_receival;
 INSERT INTO tblReceivalSplit (ReceivalXID, ReceivalSplitXID, ReceivalSplitRef)
 SELECT ReceivalXID, ReceivalXID, '1' FROM grow_receival;
@@ -122,6 +123,12 @@ SELECT ReceivalXID, ReceivalXID, 0, 0 FROM grow_receival;
 INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID, ReceivalSplitXID)
 SELECT ReceivalXID, ReceivalXID, ReceivalXID FROM grow_receival;
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) SELECT ReceivalXID, BatchXID FROM grow_receival;
+-- Each batch counts the bins of its receivals and names them, as the programs write it.
+UPDATE tblBatches b
+   SET _TotalUnitCount = l.units, _BatchDocketList = l.docket_list
+  FROM (SELECT BatchXID, 5 * count(*) AS units, string_agg(ReceivalNum || ' (5)', ', ' ORDER BY ReceivalNum) AS docket_list
+          FROM grow_receival GROUP BY BatchXID) l
+ WHERE b.BatchXID = l.BatchXID;
 INSERT INTO tblSummLocation (SummaryXID, LocationID) SELECT ReceivalXID, 100101 FROM grow_receival;
 
 -- Raw bins: 31,000,000 + 5 per receival, numbered with the grower's own numbers.

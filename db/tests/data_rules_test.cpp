@@ -83,8 +83,8 @@ TEST_F(DataRulesTest, TheGrownDataObeysEveryRule) {
 }
 
 struct Breach {
-    const char* rule;
-    const char* sql;  // run on the demo data inside a transaction that is rolled back
+    const char* rule;  // the rules broken, by name, separated by spaces
+    const char* sql;   // run on the demo data inside a transaction that is rolled back
 };
 
 TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
@@ -145,6 +145,21 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         {"carton_serial_names_one_carton",
          "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode) VALUES (990001, 100120, '0009001'); "
          "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef) VALUES (990001, 9001, '03')"},
+        // BT03001's count, lists and dated list left behind as a bin joins it
+        {"batch_totals_equal_its_bins", "UPDATE tblBatches SET _TotalUnitCount = 3 WHERE BatchXID = 3001"},
+        {"batch_totals_equal_its_bins",
+         "UPDATE tblBatches SET _BatchDocketList = 'RCV03101 (1)' WHERE BatchXID = 3001"},
+        {"batch_totals_equal_its_bins",
+         "UPDATE tblBatches SET _BatchDocketWithDateList = 'RCV03101 (2, 1 Jan 26)' WHERE BatchXID = 3001"},
+        // a batch of no bins that names a receival
+        {"batch_totals_equal_its_bins",
+         "UPDATE tblBatches SET _BatchDocketList = 'RCV03104 (1)' WHERE BatchXID = 3004"},
+        // RCV03101's list still saying its third bin is in no batch
+        {"receival_batch_list_equals_its_bins",
+         "UPDATE tblReceivals SET _DocketBatchList = 'BT03001 (2)' WHERE ReceivalXID = 3101"},
+        // RCV03103's bin taken into BT03003 behind both totals' back
+        {"batch_totals_equal_its_bins receival_batch_list_equals_its_bins",
+         "INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (3403, 3003)"},
         // an open pallet left out of the pallet lists' starting set
         {"open_pallets_kept",
          "DELETE FROM tblOpenPallets WHERE ItemXID = "
@@ -176,7 +191,10 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
     for (const Breach& c : cases) {
         SCOPED_TRACE(c.sql);
         const auto broken = BrokenBy(c.sql);
-        EXPECT_EQ(Names(broken), std::set<std::string>{c.rule}) << Describe(broken);
+        std::set<std::string> expected;
+        std::istringstream names(c.rule);
+        for (std::string name; names >> name;) expected.insert(name);
+        EXPECT_EQ(Names(broken), expected) << Describe(broken);
     }
 }
 

@@ -1,9 +1,7 @@
 #include <optional>
-#include <set>
 
 #include "domain/batch.h"
 #include "domain/raw_bin.h"
-#include "domain/raw_receival.h"
 #include "domain/record_writes.h"
 #include "foundation/session/error_box.h"
 #include "foundation/values/report.h"
@@ -39,29 +37,29 @@ void ShowNotTaken(const char* text, int attribute) {
 
 // Adds the scanned bin to the batch when it is free and admitted; a bin of this batch is
 // passed over, a bin of another batch is never moved. A bin that could not be looked up
-// (reported) is neither found nor missing. The receival of a bin that was added, when one was.
-std::optional<double> TakeScannedBin(clsBatch& batch, const std::string& scanned) {
+// (reported) is neither found nor missing; one that could not be added (reported) stays out
+// of the batch.
+void TakeScannedBin(clsBatch& batch, const std::string& scanned) {
     rfterm::TerminalIO terminal;
     const std::optional<std::string> binNumber = RawBinNumberOf(scanned);
     if (!binNumber) {
         ShowNotTaken("Invalid barcode", 1);
-        return std::nullopt;
+        return;
     }
     terminal.PrintAt(0, 4, "", 8);
     terminal.PrintAt(0, 5, "Bin Number: " + *binNumber, 17);
     clsRawBin bin;
-    if (!bin.LoadBin(*binNumber)) return std::nullopt;
+    if (!bin.LoadBin(*binNumber)) return;
     if (!bin.DoesExist) {
         ShowNotTaken("Bin not found", 17);
     } else if (bin.BatchID <= 0) {
-        // A bin that could not be added has been reported; it stays out of the batch.
         if (AdmitsBin(batch, bin))
-            return bin.AddBinToBatch(batch.BatchID) ? std::optional(bin.ReceivalID) : std::nullopt;
-        ShowRefusal("Can only add bins to batch", "same grower/variety/block");
+            batch.AddRawBin(bin);
+        else
+            ShowRefusal("Can only add bins to batch", "same grower/variety/block");
     } else if (!TextEquals(SqlID(bin.BatchID), batch.BatchID)) {
         ShowRefusal("Bin already in ", "batch " + bin.BatchRef);
     }
-    return std::nullopt;
 }
 
 enum class FinishAnswer { Leave, Stay, Lost };
@@ -78,10 +76,7 @@ FinishAnswer AskOnFinish(clsBatch& batch) {
     return FinishAnswer::Stay;
 }
 
-// The receivals whose bins joined the batch on this screen.
-using Receivals = std::set<double>;
-
-void ScanBins(clsBatch& batch, Receivals& receivals) {
+void ScanBins(clsBatch& batch) {
     clRFW_Global& rfw = clRFW_Global::Instance();
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 0, "[Scan Bins - Batch " + batch.BatchRef + "]", 5);
@@ -96,9 +91,7 @@ void ScanBins(clsBatch& batch, Receivals& receivals) {
             RFSessionOK = ReadTypedScan(2);
             if (!RFSessionOK) break;
         }
-        if (BarcodeWasRead())
-            if (const std::optional<double> receival = TakeScannedBin(batch, rfw.LastInput))
-                receivals.insert(*receival);
+        if (BarcodeWasRead()) TakeScannedBin(batch, rfw.LastInput);
         if (KeyWas(".")) {
             const FinishAnswer answer = AskOnFinish(batch);
             if (answer == FinishAnswer::Lost) RFSessionOK = false;
@@ -108,27 +101,12 @@ void ScanBins(clsBatch& batch, Receivals& receivals) {
     }
 }
 
-// The lists that name the batch and the receivals whose bins joined it for each other, as
-// they now stand.
-void StoreLists(clsBatch& batch, const Receivals& receivals) {
-    for (const double id : receivals) {
-        clsRawReceival receival;
-        if (receival.LoadReceival(id) && receival.DoesExist) receival.SaveReceival();
-    }
-    batch.StoreReceivalLists();
-}
-
 }  // namespace
 
 void frmScanBatchBin(clsBatch& objBatch) {
-    Receivals receivals;
-    Trapped("frmScanBatchBin", [&] { ScanBins(objBatch, receivals); });
-    // Bins added before an error stay added, so the lists and the weight follow them on every
-    // way out.
-    Trapped("frmScanBatchBin", [&] {
-        if (!receivals.empty()) StoreLists(objBatch, receivals);
-        objBatch.UpdateBatchWeightFromBins();
-    });
+    Trapped("frmScanBatchBin", [&] { ScanBins(objBatch); });
+    // Bins added before an error stay added, so the weight follows them on every way out.
+    Trapped("frmScanBatchBin", [&] { objBatch.UpdateBatchWeightFromBins(); });
 }
 
 }  // namespace ostrel::intake

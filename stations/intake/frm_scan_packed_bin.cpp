@@ -1,7 +1,6 @@
 #include <string>
 
 #include "domain/barcode.h"
-#include "domain/grower.h"
 #include "domain/pack_number.h"
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
@@ -11,6 +10,7 @@
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/intake/batch_header.h"
 #include "stations/intake/bin_entry.h"
 #include "stations/intake/screens.h"
 #include "stations/intake/station_input.h"
@@ -29,22 +29,6 @@ struct BinScan {
     bool terminalOk = true;
     std::optional<clsPackedBin> bin;
 };
-
-void PrintBatchHeader(rfterm::TerminalIO& terminal, clsBatch& batch) {
-    const int h = ScreenRowCount;
-    const std::string variety =
-        nz(ReturnRec("SELECT VarietyRef FROM tblVarieties WHERE VarietyID=" + sql::Number(batch.VarietyID)),
-           Variant(""))
-            .ToText();
-    terminal.PrintAt(0, h - 5, std::string(static_cast<size_t>(std::max<int>(ScreenColCount, 0)), '_'), 1);
-    terminal.PrintAt(0, h - 4, "Active Batch: " + batch.BatchRef, 1);
-    terminal.PrintAt(0, h - 3, "Grower: " + batch.Grower().GrowerAnonReference + "  Block: " + batch.BlockNumber, 1);
-    // A count that could not be read (reported) is shown as no number, not as 0.
-    const DbFailureWatch watch;
-    const float bins = batch.BinCount();
-    const std::string binsText = watch.SawFailure() ? "" : Variant(bins).ToText();
-    terminal.PrintAt(0, h - 2, "Bins:" + binsText + "  Var: " + variety, 1);
-}
 
 void PrintPass(rfterm::TerminalIO& terminal, clsBatch& batch) {
     terminal.PrintAt(0, 0, "[Scan Bin]", 5);

@@ -1,6 +1,5 @@
 #include "domain/barcode.h"
 #include "domain/batch.h"
-#include "domain/grower.h"
 #include "domain/line_number.h"
 #include "domain/pack_number.h"
 #include "domain/packed_pallet.h"
@@ -15,6 +14,7 @@
 #include "foundation/values/report.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/intake/batch_header.h"
 #include "stations/intake/screens.h"
 #include "stations/intake/station_input.h"
 #include "terminal/text/rfw_global.h"
@@ -27,13 +27,6 @@ using rfterm::kPrintRow;
 using rfterm::kPrintRowEndUpdate;
 using rfterm::kPrintText;
 using rfterm::kPrintTextEndUpdate;
-
-// The batch's variety reference, empty when it has none.
-std::string VarietyRef(const clsBatch& batch) {
-    return nz(ReturnRecVal("SELECT VarietyRef FROM tblVarieties WHERE VarietyID=" + sql::Number(batch.VarietyID)),
-              Variant(""))
-        .ToText();
-}
 
 // The batch's receival (a text) names the bin's receival.
 bool SameReceival(const clsBatch& batch, const clsRawBin& bin) {
@@ -65,24 +58,11 @@ private:
         terminal_.PrintAt(0, 2, "Scan pallet to pack or ", kPrintText);
         terminal_.PrintAt(0, 3, "raw bin to select batch", kPrintText);
         terminal_.PrintAt(0, 4, "1 - Manual Entry", kPrintText);
-        if (batch_) PrintBatchHeader(*batch_);
+        if (batch_) {
+            terminal_.PrintAt(0, 5, "2 - Finalise Batch Now", kPrintText);
+            PrintBatchHeader(terminal_, *batch_);
+        }
         terminal_.PrintAt(0, batch_ ? 6 : 5, ". - Cancel", kPrintTextEndUpdate);
-    }
-
-    // The active batch, from the bottom of the screen up.
-    void PrintBatchHeader(clsBatch& batch) {
-        const int16_t h = ScreenRowCount;
-        terminal_.PrintAt(0, 5, "2 - Finalise Batch Now", kPrintText);
-        terminal_.PrintAt(0, h - 5, std::string(static_cast<size_t>(std::max<int16_t>(ScreenColCount, 0)), '_'),
-                          kPrintText);
-        terminal_.PrintAt(0, h - 4, "Active Batch: " + batch.BatchRef, kPrintText);
-        terminal_.PrintAt(0, h - 3, "Grower: " + batch.Grower().GrowerRef + "  Block: " + batch.BlockNumber,
-                          kPrintText);
-        // A count that could not be read (reported) is shown as no number, not as 0.
-        const DbFailureWatch watch;
-        const float bins = batch.BinCount();
-        const std::string binsText = watch.SawFailure() ? "" : Variant(bins).ToText();
-        terminal_.PrintAt(0, h - 2, "Bins:" + binsText + "  Var: " + VarietyRef(batch), kPrintText);
     }
 
     // A typed line at the row, as the toolkit's input; false when the terminal was lost.
@@ -219,7 +199,7 @@ private:
         } else if (batch_ && SameReceival(*batch_, bin)) {
             // Nothing is printed either way: a failure has been shown, and the header's bin
             // count reads what is on file.
-            bin.AddBinToBatch(batch_->BatchID);
+            batch_->AddRawBin(bin);
         } else {
             BinOfAnotherReceival(bin);
         }
@@ -262,7 +242,7 @@ private:
         terminal_.PrintAt(0, 14, "2 - Create new batch", kPrintRowEndUpdate);
         terminalOk_ = rfw_.GetEventDetails("", 0, 0, 0, "", 0);
         // A bin that could not be added (the failure has been shown) leaves no batch chosen.
-        if (terminalOk_ && KeyWas("1") && bin.AddBinToBatch(batch_->BatchID)) {
+        if (terminalOk_ && KeyWas("1") && batch_->AddRawBin(bin)) {
             terminal_.PrintAt(0, 11, "Bin " + bin.BinNumber + "added to", kPrintRow);
             terminal_.PrintAt(0, 12, "batch " + batch_->BatchRef, kPrintRow);
             terminal_.PrintAt(0, 13, "", kPrintRow);

@@ -95,16 +95,19 @@ enum class OpenBatchChoice { AddToOpen, CreateNew, None };
 
 // Offers the receival's open batch for the bin: "1" adds the bin to it, "2" asks for a new
 // batch, anything else (or a lost terminal) gives neither.
-OpenBatchChoice AskAboutOpenBatch(const clsRawReceival& receival, const clsBatch& openBatch, clsRawBin& bin) {
+OpenBatchChoice AskAboutOpenBatch(const clsRawReceival& receival, clsBatch& openBatch, clsRawBin& bin) {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 11, "Bin receival " + receival.ReceivalNumber, 9);
     terminal.PrintAt(0, 12, "has open batch " + openBatch.BatchRef, 1);
     terminal.PrintAt(0, 13, "1 - Add bin to " + openBatch.BatchRef, 1);
     terminal.PrintAt(0, 14, "2 - Create new batch", 17);
     RFSessionOK = clRFW_Global::Instance().GetEventDetails("", 0, 0, 0, "", 0);
+    // The question is answered: its keys are no longer offered while a message that follows
+    // waits for any key.
+    terminal.PrintAt(0, 14, "", 25);
     OpenBatchChoice choice = OpenBatchChoice::None;
     // A bin that could not be added (the failure has been shown) gives no batch.
-    if (RFSessionOK && KeyWas("1") && bin.AddBinToBatch(openBatch.BatchID)) {
+    if (RFSessionOK && KeyWas("1") && openBatch.AddRawBin(bin)) {
         terminal.PrintAt(0, 11, "Bin added to open", 1);
         terminal.PrintAt(0, 12, "batch " + openBatch.BatchRef, 1);
         PressAnyKey(13, 17);
@@ -112,7 +115,6 @@ OpenBatchChoice AskAboutOpenBatch(const clsRawReceival& receival, const clsBatch
     } else if (RFSessionOK && KeyWas("2")) {
         choice = OpenBatchChoice::CreateNew;
     }
-    terminal.PrintAt(0, 14, "", 25);
     return choice;
 }
 
