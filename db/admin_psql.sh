@@ -9,7 +9,8 @@
 # turn, each before the last lets go, are waited for within that one bound too (the watch of
 # db/lock_wait.sh, over a session of its own opened first, which knows the tool's session by its
 # process and cancels that alone); at psql's prompt, for each lock. Then the statement stops
-# (2), naming who holds it.
+# (2), naming who holds it. Where the watch is lost, its watcher stops the statement at the
+# bound all the same (2), saying so and naming who the watch last saw holding the lock.
 # What psql says on standard error goes out written out (db/shown_text.sh). Any other failure
 # ends with psql's own status. The connection is given as -h, -p, -U and -d (or their long forms),
 # or by PGHOST, PGPORT, PGUSER and PGDATABASE: the look for who holds a lock signs in so.
@@ -50,9 +51,9 @@ if [ $at_prompt = 0 ]; then
 fi
 # Standard error alone through the filter, line by line as psql writes it, and kept.
 { PGAPPNAME=$lock_wait_application PGOPTIONS="$PGOPTIONS -c search_path=pg_catalog,public -c lock_timeout=${tool_lock_timeout}ms" \
-    psql -X "${tool[@]}" "$@" 2>&1 1>&3 3>&- | tee "$error" | shown_text >&2; } 3>&1 || status=$?
+    lock_wait_tool psql -X "${tool[@]}" "$@" 2>&1 1>&3 3>&- | tee "$error" | shown_text >&2; } 3>&1 || status=$?
 [ $at_prompt = 1 ] || lock_wait_unwatch "$error"
-if lock_wait_watched "$error" || { [ $status != 0 ] && lock_timed_out "$error"; }; then
+if lock_wait_watched "$error" || lock_wait_lost $status || { [ $status != 0 ] && lock_timed_out "$error"; }; then
   lock_wait_stop "The statement stopped" "" "${connection[@]}"
   exit 2
 fi

@@ -11,7 +11,8 @@ SELECT pg_catalog.set_config('search_path', 'pg_catalog', false) \g /dev/null
 
 -- lock_deadline(): when a run that starts now has waited long enough for locks: the session's
 -- lock_timeout from now (the administrator's tools set it to OSTREL_LOCK_TIMEOUT), or 10s where
--- the session sets none.
+-- the session sets none; never later than the end of the tool's one bound for its whole run,
+-- where it gave one (ostrel.lock_wait_deadline, ms since 1970: db/lock_wait.sql).
 -- lock_timeout_until(deadline): the transaction's lock_timeout set to the time left until
 -- deadline (1 ms once it has run out: a lock free now is still taken, a held one fails), for a
 -- statement run next that is to wait no later than deadline.
@@ -20,8 +21,9 @@ RETURNS timestamptz
 LANGUAGE sql VOLATILE
 SET search_path = pg_catalog
 BEGIN ATOMIC
-    SELECT clock_timestamp() + CASE WHEN current_setting('lock_timeout') = '0' THEN '10s'::interval
-                                    ELSE current_setting('lock_timeout')::interval END;
+    SELECT least(clock_timestamp() + CASE WHEN current_setting('lock_timeout') = '0' THEN '10s'::interval
+                                          ELSE current_setting('lock_timeout')::interval END,
+                 to_timestamp(nullif(current_setting('ostrel.lock_wait_deadline', true), '')::numeric / 1000));
 END;
 
 CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_timeout_until(deadline timestamptz)

@@ -74,18 +74,26 @@ lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock tim
 lock_deadlocked() { grep -q -e ' 40P01: ' -e 'ERROR:  deadlock detected' "$1"; }
 
 # The watch's session reads the statements the watcher feeds it (FOLDER/watch), one every
-# 100 ms from when the bound runs out until lock_wait_unwatch, and writes who held the tool's
-# session to FOLDER/held as each cancel goes through. The tool's session is named only by what it
-# wrote down itself (FOLDER/session: its process and start, numbers): a session with another
-# process, or the same process number started anew, is never cancelled.
+# 100 ms, until lock_wait_unwatch: while the tool runs, who keeps its session waiting
+# (FOLDER/seen.0 and seen.1 in turn, so that one holds it whatever befalls the other); from when
+# the bound runs out, the cancel, writing who held the tool's session to FOLDER/held as each goes
+# through. The tool's session is named only by what it wrote down itself (FOLDER/session: its
+# process and start, numbers): a session with another process, or the same process number started
+# anew, is never cancelled.
+# Where the watch is lost (its session ended or failed: nothing reads what the watcher feeds it),
+# the watcher stops the tool's statement itself once the bound has run out, as psql does on ^C:
+# by a cancel request, which takes neither a connection slot nor the lock table. It notes so in
+# FOLDER/lost (the tool's psql process, known by lock_wait_tool, was sent SIGINT).
 lock_wait_watch() {
   local work=$1
   shift
   lock_wait_work=$work
-  rm -f "$work/held" "$work/holders" "$work/session" "$work/watching" "$work/watch" "$work/done"
+  rm -f "$work/held" "$work/holders" "$work/session" "$work/watching" "$work/watch" "$work/done" \
+    "$work/seen.0" "$work/seen.1" "$work/lost" "$work/tool"
   lock_wait_session=(-v "lock_wait_session=$work/session" -f "$lock_wait_here/lock_wait_session.sql")
   mkfifo "$work/watch"
-  psql -X -q -At -v ON_ERROR_STOP=1 -v "lock_wait_session=$work/watching" -v "lock_wait_holders=$work/holders" "$@" \
+  psql -X -q -At -v ON_ERROR_STOP=1 -v "lock_wait_session=$work/watching" -v "lock_wait_holders=$work/holders" \
+    -v "lock_wait_seen_0=$work/seen.0" -v "lock_wait_seen_1=$work/seen.1" "$@" \
     -f "$lock_wait_here/lock_wait_session.sql" -f "$lock_wait_here/lock_wait.sql" -f - \
     <"$work/watch" >"$work/held" 2>"$work/watch_error" &
   lock_wait_watch_session=$!
@@ -102,16 +110,31 @@ lock_wait_watch() {
     sleep 0.01
   done
   (trap '' PIPE
-   tool=
+   tool= look=0 lost= process=
    while [ ! -e "$work/done" ]; do
      { [ -n "$tool" ] || { read -r tool started <"$work/session" && [[ $tool =~ ^[0-9]+$ ]] &&
                            [[ $started =~ ^[0-9]+(\.[0-9]+)?$ ]]; }; } 2>/dev/null || tool=
-     if [ -n "$tool" ] && [ "$(date +%s%3N)" -ge "$lock_wait_deadline" ]; then
-       echo "SELECT pg_temp.lock_wait_cancel($tool, $started);" 2>/dev/null >&"$lock_wait_feed" || break
+     late=0
+     [ "$(date +%s%3N)" -lt "$lock_wait_deadline" ] || late=1
+     if [ -z "$lost" ] && [ -n "$tool" ]; then
+       look=$((1 - look))
+       { echo "SELECT pg_temp.lock_wait_seen($tool, $started) \\g (format=unaligned tuples_only=on) :lock_wait_seen_$look"
+         [ $late = 0 ] || echo "SELECT pg_temp.lock_wait_cancel($tool, $started);"; } 2>/dev/null >&"$lock_wait_feed" || lost=1
+     fi
+     if [ -n "$lost" ] && [ $late = 1 ] && [ ! -e "$work/lost" ] &&
+        read -r process <"$work/tool" 2>/dev/null && [[ $process =~ ^[0-9]+$ ]]; then
+       kill -INT "$process" 2>/dev/null || true
+       echo "$process" >"$work/lost"
      fi
      sleep 0.1
    done) &
   lock_wait_watcher=$!
+}
+# lock_wait_tool COMMAND...: runs COMMAND (the tool's psql) in its place, its process noted for
+# the watcher; in a subshell of its own (a part of a pipeline, or in parentheses).
+lock_wait_tool() {
+  [ -z "$lock_wait_work" ] || echo "$BASHPID" >"$lock_wait_work/tool"
+  exec "$@"
 }
 lock_wait_unwatch() {
   touch "$lock_wait_work/done"
@@ -126,6 +149,9 @@ lock_wait_unwatch() {
   exec {lock_wait_feed}>&-
   wait "$lock_wait_watch_session" || true
 }
+# lock_wait_lost STATUS: whether the watch was lost and the watcher stopped the tool's psql itself,
+# which then ended with STATUS, not 0 (0: its statement had done its work as the bound ran out).
+lock_wait_lost() { [ -n "$lock_wait_work" ] && [ -e "$lock_wait_work/lost" ] && [ "$1" != 0 ]; }
 # The server's words where psql shows no SQLSTATE, as in lock_timed_out.
 lock_wait_watched() {
   [ -n "$lock_wait_work" ] && [ -s "$lock_wait_work/held" ] &&
@@ -143,7 +169,12 @@ lock_wait_stop() {
   [ -z "$2" ] || wanted="'$2'"
   shift 2
   echo "$what: $waited. End that session, or let it finish, and run it again:" >&2
-  if [ -n "$lock_wait_work" ] && [ -s "$lock_wait_work/held" ]; then
+  if [ -n "$lock_wait_work" ] && [ -e "$lock_wait_work/lost" ]; then
+    # Who the watch saw last, in whichever of its two notes is the later one that holds any.
+    holders=$(cat "$(ls -t "$lock_wait_work"/seen.[01] 2>/dev/null | while read -r f; do
+                       [ -s "$f" ] && echo "$f" && break; done)" 2>/dev/null) || true
+    holders=${holders:-(the watch saw nobody hold it)}
+  elif [ -n "$lock_wait_work" ] && [ -s "$lock_wait_work/held" ]; then
     # Named by the watch as it stopped the wait, written out by lock_holders.
     holders=$(cat "$lock_wait_work/held")
   elif [ -n "$lock_wait_work" ] && [ -e "$lock_wait_work/holders" ]; then
@@ -156,4 +187,14 @@ lock_wait_stop() {
                      -c "SELECT pg_temp.lock_holders($wanted)" 2>&1 1>&3 3>&- | shown_text >&2; } 3>&1) || true
   fi
   echo "${holders:-(nobody holds it any more)}" | sed 's/^/  /' >&2
+  if [ -n "$lock_wait_work" ] && [ -e "$lock_wait_work/lost" ]; then
+    echo "The watch that stops its wait at the bound was lost ($(lock_wait_lost_why)): it was stopped all the same, by a cancel request, having changed nothing; those named above are who the watch last saw holding the lock." >&2
+  fi
+}
+# What ended the watch's session, in psql's words (written out), or that it ended.
+lock_wait_lost_why() {
+  local why
+  why=$(grep -m1 -o -e 'FATAL: .*' -e 'ERROR: .*' -e 'server closed the connection.*' "$lock_wait_work/watch_error" |
+          shown_text | tr -s ' ') || true
+  echo "${why:-its session ended}"
 }

@@ -19,17 +19,9 @@ set -euo pipefail
 # Few slots, so that the terminals' role can fill them all.
 role_cluster "$1" watch-own-session -c max_connections=30 -c superuser_reserved_connections=3
 
-admin -d postgres -c "CREATE ROLE keeper LOGIN" -c "GRANT pg_read_all_stats TO keeper" \
-  -c "CREATE DATABASE ostrel OWNER keeper" -c "REVOKE CONNECT, TEMPORARY ON DATABASE ostrel FROM PUBLIC" \
-  -c "GRANT CONNECT ON DATABASE ostrel TO $role"
-"$src/db/load.sh" --demo --terminal-role "$role" -h "$dir" -p 5432 -U keeper -d ostrel 2>/dev/null
+keeper_pack_house
 admin -d ostrel -c "UPDATE tblSharedGlobal SET JAZSignIn = 0"
 sign_in() { admin -d ostrel -c "SELECT JAZSignIn FROM tblSharedGlobal"; }
-said() {  # FILE WHAT TEXT...: FILE holds each TEXT
-  local file=$1 what=$2 text
-  shift 2
-  for text in "$@"; do grep -qF -- "$text" "$file" || fail "$what said: $(cat "$file")"; done
-}
 # waiting CONDITION: until a session of ostrel for which CONDITION holds waits for a lock, or
 # the tool has ended.
 waiting() {
