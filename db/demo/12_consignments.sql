@@ -12,7 +12,8 @@
 --              its first delivery place and the first carrier (ROADLN, without a trip
 --              number stream; SWIFTHL has one); type C00075 to see "Consignment" / "Exists".
 --   SELCON (4): C00075 (open, buyer BRACKEN) and C00077 (open, repack buyer); the pallet
---              P01000076 opens C00075, P01000077 opens the sent consignment C00076.
+--              P01000076 opens C00075, P01000077 opens the sent consignment C00076 to be
+--              read (Add, Remove, Confirm and Unconfirm say it was sent).
 --   SELTRF (5): T00075, or its pallet P01000078.
 --   REPORT (6) and RPTTRF (7): the consignments and the transfer above, highest number first; F1 to F3
 --              queue their documents (rows in tblJobsReports).

@@ -35,14 +35,16 @@ std::string GetBuyerOrderXIDFromOrderXID(const std::string& orderXID) {
                   "");
 }
 
+// A record whose place is not on file is still named by its reference: the refusals that
+// name the record holding a pallet say which it is.
 std::string GetSaleDescription(const std::string& saleXID) {
-    return TextOr(std::string("SELECT SaleRef || ' (' || ToFPDesc || ' ' || ToFPLocality || ')' ") +
+    return TextOr(std::string("SELECT SaleRef || coalesce(' (' || ToFPDesc || ' ' || ToFPLocality || ')', '') ") +
                       " FROM v_Sale_VitalData vSV " + " WHERE SaleXID = " + IdSql(saleXID),
                   "");
 }
 
 std::string GetTransferDescription(const std::string& stockTransferXID) {
-    return TextOr(std::string("SELECT TransferRef || ' (' || ToFPDesc || ' ' || ToFPLocality || ')' ") +
+    return TextOr(std::string("SELECT TransferRef || coalesce(' (' || ToFPDesc || ' ' || ToFPLocality || ')', '') ") +
                       " FROM v_StockTransfer_VitalData vSV " + " WHERE StockTransferXID = " + IdSql(stockTransferXID),
                   "");
 }

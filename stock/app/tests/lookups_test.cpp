@@ -135,6 +135,14 @@ TEST_F(StockLookups, EachLookupAndItsDefault) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
+TEST_F(StockLookups, ARecordWithoutItsPlaceIsNamedByItsReference) {
+    Exec(
+        "UPDATE tblSales SET DeliverLocationID = NULL WHERE SaleXID = 135801; "
+        "UPDATE tblStockTransfer SET DeliverLocationID = 999 WHERE StockTransferXID = 135851");
+    EXPECT_EQ(GetSaleDescription("135801"), "C00075");
+    EXPECT_EQ(GetTransferDescription("135851"), "T00075");
+}
+
 TEST_F(StockLookups, ARefusedLookupGivesTheEmptyValueNotTheDefault) {
     BreakSchema("ALTER TABLE tblSummSales RENAME TO tblSummSalesAway");
     EXPECT_EQ(GetSaleXIDFromItemXID("7575"), "");

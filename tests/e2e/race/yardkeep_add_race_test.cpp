@@ -1,7 +1,8 @@
 // Two stock-control terminals add the same free pallet to two records at once (two
 // consignments; a consignment and a transfer). The test holds the pallet's item row until
 // both programs wait on it, then lets them go: one adds the pallet, the other is told which
-// record has it, and the pallet is in one only.
+// record has it, and the pallet is in one only. And a pallet added while the consignment is
+// being sent stays out of it.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,15 @@ int Waiting(const PgConnection& watcher, const TestDatabase& db) {
                          .value_or("0"));
 }
 
+// Waits (90 seconds at most) until that many programs wait for a lock; how many then do.
+int WaitForWaiting(const TestDatabase& db, int programs) {
+    const PgConnection watcher(db);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (Waiting(watcher, db) < programs && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return Waiting(watcher, db);
+}
+
 // The demo with P000131 (item 11031, summary 11232) free, C00130 and C00075 being loaded,
 // T00130 too.
 void LoadDemo(const TestDatabase& db) {
@@ -87,11 +97,7 @@ void Race(const TestDatabase& db, Terminal& first, Terminal& second) {
     std::thread b([&] { second.Run(db); });
 
     // Both additions wait on the pallet; without waiting on it they would both have run.
-    const PgConnection watcher(db);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (Waiting(watcher, db) < 2 && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const int waiting = Waiting(watcher, db);
+    const int waiting = WaitForWaiting(db, 2);
     holder.Run("ROLLBACK");
     a.join();
     b.join();
@@ -140,6 +146,31 @@ TEST(YardkeepRace, TwoTerminalsAddingOnePalletLeaveItInOneConsignment) {
 TEST(YardkeepRace, AConsignmentAndATransferAddingOnePalletLeaveItInOne) {
     ASSERT_NE(std::getenv("YARDKEEP"), nullptr);
     RaceForP000131("C00130", "T00130");
+}
+
+// A consignment sent by another terminal while a pallet is being added to it: the addition
+// waits for the send, then is refused, saying the consignment was sent; the sent consignment
+// keeps what it was sent with.
+TEST(YardkeepRace, APalletAddedWhileTheConsignmentIsSentStaysOut) {
+    ASSERT_NE(std::getenv("YARDKEEP"), nullptr);
+    const TestDatabase db;
+    LoadDemo(db);
+    const PgConnection sender(db);
+    sender.Run("BEGIN");
+    sender.Run("UPDATE tblSales SET TransportStatusStr = 'S' WHERE SaleXID = 165001");
+    Terminal adding("C00130", "P01000131");
+    std::thread a([&] { adding.Run(db); });
+
+    const int waiting = WaitForWaiting(db, 1);
+    sender.Run("COMMIT");
+    a.join();
+    const PgConnection watcher(db);
+    EXPECT_EQ(waiting, 1);
+    EXPECT_EQ(adding.status, 0);
+    EXPECT_TRUE(adding.Told("was sent !"));
+    EXPECT_EQ(Holders(watcher), std::vector<std::string>{});
+    EXPECT_EQ(watcher.Column("SELECT IsSold || '/' || IsSalePicked FROM tblSummProduce WHERE SummaryXID = 11232"),
+              std::vector<std::string>{"0/0"});
 }
 
 }  // namespace
