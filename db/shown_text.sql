@@ -45,15 +45,14 @@ BEGIN ATOMIC
                                              -- U+08E2, U+180E, U+200B-U+200F, U+2028-U+202E,
                                              -- U+2060-U+206F, U+FEFF, U+FFF9-U+FFFB, U+110BD,
                                              -- U+110CD, U+13430-U+1343F, U+1BCA0-U+1BCA3,
-                                             -- U+1D173-U+1D17A, U+E0001, U+E0020-U+E007F.
-                                             WHEN u.code BETWEEN 128 AND 159 OR u.code = 173 OR u.code BETWEEN 1536 AND 1541
-                                                  OR u.code IN (1564, 1757, 1807) OR u.code BETWEEN 2192 AND 2193
-                                                  OR u.code IN (2274, 6158) OR u.code BETWEEN 8203 AND 8207
-                                                  OR u.code BETWEEN 8232 AND 8238 OR u.code BETWEEN 8288 AND 8303
-                                                  OR u.code = 65279 OR u.code BETWEEN 65529 AND 65531
-                                                  OR u.code IN (69821, 69837) OR u.code BETWEEN 78896 AND 78911
-                                                  OR u.code BETWEEN 113824 AND 113827 OR u.code BETWEEN 119155 AND 119162
-                                                  OR u.code = 917505 OR u.code BETWEEN 917536 AND 917631
+                                             -- U+1D173-U+1D17A, U+E0001, U+E0020-U+E007F (in decimal
+                                             -- below, one look-up for each character).
+                                             WHEN u.code <@ '{[128,159], [173,173], [1536,1541], [1564,1564], [1757,1757],
+                                                              [1807,1807], [2192,2193], [2274,2274], [6158,6158],
+                                                              [8203,8207], [8232,8238], [8288,8303], [65279,65279],
+                                                              [65529,65531], [69821,69821], [69837,69837], [78896,78911],
+                                                              [113824,113827], [119155,119162], [917505,917505],
+                                                              [917536,917631]}'::int4multirange
                                              THEN CASE WHEN u.code > 65535 THEN '\U' || lpad(upper(to_hex(u.code)), 8, '0')
                                                        ELSE '\u' || lpad(upper(to_hex(u.code)), 4, '0') END
                                              ELSE convert_from(b.one, 'UTF8') END, '' ORDER BY m.n)
