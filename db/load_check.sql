@@ -16,7 +16,8 @@
 -- open then, and sees whatever they made.
 --
 -- psql variable load_bound: the load's one bound for its waits, as OSTREL_LOCK_TIMEOUT gave it
--- (db/lock_wait.sh), for what it says where it stops.
+-- (db/lock_wait.sh), for what it says where it stops; load_deadline: when that bound, counted
+-- from the load's start, runs out (ms since 1970).
 --
 -- First of all it asks whether the database holds the schema already (psql variable
 -- schema_digest: the digest of the files loading, db/schema_digest.sh): a second load would
@@ -27,6 +28,7 @@ SET search_path = pg_catalog;
 SELECT set_config('ostrel.load_closes', :'closes', false) \g /dev/null
 SELECT set_config('ostrel.load_digest', :'schema_digest', false) \g /dev/null
 SELECT set_config('ostrel.load_bound', :'load_bound', false) \g /dev/null
+SELECT set_config('ostrel.load_deadline', :'load_deadline', false) \g /dev/null
 
 -- Names another role chose are written out by pg_temp.shown_text, the rule of public.shown_text
 -- (which is not loaded yet) that db/lock_wait.sql, run first, makes for this session.
@@ -104,8 +106,9 @@ BEGIN
     -- transaction (PREPARE TRANSACTION) belongs to no session any more and waits, out of
     -- pg_stat_activity, for whoever commits it: it counts as open all the same. The wait is
     -- within the load's one bound, as its waits for locks are: what is left of it is this
-    -- transaction's lock_timeout (db/load.sh, db/lock_wait.sql).
-    waited_until := pg_temp.lock_deadline();
+    -- transaction's lock_timeout (db/load.sh, db/lock_wait.sql), and it ends when the bound does.
+    waited_until := least(pg_temp.lock_deadline(),
+                          to_timestamp(current_setting('ostrel.load_deadline')::numeric / 1000));
     LOOP
         EXIT WHEN current_setting('ostrel.load_closes') = 'on';
         PERFORM pg_stat_clear_snapshot();  -- the sessions as they are now, not as first read

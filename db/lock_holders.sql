@@ -11,8 +11,10 @@ SELECT pg_catalog.set_config('search_path', 'pg_catalog', false) \g /dev/null
 
 -- lock_deadline(): when a run that starts now has waited long enough for locks: the session's
 -- lock_timeout from now (the administrator's tools set it to OSTREL_LOCK_TIMEOUT), or 10s where
--- the session sets none; never later than the end of the tool's one bound for its whole run,
--- where it gave one (ostrel.lock_wait_deadline, ms since 1970: db/lock_wait.sql).
+-- the session sets none; where a tool's watch bounds the run (db/lock_wait.sh), never later
+-- than the end the tool gave its session's own waits (ostrel.lock_wait_deadline, ms since 1970:
+-- db/lock_wait.sql), but five seconds from now at the least, so that the watch, which names who
+-- keeps a wait waiting, stops it first, even on a busy server.
 -- lock_timeout_until(deadline): the transaction's lock_timeout set to the time left until
 -- deadline (1 ms once it has run out: a lock free now is still taken, a held one fails), for a
 -- statement run next that is to wait no later than deadline.
@@ -23,7 +25,8 @@ SET search_path = pg_catalog
 BEGIN ATOMIC
     SELECT least(clock_timestamp() + CASE WHEN current_setting('lock_timeout') = '0' THEN '10s'::interval
                                           ELSE current_setting('lock_timeout')::interval END,
-                 to_timestamp(nullif(current_setting('ostrel.lock_wait_deadline', true), '')::numeric / 1000));
+                 greatest(to_timestamp(nullif(current_setting('ostrel.lock_wait_deadline', true), '')::numeric / 1000),
+                          clock_timestamp() + interval '5 s'));
 END;
 
 CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_timeout_until(deadline timestamptz)
@@ -122,14 +125,16 @@ BEGIN ATOMIC
         -- With waiter, those that keep it waiting: a prepared transaction shows among them as
         -- process 0, and is the one that holds what it waits for. A row is waited for one of
         -- its lockers at a time: every transaction that has written or locked rows of its table
-        -- (the waiter's tuple lock names it) is named, the next in turn too.
+        -- (the waiter's tuple lock names it) is named, the next in turn too; not so in a catalog
+        -- every database shares, whose rows are changed one writer at a time: there the one
+        -- that keeps it waiting is named alone, not another database's writer of another row.
         SELECT h.* FROM all_holders h
          WHERE waiter IS NULL OR h.pid = ANY (pg_blocking_pids(waiter))
             OR h.pid IS DISTINCT FROM waiter AND EXISTS (SELECT FROM pg_locks t
                          JOIN pg_locks r ON r.locktype = 'relation' AND r.database = t.database AND r.relation = t.relation
                                            AND r.granted
                          LEFT JOIN pg_stat_activity a ON a.pid = r.pid
-                        WHERE t.pid = waiter AND t.locktype = 'tuple'
+                        WHERE t.pid = waiter AND t.locktype = 'tuple' AND t.database <> 0
                           AND (a.pid = h.pid AND a.backend_xid IS NOT NULL
                                OR r.pid IS NULL AND r.virtualtransaction = h.virtualtransaction))
             OR (h.pid IS NULL AND 0 = ANY (pg_blocking_pids(waiter))

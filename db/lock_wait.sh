@@ -28,7 +28,11 @@
 #                              for a lock is cancelled, and only it, and who keeps it waiting is
 #                              noted. lock_wait_unwatch is given the tool's psql errors: where
 #                              its own lock timeout stopped it, the watch's session names who
-#                              could hold the lock, for lock_wait_stop
+#                              could hold the lock, for lock_wait_stop. Run the tool's psql as
+#                              lock_wait_tool psql ..., in a subshell of its own, so that where
+#                              the watch is lost the watcher can stop it at the bound by itself
+#   lock_wait_lost STATUS      whether the watch was lost and the watcher stopped the tool's psql
+#                              (which ended with STATUS) at the bound, by a cancel request
 #   lock_wait_watched ERROR_FILE
 #                              whether the watch cancelled the tool's statement (its psql said
 #                              so in ERROR_FILE, and the watch noted who kept it waiting)
@@ -73,10 +77,10 @@ lock_wait_backstop() { echo $(($(lock_wait_left) + 1000)); }
 lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock timeout' "$1"; }
 lock_deadlocked() { grep -q -e ' 40P01: ' -e 'ERROR:  deadlock detected' "$1"; }
 
-# The watch's session reads the statements the watcher feeds it (FOLDER/watch), one every
-# 100 ms, until lock_wait_unwatch: while the tool runs, who keeps its session waiting
+# The watch's session reads the statements the watcher feeds it (FOLDER/watch), a round every
+# 100 ms at most, until lock_wait_unwatch: while the tool runs, who keeps its session waiting
 # (FOLDER/seen.0 and seen.1 in turn, so that one holds it whatever befalls the other); from when
-# the bound runs out, the cancel, writing who held the tool's session to FOLDER/held as each goes
+# the bound runs out, first the cancel, writing who held the tool's session to FOLDER/held as each goes
 # through. The tool's session is named only by what it wrote down itself (FOLDER/session: its
 # process and start, numbers): a session with another process, or the same process number started
 # anew, is never cancelled.
@@ -110,16 +114,26 @@ lock_wait_watch() {
     sleep 0.01
   done
   (trap '' PIPE
-   tool= look=0 lost= process=
+   tool= round=0 lost= process= answered=
    while [ ! -e "$work/done" ]; do
      { [ -n "$tool" ] || { read -r tool started <"$work/session" && [[ $tool =~ ^[0-9]+$ ]] &&
                            [[ $started =~ ^[0-9]+(\.[0-9]+)?$ ]]; }; } 2>/dev/null || tool=
      late=0
      [ "$(date +%s%3N)" -lt "$lock_wait_deadline" ] || late=1
-     if [ -z "$lost" ] && [ -n "$tool" ]; then
-       look=$((1 - look))
-       { echo "SELECT pg_temp.lock_wait_seen($tool, $started) \\g (format=unaligned tuples_only=on) :lock_wait_seen_$look"
-         [ $late = 0 ] || echo "SELECT pg_temp.lock_wait_cancel($tool, $started);"; } 2>/dev/null >&"$lock_wait_feed" || lost=1
+     # A round at a time: the next only once the watch has answered the last (its number heads
+     # the note it writes), so that none queue up behind a watch slowed down, ahead of the cancel.
+     # Meanwhile an empty line, which psql passes over, tells whether anything still reads.
+     answered=0
+     [ $round = 0 ] || { IFS='|' read -r answered _ <"$work/seen.$((round % 2))"; } 2>/dev/null || true
+     if [ -n "$lost" ]; then
+       :
+     elif [ -n "$tool" ] && [ "$answered" = "$round" ]; then
+       round=$((round + 1))
+       { [ $late = 0 ] || echo "SELECT pg_temp.lock_wait_cancel($tool, $started);"
+         echo "SELECT $round, pg_temp.lock_wait_seen($tool, $started) \\g (format=unaligned tuples_only=on) :lock_wait_seen_$((round % 2))"
+       } 2>/dev/null >&"$lock_wait_feed" || lost=1
+     else
+       echo 2>/dev/null >&"$lock_wait_feed" || lost=1
      fi
      if [ -n "$lost" ] && [ $late = 1 ] && [ ! -e "$work/lost" ] &&
         read -r process <"$work/tool" 2>/dev/null && [[ $process =~ ^[0-9]+$ ]]; then
@@ -170,9 +184,11 @@ lock_wait_stop() {
   shift 2
   echo "$what: $waited. End that session, or let it finish, and run it again:" >&2
   if [ -n "$lock_wait_work" ] && [ -e "$lock_wait_work/lost" ]; then
-    # Who the watch saw last, in whichever of its two notes is the later one that holds any.
-    holders=$(cat "$(ls -t "$lock_wait_work"/seen.[01] 2>/dev/null | while read -r f; do
-                       [ -s "$f" ] && echo "$f" && break; done)" 2>/dev/null) || true
+    # Who the watch saw last: its later note of the two (each headed by its round's number).
+    holders=$(for f in "$lock_wait_work"/seen.[01]; do
+                [ -s "$f" ] && printf '%s %s\n' "$(head -c 20 "$f" | cut -d'|' -f1 | head -n1)" "$f"
+              done 2>/dev/null | sort -n | tail -n1 | cut -d' ' -f2-) || true
+    [ -z "$holders" ] || holders=$(sed '1s/^[0-9]*|//; 1{/^$/d}' "$holders")
     holders=${holders:-(the watch saw nobody hold it)}
   elif [ -n "$lock_wait_work" ] && [ -s "$lock_wait_work/held" ]; then
     # Named by the watch as it stopped the wait, written out by lock_holders.

@@ -50,13 +50,14 @@ $$;
 \set lock_holders_schema pg_temp
 \ir lock_holders.sql
 
--- What is left of the run's one bound, where the tool gave its end: no more for any one lock.
+-- What is left of the run's one bound, where the tool gave its end: no more for any one lock,
+-- but five seconds at the least, so that the tool's watch stops the wait first (db/lock_holders.sql).
 \if :{?lock_wait_deadline}
 SELECT pg_catalog.set_config('lock_timeout',
                              LEAST(GREATEST(:'lock_wait_deadline'::pg_catalog.int8
                                             OPERATOR(pg_catalog.-) (EXTRACT(epoch FROM pg_catalog.clock_timestamp())
                                                                     OPERATOR(pg_catalog.*) 1000)::pg_catalog.int8,
-                                            1),
+                                            5000),
                                    (EXTRACT(epoch FROM pg_catalog.current_setting('lock_timeout')::pg_catalog.interval)
                                     OPERATOR(pg_catalog.*) 1000)::pg_catalog.int8)::pg_catalog.text
                              OPERATOR(pg_catalog.||) 'ms',

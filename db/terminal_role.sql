@@ -341,8 +341,10 @@ DECLARE
     failed_state text;
     failed_message text;
     -- The bound is for the whole take-back, not for each statement (lock_timeout_until):
-    -- sessions that end one after another cannot keep it waiting for each in turn.
-    bound constant text := current_setting('lock_timeout');
+    -- sessions that end one after another cannot keep it waiting for each in turn. Within the
+    -- load it is what is left of the load's one bound, which the stop names (db/lock_wait.sql).
+    bound constant text := coalesce(nullif(current_setting('ostrel.lock_wait_bound', true), ''),
+                                    current_setting('lock_timeout'));
     deadline constant timestamptz := pg_temp.lock_deadline();
 BEGIN
     -- A REVOKE of what another role granted only warns; what it leaves is named below.

@@ -19,19 +19,18 @@ keeper_sessions() { admin -d ostrel -c "SELECT count(*) FROM pg_stat_activity WH
 watch_session() {
   admin -d ostrel -c "SELECT pid FROM pg_stat_activity WHERE usename = 'keeper' AND application_name NOT LIKE 'ostrel tool %'"
 }
-# The tool waits, and the watch has looked since: when it first was seen waiting.
+# The tool waits, and the watch has answered a look that it began since (half a second after).
 tool_waits() {
-  [ -n "${waited:-}" ] || waited=$(admin -d ostrel -c "SELECT now() FROM pg_stat_activity
-                                                         WHERE usename = 'keeper' AND wait_event_type = 'Lock'")
-  [ -n "$waited" ] && [ -n "$(admin -d ostrel -c "SELECT pid FROM pg_stat_activity WHERE usename = 'keeper'
-                                                    AND application_name NOT LIKE 'ostrel tool %'
-                                                    AND state = 'idle' AND state_change > '$waited'")" ]
+  [ -n "$(admin -d ostrel -c "SELECT 1 FROM pg_stat_activity t, pg_stat_activity w
+                               WHERE t.usename = 'keeper' AND t.wait_event_type = 'Lock'
+                                 AND w.usename = 'keeper' AND w.application_name NOT LIKE 'ostrel tool %'
+                                 AND w.state = 'idle' AND w.state_change > t.state_change + interval '500 ms'")" ]
 }
 
-# Five terminals hold the row; once the tool waits, the k-th lets go 12k seconds later: each
-# sooner than the tool's own wait for one lock ends (its bound and a second), the last at 60s,
+# Five terminals hold the row; once the tool waits, the k-th lets go 25k seconds later: each
+# sooner than the tool's own wait for one lock ends (its bound and a second), the last at 125s,
 # long past the bound and the time the tool takes to start and stop on a busy machine.
-bound=15
+bound=30
 hold_in_turns() {
   local k
   for k in 1 2 3 4 5; do
@@ -48,7 +47,7 @@ let_go_in_turns() {
   local k pid
   for k in 1 2 3 4 5; do
     pid=$(admin -d ostrel -c "SELECT pid FROM pg_stat_activity WHERE application_name = 'turn_$k'")
-    (sleep $((12 * k)) && admin -d postgres -c "SELECT pg_terminate_backend($pid)" >/dev/null) &
+    (sleep $((25 * k)) && admin -d postgres -c "SELECT pg_terminate_backend($pid)" >/dev/null) &
   done
 }
 turns_over() {  # those that still hold let go at once
@@ -60,7 +59,7 @@ turns_over() {  # those that still hold let go at once
   done
 }
 
-# When the watch's session ends: once the tool has waited a second, or as soon as it is open.
+# When the watch's session ends: once it has looked at the tool waiting, or as soon as it is open.
 for when in waits starts; do
   hold_in_turns
   # Named where the watch surely saw the tool wait; as soon as it is open, it may or may not have.
@@ -74,7 +73,6 @@ for when in waits starts; do
   # they are, or once the watch has looked at the tool waiting.
   until [ "$(keeper_sessions)" = 2 ] || ! kill -0 $tool 2>/dev/null; do sleep 0.02; done
   if [ "$when" = waits ]; then
-    waited=
     until tool_waits || ! kill -0 $tool 2>/dev/null; do sleep 0.05; done
     let_go_in_turns
   else

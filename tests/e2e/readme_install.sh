@@ -13,14 +13,17 @@
 # pack-house's (not postgres, nor template1, which a new database copies, nor one made later),
 # nor make a temporary table in the pack-house's, and databases are still made from template1;
 # the section's pg_hba.conf lines go above the cluster's own. The schema owner's load points its
-# one warning to step 3's superuser's command.
+# one warning to step 3's superuser's command. With the terminals' role holding every session its
+# connection limit lets it have, the owner's tools still run.
 #   readme_install.sh SOURCE_DIR OSTREL_INTAKE OSTREL_USER_PASSWORD YARDKEEP
 # (the programs of the build under test, wherever the section says the default build puts them)
 set -euo pipefail
 src=$(cd "$1" && pwd) intake=$2 user_password=$3 yardkeep=$4
 . "$src/db/tests/role_cluster.sh"
 . "$src/tests/e2e/fresh_checkout.sh"
-role_cluster "$src" readme-install
+# Few slots: were the terminals' role without the section's limit, it could take every one that
+# the schema's owner may have.
+role_cluster "$src" readme-install -c max_connections=72
 work=$dir
 doc=$src/ADMINISTRATION.md
 address=db.packhouse.example
@@ -131,6 +134,32 @@ done
 [ "$(as_terminals ostrel "SELECT current_user")" = ostrel ] || fail "the terminals' role does not connect to ostrel"
 out=$(as_terminals ostrel "CREATE TEMPORARY TABLE t (a int)") && fail "the terminals' role makes temporary tables"
 [[ $out == *"permission denied to create temporary tables in database \"ostrel\""* ]] || fail "a temporary table: $out"
+
+# ---- The terminals' role at its connection limit: the owner's tools still run -----------------
+limit=$(admin -d postgres -c "SELECT rolconnlimit FROM pg_roles WHERE rolname = 'ostrel'")
+[ "$limit" -gt 0 ] || fail "the terminals' role has no connection limit"
+[ $((limit + $(admin -d postgres -c "SHOW superuser_reserved_connections") + 4)) -le \
+  "$(admin -d postgres -c "SHOW max_connections")" ] || fail "the terminals' role's limit of $limit leaves the owner no room"
+terminals_signed_in() { admin -d postgres -c "SELECT count(*) FROM pg_stat_activity WHERE usename = 'ostrel'"; }
+# Each session stays signed in, idle, until the input they share ends.
+mkfifo "$work/hold"
+exec {hold}<>"$work/hold"
+holders=()
+while out=$(as_terminals ostrel "SELECT 1") && [ "$out" = 1 ]; do
+  PGPASSWORD=$terminal_password psql -X -q -h "$dir" -p 5432 -U ostrel -d ostrel <"$work/hold" >/dev/null 2>&1 {hold}>&- &
+  holders+=($!)
+  until [ "$(terminals_signed_in)" = ${#holders[@]} ]; do
+    kill -0 $! 2>/dev/null || fail "a terminal's session below the role's limit was refused"
+    sleep 0.02
+  done
+  [ ${#holders[@]} -le "$limit" ] || fail "the terminals' role holds ${#holders[@]} sessions, past its limit of $limit"
+done
+[[ $out == *"too many connections for role \"ostrel\""* ]] || fail "a terminal past the role's limit: $out"
+[ ${#holders[@]} = "$limit" ] || fail "the terminals' role holds ${#holders[@]} sessions at its limit of $limit"
+run_as keeper 'db/admin_psql.sh -v ON_ERROR_STOP=1 -d ostrel -c "SELECT JAZSignIn FROM tblSharedGlobal"'
+run_as keeper 'db/check.sh -d ostrel'
+exec {hold}>&-
+wait "${holders[@]}" 2>/dev/null || true
 
 # ---- The programs' user signs in and works ----------------------------------------------------
 connection=$(cat "$work/home-programs/connection" 2>/dev/null) ||
