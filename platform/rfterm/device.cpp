@@ -319,6 +319,7 @@ bool Device::TypedTextGoesAhead(const Event& next) const {
 // keys leave it; any other input ends it.
 void Device::FollowTypedText(const Event& taken) {
     if (taken.kind == EventKind::Lost && taken.error != kNoError) return;
+    if (!takes_typed_) return;  // the key was the read's event: nothing is typed
     const bool key = taken.kind == EventKind::Key || taken.kind == EventKind::Text;
     if (!key) {
         typed_.clear();
@@ -337,10 +338,11 @@ void Device::FollowTypedText(const Event& taken) {
 }
 
 // A clearing print or a restored screen opens a screen: keys typed on the one before (the
-// key that opened it, say) are no text typed on it.
+// key that opened it, say) are no text typed on it, and it takes none until it says so.
 void Device::OpenScreen() {
     ++screens_opened_;
     EndTypedText();
+    takes_typed_ = false;
 }
 
 // The first shown field with unsent text that must be sent before `next` (not the field
@@ -432,7 +434,7 @@ void Device::EndClear() {
 
 void Device::SaveScreen(const std::string& name) {
     Trace("save " + Quote(name));
-    Saved saved{screen_, shown_, {}, focus_};
+    Saved saved{screen_, shown_, {}, focus_, takes_typed_};
     for (const auto& widget : shown_) saved.states.push_back(*widget);
     saved_.insert_or_assign(name, std::move(saved));
 }
@@ -447,6 +449,7 @@ void Device::RestoreScreen(const std::string& name) {
     const Saved& saved = found->second;
     OpenScreen();
     screen_ = saved.screen;
+    takes_typed_ = saved.takes_typed;
     for (const auto& widget : shown_) widget->visible = false;
     shown_ = saved.shown;
     for (std::size_t i = 0; i < shown_.size(); ++i) *shown_[i] = saved.states[i];

@@ -106,11 +106,15 @@ public:
 
     // --- the screen, for backends and tests ---
     const Screen& screen() const { return screen_; }
-    // The keys typed at reads outside any field on this screen and not yet ended: the text
-    // the program holds as typed (the tty's help line shows it).
+    // The keys typed at reads outside any field on this screen and not yet ended, on a screen
+    // that takes them as text: the text the program holds as typed (the tty's help line shows it).
     const std::string& TypedText() const { return typed_; }
     // The program took the keys typed so far as a choice (TerminalIO::EndTypedText).
     void EndTypedText() { typed_.clear(); }
+    // The screen shown takes the keys typed at its reads as text (a list's row number, a
+    // reference taken on Enter as a scan), until another screen opens (TerminalIO::TakesTypedText).
+    // On any other screen a key a read returns is that read's event, and no typed text.
+    void TakesTypedText() { takes_typed_ = true; }
     // Puts back a screen taken from screen() (a backend's overlay is gone again).
     void SetScreen(const Screen& screen) { screen_ = screen; }
     // Paints a menu over the screen, items from `top` (0-based), item `highlight` (from 1)
@@ -158,6 +162,7 @@ private:
         std::vector<std::shared_ptr<WidgetState>> shown;
         std::vector<WidgetState> states;
         int focus = -1;
+        bool takes_typed = false;
     };
     std::map<std::string, Saved> saved_;
     std::map<std::string, StoredMenu> menus_;
@@ -188,6 +193,7 @@ private:
     int focus_ = -1;
     int screens_opened_ = 0;  // a clearing print or a restored screen opens one
     std::string typed_;
+    bool takes_typed_ = false;  // the screen shown takes keys typed at its reads as text
     std::string default_font_name_;
     int default_font_size_ = -1;
 };

@@ -27,6 +27,7 @@ std::string TerminalIO::PromptInput(const std::string& defString, int inputLen, 
 std::int32_t TerminalIO::ReadLastError() { return D().LastError(); }
 int TerminalIO::ReadWidgetID() { return D().LastWidget(); }
 void TerminalIO::EndTypedText() { D().EndTypedText(); }
+void TerminalIO::TakesTypedText() { D().TakesTypedText(); }
 bool TerminalIO::ReadFieldSentAhead() { return D().LastSentAhead(); }
 
 bool TerminalInfo::Ready() { return D().Ready(); }

@@ -49,6 +49,10 @@ public:
     // The keys typed at reads so far were a choice the program took (a menu's key): they are
     // no longer text typed on this screen.
     void EndTypedText();
+    // The screen shown takes the keys typed at its reads as text (a list's row number, a
+    // reference taken on Enter as a scan) until another screen opens; elsewhere a key a read
+    // returns is that read's event and never typed text.
+    void TakesTypedText();
     // True when the last input is a field's text that the operator typed and did not send,
     // sent ahead of the input that came while the field showed it (the next read gets that
     // input): the field's value, not an entry the operator ended.

@@ -4,6 +4,7 @@
 
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
+#include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/rfw_global.h"
 
@@ -45,7 +46,7 @@ bool LoadBinEntry(clsPackedBin& objBin, const clsBatch& objBatch, clsPackedProdu
 }
 
 std::optional<std::string> ReadBinValue(int col, int row) {
-    std::string typed = rfterm::TerminalIO().PromptInput("", 6, col, row, "", 0, 289);
+    std::string typed = rfterm::TerminalIO().PromptInput("", 6, col, row, "", 0, 289 | rfterm::kPromptNoScan);
     if (TerminalLost()) return std::nullopt;
     return typed;
 }

@@ -58,7 +58,7 @@ void frmEnterCartonQuantity(clsPackedPallet& objPallet, clsBatch& objBatch) {
             const int16_t current = objPallet.GetLineProduceCount(objPallet.LineNumberDetails);
             terminal.PrintAt(0, 10, "Current Carton Quantity: " + Plain(current), kPrintText);
             terminal.PrintAt(0, 11, "New Carton Quantity: ", rfterm::kPrintTextEndUpdate);
-            const std::string typed = terminal.PromptInput("", 6, 21, 11, "", 0, 289);
+            const std::string typed = terminal.PromptInput("", 6, 21, 11, "", 0, 289 | rfterm::kPromptNoScan);
             // A lost terminal answers with nothing: that is no count to write.
             if (terminal.ReadLastError() != rfterm::kNoError || typed == "\r") return;
             const CartonEntry counted = BatchQuantity(typed, current, entry.DoesExist ? entry.ProduceQuantity : 0);

@@ -19,6 +19,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
+#include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/raw_bin_scan.h"
 #include "stations/intake/screens.h"
@@ -143,7 +144,8 @@ private:
         terminal_.PrintAt(0, 7, bin.DoesExist ? "Bin found - updating." : "Bin not found - adding.", 17);
         terminal_.PrintAt(0, 9, "Current Bin Weight: " + Variant(bin.DoesExist ? bin.BinWeight : 0.0f).ToText(), 17);
         terminal_.PrintAt(0, 10, "New Bin Weight:", 17);
-        std::string text = terminal_.PromptInput("", 6, 20, 10, "", 0, 257);
+        // A scan is refused here aloud: the weight typed so far stays for Enter.
+        std::string text = terminal_.PromptInput("", 6, 20, 10, "", 0, 257 | rfterm::kPromptNoScan);
         if (TerminalSessionLost()) {
             RFSessionOK = false;
             return std::nullopt;

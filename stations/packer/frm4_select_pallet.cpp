@@ -131,6 +131,7 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
                                      {Variant("ProduceTypeRef"), Variant(9), Variant(14), Variant(11), Variant("Qty"),
                                       Variant(9), Variant(15), Variant(11)});
         list.ListBinder.UpdateLabels(list.SelectedIndex);
+        terminal.TakesTypedText();  // a pallet number typed and entered is taken as its scan
 
         clRFW_Global& rfw = clRFW_Global::Instance();
         bool taken = false;

@@ -52,6 +52,7 @@ void BuildMovePallet() {
     MoveBayPopup.CreateMenuPopup(1, 10, 10, 0, w, 1);
     MoveBackButton = widgets::clRFW_ButtonMenu();
     MoveBackButton.Setup("KEY,     .,     BACK,       Back", w, 1, 12, 20, 2, 0, 1, 2, ",", "C", " - ");
+    rfterm::TerminalIO().TakesTypedText();  // a reference typed outside the fields is taken as its scan
 }
 
 bool IsEntry(const widgets::clRFW_Global& rfw) {

@@ -58,13 +58,21 @@ void SetUpButtons(widgets::clRFW_ButtonMenu& buttons, const std::string& code) {
                   12, 10, 2, 0, 1, 1, ",", "C", " - ");
 }
 
+// The entry's field: blanked after a refusal, so that the next keys start a new reference.
+rfterm::Widget EntryField;
+
+void BlankEntry() {
+    if (EntryField.Visible()) EntryField.SetDisplayText("");
+}
+
 void BuildEntry(const std::string& code, const std::string& title, widgets::clRFW_ButtonMenu& buttons) {
     rfterm::WidgetCollection& w = *CurrentWidgets;
     const int16_t cols = widgets::TermCols;
     CreateLabel(0, 0, cols, 0, title, w, kJustifyOwn);
     CreateLabel(1, 2, cols, 0, "Scan/Enter a Pallet Ref :", w, kJustifyOwn);
-    widgets::CreateField(1, 3, 15, 1, "", w);
+    EntryField = widgets::CreateField(1, 3, 15, 1, "", w);
     SetUpButtons(buttons, code);
+    rfterm::TerminalIO().TakesTypedText();  // a pallet typed outside the field is taken as its scan
 }
 
 std::string ItemText(const stockgen::clsPackedPallet& pallet) {
@@ -126,6 +134,7 @@ bool DrawSummary(const ActionScreen& kind, const std::string& code, const std::s
     bayLine.SetCaption("Bay:    " + bay);
     recordLine.SetCaption(kind.recordPrefix + record);
     buttons.UpdateButtonLabel("ACTION", TextEquals(code, "FIND") ? "Refresh" : code);
+    rfterm::TerminalIO().TakesTypedText();  // no field: a pallet typed is taken as its scan
     return true;
 }
 
@@ -155,6 +164,7 @@ bool LoadEntered(const ActionScreen& kind, const std::string& input, stockgen::c
         widgets::ShowMessage(
             2, false,
             {Variant("Pallet or Bin "), Variant(q(Variant(code ? input : ""))), Variant(" does not exist !")});
+        BlankEntry();
         return false;
     }
     const bool allowed =
@@ -167,6 +177,7 @@ bool LoadEntered(const ActionScreen& kind, const std::string& input, stockgen::c
         pallet.DoesExist = false;
         widgets::ShowMessage(2, false,
                              {Variant("Pallet or Bin "), Variant(" not allowed in "), Variant("this repack")});
+        BlankEntry();
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/values/helpers.h"
+#include "platform/rfterm/terminal.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/library_variants.h"
@@ -103,6 +104,7 @@ void BuildSelection(const SelectionKind& kind, SelectionWidgets& sw) {
     sw.palletField = CreateField(15, 10, 10, 1, "", w);
     CreateLabel(0, 11, 15, 1, kind.refLabel, w, kJustifyOwn);
     sw.refField = CreateField(15, 11, 10, 1, "", w);
+    rfterm::TerminalIO().TakesTypedText();  // a pallet typed outside the fields is taken as its scan
 }
 
 void OpenMenu(const SelectionKind& kind, const std::string& id) {
@@ -111,29 +113,38 @@ void OpenMenu(const SelectionKind& kind, const std::string& id) {
     ScreenActive = false;
 }
 
-// A scanned (or typed) pallet: its record's menu, or the refusal. True when the menu ran. A
-// look-up that failed (reported) says nothing of the pallet: the screen waits again.
-bool ChooseByPallet(const SelectionKind& kind, const std::string& label) {
+// What became of a pallet given: its record's menu ran, it was refused aloud, or a look-up
+// failed (reported), which says nothing of the pallet.
+enum class PalletChoice { Opened, Refused, NotRead };
+
+// A scanned (or typed) pallet: its record's menu, or the refusal.
+PalletChoice ChooseByPallet(const SelectionKind& kind, const std::string& label) {
     const DbFailureWatch watch;
     const std::string item = ItemXIDFromBarcode(label, true);
-    if (watch.SawFailure()) return false;
+    if (watch.SawFailure()) return PalletChoice::NotRead;
     if (item.empty()) {
         // Named, as it may have been typed where no field showed it.
         widgets::ShowMessage(2, false,
                              {Variant("Pallet or Bin"), Variant(q(Variant(label))), Variant("does not exist !")});
         CurrentWidgets->Draw();
-        return false;
+        return PalletChoice::Refused;
     }
     const std::string id = kind.recordOfItem(item);
-    if (watch.SawFailure()) return false;
+    if (watch.SawFailure()) return PalletChoice::NotRead;
     if (stockgen::mt_or_0(Variant(id))) {
         kind.current->clear();
         widgets::ShowMessage(2, false, {Variant("This pallet is"), Variant(kind.notInLine)});
         CurrentWidgets->Draw();
-        return false;
+        return PalletChoice::Refused;
     }
     OpenMenu(kind, id);
-    return true;
+    return PalletChoice::Opened;
+}
+
+// A reference refused: its field blank, so that the next keys start a new one.
+void BlankField(rfterm::Widget& field, std::string& text) {
+    field.SetDisplayText("");
+    text.clear();
 }
 
 // A list that could not be read (reported) is neither said to be empty nor drawn: the menu
@@ -166,9 +177,8 @@ void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
         const int16_t palletID = sw.palletField.WidgetID();
         if (field && rfw.LastWidgetID == sw.refField.WidgetID()) refText = rfw.LastInput;
         if (field && rfw.LastWidgetID == palletID) palletText = rfw.LastInput;
-        // A field's text sent ahead of another input is only its value: the input that follows
-        // chooses (Enter takes what the field shows; Back, a row or a page leaves it be).
-        if (field && rfw.LastFieldSentAhead) continue;
+        // A field's text sent ahead of another input is its entry, taken or refused before that
+        // input acts: a reference typed is never dropped for a key or scan that came after it.
         // ENTER after the pallet field, or the field's own entry, counts as a scan of its text.
         if ((enter && rfw.LastFieldWidgetID == palletID && !palletText.empty()) ||
             (field && rfw.LastFieldWidgetID == palletID)) {
@@ -176,7 +186,10 @@ void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
             rfw.LastInput = palletText;
         }
         if (TextEquals(rfw.LastInputTypeStr, "BARCODE")) {
-            if (ChooseByPallet(kind, rfw.LastInput)) break;
+            const PalletChoice choice = ChooseByPallet(kind, rfw.LastInput);
+            if (choice == PalletChoice::Opened) break;
+            if (choice == PalletChoice::Refused && rfw.LastFieldWidgetID == palletID)
+                BlankField(sw.palletField, palletText);
         }
         if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerMultiList)) {
             OpenMenu(kind, sw.list.GetListIDVal());
@@ -189,6 +202,7 @@ void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
             const int32_t row = sw.list.ListContents.LocateVal({Variant(refText), Variant(short{1})});
             if (row < 0) {
                 widgets::ShowMessage(2, false, {Variant(kind.notFound)});
+                BlankField(sw.refField, refText);
             } else {
                 OpenMenu(kind, sw.list.ListContents.ReadVal(static_cast<int16_t>(row), 0).ToText());
                 break;

@@ -110,6 +110,9 @@ void clRFW_TxtMultiDropList::DisplayVals() {
             terminal.PrintAt(topLeftCol_, topLeftRow_ + i, "+", rfterm::kPrintText);
     }
     terminal.PrintAt(ScreenColCount + 1, 0, "", rfterm::kPrintEndUpdate);
+    // Row numbers of more than one digit are typed: the screen takes typed text, and Enter
+    // ends it ahead of any other input, for the list to take or refuse.
+    if (numberingWidth_ != 0) terminal.TakesTypedText();
 }
 
 void clRFW_TxtMultiDropList::ProcessInput() {

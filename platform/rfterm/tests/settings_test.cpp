@@ -51,8 +51,7 @@ TEST_F(SettingsTest, TheScriptBackendReadsItsScriptAndAppendsItsTranscript) {
     EXPECT_EQ(store.Count("chimes.wav"), 1);
     io.PrintAt(0, 0, "[Scan]", 5);
     EXPECT_EQ(io.ReadInput(), "1");
-    EXPECT_EQ(io.ReadInput(), "\r");  // the key typed, ended ahead of the scan
-    EXPECT_EQ(io.ReadInput(), "A-1");
+    EXPECT_EQ(io.ReadInput(), "A-1");  // the key was its read's event: nothing went ahead of the scan
     EXPECT_EQ(io.ReadBarcodeType(), 7);
     EXPECT_EQ(io.ReadInput(), "");
     EXPECT_EQ(io.ReadLastError(), 18);

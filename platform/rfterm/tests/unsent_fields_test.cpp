@@ -111,7 +111,8 @@ TEST(UnsentFields, AScanHeldIsRefusedAloudWhereTheFieldOpenedABox) {
     EXPECT_TRUE(InTranscript("refused scan CODE_128 \"P01000080\""));
 }
 
-// Keys typed at reads where no field takes them: the text the program holds as typed.
+// Keys typed at reads where no field takes them, on a screen that takes them as text: the
+// text the program holds as typed.
 TEST(TypedText, GoesAheadOfTheInputThatFollowsItEndedByEnter) {
     const Following sent{"a field sent", Event::TouchNamed("Cons:", "C00080"), "C00080", kInputWidget};
     for (const Following& c : FollowingInputs(sent)) {
@@ -120,6 +121,7 @@ TEST(TypedText, GoesAheadOfTheInputThatFollowsItEndedByEnter) {
         FieldScreen screen;
         Device::Instance().SetFocus(screen.create.WidgetID());  // keys are keys: no field has the focus
         TerminalIO io;
+        io.TakesTypedText();
         EXPECT_EQ(io.ReadInput(), "P01000131");
         EXPECT_EQ(io.ReadInput(), "9");
         EXPECT_EQ(Device::Instance().TypedText(), "P010001319");
@@ -163,6 +165,7 @@ TEST(TypedText, IsEndedByTheOperatorOrTakenAsAChoice) {
         menu.AddMenuItem("One");
         menu.StoreMenu("Choose");
         TerminalIO io;
+        io.TakesTypedText();
         EXPECT_EQ(io.ReadInput(), ".");
         EXPECT_EQ(Device::Instance().TypedText(), ".");
         c.program(io);
@@ -170,6 +173,48 @@ TEST(TypedText, IsEndedByTheOperatorOrTakenAsAChoice) {
         EXPECT_EQ(io.ReadInput(), "1");  // nothing went ahead of the function key
         EXPECT_FALSE(io.ReadFieldSentAhead());
     }
+}
+
+// A key a read returns is that read's event: on a screen that takes no typed text, nothing is
+// held as typed and nothing goes ahead of the input that follows, so that no read gets an
+// Enter the operator never pressed.
+TEST(TypedText, AKeyAReadReturnedIsNoTypedText) {
+    const Following sent{"a field sent", Event::TouchNamed("Cons:", "C00080"), "C00080", kInputWidget};
+    for (const Following& c : FollowingInputs(sent)) {
+        SCOPED_TRACE(c.what);
+        UseScript({Event::Key("9"), Event::Key("ab"), c.input});
+        FieldScreen screen;
+        Device::Instance().SetFocus(screen.create.WidgetID());
+        TerminalIO io;
+        EXPECT_EQ(io.ReadInput(), "9");
+        EXPECT_EQ(io.ReadInput(), "ab");
+        EXPECT_EQ(Device::Instance().TypedText(), "");
+        EXPECT_EQ(io.ReadInput(), c.text);
+        EXPECT_EQ(io.ReadInputType(), c.type);
+        EXPECT_FALSE(io.ReadFieldSentAhead());
+        EXPECT_FALSE(InTranscript("ahead key \"\\r\" before " + Describe(c.input)));
+    }
+}
+
+// A screen takes typed text until another opens; a saved screen keeps whether it does.
+TEST(TypedText, IsTakenOnlyByTheScreenThatSaysSo) {
+    UseScript({Event::Key("1"), Event::Key("2"), Event::Key("3"), Event::Key("4")});
+    TerminalIO io;
+    io.PrintAt(0, 0, "List", kPrintTitle);
+    io.TakesTypedText();
+    io.SaveScreen("List");
+    io.ReadInput();
+    EXPECT_EQ(Device::Instance().TypedText(), "1");
+    io.PrintAt(0, 0, "Menu", kPrintTitle);  // another screen: its keys are its events
+    io.SaveScreen("Menu");
+    io.ReadInput();
+    EXPECT_EQ(Device::Instance().TypedText(), "");
+    io.RestoreScreen("List");
+    io.ReadInput();
+    EXPECT_EQ(Device::Instance().TypedText(), "3");
+    io.RestoreScreen("Menu");
+    io.ReadInput();
+    EXPECT_EQ(Device::Instance().TypedText(), "");
 }
 
 TEST(UnsentFields, AnInputHeldIsRefusedAloudWhereTheFieldOpenedAnotherScreen) {

@@ -175,9 +175,8 @@ TEST(WidgetFocus, TypedTextFillsTheFocusedFieldAndIsItsEvent) {
     EXPECT_EQ(TranscriptLines().back(), "-> widget \"Password:\" \"PACK42\"");
     EXPECT_EQ(io.ReadInput(), ".");
     EXPECT_EQ(io.ReadInputType(), kInputKey);
-    EXPECT_EQ(io.ReadInput(), "\r");  // the key typed outside the field, ended ahead of the field's event
-    EXPECT_TRUE(io.ReadFieldSentAhead());
-    EXPECT_EQ(io.ReadInput(), "");  // Enter on the empty field
+    EXPECT_EQ(io.ReadInput(), "");  // Enter on the empty field: the key before it was its read's event
+    EXPECT_FALSE(io.ReadFieldSentAhead());
     EXPECT_EQ(io.ReadWidgetID(), password.WidgetID());
 }
 

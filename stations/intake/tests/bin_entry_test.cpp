@@ -255,7 +255,7 @@ TEST_F(BinEntry, AFailedReshareWritesNothing) {
     EXPECT_EQ(Entries("B000120"), before);
     EXPECT_EQ(Writes(), writes);
     EXPECT_EQ(Traced("print 0 0 5 \"[Validate Bin]\"").size(), 0u) << "nothing saved, nothing to validate";
-    EXPECT_EQ(Traced("prompt 6 20 12 289").size(), 2u) << "the weight is asked for again";
+    EXPECT_EQ(Traced("prompt 6 20 12 305").size(), 2u) << "the weight is asked for again";
     EXPECT_NE(LoggedErrors(), "0");
 }
 
@@ -282,7 +282,7 @@ TEST_F(BinEntry, ABinNotReadBackAfterAFailedWriteEndsTheEntry) {
 
     EXPECT_EQ(Traced("print 0 14 17 \"Server not reached !\"").size(), 1u);
     EXPECT_EQ(Traced("print 0 2 1 \"Bin Number:    B000121\"").size(), 1u) << "no pass over the bin not read back";
-    EXPECT_EQ(Traced("prompt 6 20 12 289").size(), 1u) << "no weight asked for again";
+    EXPECT_EQ(Traced("prompt 6 20 12 305").size(), 1u) << "no weight asked for again";
     ODBC_Connection(db.connection_string(), true);
     EXPECT_EQ(Entries("B000121"), before);
 }
@@ -301,7 +301,7 @@ TEST_F(BinEntry, ANewPercentEntryIsWrittenWholeOrNotAtAll) {
     frmEnterBinPctFull(bin, batch);
 
     EXPECT_EQ(Writes(), writes);
-    EXPECT_EQ(Traced("prompt 6 16 11 289").size(), 2u);
+    EXPECT_EQ(Traced("prompt 6 16 11 305").size(), 2u);
     EXPECT_NE(LoggedErrors(), "0");
 }
 

@@ -72,7 +72,7 @@ TEST_F(CartonQuantity, OpensOnItsOwnScreenAndPromptsForSixDigits) {
         const std::string row = screen[r].substr(0, screen[r].find_last_not_of(' ') + 1);
         EXPECT_EQ(row, expected[r]) << "row " << r;
     }
-    EXPECT_EQ(Traced("prompt 6 21 11 289").size(), 1u);
+    EXPECT_EQ(Traced("prompt 6 21 11 305").size(), 1u);
     EXPECT_EQ(Quantities(pallet.PalletID, kBatchA), (Texts{"10 10 PMU"})) << "Enter alone writes nothing";
 }
 
@@ -88,7 +88,7 @@ TEST_F(CartonQuantity, AnEntryThatIsNoCountIsRefusedAndRemovesNothing) {
         EXPECT_EQ(Quantities(pallet.PalletID, kBatchA), (Texts{"10 10 PMU"})) << typed;
         EXPECT_EQ(TimesPrinted(7, 1, "Invalid entry! Try again."), 1u) << typed;
         EXPECT_EQ(TimesPrinted(8, 17, "Batch Qty must be > 0."), 0u) << typed;
-        EXPECT_EQ(Traced("prompt 6 21 11 289").size(), 2u) << typed << ": asked again";
+        EXPECT_EQ(Traced("prompt 6 21 11 305").size(), 2u) << typed << ": asked again";
     }
 }
 
@@ -135,7 +135,7 @@ CREATE TRIGGER refuse_quantity BEFORE UPDATE ON tblSummary FOR EACH ROW EXECUTE 
     EXPECT_EQ(Quantities(pallet.PalletID, kBatchA), Texts{});
     EXPECT_EQ(Quantities(filled.PalletID, kBatchA), (Texts{"10 10 PMU"})) << "produce row and summary together";
     EXPECT_EQ(Traced("print 0 0 5 \"[Validate Pallet]\"").size(), 0u) << "nothing stored, nothing to validate";
-    EXPECT_EQ(Traced("prompt 6 21 11 289").size(), 2u);
+    EXPECT_EQ(Traced("prompt 6 21 11 305").size(), 2u);
 }
 
 TEST_F(CartonQuantity, ALostTerminalWritesNothing) {
@@ -146,7 +146,7 @@ TEST_F(CartonQuantity, ALostTerminalWritesNothing) {
     intake::frmEnterCartonQuantity(pallet, batchA);
 
     EXPECT_EQ(Quantities(pallet.PalletID, kBatchA), (Texts{"10 10 PMU"}));
-    EXPECT_EQ(Traced("prompt 6 21 11 289").size(), 1u);
+    EXPECT_EQ(Traced("prompt 6 21 11 305").size(), 1u);
 }
 
 TEST(BatchQuantity, TheBatchTakesTheDifferenceOfTheTotals) {

@@ -235,7 +235,7 @@ TEST_F(ReceivalScan, TheScreenShowsTheBinAndAsksForItsWeight) {
                               "print 0 3 17 \". - Finish\"", "print 0 15 1 \"\"", "print 0 4 8 \"\"",
                               "print 0 5 17 \"Bin Number: 000101\"", "print 0 7 17 \"Bin found - updating.\"",
                               "print 0 9 17 \"Current Bin Weight: 380\"", "print 0 10 17 \"New Bin Weight:\""}));
-    EXPECT_EQ(Traced("prompt 6"), (Texts{"prompt 6 20 10 257 \"\""}));
+    EXPECT_EQ(Traced("prompt 6"), (Texts{"prompt 6 20 10 273 \"\""}));
     EXPECT_EQ(State(kOpenReceival), (Texts{"from 100012", "produce 2/380/2", "bin 000101:380", "bin 000102:0"}));
     EXPECT_FALSE(intake::RFSessionOK);
 }

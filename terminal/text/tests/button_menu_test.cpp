@@ -51,7 +51,6 @@ struct KeyCase {
     Event event;
     std::string typeStr;
     std::string input;
-    bool typedGoesAhead = false;  // the keyed text is sent ahead of it, as an Enter
 };
 
 std::ostream& operator<<(std::ostream& os, const KeyCase& c) { return os << c.name; }
@@ -62,15 +61,7 @@ TEST_P(ButtonMenuKeys, MatchTypeAndKey) {
     menu.Setup(kMainMenu, 0, 0, 10, 0, 0, 0);
     Send({Event::Key("7")});
     ASSERT_TRUE(G().GetEventDetails());  // a keyed character before the event
-    Send({GetParam().event});
-    if (GetParam().typedGoesAhead) {
-        // Ahead of a function key or scan, the keyed text is entered first: no choice of the menu.
-        ASSERT_TRUE(G().GetEventDetails());
-        EXPECT_EQ(menu.ProcessInput(), 0);
-        EXPECT_EQ(G().LastInputTypeStr, "FKEY");
-        EXPECT_EQ(G().LastInput, "ENTER");
-    }
-    ASSERT_TRUE(G().GetEventDetails());
+    ASSERT_TRUE(Read(GetParam().event));
     const std::string buffer = G().InputBuffer;
     EXPECT_EQ(menu.ProcessInput(), 0);
     EXPECT_EQ(G().LastInputTypeStr, GetParam().typeStr);
@@ -83,17 +74,17 @@ TEST_P(ButtonMenuKeys, MatchTypeAndKey) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainMenu, ButtonMenuKeys,
-    ::testing::Values(KeyCase{"Key2ChoosesAdd", Event::Key("2"), "RFW_BUTTONMENU", "ADD"},
-                      KeyCase{"PointExits", Event::Key("."), "RFW_BUTTONMENU", "EXIT"},
-                      KeyCase{"FunctionKeyByName", Event::FKey("26"), "RFW_BUTTONMENU", "DONE", true},
-                      KeyCase{"Key9IsLeft", Event::Key("9"), "KEY", "9"},
-                      KeyCase{"KeyedTextOfAFunctionKeyIsLeft", Event::Text("END"), "KEY", "END"},
-                      KeyCase{"BarcodeOfAKeyIsLeft", Event::Scan("1"), "BARCODE", "1", true},
-                      KeyCase{"NavigationKeysOutsideNavigationMode", Event::FKey("24"), "FKEY", "DOWN", true},
-                      KeyCase{"EnterOutsideNavigationMode", Event::Enter(), "FKEY", "ENTER"}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MainMenu, ButtonMenuKeys,
+                         ::testing::Values(KeyCase{"Key2ChoosesAdd", Event::Key("2"), "RFW_BUTTONMENU", "ADD"},
+                                           KeyCase{"PointExits", Event::Key("."), "RFW_BUTTONMENU", "EXIT"},
+                                           KeyCase{"FunctionKeyByName", Event::FKey("26"), "RFW_BUTTONMENU", "DONE"},
+                                           KeyCase{"Key9IsLeft", Event::Key("9"), "KEY", "9"},
+                                           KeyCase{"KeyedTextOfAFunctionKeyIsLeft", Event::Text("END"), "KEY", "END"},
+                                           KeyCase{"BarcodeOfAKeyIsLeft", Event::Scan("1"), "BARCODE", "1"},
+                                           KeyCase{"NavigationKeysOutsideNavigationMode", Event::FKey("24"), "FKEY",
+                                                   "DOWN"},
+                                           KeyCase{"EnterOutsideNavigationMode", Event::Enter(), "FKEY", "ENTER"}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonMenu, KeysAndTypesMatchWithoutRegardToCase) {
     menu.Setup("key,x,LOWER,Lower,fkey,down,DN,Down", 0, 0, 10, 0, 0, 0);

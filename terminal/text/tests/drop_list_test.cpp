@@ -239,13 +239,7 @@ TEST_F(DropList, WithoutNumberingDigitsAreNotTaken) {
 TEST_F(DropList, EnterChoosesTheHighlightedRow) {
     SetUpList(20);
     Offer(Event::Key("7"));
-    Offer(Event::FKey("24"));  // the typed 7 is entered ahead of the arrow, and refused
-    EXPECT_FALSE(Taken());
-    EXPECT_EQ(G().InputBuffer, "");
-    EXPECT_EQ(list.SelectedIndex, 0);
-    ASSERT_TRUE(G().GetEventDetails());  // then the arrow itself
-    list.ProcessInput();
-    Offer(Event::FKey("24"));
+    OfferKeys({"24", "24"});
     Offer(Event::Enter());
     EXPECT_TRUE(Taken());
     EXPECT_EQ(G().LastInput, "2");

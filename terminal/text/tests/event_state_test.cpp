@@ -21,7 +21,6 @@ struct DecodingCase {
     const char* name;
     std::vector<Event> events;
     Decoded expected;
-    size_t sentAhead = 0;  // Enters the terminal sends ahead, ending keyed text unread
 };
 
 std::ostream& operator<<(std::ostream& os, const DecodingCase& c) { return os << c.name; }
@@ -31,7 +30,7 @@ class Decoding : public EventState, public ::testing::WithParamInterface<Decodin
 TEST_P(Decoding, LeavesTheEventInTheSharedState) {
     const DecodingCase& c = GetParam();
     Send(c.events);
-    for (size_t i = 0; i < c.events.size() + c.sentAhead; ++i) ASSERT_TRUE(G().GetEventDetails());
+    for (size_t i = 0; i < c.events.size(); ++i) ASSERT_TRUE(G().GetEventDetails());
     EXPECT_EQ(G().LastInput, c.expected.input);
     EXPECT_EQ(G().LastInputTypeStr, c.expected.typeStr);
     EXPECT_EQ(G().InputBuffer, c.expected.buffer);
@@ -52,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodingCase{"EscapeEmpties", {Event::Key("a"), Event::Escape()}, {"ESC", "FKEY", "", 4}},
         DecodingCase{"BackspaceOnNothing", {Event::Backspace()}, {"BKSP", "FKEY", "", 4}},
         DecodingCase{"OtherControlKey", {Event::Key("a"), Event::Key("\x01")}, {"??", "FKEY", "a", 4}},
-        DecodingCase{"Up", {Event::Key("a"), Event::FKey("21")}, {"UP", "FKEY", "", 2}, 1},
+        DecodingCase{"Up", {Event::Key("a"), Event::FKey("21")}, {"UP", "FKEY", "", 2}},
         DecodingCase{"Left", {Event::FKey("22")}, {"LEFT", "FKEY", "", 2}},
         DecodingCase{"Right", {Event::FKey("23")}, {"RIGHT", "FKEY", "", 2}},
         DecodingCase{"Down", {Event::FKey("24")}, {"DOWN", "FKEY", "", 2}},
@@ -61,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodingCase{"OtherFunctionKeyStays", {Event::FKey("25")}, {"25", "FKEY", "", 2}},
         DecodingCase{"ControlAsFunctionKey", {Event::Key("a"), Event::FKey("\r")}, {"ENTER", "FKEY", "", 2}},
         DecodingCase{"EscapeAsFunctionKey", {Event::FKey("\x1b")}, {"ESC", "FKEY", "", 2}},
-        DecodingCase{"WidgetEventIsUndecoded", {Event::Key("a"), Event::Touch(3, "x")}, {"x", "", "", 8}, 1}),
+        DecodingCase{"WidgetEventIsUndecoded", {Event::Key("a"), Event::Touch(3, "x")}, {"x", "", "", 8}}),
     [](const ::testing::TestParamInfo<DecodingCase>& info) { return std::string(info.param.name); });
 
 struct BarcodeCase {
@@ -74,8 +73,6 @@ class Barcodes : public EventState, public ::testing::WithParamInterface<Barcode
 TEST_P(Barcodes, NameTheSymbologyAndEndTheKeyedText) {
     Send({Event::Key("1"), Event::Scan(GetParam().symbology, "9312345678903")});
     ASSERT_TRUE(G().GetEventDetails());
-    ASSERT_TRUE(G().GetEventDetails());  // the keyed 1, entered ahead of the scan
-    EXPECT_EQ(G().LastInput, "ENTER");
     ASSERT_TRUE(G().GetEventDetails());
     EXPECT_EQ(G().LastInput, "9312345678903");
     EXPECT_EQ(G().LastInputTypeStr, "BARCODE");
@@ -92,6 +89,36 @@ INSTANTIATE_TEST_SUITE_P(Symbologies, Barcodes,
                                            BarcodeCase{8, "CODE_D25"}, BarcodeCase{9, "CODE_I25"},
                                            BarcodeCase{10, "CODE_11"}, BarcodeCase{11, "CODE_93"},
                                            BarcodeCase{12, "CODE_128"}, BarcodeCase{13, "Unknown"}));
+
+// A key a read returned is that read's event and no typed text: the next read gets the input
+// the operator gave after it, never an Enter nobody pressed.
+struct AfterKeyCase {
+    const char* name;
+    Event next;
+    std::string input;
+    int16_t type;
+};
+
+class AfterAKey : public EventState, public ::testing::WithParamInterface<AfterKeyCase> {};
+
+TEST_P(AfterAKey, TheNextReadGetsTheNextInput) {
+    const AfterKeyCase& c = GetParam();
+    Send({Event::Key("9"), c.next, Event::Lost(1)});
+    ASSERT_TRUE(G().GetEventDetails());
+    EXPECT_EQ(G().LastInput, "9");
+    EXPECT_EQ(G().LastInputTypeStr, "KEY");
+    ASSERT_TRUE(G().GetEventDetails());
+    EXPECT_EQ(G().LastInput, c.input);
+    EXPECT_EQ(G().LastInputType, c.type);
+    EXPECT_FALSE(G().GetEventDetails());  // then the loss, nothing between
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, AfterAKey,
+    ::testing::Values(AfterKeyCase{"Scan", Event::Scan(12, "X1"), "X1", rfterm::kInputBarcode},
+                      AfterKeyCase{"FunctionKey", Event::FKey("5"), "5", rfterm::kInputFunctionKey},
+                      AfterKeyCase{"Touch", Event::Touch(3), "", rfterm::kInputWidget}),
+    [](const ::testing::TestParamInfo<AfterKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EventState, AWidgetEventKeepsItsWidget) {
     ASSERT_TRUE(Read(Event::Touch(3, "2")));
@@ -184,7 +211,7 @@ TEST_F(EventState, TheEndOfTheScriptEndsAScreenLoop) {
     Send({Event::Key("1"), Event::Key("2"), Event::FKey("24")});
     int events = 0;
     while (G().GetEventDetails()) ++events;
-    EXPECT_EQ(events, 4);  // the keyed 12 entered ahead of the arrow
+    EXPECT_EQ(events, 3);
     EXPECT_EQ(G().RFErrorDesc(static_cast<int16_t>(rfterm::TerminalIO().ReadLastError())), "RFTIMEOUT");
 }
 

@@ -75,11 +75,7 @@ TEST_F(EventState, TheKeyedTextGrowsUntilAnotherKindOfEvent) {
     ASSERT_TRUE(Read(Event::Escape()));
     EXPECT_EQ(G().InputBuffer, "");
     ASSERT_TRUE(Read(Event::Key("3")));
-    ASSERT_TRUE(Read(Event::Scan("5")));  // the keyed 3 is entered ahead of the scan
-    EXPECT_EQ(G().LastInput, "ENTER");
-    EXPECT_EQ(G().InputBuffer, "3");
-    ASSERT_TRUE(G().GetEventDetails());
-    EXPECT_EQ(G().LastInput, "5");
+    ASSERT_TRUE(Read(Event::Scan("5")));
     EXPECT_EQ(G().InputBuffer, "");
 }
 
