@@ -171,8 +171,9 @@ TEST_F(BinEntry, TheMeasuringModeChoosesTheEntry) {
     }
 }
 
-// Text that is not a number, a scan at the prompt, a figure too large for the bin and nothing
-// at all are refused; the entry on file is neither zeroed nor removed.
+// Text that is not a number, a figure too large for the bin and nothing at all are refused; a
+// scan at the prompt is refused aloud by the prompt itself, which waits on for a figure. The
+// entry on file is neither zeroed nor removed.
 TEST_F(BinEntry, RefusedEntriesLeaveTheEntryAsItWas) {
     const Event refused[] = {Event::Text("-"),      Event::Text("5-5"),   Event::Scan("Y05000001"),
                              Event::Text("999999"), Event::Text("40000"), Event::Text("0")};
@@ -192,11 +193,13 @@ TEST_F(BinEntry, RefusedEntriesLeaveTheEntryAsItWas) {
 
             percent ? frmEnterBinPctFull(bin, batch) : frmEnterBinProduceWeight(bin, batch);
 
-            EXPECT_EQ(Traced("print 0 7 1 \"Invalid entry! Try again.\"").size(), 1u) << rfterm::Describe(typed);
+            const size_t told = typed.kind == rfterm::EventKind::Scan ? 0u : 1u;
+            EXPECT_EQ(Traced("print 0 7 1 \"Invalid entry! Try again.\"").size(), told) << rfterm::Describe(typed);
             EXPECT_EQ(
                 Traced(percent ? "print 0 8 17 \"Batch % must be > 0.\"" : "print 0 8 17 \"Batch weight must be > 0.\"")
                     .size(),
-                1u);
+                told);
+            EXPECT_EQ(Traced("refused scan").size(), 1u - told) << rfterm::Describe(typed);
             EXPECT_EQ(Entries("B" + number), before) << rfterm::Describe(typed);
             EXPECT_EQ(LoggedErrors(), "0") << rfterm::Describe(typed);
             EXPECT_EQ(rfterm::CurrentScript().Remaining(), 0u);
