@@ -21,23 +21,23 @@ while [ $# -gt 0 ]; do
   esac
 done
 # load_step PSQL_ARGS...: one psql run of the load, within the load's one bound for its whole run:
-# the watch of db/lock_wait.sh, which knows the run's session by its process, stops it where it
-# still waits for a lock once the bound has run out, and names who keeps it waiting; the
-# session's own waits end five seconds later (lock_wait_deadline), so that the watch goes first. A
-# statement that waited too long for a lock otherwise fails in psql's own words where no handler
-# of the files named who holds it: the load then stops naming who could hold it, as the
-# administrator's tools do. What psql says goes out written out (db/shown_text.sh): a server's
-# message may quote a name that another role chose.
+# the watch of db/lock_wait.sh, opened once for the whole load, knows each run's session by its
+# process and stops it where it still waits for a lock once the bound has run out, naming who
+# keeps it waiting; the session's own waits end five seconds later (lock_wait_deadline), so that
+# the watch goes first. A statement that waited too long for a lock otherwise fails in psql's own
+# words where no handler of the files named who holds it: the load then stops naming who could
+# hold it, as the administrator's tools do. What psql says goes out written out
+# (db/shown_text.sh): a server's message may quote a name that another role chose.
 connection=("$@")
 work=$(mktemp -d)
 errors=$work/errors
 trap 'rm -rf "$work"' EXIT
 load_step() {
   local status=0
-  lock_wait_watch "$work" "${connection[@]}"
   (lock_wait_tool psql -X -q -v ON_ERROR_STOP=1 -v lock_wait_deadline=$((lock_wait_deadline + 5000)) \
        "${lock_wait_session[@]}" "$@") >/dev/null 2>"$errors" || status=$?
-  lock_wait_unwatch "$errors"
+  rm -f "$work/tool"  # ended: its process number is no longer its own
+  [ $status = 0 ] || lock_wait_unwatch "$errors"
   shown_text <"$errors" >&2
   [ $status = 0 ] && return 0
   if lock_wait_watched "$errors" || lock_wait_lost $status ||
@@ -56,6 +56,7 @@ load_step() {
 # The check asks first whether the database holds the schema already: then the load stops, saying
 # so, with the digest of the files that loaded it and when.
 digest=$("$here/schema_digest.sh")
+lock_wait_watch "$work" "${connection[@]}"
 load_step "$@" -v closes=on -v schema_digest="$digest" -v load_bound="$lock_timeout" -v load_deadline="$lock_wait_deadline" \
   -f "$here/lock_wait.sql" -f "$here/load_check.sql"
 # The load finds the schema's objects and the catalogs only, whatever search path the database
@@ -74,3 +75,4 @@ files+=(-c "INSERT INTO public.tblSchemaDigest (SchemaDigest) VALUES ('$digest')
 # The bound is for the whole load: the loading transaction, the grants file in it too, waits
 # only for what the check left.
 load_step --single-transaction "$@" "${files[@]}"
+lock_wait_unwatch "$errors"

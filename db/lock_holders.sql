@@ -25,8 +25,9 @@ SET search_path = pg_catalog
 BEGIN ATOMIC
     SELECT least(clock_timestamp() + CASE WHEN current_setting('lock_timeout') = '0' THEN '10s'::interval
                                           ELSE current_setting('lock_timeout')::interval END,
-                 greatest(to_timestamp(nullif(current_setting('ostrel.lock_wait_deadline', true), '')::numeric / 1000),
-                          clock_timestamp() + interval '5 s'));
+                 CASE WHEN nullif(current_setting('ostrel.lock_wait_deadline', true), '') IS NOT NULL
+                      THEN greatest(to_timestamp(current_setting('ostrel.lock_wait_deadline')::numeric / 1000),
+                                    clock_timestamp() + interval '5 s') END);
 END;
 
 CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_timeout_until(deadline timestamptz)

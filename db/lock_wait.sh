@@ -114,10 +114,12 @@ lock_wait_watch() {
     sleep 0.01
   done
   (trap '' PIPE
-   tool= round=0 lost= process= answered=
+   tool= started= round=0 lost= process= answered= next= next_started=
    while [ ! -e "$work/done" ]; do
-     { [ -n "$tool" ] || { read -r tool started <"$work/session" && [[ $tool =~ ^[0-9]+$ ]] &&
-                           [[ $started =~ ^[0-9]+(\.[0-9]+)?$ ]]; }; } 2>/dev/null || tool=
+     # The tool's session as it wrote itself down last: a tool that runs psql more than once
+     # (db/load.sh) writes each anew.
+     { read -r next next_started <"$work/session" && [[ $next =~ ^[0-9]+$ ]] &&
+       [[ $next_started =~ ^[0-9]+(\.[0-9]+)?$ ]] && tool=$next started=$next_started; } 2>/dev/null || true
      late=0
      [ "$(date +%s%3N)" -lt "$lock_wait_deadline" ] || late=1
      # A round at a time: the next only once the watch has answered the last (its number heads
@@ -151,6 +153,7 @@ lock_wait_tool() {
   exec "$@"
 }
 lock_wait_unwatch() {
+  rm -f "$lock_wait_work/tool"  # ended: its process number is no longer its own
   touch "$lock_wait_work/done"
   wait "$lock_wait_watcher" || true
   # Over the watch's session: every slot that a role other than a superuser may take may be
