@@ -102,7 +102,8 @@ until [ "$(admin -d racing -c "SELECT count(*) FROM pg_stat_activity
   kill -0 $planter 2>/dev/null || fail "the role could not plant: $(cat "$dir/planter.txt")"
   sleep 0.1
 done
-PGAPPNAME=loader load racing --demo --terminal-role "$role" &
+# A bound long enough for the commit to come while it waits, on a busy machine too.
+OSTREL_LOCK_TIMEOUT=60s PGAPPNAME=loader load racing --demo --terminal-role "$role" &
 loading=$!
 # The commit comes once the loading transaction runs: it has closed public, and it waits, or
 # it has begun to write.
