@@ -24,6 +24,11 @@ class RawDbTest : public DomainDbTest {
 protected:
     void SetUp() override {
         DomainDbTest::SetUp();
+        // These tests drive single routines of the raw-produce classes (a link, a save) on rows
+        // written by hand, below the station paths that keep the stored totals of bins; those
+        // paths' own tests hold the totals to the rules.
+        allowedDataRules.insert("batch_totals_equal_its_bins");
+        allowedDataRules.insert("receival_batch_list_equals_its_bins");
         OwnerEntityIDValue = 50;
         SysDefaultsList.AddRecordSet(false, "SELECT 31 AS DefBinRcvNS, 20 AS DefRecvLotNS");
         OwnerDefaultsList.AddRecordSet(false, "SELECT 'RAWSALE' AS DefReceivalTransTypeStrRaw");

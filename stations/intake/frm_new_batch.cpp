@@ -66,6 +66,8 @@ ScanOutcome HandleScan(const std::string& scanned) {
     rfterm::TerminalIO terminal;
     const std::optional<std::string> binNumber = RawBinNumberOf(scanned);
     if (!binNumber) {
+        // The screen's keys are not offered while the message waits for any key.
+        ClearRows(4, 5);
         terminal.PrintAt(0, 8, "Invalid barcode", 1);
         PressAnyKey(9, 17);
         return {};

@@ -23,14 +23,20 @@ bool AdmitsBin(const clsBatch& batch, const clsRawBin& bin) {
            TextEquals(bin.BlockRef, batch.BlockNumber);
 }
 
+// A message waits for any key: the screen's captions above it ("1 - Manual Entry",
+// ". - Finish") are not offered meanwhile, so they go first.
+void ClearCaptions() { ClearRows(2, 3); }
+
 void ShowRefusal(const std::string& first, const std::string& second) {
     rfterm::TerminalIO terminal;
+    ClearCaptions();
     terminal.PrintAt(0, 5, first, 9);
     terminal.PrintAt(0, 6, second, 9);
     PressAnyKey(7, 17);
 }
 
 void ShowNotTaken(const char* text, int attribute) {
+    ClearCaptions();
     rfterm::TerminalIO().PrintAt(0, 5, text, attribute);
     PressAnyKey(6, 17);
 }

@@ -126,7 +126,11 @@ void HandleBarcode(rfterm::TerminalIO& terminal, BinScan& scan, const std::strin
     const int32_t type = scan.barcode.BarcodeType;
     const std::string number =
         scan.barcode.IsValid && (type == 2 || type == 4) ? QOR_SystemSubs::FormatPackNum(scan.barcode) : "";
-    if (number.empty()) return ShowMessage(terminal, 8, "Invalid barcode", 9);
+    if (number.empty()) {
+        // The screen's keys are not offered while the message waits for any key.
+        ClearRows(4, 6);
+        return ShowMessage(terminal, 8, "Invalid barcode", 9);
+    }
     HandleBinLabel(terminal, scan, number);
 }
 

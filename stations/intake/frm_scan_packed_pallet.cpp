@@ -96,6 +96,9 @@ private:
     }
 
     void HandleBarcode() {
+        // The screen's keys are not offered while a scan is handled: what follows asks its own
+        // question or waits for any key.
+        ClearRows(4, 6);
         clsBarcode barcode;
         barcode.ParseBarcode(rfw_.LastInput);
         const int32_t type = barcode.BarcodeType;

@@ -40,11 +40,19 @@ void SetUpBatchList(clRFW_TxtMultiDropList& list) {
                {Variant(0), Variant(5), Variant(6), Variant(3), Variant(7)}, {kBatchRefColumn});
 }
 
+// A message on row 12 that waits for any key: the manual-entry caption above it is not
+// offered meanwhile, so it goes first.
+void ShowBelowEntry(const char* text, int textAttribute, int pressAttribute) {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 11, "", 9);
+    terminal.PrintAt(0, 12, text, textAttribute);
+    PressAnyKey(13, pressAttribute);
+}
+
 // A warning only: the batch is taken all the same.
 void WarnWhenFullyPacked(const clsBatch& batch, int textAttribute, int pressAttribute) {
     if (batch.FractionFinished() < 0.98f) return;
-    rfterm::TerminalIO().PrintAt(0, 12, "Batch fully packed!", textAttribute);
-    PressAnyKey(13, pressAttribute);
+    ShowBelowEntry("Batch fully packed!", textAttribute, pressAttribute);
 }
 
 // None when the batch could not be read (reported).
@@ -169,8 +177,7 @@ ScanOutcome BatchOfScannedBin(const std::string& scanned) {
     OptionalBatch batch = LoadedBatch(bin.BatchID);
     if (!batch) return LookUpFailed();
     if (batch->IsFinalised) {
-        rfterm::TerminalIO().PrintAt(0, 12, "Bin in finalised batch!", 1);
-        PressAnyKey(13, 17);
+        ShowBelowEntry("Bin in finalised batch!", 1, 17);
         return Decided(std::nullopt);
     }
     WarnWhenFullyPacked(*batch, 1, 17);

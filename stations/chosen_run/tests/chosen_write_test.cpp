@@ -78,6 +78,10 @@ TEST_F(ChosenRun, TheMoveOfferMovesOnlyOnEnter) {
         Event answer;
         const char* pallet;
     };
+    // The set-up clears every summary by hand, the raw bins' with them, leaving the totals of
+    // bins that named them.
+    allowedDataRules.insert("batch_totals_equal_its_bins");
+    allowedDataRules.insert("receival_batch_list_equals_its_bins");
     for (const Case& c : {Case{"Enter", Event::Enter(), "200001"}, Case{"another key", Event::Key("x"), "200003"}}) {
         SCOPED_TRACE(c.name);
         Exec(

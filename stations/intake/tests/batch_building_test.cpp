@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{7, 9, "Bin not in a receival!"}, kPressAfterRefusal},
                                    "6",
                                    0,
-                                   "DELETE FROM tblSummReceivals WHERE SummaryXID = 3403"},
+                                   "DELETE FROM tblSummReceivals WHERE SummaryXID = 3403; "
+                                   "UPDATE tblReceivals SET _DocketBatchList = '' WHERE ReceivalXID = 3103"},
                       NewBatchCase{"ReceivalThatCannotLoadEndsTheScreen",
                                    {Event::Scan("XB01201003304"), Event::Key("x")},
                                    "",
@@ -163,7 +164,11 @@ TEST_F(ScanIntoBatch, OnlyBinsOfTheBatchsGrowerVarietyAndBlockAreAdded) {
     for (const Case& c : {Case{"100011", "1101", "A", true}, Case{"100011", "1101", "a", true},
                           Case{"100011", "1101", "B", false}, Case{"100012", "1101", "A", false},
                           Case{"100011", "1102", "A", false}, Case{"100011", "1101", "A1", false}}) {
+        // The bin back out of the batch, with the totals that name the two as they were.
         Exec(std::string("DELETE FROM tblSummBatch WHERE SummaryXID = 3402;") +
+             "UPDATE tblBatches SET _TotalUnitCount = 2, _BatchDocketList = 'RCV03101 (2)', "
+             "_BatchDocketWithDateList = NULL WHERE BatchXID = 3001;" +
+             "UPDATE tblReceivals SET _DocketBatchList = 'Unassigned (1)' WHERE ReceivalXID = 3102;" +
              "UPDATE tblReceivals SET FromEntityID = " + c.grower + " WHERE ReceivalXID = 3102;" +
              "UPDATE tblProduce SET VarietyID = " + c.variety + ", BlockNum = '" + c.block +
              "' WHERE ProduceXID = 3202");

@@ -140,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "003304",
                                "<null>",
                                "6",
-                               "DELETE FROM tblSummReceivals WHERE SummaryXID = 3403"},
+                               "DELETE FROM tblSummReceivals WHERE SummaryXID = 3403; "
+                               "UPDATE tblReceivals SET _DocketBatchList = '' WHERE ReceivalXID = 3103"},
                       // Scans no label carries: refused before they reach the database, or looked up quoted.
                       ScanCase{"QuotesAreLookedUpAsText",
                                {Event::Scan("XA011'''''''''"), Event::Key("x")},

@@ -103,8 +103,10 @@ TEST_F(PalletPackingScreen, ShowsTheActiveBatchAtTheFootOfTheScreen) {
 // "2 - Finalise Batch Now": Enter alone at "enter reject" leaves the batch alone; any text
 // asks the batch to finalise, and a batch that cannot be finalised keeps the screen open.
 TEST_F(PalletPackingScreen, FinaliseBatchNowTakesAnyTextButEnterAlone) {
-    // A batch that counts no raw bin is refused, so the screen goes on after the answer.
+    // A batch that counts no raw bin is refused, so the screen goes on after the answer. Its
+    // count is set apart from its bins for that.
     Exec("UPDATE tblBatches SET _TotalUnitCount = 0 WHERE BatchXID = " + std::string(kBatchA));
+    allowedDataRules.insert("batch_totals_equal_its_bins");
     std::optional<clsBatch> batch = Batch(kBatchA);
 
     EXPECT_FALSE(Pack(batch, {Event::Key("2"), Event::Enter(), Event::Key("2"), Event::Text("3"), Event::Key("x"),
@@ -209,6 +211,9 @@ INSERT INTO tblSummProduce (SummaryXID, ProduceXID) VALUES (104811, 104711), (10
 INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (104811, 104611), (104812, 104612), (104813, 104613);
 INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (104811, 104901), (104812, 104901), (104813, 104902);
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (104811, 104502);
+UPDATE tblReceivals SET _DocketBatchList = 'Unassigned (1), BT09002 (1)' WHERE ReceivalXID = 104901;
+UPDATE tblReceivals SET _DocketBatchList = 'Unassigned (1)' WHERE ReceivalXID = 104902;
+UPDATE tblBatches SET _TotalUnitCount = 1, _BatchDocketList = 'RCV09001 (1)' WHERE BatchXID = 104502;
 SELECT CatchUpAutoIDs();
 )");
     }
@@ -234,6 +239,10 @@ TEST_F(RawBinScan, ARawBinLabelChoosesTheActiveBatch) {
         {"open batch, other key", kBatchA, "009002", {Event::Key("x")}, nullptr, nullptr, nullptr},
         {"open batch, a scan", nullptr, "009002", {Event::Scan("L01")}, nullptr, nullptr, nullptr},
     };
+    // Each case takes the bins back out of their batches behind the programs' back, leaving
+    // the totals that named them.
+    allowedDataRules.insert("batch_totals_equal_its_bins");
+    allowedDataRules.insert("receival_batch_list_equals_its_bins");
     for (const Case& c : cases) {
         Exec("DELETE FROM tblSummBatch WHERE SummaryXID IN (104812, 104813)");
         std::optional<clsBatch> batch;

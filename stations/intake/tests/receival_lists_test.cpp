@@ -105,7 +105,11 @@ TEST_F(ReceivalList, TheBinCountsAreEachReceivalsOwnOverAllItsSummaries) {
         "INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (102302, 102101), (102303, 102101);"
         "INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (102302, 100501);"
         "INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, FromEntityID, ReceivalDateTime, "
-        "ReceivalPackStatusStr) VALUES (102104, 100001, 'RCV00007', 100013, '2026-12-11 07:00', 'p')");
+        "ReceivalPackStatusStr) VALUES (102104, 100001, 'RCV00007', 100013, '2026-12-11 07:00', 'p');"
+        // The totals that name the receival and the batch for each other, as the bins now stand.
+        "UPDATE tblReceivals SET _DocketBatchList = 'Unassigned (6), BT00001 (3)' WHERE ReceivalXID = 102101;"
+        "UPDATE tblBatches SET _TotalUnitCount = 4, _BatchDocketList = 'RCV00001 (1), RCV00002 (3)' "
+        "WHERE BatchXID = 100501");
     UseTerminal({Event::Key(".")}, 30, 16);
     intake::frmSelectReceival(2);
     // Grower, day/month, number (cut to its width), unassigned bins (2 + 4), all bins (2 + 3 + 4).

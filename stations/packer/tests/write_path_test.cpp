@@ -106,7 +106,10 @@ TEST_F(WritePath, SummariesStandAtTheFirstBatchsLocation) {
          "INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (990001, 100901)",
          100102},
     };
-    // Receival RCV00001 (100901) of the demo is stored in location 100102.
+    // Receival RCV00001 (100901) of the demo is stored in location 100102. The summaries are
+    // written by hand, below the paths that keep the batches' and receivals' totals of bins.
+    allowedDataRules.insert("batch_totals_equal_its_bins");
+    allowedDataRules.insert("receival_batch_list_equals_its_bins");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
         if (*c.rows) Exec(c.rows);
