@@ -26,13 +26,14 @@ std::string VarietyRef(const clsBatch& batch) {
 
 }  // namespace
 
-void PrintBatchHeader(rfterm::TerminalIO& terminal, clsBatch& batch) {
+void PrintBatchHeader(rfterm::TerminalIO& terminal, clsBatch& batch, GrowerNamed grower) {
     using rfterm::kPrintText;
     const int16_t h = ScreenRowCount;
     terminal.PrintAt(0, h - 5, std::string(static_cast<size_t>(std::max<int16_t>(ScreenColCount, 0)), '_'), kPrintText);
     terminal.PrintAt(0, h - 4, "Active Batch: " + batch.BatchRef, kPrintText);
-    // The grower by its reference, as the batch lists and the raw-bin summary name it.
-    terminal.PrintAt(0, h - 3, "Grower: " + batch.Grower().GrowerRef + "  Block: " + batch.BlockNumber, kPrintText);
+    const std::string growerText =
+        grower == GrowerNamed::ByAnonymousReference ? batch.Grower().GrowerAnonReference : batch.Grower().GrowerRef;
+    terminal.PrintAt(0, h - 3, "Grower: " + growerText + "  Block: " + batch.BlockNumber, kPrintText);
     // A count that could not be read (reported) is shown as no number, not as 0.
     const DbFailureWatch watch;
     const float bins = batch.BinCount();

@@ -11,8 +11,12 @@ class TerminalIO;
 
 namespace ostrel::intake {
 
+// How the footer names the batch's grower: the bin screen shows the anonymous reference that
+// the grower's labels carry, the pallet screen the grower's own reference.
+enum class GrowerNamed { ByReference, ByAnonymousReference };
+
 // A rule of "_", then the batch's reference, its grower and block, and its bins and variety,
 // on the last rows but one of the screen.
-void PrintBatchHeader(rfterm::TerminalIO& terminal, clsBatch& batch);
+void PrintBatchHeader(rfterm::TerminalIO& terminal, clsBatch& batch, GrowerNamed grower);
 
 }  // namespace ostrel::intake

@@ -35,7 +35,7 @@ void PrintPass(rfterm::TerminalIO& terminal, clsBatch& batch) {
     terminal.PrintAt(0, 2, "Scan the bin barcode...", 1);
     terminal.PrintAt(0, 4, "1 - Manual Entry", 1);
     terminal.PrintAt(0, 5, "2 - Finalise Batch Now", 1);
-    PrintBatchHeader(terminal, batch);
+    PrintBatchHeader(terminal, batch, GrowerNamed::ByAnonymousReference);
     terminal.PrintAt(0, 6, ". - Cancel", 17);
 }
 

@@ -60,7 +60,7 @@ private:
         terminal_.PrintAt(0, 4, "1 - Manual Entry", kPrintText);
         if (batch_) {
             terminal_.PrintAt(0, 5, "2 - Finalise Batch Now", kPrintText);
-            PrintBatchHeader(terminal_, *batch_);
+            PrintBatchHeader(terminal_, *batch_, GrowerNamed::ByReference);
         }
         terminal_.PrintAt(0, batch_ ? 6 : 5, ". - Cancel", kPrintTextEndUpdate);
     }

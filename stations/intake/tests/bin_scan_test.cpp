@@ -39,7 +39,7 @@ TEST_F(BinScan, ShowsTheActiveBatchAtTheFoot) {
                             "|                    |",
                             "|____________________|",
                             "|Active Batch: BT000>|",
-                            "|Grower: TAMSIN  Blo>|",
+                            "|Grower: 011  Block:>|",
                             "|Bins:1  Var: GALA   |",
                             "|                    |"};
     const Texts& lines = rfterm::TranscriptLines();
