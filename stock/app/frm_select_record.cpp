@@ -187,7 +187,7 @@ void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
             if (row < 0) {
                 widgets::ShowMessage(2, false, {Variant(kind.notFound)});
             } else {
-                OpenMenu(kind, sw.list.ListContents.ReadVal(static_cast<int16_t>(row), 0).ToText());
+                OpenMenu(kind, sw.list.ListContents.ReadVal(row, 0).ToText());
                 break;
             }
         }

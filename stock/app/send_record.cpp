@@ -97,7 +97,7 @@ bool WritePackTrack(const SendKind& kind, const std::string& id, const SentConta
 bool WriteSend(const SendKind& kind, const std::string& id, const DateValue& sentDate, const std::string& freightSql,
                const std::vector<SentContainer>& containers) {
     const std::string key = IdSql(id);
-    const int16_t days = kind.travelDays(Variant(id), Variant::Null());
+    const int64_t days = kind.travelDays(Variant(id), Variant::Null());
     const DateValue eta = DateValue::FromSerial(sentDate.serial + days);
     if (!Run(std::string("UPDATE ") + kind.table + " SET TransportStatusStr='S' " +
              " , SentDate=" + QuotedDate(sentDate) + " " + " WHERE " + kind.keyColumn + "=" + key))
