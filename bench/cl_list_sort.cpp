@@ -1,5 +1,5 @@
-// Sorting a table up to the largest size a table holds (32,766 rows: its row numbers are 16
-// bits), and how the time grows: n log n. Sorting used to exchange neighbours pass after pass:
+// Sorting a table of up to 40,000 rows (past what 16-bit row numbers could count), and how the
+// time grows: n log n. Sorting used to exchange neighbours pass after pass:
 // 10,000 records took seconds and a full table half a minute.
 
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ clList ShuffledTable(int records) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {1000, 4000, 10000, 20000, clList::kMaxRecords}) b->Arg(n);
+    for (int n : {1000, 4000, 10000, 20000, 40000}) b->Arg(n);
     b->Unit(benchmark::kMillisecond);
 }
 
@@ -62,7 +62,7 @@ BENCHMARK(BM_SortOnTwoFields)->Apply(Sizes)->Complexity(benchmark::oNLogN);
 // Finding a record by value walks the table: it has to grow as n.
 void BM_LocateTheLastRecord(benchmark::State& state) {
     clList list = ShuffledTable(static_cast<int>(state.range(0)));
-    const Variant last = list.ReadVal(static_cast<int16_t>(list.GetTotalCount() - 1), 2);
+    const Variant last = list.ReadVal(list.GetTotalCount() - 1, 2);
     for (auto _ : state) benchmark::DoNotOptimize(list.LocateVal({last, Variant(int16_t{2})}));
     state.SetComplexityN(state.range(0));
 }

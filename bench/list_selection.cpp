@@ -1,6 +1,6 @@
-// Sorting and filtering the list selection view over tables of 1,000 rows up to the most a
-// table holds, beside the bare work on a vector of the same values: the sort has to grow as
-// n log n and the filter as n. (A table numbers its rows in 16 bits: 32,766 rows at most.)
+// Sorting and filtering the list selection view over tables of 1,000 rows up to 40,000, beside
+// the bare work on a vector of the same values: the sort has to grow as n log n and the filter
+// as n.
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,7 @@ clList Table(const std::vector<Record>& records) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {1000, 4000, 10000, 20000, clList::kMaxRecords}) b->Arg(n);
+    for (int n : {1000, 4000, 10000, 20000, 40000}) b->Arg(n);
     b->Unit(benchmark::kMillisecond);
 }
 

@@ -18,6 +18,8 @@ public:
 
     double BinID = 0;
     std::string BinNumber;
+    // 16 bits hold what one bin holds: its produce in whole percent of the bin, or its weight,
+    // a few hundred kilograms (the intake refuses bin figures past 32,767).
     int16_t PackedPctFull = 0;  // from produce in mode "F"
     int16_t PackedWeight = 0;   // from produce in the other modes
     bool IsFinalised = false;

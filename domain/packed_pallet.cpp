@@ -80,15 +80,15 @@ bool clsPackedPallet::LoadPackedProduce() {
         const char* order =
             StockControl() ? " ORDER BY tblSummProduce.SummaryXID" : " ORDER BY BatchRef, tblSummProduce.SummaryXID";
         ReadProduce(PalletID, order, PackedProduce, [&](const clsPackedProduce& produce) {
-            PackedCartonsCount = Variant(static_cast<double>(PackedCartonsCount) + produce.ProduceQuantity).ToInteger();
+            PackedCartonsCount = Variant(static_cast<double>(PackedCartonsCount) + produce.ProduceQuantity).ToLong();
             IsFinalised = produce.IsFinalised;
         });
         return true;
     });
 }
 
-int16_t clsPackedPallet::GetMaximumPalletCartonCount() {
-    return Trap()("GetMaximumPalletCartonCount", "GetMaximumPalletCartonCount", int16_t(0), [&]() -> int16_t {
+int32_t clsPackedPallet::GetMaximumPalletCartonCount() {
+    return Trap()("GetMaximumPalletCartonCount", "GetMaximumPalletCartonCount", int32_t(0), [&]() -> int32_t {
         RecordSet rs;
         rs.Open(
             "SELECT DISTINCT tblContainerRelationships.MaxNumContained FROM ((tblItems INNER JOIN tblSummItems ON "
@@ -100,13 +100,13 @@ int16_t clsPackedPallet::GetMaximumPalletCartonCount() {
             ODBC_Connection());
         if (rs.RecordCount() == 0) return -1;
         rs.MoveFirst();
-        return rs.Field("MaxNumContained").ToInteger();
+        return rs.Field("MaxNumContained").ToLong();
     });
 }
 
-int16_t clsPackedPallet::GetLineProduceCount(const clsLineNumber& objLineNumber) {
-    return Trap()("GetLineProduceCount", "GetLineProduceCount", int16_t(0),
-                  [&] { return Variant(LineQuantity(PalletID, objLineNumber)).ToInteger(); });
+int32_t clsPackedPallet::GetLineProduceCount(const clsLineNumber& objLineNumber) {
+    return Trap()("GetLineProduceCount", "GetLineProduceCount", int32_t(0),
+                  [&] { return Variant(LineQuantity(PalletID, objLineNumber)).ToLong(); });
 }
 
 void clsPackedPallet::LoadPackedProduceCount() {
@@ -121,7 +121,7 @@ void clsPackedPallet::LoadPackedProduceCount() {
             ODBC_Connection());
         if (rs.RecordCount() == 0) return;
         rs.MoveFirst();
-        PackedCartonsCount = nz(rs.Field("ProduceCount"), Variant(0)).ToInteger();
+        PackedCartonsCount = nz(rs.Field("ProduceCount"), Variant(0)).ToLong();
     });
 }
 

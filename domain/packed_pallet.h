@@ -19,7 +19,7 @@ public:
     double PalletID = 0;
     std::string PalletNumber;
     std::string PalletStatusStr;  // "U" open, "F" finalised, empty with no produce
-    int16_t PackedCartonsCount = 0;
+    int32_t PackedCartonsCount = 0;
     bool IsFinalised = false;
     clsLineNumber LineNumberDetails;  // held for the caller
     PackedProduceList PackedProduce;
@@ -33,8 +33,8 @@ public:
     bool LoadPalletByID(const std::string& ItemXID, bool AllowBin = false);
     bool SavePallet();
     // The carton limit of the pallet's carton type, -1 when none is on file.
-    int16_t GetMaximumPalletCartonCount();
-    int16_t GetLineProduceCount(const clsLineNumber& objLineNumber);
+    int32_t GetMaximumPalletCartonCount();
+    int32_t GetLineProduceCount(const clsLineNumber& objLineNumber);
     void LoadPackedProduceCount();
     bool FinalisePallet();
     bool UnfinalisePallet();

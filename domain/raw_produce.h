@@ -35,6 +35,8 @@ public:
     double OwnedByEntityID = 0;
     std::string BlockNumber = "-";
     float ProduceWeight = 0;
+    // The raw bins of one delivery: a truck's load, never near 32,767; the scan of a bin past
+    // that is refused before anything is written.
     int16_t ProduceQuantity = 0;
     KeyedRecords<clsRawBin> ProduceBins;  // "B" & BinItemID
     bool DoesExist = false;

@@ -135,23 +135,20 @@ TEST_F(PackedPallets, CountsLimitsAndFullness) {
     Pack(pallet, Line(61), 1);
     loaded.LoadPackedProduceCount();
     EXPECT_GT(loaded.PackedCartonsCount, loaded.GetMaximumPalletCartonCount());
+    // Limits and counts past 32,767 are whole numbers like any other.
     Exec("UPDATE tblContainerRelationships SET MaxNumContained = 40000");
-    EXPECT_EQ(loaded.GetMaximumPalletCartonCount(), 0);
+    EXPECT_EQ(loaded.GetMaximumPalletCartonCount(), 40000);
     Exec("UPDATE tblContainerRelationships SET MaxNumContained = NULL");
     EXPECT_EQ(loaded.GetMaximumPalletCartonCount(), 0);
     Exec("UPDATE tblSummary SET Qty = 40000 WHERE SummaryXID = " + Id(first.summaryID));
     loaded.LoadPackedProduceCount();
-    EXPECT_EQ(loaded.GetLineProduceCount(Line(60)), 0);
+    EXPECT_EQ(loaded.PackedCartonsCount, 40012);             // 40,011.5, halves to even
+    EXPECT_EQ(loaded.GetLineProduceCount(Line(60)), 40010);  // 40,010.5
     loaded.LoadPallet("P00007");
+    EXPECT_EQ(loaded.PackedProduce.Count(), 3);  // every produce row read, none cut off
     EXPECT_EQ(LoggedTexts(), (Texts{
-                                 "JAZ:T:'[clsPackedPallet.GetMaximumPalletCartonCount()] 6 - Overflow'",
                                  "JAZ:T:'[clsPackedPallet.GetMaximumPalletCartonCount()] 94 - Invalid use of Null'",
-                                 "JAZ:T:'[clsPackedPallet.LoadPackedProduceCount()] 6 - Overflow'",
-                                 "JAZ:T:'[clsPackedPallet.GetLineProduceCount()] 6 - Overflow'",
-                                 "JAZ:T:'[clsPackedPallet.LoadPackedProduce()] 6 - Overflow'",
                              }));
-    // The produce read before the failure stays in the list.
-    EXPECT_EQ(loaded.PackedProduce.Count(), 1);
 }
 
 TEST_F(PackedPallets, FinalisingTakesAllOfThePalletsProduceOrNone) {

@@ -56,7 +56,7 @@ void clList::ResetGrid(int fields, int records) {
 
 // ---- filling
 
-Variant clList::Column(std::string_view FieldName, int16_t IndexNo, bool SuppressError) const {
+Variant clList::Column(std::string_view FieldName, int32_t IndexNo, bool SuppressError) const {
     try {
         return ReadValByFieldName(IndexNo, FieldName, SuppressError);
     } catch (...) {
@@ -79,8 +79,8 @@ int16_t clList::setFieldCount(int16_t intCount) {
     return intCount;
 }
 
-int16_t clList::AddVals(const std::vector<Variant>& ValList) {
-    return Trapped("clList:AddVals", int16_t{0}, [&]() -> int16_t {
+int32_t clList::AddVals(const std::vector<Variant>& ValList) {
+    return Trapped("clList:AddVals", int32_t{0}, [&]() -> int32_t {
         if (rowCount_ >= kMaxRecords) RaiseOverflow();
         // An element beyond the table's fields has no cell to go to.
         const size_t width = static_cast<size_t>(fieldCount_ < 0 ? 0 : fieldCount_);
@@ -135,7 +135,7 @@ void clList::SetDisplayName(int16_t FieldNo, const Variant& ValToSet) {
 
 // ---- values
 
-void clList::SetValByFieldName(int16_t IndexNo, std::string_view FieldName, const Variant& ValToSet) {
+void clList::SetValByFieldName(int32_t IndexNo, std::string_view FieldName, const Variant& ValToSet) {
     try {
         const int16_t field = FieldRefFromFieldName(FieldName);
         if (field >= 0 && IsRecord(IndexNo)) Cell(field, IndexNo + 2) = ValToSet;
@@ -144,7 +144,7 @@ void clList::SetValByFieldName(int16_t IndexNo, std::string_view FieldName, cons
     }
 }
 
-Variant clList::ReadValByFieldName(int16_t IndexNo, std::string_view FieldName, bool /*SuppressError*/) const {
+Variant clList::ReadValByFieldName(int32_t IndexNo, std::string_view FieldName, bool /*SuppressError*/) const {
     return Trapped("clList:ReadValByFieldName", Variant(), [&] {
         const int16_t field = FieldRefFromFieldName(FieldName);
         if (field < 0 || fieldCount_ < 1 || !IsRecord(IndexNo)) return Variant::Null();
@@ -163,7 +163,7 @@ Variant clList::IteratedFieldValByRef(int16_t FieldRef, bool SuppressError) cons
                    [&] { return ReadVal(IterateCount, FieldRef, SuppressError); });
 }
 
-Variant clList::ReadVal(int16_t IndexNo, int16_t FieldNo, bool SuppressError) const {
+Variant clList::ReadVal(int32_t IndexNo, int16_t FieldNo, bool SuppressError) const {
     return Trapped("clList:ReadVal", Variant(), [&] {
         // A negative field passes this check and fails on the grid below, as a failure.
         if (FieldNo < fieldCount_ && IsRecord(IndexNo)) return Cell(FieldNo, IndexNo + 2);
@@ -176,13 +176,13 @@ Variant clList::ReadVal(int16_t IndexNo, int16_t FieldNo, bool SuppressError) co
     });
 }
 
-void clList::SetVal(int16_t IndexNo, int16_t FieldNo, const Variant& ValToSet) {
+void clList::SetVal(int32_t IndexNo, int16_t FieldNo, const Variant& ValToSet) {
     Trapped("clList:SetVal", [&] {
         if (FieldNo < fieldCount_ && IsRecord(IndexNo)) Cell(FieldNo, IndexNo + 2) = ValToSet;
     });
 }
 
-const Variant* clList::PeekVal(int16_t IndexNo, int16_t FieldNo) const {
+const Variant* clList::PeekVal(int32_t IndexNo, int16_t FieldNo) const {
     if (!IsField(FieldNo) || !IsRecord(IndexNo)) return nullptr;
     const Row& row = grid_[static_cast<size_t>(IndexNo) + 2];
     return static_cast<size_t>(FieldNo) < row.size() ? &row[static_cast<size_t>(FieldNo)] : nullptr;
@@ -190,11 +190,11 @@ const Variant* clList::PeekVal(int16_t IndexNo, int16_t FieldNo) const {
 
 void clList::setColValBySeq(int16_t FieldNo) {
     Trapped("clList:setColValBySeq", [&] {
-        for (int16_t r = 0; r < rowCount_; ++r) SetVal(r, FieldNo, Variant(static_cast<short>(r + 1)));
+        for (int32_t r = 0; r < rowCount_; ++r) SetVal(r, FieldNo, Variant(r + 1));
     });
 }
 
-void clList::RemoveVals(int16_t IndexNo) {
+void clList::RemoveVals(int32_t IndexNo) {
     Trapped("clList:RemoveVals", [&] {
         if (!IsRecord(IndexNo)) return;
         grid_.erase(grid_.begin() + IndexNo + 2);
@@ -228,7 +228,7 @@ VariantArray2D clList::getArrayWithDisplayName() const {
 bool clList::Iterate() {
     return Trapped("clList:Iterate", false, [&] {
         if (iterating_) {
-            if (IterateCount == std::numeric_limits<int16_t>::max()) RaiseOverflow();
+            if (IterateCount == std::numeric_limits<int32_t>::max()) RaiseOverflow();
             ++IterateCount;
         } else {
             IterateCount = 0;

@@ -3,13 +3,16 @@
 // cached query result is held in. A grid of variant values: one column per field, with a
 // field name and a display name per column, and one line per record.
 //
-// Rows (IndexNo) count records from 0; fields (FieldNo) count columns from 0. Counts are
-// 16-bit, so a table holds at most 32,766 records. A bad row is one at or beyond the record
-// count (or below 0); a bad field is one at or beyond the field count. Every operation
-// traps its own failures, reports them through the error logger and returns its neutral
-// result; no index ever reaches outside the grid. Texts compare without regard to case.
+// Rows (IndexNo) count records from 0; fields (FieldNo) count columns from 0. Rows are
+// numbered in 32 bits: a query's rows grow with the seasons (a bay's items, a consignment's
+// pallets). Fields stay 16-bit: a query gives at most 1,664 columns, and a list built in code
+// names its few. A bad row is one at or beyond the record count (or below 0); a bad field is
+// one at or beyond the field count. Every operation traps its own failures, reports them
+// through the error logger and returns its neutral result; no index ever reaches outside the
+// grid. Texts compare without regard to case.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,22 +42,22 @@ private:
 
 class clList {
 public:
-    // Largest number of records: the grid row of record i is i + 2 and stays a 16-bit number.
-    static constexpr int kMaxRecords = 32766;
+    // Largest number of records: the grid row of record i is i + 2 and stays a 32-bit number.
+    static constexpr int32_t kMaxRecords = std::numeric_limits<int32_t>::max() - 2;
 
     // The row of the iteration cursor; callers may read and write it.
-    int16_t IterateCount = 0;
+    int32_t IterateCount = 0;
 
     // ---- filling
 
     // ReadValByFieldName with its own argument order and defaults; never reports.
-    Variant Column(std::string_view FieldName, int16_t IndexNo = 0, bool SuppressError = true) const;
+    Variant Column(std::string_view FieldName, int32_t IndexNo = 0, bool SuppressError = true) const;
     // An empty table of FieldCount columns (names Empty); the cursor is left alone.
     void Setup(int16_t FieldCount);
     // Sets the field count only while it is below 1 (returns intCount), else returns 0.
     int16_t setFieldCount(int16_t intCount);
     // Appends one record from ValList (element k to field k); returns its row number.
-    int16_t AddVals(const std::vector<Variant>& ValList);
+    int32_t AddVals(const std::vector<Variant>& ValList);
     // Fills from a query on the shared connection (record set of its own). RowCountSQL, when
     // given, tells the expected count; AppendToSet adds the records after the present ones.
     // UseJet is accepted and not used. Always Empty.
@@ -80,27 +83,27 @@ public:
 
     // ---- values
 
-    void SetValByFieldName(int16_t IndexNo, std::string_view FieldName, const Variant& ValToSet);
+    void SetValByFieldName(int32_t IndexNo, std::string_view FieldName, const Variant& ValToSet);
     // Null for an unknown name, a table without fields or a bad row; never reports those.
-    Variant ReadValByFieldName(int16_t IndexNo, std::string_view FieldName, bool SuppressError = false) const;
+    Variant ReadValByFieldName(int32_t IndexNo, std::string_view FieldName, bool SuppressError = false) const;
     Variant IteratedFieldVal(std::string_view FieldName, bool SuppressError = false) const;
     Variant IteratedFieldValByRef(int16_t FieldRef, bool SuppressError = false) const;
     // Null for a bad row or field, reported as an indexing error unless SuppressError.
-    Variant ReadVal(int16_t IndexNo, int16_t FieldNo, bool SuppressError = false) const;
-    void SetVal(int16_t IndexNo, int16_t FieldNo, const Variant& ValToSet);
+    Variant ReadVal(int32_t IndexNo, int16_t FieldNo, bool SuppressError = false) const;
+    void SetVal(int32_t IndexNo, int16_t FieldNo, const Variant& ValToSet);
     // The cell itself, without a copy, for readers that walk many cells; nullptr for a bad
     // row or field, reported to nobody.
-    const Variant* PeekVal(int16_t IndexNo, int16_t FieldNo) const;
+    const Variant* PeekVal(int32_t IndexNo, int16_t FieldNo) const;
     // Field FieldNo of every record becomes its row number + 1.
     void setColValBySeq(int16_t FieldNo);
     // Takes one record out; later records move up.
-    void RemoveVals(int16_t IndexNo);
+    void RemoveVals(int32_t IndexNo);
 
     // (field count) x (record count + 1): field names, then the records.
     VariantArray2D getArray() const;
     // (field count) x (record count + 2): both header rows, then the records.
     VariantArray2D getArrayWithDisplayName() const;
-    int16_t GetTotalCount() const { return rowCount_; }
+    int32_t GetTotalCount() const { return rowCount_; }
     int16_t FieldCount() const { return fieldCount_; }
 
     // ---- walking and searching
@@ -122,7 +125,7 @@ public:
     std::string FieldValsAsList(int16_t FieldNo, bool QuoteStr = true, bool withQuote = false,
                                 std::string_view stringToken = ",") const;
     // The same over the fields of one record.
-    std::string RecordValsAsList(int16_t IndexNo, bool QuoteStr = true, bool withQuote = false,
+    std::string RecordValsAsList(int32_t IndexNo, bool QuoteStr = true, bool withQuote = false,
                                  std::string_view stringToken = ",") const;
     // Stable ascending sort on one field, then on SecondFieldNo when it is 0 or more.
     void SortListOnFields(int16_t FieldNo, int16_t SecondFieldNo = -1);
@@ -137,9 +140,9 @@ public:
     // "UPDATE table SET field = value WHERE key = keyvalue" for that record. True once the
     // statement has gone to the runner; false when it could not be built.
     bool updateCellValue(bool UseJet, const std::string& TableName, int16_t keyFieldNo, int16_t FieldNo,
-                         int16_t IndexNo, const std::optional<Variant>& ValueToSet = std::nullopt);
+                         int32_t IndexNo, const std::optional<Variant>& ValueToSet = std::nullopt);
     bool updateCellValueByFieldName(bool UseJet, const std::string& TableName, std::string_view keyFieldName,
-                                    std::string_view FieldName, int16_t IndexNo,
+                                    std::string_view FieldName, int32_t IndexNo,
                                     const std::optional<Variant>& ValueToSet = std::nullopt);
     // updateCellValue for every record with its current value; true.
     bool updateColValue(bool UseJet, const std::string& TableName, int16_t keyFieldNo, int16_t FieldNo);
@@ -163,7 +166,7 @@ private:
     static std::string ItemText(const Variant& value);
     static std::string JoinItem(std::string item, bool quote);
 
-    int16_t rowCount_ = 0;
+    int32_t rowCount_ = 0;
     int16_t fieldCount_ = 0;
     bool iterating_ = false;
     std::vector<Row> grid_ = std::vector<Row>(2);  // grid row 0 field names, 1 display names, then records

@@ -29,11 +29,11 @@ Variant clList::AddRecordSet(bool /*UseJet*/, const std::string& sql, const std:
         NarrowOrOverflow<int16_t>(fields);
         const int start = AppendToSet ? rowCount_ : 0;
 
-        int expected = start;
+        int64_t expected = start;
         if (!RowCountSQL.empty()) {
             const Variant count = ReturnRecVal(RowCountSQL);
             // No row (Null) is a failure; a failed count query (Empty, reported there) adds nothing.
-            expected += count.ToInteger();
+            expected += count.ToLongLong();
         }
 
         if (AppendToSet) {
@@ -83,11 +83,11 @@ Variant clList::AddDelimList(std::string_view DelimList, int16_t DelimListWidth,
         if (DelimChar.empty() || DelimListWidth < 1) {
             RaiseInvalidCall();
         }
-        const int records = (items - 1) / DelimListWidth + 1;
+        const int32_t records = (items - 1) / DelimListWidth + 1;
         if (records > kMaxRecords) RaiseOverflow();
         fieldCount_ = DelimListWidth;
         ResetGrid(DelimListWidth, records);
-        rowCount_ = static_cast<int16_t>(records);
+        rowCount_ = records;
 
         size_t p = 0;
         for (int k = 0;; ++k) {
@@ -115,7 +115,7 @@ Variant clList::CopyListCols(const clList& CopyFromList, const std::vector<Varia
             }
         }
         if (sources.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) RaiseOverflow();
-        const int16_t records = CopyFromList.GetTotalCount();
+        const int32_t records = CopyFromList.GetTotalCount();
 
         // Built aside, so that a table may copy its own columns.
         clList copy;
@@ -126,7 +126,7 @@ Variant clList::CopyListCols(const clList& CopyFromList, const std::vector<Varia
             const int field = static_cast<int>(j);
             copy.Cell(field, 0) = CopyFromList.ReadFieldName(sources[j], false);
             copy.Cell(field, 1) = Variant(CopyFromList.ReadDisplayName(sources[j]));
-            for (int16_t r = 0; r < records; ++r) copy.Cell(field, r + 2) = CopyFromList.ReadVal(r, sources[j], false);
+            for (int32_t r = 0; r < records; ++r) copy.Cell(field, r + 2) = CopyFromList.ReadVal(r, sources[j], false);
         }
         fieldCount_ = copy.fieldCount_;
         rowCount_ = copy.rowCount_;

@@ -46,7 +46,7 @@ std::string clList::FieldValsAsList(int16_t FieldNo, bool QuoteStr, bool withQuo
     });
 }
 
-std::string clList::RecordValsAsList(int16_t IndexNo, bool QuoteStr, bool withQuote,
+std::string clList::RecordValsAsList(int32_t IndexNo, bool QuoteStr, bool withQuote,
                                      std::string_view stringToken) const {
     return Trapped("clList:RecordValsAsList", std::string(), [&]() -> std::string {
         if (rowCount_ == 0 || fieldCount_ == 0) return "";

@@ -19,7 +19,7 @@ void ReportWriteBackFailure() {
 }  // namespace
 
 bool clList::updateCellValue(bool UseJet, const std::string& TableName, int16_t keyFieldNo, int16_t FieldNo,
-                             int16_t IndexNo, const std::optional<Variant>& ValueToSet) {
+                             int32_t IndexNo, const std::optional<Variant>& ValueToSet) {
     try {
         if (ValueToSet) SetVal(IndexNo, FieldNo, *ValueToSet);
         const Variant value = ReadVal(IndexNo, FieldNo, false);
@@ -47,7 +47,7 @@ bool clList::updateCellValue(bool UseJet, const std::string& TableName, int16_t 
 }
 
 bool clList::updateCellValueByFieldName(bool UseJet, const std::string& TableName, std::string_view keyFieldName,
-                                        std::string_view FieldName, int16_t IndexNo,
+                                        std::string_view FieldName, int32_t IndexNo,
                                         const std::optional<Variant>& ValueToSet) {
     return updateCellValue(UseJet, TableName, FieldRefFromFieldName(keyFieldName), FieldRefFromFieldName(FieldName),
                            IndexNo, ValueToSet);
@@ -55,7 +55,7 @@ bool clList::updateCellValueByFieldName(bool UseJet, const std::string& TableNam
 
 bool clList::updateColValue(bool UseJet, const std::string& TableName, int16_t keyFieldNo, int16_t FieldNo) {
     try {
-        for (int16_t r = 0; r < rowCount_; ++r) updateCellValue(UseJet, TableName, keyFieldNo, FieldNo, r);
+        for (int32_t r = 0; r < rowCount_; ++r) updateCellValue(UseJet, TableName, keyFieldNo, FieldNo, r);
         return true;
     } catch (...) {
         ReportWriteBackFailure();
@@ -66,7 +66,7 @@ bool clList::updateColValue(bool UseJet, const std::string& TableName, int16_t k
 bool clList::updateColValueByFieldName(bool UseJet, const std::string& TableName, std::string_view keyFieldName,
                                        std::string_view FieldName) {
     try {
-        for (int16_t r = 0; r < rowCount_; ++r) {
+        for (int32_t r = 0; r < rowCount_; ++r) {
             updateCellValueByFieldName(UseJet, TableName, keyFieldName, FieldName, r);
         }
         return true;

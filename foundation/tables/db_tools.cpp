@@ -47,7 +47,7 @@ std::vector<ColumnMeta> ReadColumnMetadata(const std::string& tableName) {
     const std::shared_ptr<clList> rows = DBToolsCache().CacheSqlAsVBList(ColumnMetadataSql(tableName), false);
     std::vector<ColumnMeta> columns;
     if (!rows) return columns;
-    for (int16_t r = 0; r < rows->GetTotalCount(); ++r) {
+    for (int32_t r = 0; r < rows->GetTotalCount(); ++r) {
         ColumnMeta c;
         c.name = rows->ReadVal(r, kColColumnName).ToText();
         c.type = nz(rows->ReadVal(r, kColType), Variant("")).ToText();

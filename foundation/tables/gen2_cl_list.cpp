@@ -2,10 +2,8 @@
 
 namespace ostrel::gen2 {
 
-int16_t clList::LocateVal(const std::vector<Variant>& ValAndFieldList) {
-    // Record numbers stay below kMaxRecords, so the narrowing loses nothing.
-    static_assert(ostrel::clList::kMaxRecords <= INT16_MAX);
-    return static_cast<int16_t>(ostrel::clList::LocateVal(ValAndFieldList));
+int32_t clList::LocateVal(const std::vector<Variant>& ValAndFieldList) {
+    return ostrel::clList::LocateVal(ValAndFieldList);
 }
 
 }  // namespace ostrel::gen2

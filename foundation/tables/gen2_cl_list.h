@@ -1,7 +1,6 @@
 #pragma once
-// The in-memory table of the later generation: the foundation's clList, whose LocateVal gives
-// its row number as a 16-bit number (a table never holds more rows than that). Every other
-// method is the foundation's; a gen2::clList passes wherever a clList is taken.
+// The in-memory table of the later generation: the foundation's clList under this generation's
+// name; a gen2::clList passes wherever a clList is taken.
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +16,7 @@ public:
     // The first record whose cells, as text, equal every (value, field number) pair's value,
     // case ignored; -1 when none, for an empty table and after an error (reported with the
     // source "clList:LocateVal").
-    int16_t LocateVal(const std::vector<Variant>& ValAndFieldList);
+    int32_t LocateVal(const std::vector<Variant>& ValAndFieldList);
 };
 
 }  // namespace ostrel::gen2

@@ -99,8 +99,8 @@ Variant clListSelectionExt::InitMode_RowSort(const std::string& RowOrderByColNam
         }
         clList& list = ListObject();
         if (!RowOrderByColName.empty()) SortColIndex_ = list.FieldRefFromFieldName(RowOrderByColName);
-        const int16_t rows = list.GetTotalCount();
-        for (int16_t r = 0; r < rows; ++r) list.SetVal(r, SortColIndex_, Variant(r));
+        const int32_t rows = list.GetTotalCount();
+        for (int32_t r = 0; r < rows; ++r) list.SetVal(r, SortColIndex_, Variant(r));
         if (FilterModeOn_) BuildFilteredRowArray();
         RowSortModeOn_ = true;
         if (DisplayColCount == 0) SetColDisplay();
@@ -116,8 +116,8 @@ Variant clListSelectionExt::InitMode_Filter(const std::string& FilterSelectColNa
         }
         clList& list = ListObject();
         if (!FilterSelectColName.empty()) FilterColIndex_ = list.FieldRefFromFieldName(FilterSelectColName);
-        const int16_t rows = list.GetTotalCount();
-        for (int16_t r = 0; r < rows; ++r) list.SetVal(r, FilterColIndex_, Variant(true));
+        const int32_t rows = list.GetTotalCount();
+        for (int32_t r = 0; r < rows; ++r) list.SetVal(r, FilterColIndex_, Variant(true));
         BuildFilteredRowArray();
         FilterModeOn_ = true;
         return Variant();
@@ -126,32 +126,32 @@ Variant clListSelectionExt::InitMode_Filter(const std::string& FilterSelectColNa
 
 // ---- positions
 
-int16_t clListSelectionExt::Filter_RowBaseListIndex(int16_t IndexNo) {
+int32_t clListSelectionExt::Filter_RowBaseListIndex(int32_t IndexNo) {
     // Reported under Filter_ReadFilteredVal on purpose: it is that read's lookup.
     return Trapped("clListSelection:Filter_ReadFilteredVal", kNoRow, [&] { return TableRowAt(IndexNo); });
 }
 
-int16_t clListSelectionExt::TableRowAt(int16_t viewPosition) {
+int32_t clListSelectionExt::TableRowAt(int32_t viewPosition) {
     if (!RowSortModeOn_) return viewPosition;
     clList& list = ListObject();
-    const int16_t rows = list.GetTotalCount();
+    const int32_t rows = list.GetTotalCount();
     // The order column must be a column, the position a position, and its entry a table row.
     if (viewPosition < 0 || viewPosition >= rows) RaiseSubscriptOutOfRange();
     if (SortColIndex_ < 0 || SortColIndex_ >= list.FieldCount()) RaiseSubscriptOutOfRange();
-    const int16_t row = list.ReadVal(viewPosition, SortColIndex_).ToInteger();
+    const int32_t row = list.ReadVal(viewPosition, SortColIndex_).ToLong();
     if (row < 0 || row >= rows) RaiseSubscriptOutOfRange();
     return row;
 }
 
-Variant clListSelectionExt::ValueAt(int16_t viewPosition, int16_t column) {
-    const int16_t row = Filter_RowBaseListIndex(viewPosition);
+Variant clListSelectionExt::ValueAt(int32_t viewPosition, int16_t column) {
+    const int32_t row = Filter_RowBaseListIndex(viewPosition);
     if (row == kNoRow) return Variant::Null();  // already reported
     return ListObject().ReadVal(row, column);
 }
 
 // ---- selection
 
-int16_t clListSelectionExt::ItemIsSelected(int16_t RowIndex) {
+int16_t clListSelectionExt::ItemIsSelected(int32_t RowIndex) {
     return Trapped("clListSelectionExt:ItemIsSelected", int16_t{0}, [&]() -> int16_t {
         clList& list = ListObject();
         if (SelectMode_ == "B") {
@@ -173,15 +173,15 @@ void clListSelectionExt::BuildUserSelectArray(bool OnlyFilteredUnselected) {
 void clListSelectionExt::BuildUserSelectArrayWork(bool OnlyFilteredUnselected) {
     if (SelectMode_ == "X") return;
     clList& list = ListObject();
-    const int16_t rows = list.GetTotalCount();
+    const int32_t rows = list.GetTotalCount();
     SelectedRows_.clear();
     UnselectedRows_.clear();
     SelectedRows_.reserve(static_cast<size_t>(rows));
     UnselectedRows_.reserve(static_cast<size_t>(rows));
     UserSelectedCount = 0;
     UserDeselectedCount = 0;
-    for (int16_t p = 0; p < rows; ++p) {
-        const int16_t row = Filter_RowBaseListIndex(p);
+    for (int32_t p = 0; p < rows; ++p) {
+        const int32_t row = Filter_RowBaseListIndex(p);
         if (row == kNoRow) continue;  // reported; the position belongs to neither list
         const int16_t flags = ItemIsSelected(row);
         bool passes = false;
@@ -198,14 +198,14 @@ void clListSelectionExt::BuildUserSelectArrayWork(bool OnlyFilteredUnselected) {
     }
 }
 
-bool clListSelectionExt::RowIsSet(int16_t RowIndex) {
+bool clListSelectionExt::RowIsSet(int32_t RowIndex) {
     clList& list = ListObject();
     if (SelectMode_ == "B") return IsSetValue(list.ReadVal(RowIndex, BoolSelectedColIndex_));
     if (SelectMode_ == "N") return !SameValue(nz(list.ReadVal(RowIndex, NumberSelectedColIndex_), kZero), kZero);
     return false;
 }
 
-bool clListSelectionExt::RowIsDirtyWork(int16_t RowIndex) {
+bool clListSelectionExt::RowIsDirtyWork(int32_t RowIndex) {
     clList& list = ListObject();
     if (SelectMode_ == "B") {
         return IsSetValue(list.ReadVal(RowIndex, BoolSelectedColIndex_)) !=
@@ -218,23 +218,23 @@ bool clListSelectionExt::RowIsDirtyWork(int16_t RowIndex) {
     return false;
 }
 
-bool clListSelectionExt::Select_RowIsDirty(int16_t RowIndex) {
+bool clListSelectionExt::Select_RowIsDirty(int32_t RowIndex) {
     return Trapped("clListSelectionExt:Select_RowIsDirty", false, [&] { return RowIsDirtyWork(RowIndex); });
 }
 
-bool clListSelectionExt::Select_RowIsAdded(int16_t RowIndex) {
+bool clListSelectionExt::Select_RowIsAdded(int32_t RowIndex) {
     // Reported under Select_RowIsDirty on purpose, as every row test is.
     return Trapped("clListSelectionExt:Select_RowIsDirty", false,
                    [&] { return Select_RowIsDirty(RowIndex) && RowIsSet(RowIndex); });
 }
 
-bool clListSelectionExt::Select_RowIsRemoved(int16_t RowIndex) {
+bool clListSelectionExt::Select_RowIsRemoved(int32_t RowIndex) {
     // Reported under Select_RowIsDirty on purpose, as every row test is.
     return Trapped("clListSelectionExt:Select_RowIsDirty", false,
                    [&] { return Select_RowIsDirty(RowIndex) && !RowIsSet(RowIndex); });
 }
 
-void clListSelectionExt::Select_CleanRow(int16_t RowIndex) {
+void clListSelectionExt::Select_CleanRow(int32_t RowIndex) {
     // Reported under Select_RowIsDirty on purpose, as every row test is.
     Trapped("clListSelectionExt:Select_RowIsDirty", [&] {
         clList& list = ListObject();
@@ -249,20 +249,20 @@ void clListSelectionExt::Select_CleanRow(int16_t RowIndex) {
 bool clListSelectionExt::Select_ListIsDirty() {
     // Reported as "SelectIsDirty" on purpose: the list test keeps its short name.
     return Trapped("clListSelectionExt:SelectIsDirty", false, [&] {
-        const int16_t rows = ListObject().GetTotalCount();
-        for (int16_t r = 0; r < rows; ++r) {
+        const int32_t rows = ListObject().GetTotalCount();
+        for (int32_t r = 0; r < rows; ++r) {
             if (Select_RowIsDirty(r)) return true;
         }
         return false;
     });
 }
 
-Variant clListSelectionExt::Select_ReadSelectedVal(int16_t IndexNo, int16_t FieldNo, bool SelectedState) {
+Variant clListSelectionExt::Select_ReadSelectedVal(int32_t IndexNo, int16_t FieldNo, bool SelectedState) {
     return Trapped("clListSelection:Select_ReadSelectedVal", Variant(), [&] {
         // Only the entries built are places of the list; anything else is reported.
-        const int16_t p = CheckedAt(SelectedState ? SelectedRows_ : UnselectedRows_, IndexNo);
+        const int32_t p = CheckedAt(SelectedState ? SelectedRows_ : UnselectedRows_, IndexNo);
         const int16_t column = CheckedAt(DisplayCols_, FieldNo);
-        const int16_t row = Filter_RowBaseListIndex(p);
+        const int32_t row = Filter_RowBaseListIndex(p);
         if (row == kNoRow) return Variant();
         return ListObject().ReadVal(row, column);
     });
@@ -274,8 +274,8 @@ std::string clListSelectionExt::Select_ColValList(int16_t ListObjectColumnIndex,
         if (SelectMode_ != "B") return "";
         clList& list = ListObject();
         std::string result;
-        const int16_t rows = list.GetTotalCount();
-        for (int16_t r = 0; r < rows; ++r) {
+        const int32_t rows = list.GetTotalCount();
+        for (int32_t r = 0; r < rows; ++r) {
             const Variant selected = list.ReadVal(r, BoolSelectedColIndex_);
             bool take = false;
             if (ReturnMode == "S") {

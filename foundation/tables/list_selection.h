@@ -33,11 +33,12 @@ class clListSelectionExt {
 public:
     // ---- public variables (callers may read and write them)
 
-    int16_t FilterSelectCount = 0;    // valid entries of the filtered-row list
+    int32_t FilterSelectCount = 0;  // valid entries of the filtered-row list
+    // Columns are named by the program's own lists, a handful each: 16 bits hold them.
     int16_t DisplayColCount = 0;      // display columns
     int16_t GroupingColCount = 0;     // grouping columns
-    int16_t UserSelectedCount = 0;    // valid entries of the selected-row list
-    int16_t UserDeselectedCount = 0;  // valid entries of the unselected-row list
+    int32_t UserSelectedCount = 0;    // valid entries of the selected-row list
+    int32_t UserDeselectedCount = 0;  // valid entries of the unselected-row list
 
     // The table the view works on, created empty on first use.
     clList& ListObject();
@@ -67,10 +68,10 @@ public:
     bool ModeOn_SelectNumeric() const { return SelectMode_ == "N"; }
     bool ModeOn_RowSort() const { return RowSortModeOn_; }
     bool ModeOn_Filter() const { return FilterModeOn_; }
-    int16_t Filter_FilteredRowCount() const { return FilterSelectCount; }
+    int32_t Filter_FilteredRowCount() const { return FilterSelectCount; }
     int16_t Display_ColCount() const { return DisplayColCount; }
-    int16_t Select_SelectedRowCount() const { return UserSelectedCount; }
-    int16_t Select_UnselectedRowCount() const { return UserDeselectedCount; }
+    int32_t Select_SelectedRowCount() const { return UserSelectedCount; }
+    int32_t Select_UnselectedRowCount() const { return UserDeselectedCount; }
     int16_t Filter_FilterSelectColIndex() const { return FilterColIndex_; }
     int16_t RowSort_SortColIndex() const { return SortColIndex_; }
     int16_t RowSort_SortColLinkIndex() const { return SortColLinkIndex_; }
@@ -91,16 +92,16 @@ public:
     // ---- grouping (groups are runs of consecutive view positions)
 
     void Grouping_SetupColumns(const std::string& ColNames);
-    void Grouping_SetMatchVals(int16_t RowIndex);
-    bool Grouping_IsGroupBoundary(int16_t RowIndex, const Variant& GroupIndexorColName);
+    void Grouping_SetMatchVals(int32_t RowIndex);
+    bool Grouping_IsGroupBoundary(int32_t RowIndex, const Variant& GroupIndexorColName);
     bool Grouping_CurrentMatchVal(const Variant& GroupIndexorColName);
-    bool Grouping_IsAnyGroupBoundary(int16_t RowIndex);
-    bool Grouping_IsAnyGroupFirstRow(int16_t RowIndex);
-    bool Grouping_IsAnyGroupLastRow(int16_t RowIndex, bool SkipLastRec = false);
+    bool Grouping_IsAnyGroupBoundary(int32_t RowIndex);
+    bool Grouping_IsAnyGroupFirstRow(int32_t RowIndex);
+    bool Grouping_IsAnyGroupLastRow(int32_t RowIndex, bool SkipLastRec = false);
     int16_t Grouping_GroupIndexFromColName(const std::string& FieldName);
     // Writes each row's group number (and, when a count column is named, its group's row
     // count) as 16-bit integers; returns the number of groups, 0 on refusal.
-    int16_t Grouping_CreateGroupNumsAndCounts(const std::string& WriteGroupNumberToFieldName,
+    int32_t Grouping_CreateGroupNumsAndCounts(const std::string& WriteGroupNumberToFieldName,
                                               const std::string& WriteGroupCountToFieldName,
                                               const std::string& GroupIndexorColName = "");
 
@@ -122,57 +123,57 @@ public:
     // either side reads as "%%NULL%%". Needs filter mode on.
     void Filter_FilterByCriteria(bool OmitCriteriaIfEmpty, bool UseLike,
                                  const std::vector<Variant>& SelectionCriteriaList);
-    Variant Filter_ReadFilteredVal(int16_t IndexNo, int16_t FieldNo, bool SuppressHide = false);
-    Variant Filter_ReadFilteredValByColName(int16_t IndexNo, const std::string& FieldName, bool SuppressHide = false);
+    Variant Filter_ReadFilteredVal(int32_t IndexNo, int16_t FieldNo, bool SuppressHide = false);
+    Variant Filter_ReadFilteredValByColName(int32_t IndexNo, const std::string& FieldName, bool SuppressHide = false);
 
     // ---- selection (RowIndex is a table row)
 
-    bool Select_RowIsDirty(int16_t RowIndex);
-    bool Select_RowIsAdded(int16_t RowIndex);
-    bool Select_RowIsRemoved(int16_t RowIndex);
-    void Select_CleanRow(int16_t RowIndex);
+    bool Select_RowIsDirty(int32_t RowIndex);
+    bool Select_RowIsAdded(int32_t RowIndex);
+    bool Select_RowIsRemoved(int32_t RowIndex);
+    void Select_CleanRow(int32_t RowIndex);
     bool Select_ListIsDirty();
     // IndexNo is a place in the selected (SelectedState) or unselected list, FieldNo a
     // display column.
-    Variant Select_ReadSelectedVal(int16_t IndexNo, int16_t FieldNo, bool SelectedState);
+    Variant Select_ReadSelectedVal(int32_t IndexNo, int16_t FieldNo, bool SelectedState);
     // The rows' values of one table column joined by DelimChar, in table order: "S" the
     // selected rows, "U" the unselected ones, "D" the changed ones. Boolean selection only.
     std::string Select_ColValList(int16_t ListObjectColumnIndex, const std::string& ReturnMode,
                                   const std::string& DelimChar = ";", bool QuoteStr = true);
 
 private:
-    static constexpr int16_t kNoRow = -1;
+    static constexpr int32_t kNoRow = -1;
 
     void SetColDisplay();
     int16_t compareValue(const Variant& a, const Variant& b, bool Ascending);
     void BuildFilteredRowArray();
-    int16_t Filter_RowBaseListIndex(int16_t IndexNo);
+    int32_t Filter_RowBaseListIndex(int32_t IndexNo);
     void BuildUserSelectArray(bool OnlyFilteredUnselected);
-    int16_t ItemIsSelected(int16_t RowIndex);
+    int16_t ItemIsSelected(int32_t RowIndex);
     void QuickSortSingleCol(int16_t column, int lo, int hi, bool Ascending);
 
     // Untrapped workers; the public operations wrap them in their traps.
     void SetColDisplayWork();
     void BuildFilteredRowArrayWork();
     void BuildUserSelectArrayWork(bool OnlyFilteredUnselected);
-    int16_t TableRowAt(int16_t viewPosition);
-    Variant ValueAt(int16_t viewPosition, int16_t column);
-    void SwapOrderEntries(int16_t a, int16_t b);
+    int32_t TableRowAt(int32_t viewPosition);
+    Variant ValueAt(int32_t viewPosition, int16_t column);
+    void SwapOrderEntries(int32_t a, int32_t b);
     void FilterWork(bool OmitCriteriaIfEmpty, bool UseLike, const std::vector<Variant>& pairs);
-    bool RowIsDirtyWork(int16_t RowIndex);
-    bool RowIsSet(int16_t RowIndex);
+    bool RowIsDirtyWork(int32_t RowIndex);
+    bool RowIsSet(int32_t RowIndex);
     int16_t GroupIndexOf(const Variant& GroupIndexorColName, std::string& argumentText);
-    bool IsBoundaryAt(int16_t viewPosition, int16_t groupIndex);
+    bool IsBoundaryAt(int32_t viewPosition, int16_t groupIndex);
     bool AnyBoundaryAt(int viewPosition);
-    int16_t GroupNumsAndCountsWork(const std::string& numberName, const std::string& countName,
+    int32_t GroupNumsAndCountsWork(const std::string& numberName, const std::string& countName,
                                    const std::string& choiceName);
     int16_t DisplayIndexWork(const std::string& FieldName, bool FlagError);
-    Variant ReadFilteredWork(int16_t IndexNo, int16_t FieldNo, bool SuppressHide);
+    Variant ReadFilteredWork(int32_t IndexNo, int16_t FieldNo, bool SuppressHide);
 
     std::shared_ptr<clList> list_;
 
     int16_t FilterColIndex_ = 0;
-    std::vector<int16_t> FilteredRows_;  // only the valid entries
+    std::vector<int32_t> FilteredRows_;  // only the valid entries
     bool FilterModeOn_ = false;
     std::vector<int16_t> DisplayCols_;
     std::vector<bool> HideRepeatFlags_;
@@ -190,8 +191,8 @@ private:
     int16_t NumberWasSelectedColIndex_ = 0;
     int16_t NumberRemainColIndex_ = 0;
     int16_t NumberTotalColIndex_ = 0;
-    std::vector<int16_t> SelectedRows_;    // only the valid entries
-    std::vector<int16_t> UnselectedRows_;  // only the valid entries
+    std::vector<int32_t> SelectedRows_;    // only the valid entries
+    std::vector<int32_t> UnselectedRows_;  // only the valid entries
 };
 
 }  // namespace ostrel

@@ -35,7 +35,7 @@ void clListSelectionExt::Grouping_SetupColumns(const std::string& ColNames) {
     Trapped("clListSelection:Grouping_SetupColumns", [&] {
         clList& list = ListObject();
         const Variant names(ColNames);
-        GroupingColCount = DelimStrCount(names, ",");
+        GroupingColCount = NarrowOrOverflow<int16_t>(DelimStrCount(names, ","));
         // An item that cannot be read leaves its column and those after it out of every test.
         GroupCols_.assign(static_cast<size_t>(GroupingColCount), -1);
         for (int16_t i = 0; i < GroupingColCount; ++i) {
@@ -48,9 +48,9 @@ void clListSelectionExt::Grouping_SetupColumns(const std::string& ColNames) {
     });
 }
 
-void clListSelectionExt::Grouping_SetMatchVals(int16_t RowIndex) {
+void clListSelectionExt::Grouping_SetMatchVals(int32_t RowIndex) {
     Trapped("clListSelection:Grouping_SetMatchVals", [&] {
-        const int16_t row = Filter_RowBaseListIndex(RowIndex);
+        const int32_t row = Filter_RowBaseListIndex(RowIndex);
         if (row == kNoRow) return;  // reported; the recorded group stays as it was
         for (int16_t g = 0; g < GroupingColCount; ++g) {
             const int16_t column = CheckedAt(GroupCols_, g);
@@ -60,7 +60,7 @@ void clListSelectionExt::Grouping_SetMatchVals(int16_t RowIndex) {
     });
 }
 
-bool clListSelectionExt::IsBoundaryAt(int16_t viewPosition, int16_t groupIndex) {
+bool clListSelectionExt::IsBoundaryAt(int32_t viewPosition, int16_t groupIndex) {
     if (groupIndex >= GroupingColCount) RaiseSubscriptOutOfRange();
     const int16_t column = CheckedAt(GroupCols_, groupIndex);
     if (column == -1) return false;  // a column the table lacks takes part in no test
@@ -72,10 +72,9 @@ bool clListSelectionExt::IsBoundaryAt(int16_t viewPosition, int16_t groupIndex) 
 }
 
 bool clListSelectionExt::AnyBoundaryAt(int viewPosition) {
-    if (viewPosition > std::numeric_limits<int16_t>::max()) RaiseOverflow();
     for (int16_t g = 0; g < GroupingColCount; ++g) {
         if (CheckedAt(GroupCols_, g) == -1) continue;
-        if (IsBoundaryAt(static_cast<int16_t>(viewPosition), g)) return true;
+        if (IsBoundaryAt(viewPosition, g)) return true;
     }
     return false;
 }
@@ -86,7 +85,7 @@ int16_t clListSelectionExt::GroupIndexOf(const Variant& GroupIndexorColName, std
     return Grouping_GroupIndexFromColName(argumentText);
 }
 
-bool clListSelectionExt::Grouping_IsGroupBoundary(int16_t RowIndex, const Variant& GroupIndexorColName) {
+bool clListSelectionExt::Grouping_IsGroupBoundary(int32_t RowIndex, const Variant& GroupIndexorColName) {
     return Trapped("clListSelection:Grouping_IsGroupBoundary", false, [&] {
         std::string text;
         const int16_t g = GroupIndexOf(GroupIndexorColName, text);
@@ -111,15 +110,15 @@ bool clListSelectionExt::Grouping_CurrentMatchVal(const Variant& GroupIndexorCol
     });
 }
 
-bool clListSelectionExt::Grouping_IsAnyGroupBoundary(int16_t RowIndex) {
+bool clListSelectionExt::Grouping_IsAnyGroupBoundary(int32_t RowIndex) {
     return Trapped("clListSelection:Grouping_IsAnyGroupBoundary", false, [&] { return AnyBoundaryAt(RowIndex); });
 }
 
-bool clListSelectionExt::Grouping_IsAnyGroupFirstRow(int16_t RowIndex) {
+bool clListSelectionExt::Grouping_IsAnyGroupFirstRow(int32_t RowIndex) {
     return RowIndex == 0 || Grouping_IsAnyGroupBoundary(RowIndex);
 }
 
-bool clListSelectionExt::Grouping_IsAnyGroupLastRow(int16_t RowIndex, bool SkipLastRec) {
+bool clListSelectionExt::Grouping_IsAnyGroupLastRow(int32_t RowIndex, bool SkipLastRec) {
     // Reported under Grouping_IsAnyGroupBoundary on purpose: the same walk over the groups.
     return Trapped("clListSelection:Grouping_IsAnyGroupBoundary", false, [&] {
         if (RowIndex == ListObject().GetTotalCount() - 1) return !SkipLastRec;
@@ -138,15 +137,15 @@ int16_t clListSelectionExt::Grouping_GroupIndexFromColName(const std::string& Fi
     });
 }
 
-int16_t clListSelectionExt::Grouping_CreateGroupNumsAndCounts(const std::string& WriteGroupNumberToFieldName,
+int32_t clListSelectionExt::Grouping_CreateGroupNumsAndCounts(const std::string& WriteGroupNumberToFieldName,
                                                               const std::string& WriteGroupCountToFieldName,
                                                               const std::string& GroupIndexorColName) {
-    return TrappedPlain("Grouping_CreateGroupNumsAndCounts", int16_t{0}, [&]() -> int16_t {
+    return TrappedPlain("Grouping_CreateGroupNumsAndCounts", int32_t{0}, [&]() -> int32_t {
         return GroupNumsAndCountsWork(WriteGroupNumberToFieldName, WriteGroupCountToFieldName, GroupIndexorColName);
     });
 }
 
-int16_t clListSelectionExt::GroupNumsAndCountsWork(const std::string& numberName, const std::string& countName,
+int32_t clListSelectionExt::GroupNumsAndCountsWork(const std::string& numberName, const std::string& countName,
                                                    const std::string& choiceName) {
     clList& list = ListObject();
     const int16_t numberCol = list.FieldRefFromFieldName(numberName);
@@ -165,24 +164,24 @@ int16_t clListSelectionExt::GroupNumsAndCountsWork(const std::string& numberName
                      "");
         return 0;
     }
-    const int16_t rows = list.GetTotalCount();
+    const int32_t rows = list.GetTotalCount();
     if (rows == 0) return 0;
 
     // Writes into the table row of a view position; a position without a row was reported.
-    auto writeAt = [&](int16_t p, int16_t column, int16_t value) {
-        const int16_t row = Filter_RowBaseListIndex(p);
+    auto writeAt = [&](int32_t p, int16_t column, int32_t value) {
+        const int32_t row = Filter_RowBaseListIndex(p);
         if (row != kNoRow) list.SetVal(row, column, Variant(value));
     };
 
     Grouping_SetMatchVals(0);
-    int16_t groupNumber = 1;
-    int16_t groupSize = 0;
+    int32_t groupNumber = 1;
+    int32_t groupSize = 0;
     const Variant choice(choiceName);
-    for (int16_t p = 0; p < rows; ++p) {
+    for (int32_t p = 0; p < rows; ++p) {
         const bool boundary = choiceCol == -1 ? Grouping_IsAnyGroupBoundary(p) : Grouping_IsGroupBoundary(p, choice);
         if (boundary) {
             Grouping_SetMatchVals(p);
-            if (countCol != -1 && p > 0) writeAt(static_cast<int16_t>(p - 1), countCol, groupSize);
+            if (countCol != -1 && p > 0) writeAt(p - 1, countCol, groupSize);
             ++groupNumber;
             groupSize = 1;
         } else {
@@ -191,16 +190,16 @@ int16_t clListSelectionExt::GroupNumsAndCountsWork(const std::string& numberName
         writeAt(p, numberCol, groupNumber);
     }
     if (countCol != -1) {
-        writeAt(static_cast<int16_t>(rows - 1), countCol, groupSize);
+        writeAt(rows - 1, countCol, groupSize);
         // Every row of a group takes the count written at the group's last row.
         Variant current{static_cast<int16_t>(0)};
-        for (int16_t p = static_cast<int16_t>(rows - 1); p >= 0; --p) {
-            const int16_t row = Filter_RowBaseListIndex(p);
+        for (int32_t p = rows - 1; p >= 0; --p) {
+            const int32_t row = Filter_RowBaseListIndex(p);
             if (row == kNoRow) continue;
             const Variant number = list.ReadVal(row, numberCol);
             if (CompareVariants(number, current, TextCompare::Exact) != 0) {
                 current = number;
-                groupSize = list.ReadVal(row, countCol).ToInteger();
+                groupSize = list.ReadVal(row, countCol).ToLong();
             }
             list.SetVal(row, countCol, Variant(groupSize));
         }

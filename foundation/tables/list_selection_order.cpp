@@ -93,7 +93,7 @@ int16_t clListSelectionExt::compareValue(const Variant& a, const Variant& b, boo
     });
 }
 
-void clListSelectionExt::SwapOrderEntries(int16_t a, int16_t b) {
+void clListSelectionExt::SwapOrderEntries(int32_t a, int32_t b) {
     clList& list = ListObject();
     const Variant atA = list.ReadVal(a, SortColIndex_);
     list.SetVal(a, SortColIndex_, list.ReadVal(b, SortColIndex_));
@@ -104,7 +104,7 @@ void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList
     // Reported as "SortList" on purpose: the name the row sort has always logged under.
     Trapped("clListSelection:SortList", [&] {
         clList& list = ListObject();
-        const int16_t rows = list.GetTotalCount();
+        const int32_t rows = list.GetTotalCount();
         if (rows < 2) return;
         if (FieldIndexList.empty() || FieldIndexList.size() % 2 != 0) {
             throw AppError(1,
@@ -125,7 +125,7 @@ void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList
         // Ties of the first column are settled by every pair. A stable sort keeps the order the
         // quicksort left among rows that tie on all pairs, as exchanging neighbours pass after
         // pass did, but in n log n: the passes took as many as the longest run of ties.
-        const auto before = [&](int16_t a, int16_t b) {
+        const auto before = [&](int32_t a, int32_t b) {
             for (const SortPair& pair : pairs) {
                 if (pair.column < 0) continue;
                 const int16_t decision = compareValue(ValueAt(a, pair.column), ValueAt(b, pair.column), pair.ascending);
@@ -136,13 +136,13 @@ void clListSelectionExt::RowSort_Sort(const std::vector<Variant>& FieldIndexList
         const bool settles =
             std::any_of(pairs.begin() + 1, pairs.end(), [](const SortPair& p) { return p.column >= 0; });
         if (settles) {
-            std::vector<int16_t> positions(static_cast<size_t>(rows));
-            std::iota(positions.begin(), positions.end(), int16_t{0});
+            std::vector<int32_t> positions(static_cast<size_t>(rows));
+            std::iota(positions.begin(), positions.end(), int32_t{0});
             std::stable_sort(positions.begin(), positions.end(), before);
             std::vector<Variant> entries;
             entries.reserve(positions.size());
-            for (int16_t position : positions) entries.push_back(list.ReadVal(position, SortColIndex_));
-            for (int16_t k = 0; k < rows; ++k)
+            for (int32_t position : positions) entries.push_back(list.ReadVal(position, SortColIndex_));
+            for (int32_t k = 0; k < rows; ++k)
                 if (positions[static_cast<size_t>(k)] != k)
                     list.SetVal(k, SortColIndex_, entries[static_cast<size_t>(k)]);
         }
@@ -154,18 +154,18 @@ void clListSelectionExt::QuickSortSingleCol(int16_t column, int lo, int hi, bool
     Trapped("clListSelection:QuickSortSingleCol", [&] {
         // Recurse into the smaller part and loop on the larger, so the depth stays small.
         while (hi > lo) {
-            const Variant pivot = ValueAt(static_cast<int16_t>((lo + hi) / 2), column);
+            const Variant pivot = ValueAt((lo + hi) / 2, column);
             int i = lo;
             int j = hi;
             while (i <= j) {
-                const int ci = compareValue(ValueAt(static_cast<int16_t>(i), column), pivot, Ascending);
-                const int cj = compareValue(ValueAt(static_cast<int16_t>(j), column), pivot, Ascending);
+                const int ci = compareValue(ValueAt(i, column), pivot, Ascending);
+                const int cj = compareValue(ValueAt(j, column), pivot, Ascending);
                 if (cj > 0 || ci < 0) {
                     if (ci < 0) ++i;
                     if (cj > 0) --j;
                     continue;
                 }
-                SwapOrderEntries(static_cast<int16_t>(i), static_cast<int16_t>(j));
+                SwapOrderEntries(i, j);
                 ++i;
                 --j;
             }
@@ -205,9 +205,9 @@ void clListSelectionExt::FilterWork(bool OmitCriteriaIfEmpty, bool UseLike, cons
     for (size_t k = 0; k < pairs.size(); k += 2) criteria.push_back(ReadCriterion(list, pairs[k], pairs[k + 1]));
 
     FilterSelectCount = 0;
-    const int16_t rows = list.GetTotalCount();
+    const int32_t rows = list.GetTotalCount();
     std::string converted;
-    for (int16_t r = 0; r < rows; ++r) {
+    for (int32_t r = 0; r < rows; ++r) {
         bool passes = true;
         for (Criterion& c : criteria) {
             if (c.empty && OmitCriteriaIfEmpty) continue;
@@ -238,12 +238,12 @@ void clListSelectionExt::BuildFilteredRowArray() {
 
 void clListSelectionExt::BuildFilteredRowArrayWork() {
     clList& list = ListObject();
-    const int16_t rows = list.GetTotalCount();
+    const int32_t rows = list.GetTotalCount();
     FilteredRows_.clear();
     FilteredRows_.reserve(static_cast<size_t>(rows));
     FilterSelectCount = 0;
-    for (int16_t p = 0; p < rows; ++p) {
-        const int16_t row = Filter_RowBaseListIndex(p);
+    for (int32_t p = 0; p < rows; ++p) {
+        const int32_t row = Filter_RowBaseListIndex(p);
         if (row == kNoRow) continue;  // reported; a position without a row does not pass
         const Variant flag = list.ReadVal(row, FilterColIndex_);
         if (!flag.IsNull() && flag.ToBool()) {
@@ -253,23 +253,23 @@ void clListSelectionExt::BuildFilteredRowArrayWork() {
     }
 }
 
-Variant clListSelectionExt::Filter_ReadFilteredVal(int16_t IndexNo, int16_t FieldNo, bool SuppressHide) {
+Variant clListSelectionExt::Filter_ReadFilteredVal(int32_t IndexNo, int16_t FieldNo, bool SuppressHide) {
     return Trapped("clListSelection:Filter_ReadFilteredVal", Variant(),
                    [&] { return ReadFilteredWork(IndexNo, FieldNo, SuppressHide); });
 }
 
-Variant clListSelectionExt::ReadFilteredWork(int16_t IndexNo, int16_t FieldNo, bool SuppressHide) {
+Variant clListSelectionExt::ReadFilteredWork(int32_t IndexNo, int16_t FieldNo, bool SuppressHide) {
     clList& list = ListObject();
     // A filtered position must be one of the list's entries, never a cleared or stale slot.
-    auto viewPosition = [&](int i) { return FilterModeOn_ ? CheckedAt(FilteredRows_, i) : static_cast<int16_t>(i); };
-    const int16_t row = Filter_RowBaseListIndex(viewPosition(IndexNo));
+    auto viewPosition = [&](int i) { return FilterModeOn_ ? CheckedAt(FilteredRows_, i) : i; };
+    const int32_t row = Filter_RowBaseListIndex(viewPosition(IndexNo));
     const int16_t column = CheckedAt(DisplayCols_, FieldNo);
     if (row == kNoRow) return Variant();  // already reported
 
     const bool flagged = column >= 0 && column < static_cast<int>(HideRepeatFlags_.size()) &&
                          HideRepeatFlags_[static_cast<size_t>(column)];
     if (!SuppressHide && HideRepeatOn_ && IndexNo > 0 && flagged && HideRepeatKeyColIndex_ >= 0) {
-        const int16_t previous = Filter_RowBaseListIndex(viewPosition(IndexNo - 1));
+        const int32_t previous = Filter_RowBaseListIndex(viewPosition(IndexNo - 1));
         if (previous != kNoRow) {
             const Variant key = NullAsEmptyText(list.ReadVal(row, HideRepeatKeyColIndex_));
             const Variant previousKey = NullAsEmptyText(list.ReadVal(previous, HideRepeatKeyColIndex_));
@@ -279,7 +279,7 @@ Variant clListSelectionExt::ReadFilteredWork(int16_t IndexNo, int16_t FieldNo, b
     return list.ReadVal(row, column);
 }
 
-Variant clListSelectionExt::Filter_ReadFilteredValByColName(int16_t IndexNo, const std::string& FieldName,
+Variant clListSelectionExt::Filter_ReadFilteredValByColName(int32_t IndexNo, const std::string& FieldName,
                                                             bool SuppressHide) {
     return Trapped("clListSelection:Filter_ReadFilteredValByColName", Variant(), [&] {
         const int16_t FieldNo = Variant(Display_ColIndexFromFieldName(FieldName, true)).ToInteger();
@@ -295,7 +295,7 @@ void clListSelectionExt::Display_SetupHideRepeatColumns(const std::string& ColNa
         clList& list = ListObject();
         HideRepeatKeyColIndex_ = list.FieldRefFromFieldName(HideRepeatKeyColName);
         const Variant names(ColNames);
-        const int16_t count = DelimStrCount(names, ",");
+        const int16_t count = NarrowOrOverflow<int16_t>(DelimStrCount(names, ","));
         for (int16_t i = 0; i < count; ++i) {
             const int16_t c = list.FieldRefFromFieldName(os::Trim(ReturnNthStr(names, i + 1, ",").ToText()));
             if (c != -1) {
@@ -312,7 +312,7 @@ void clListSelectionExt::Display_SetupColumns(const std::string& ColNames) {
     Trapped("clListSelection:SetColDisplay", [&] {
         clList& list = ListObject();
         const Variant names(ColNames);
-        DisplayColCount = DelimStrCount(names, ",");
+        DisplayColCount = NarrowOrOverflow<int16_t>(DelimStrCount(names, ","));
         // An item that cannot be read leaves its column and those after it at "no column".
         DisplayCols_.assign(static_cast<size_t>(DisplayColCount), -1);
         for (int16_t i = 0; i < DisplayColCount; ++i) {

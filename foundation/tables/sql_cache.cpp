@@ -11,10 +11,10 @@ namespace ostrel {
 
 std::shared_ptr<clList> clSQLCache::CacheSqlAsVBList(const std::string& SQLStr, bool UseJet) {
     return TrappedPlain("CacheSqlAsVBList", std::shared_ptr<clList>(), [&]() -> std::shared_ptr<clList> {
-        for (int16_t i = 0; i < count_; ++i) {
+        for (int32_t i = 0; i < count_; ++i) {
             if (TextEquals(texts_[static_cast<size_t>(i)], SQLStr)) return tables_[static_cast<size_t>(i)];
         }
-        if (count_ == std::numeric_limits<int16_t>::max()) RaiseOverflow();
+        if (count_ == std::numeric_limits<int32_t>::max()) RaiseOverflow();
         auto table = std::make_shared<clList>();
         // The slots of a cleared cache are used again before the lists grow.
         const size_t slot = static_cast<size_t>(count_);
@@ -40,7 +40,7 @@ std::string clSQLCache::CacheSqlAsDelimList(const std::string& SQLStr, bool UseJ
 
 Variant clSQLCache::ClearCache() {
     return TrappedPlain("ClearCache", Variant(), [&] {
-        for (int16_t i = 0; i < count_; ++i) {
+        for (int32_t i = 0; i < count_; ++i) {
             tables_[static_cast<size_t>(i)].reset();
             texts_[static_cast<size_t>(i)].clear();
         }

@@ -23,12 +23,12 @@ public:
     // Releases every cached table. Always Empty.
     Variant ClearCache();
 
-    int16_t Count() const { return count_; }
+    int32_t Count() const { return count_; }
 
 private:
     std::vector<std::string> texts_;               // entries 0 .. count_-1 are in use
     std::vector<std::shared_ptr<clList>> tables_;  // entry i belongs to text i
-    int16_t count_ = 0;
+    int32_t count_ = 0;
 };
 
 }  // namespace ostrel

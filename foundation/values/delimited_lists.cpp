@@ -10,7 +10,7 @@
 
 namespace ostrel {
 
-Variant ReturnNthStr(const Variant& text, int16_t n, const std::string& delimiter, bool emptyInsteadOfNull) {
+Variant ReturnNthStr(const Variant& text, int32_t n, const std::string& delimiter, bool emptyInsteadOfNull) {
     const Variant missing = emptyInsteadOfNull ? Variant("") : Variant::Null();
     return TrappedPlain("ReturnNthStr", Variant(), [&] {
         if (text.IsNull()) return Variant::Null();
@@ -35,8 +35,8 @@ Variant ReturnNthStr(const Variant& text, int16_t n, const std::string& delimite
     });
 }
 
-int16_t DelimStrCount(const Variant& text, const std::string& delimiter) {
-    return TrappedPlain("DelimStrCount", int16_t{0}, [&]() -> int16_t {
+int32_t DelimStrCount(const Variant& text, const std::string& delimiter) {
+    return TrappedPlain("DelimStrCount", int32_t{0}, [&]() -> int32_t {
         if (text.IsNull()) return 0;
         const std::string s = text.ToText();
         if (s.empty()) return 0;
@@ -47,21 +47,21 @@ int16_t DelimStrCount(const Variant& text, const std::string& delimiter) {
                 ++count;
             }
         }
-        return NarrowOrOverflow<int16_t>(count);
+        return NarrowOrOverflow<int32_t>(count);
     });
 }
 
-std::string GroupDelimStr(const std::string& text, const std::string& delimiter, int16_t first, int16_t last,
+std::string GroupDelimStr(const std::string& text, const std::string& delimiter, int32_t first, int32_t last,
                           const std::string& joining) {
     std::string result;  // on a failure, the fields joined so far
     TrappedPlain("GroupDelimStr", [&] {
-        const int16_t count = DelimStrCount(Variant(text), delimiter);
+        const int32_t count = DelimStrCount(Variant(text), delimiter);
         // The joining text goes between fields, so an empty field keeps its place: ",b" gives "|b".
         bool joined = false;
         for (int i = std::max<int>(first, 1); i <= last && i <= count; ++i) {
             if (joined) result += joining;
             joined = true;
-            const Variant field = ReturnNthStr(Variant(text), static_cast<int16_t>(i), delimiter);
+            const Variant field = ReturnNthStr(Variant(text), i, delimiter);
             if (!field.IsNull()) result += field.ToText();
         }
     });

@@ -53,11 +53,11 @@ std::string ReplaceStr(const std::string& text, const std::vector<std::pair<std:
 
 // Field n; Null for Null text; a missing field is Null, or "" when emptyInsteadOfNull.
 // An empty last field after a trailing delimiter counts as missing.
-Variant ReturnNthStr(const Variant& text, int16_t n, const std::string& delimiter, bool emptyInsteadOfNull = false);
+Variant ReturnNthStr(const Variant& text, int32_t n, const std::string& delimiter, bool emptyInsteadOfNull = false);
 // 0 for Null or "", 1 without a delimiter, else delimiters + 1.
-int16_t DelimStrCount(const Variant& text, const std::string& delimiter);
+int32_t DelimStrCount(const Variant& text, const std::string& delimiter);
 // Fields first..last (those that exist) joined with the joining text.
-std::string GroupDelimStr(const std::string& text, const std::string& delimiter, int16_t first, int16_t last,
+std::string GroupDelimStr(const std::string& text, const std::string& delimiter, int32_t first, int32_t last,
                           const std::string& joining);
 // list becomes list + ", " + item, or the item when the list is empty; the third argument is not read.
 void AddToDelimList(std::string& list, const Variant& item, const Variant& unused = Variant());
@@ -71,7 +71,7 @@ std::string PadTrimStr(const std::string& text, int16_t width, const std::string
 // The text followed by spaces up to width; a longer text unchanged.
 std::string PadStr(const std::string& text, int16_t width);
 // The number with zeros in front to width digit places (7, 3 -> "007").
-std::string ZeroPadNumber(int16_t number, int16_t width);
+std::string ZeroPadNumber(int64_t number, int16_t width);
 // The text repeated count times.
 std::string ConcatStr(int16_t count, const std::string& text);
 
@@ -83,6 +83,8 @@ int16_t bool2bit(bool value);
 bool IsValidDate(const Variant& value);
 // The text as a 16-bit integer (halves to the even neighbour); 0 when it cannot be converted.
 int16_t SafeCInt(const std::string& text);
+// The same in 32 bits, for a row or item number of a list that the database fills.
+int32_t SafeCLng(const std::string& text);
 
 // ---- settings file
 

@@ -103,10 +103,11 @@ std::string PadStr(const std::string& text, int16_t width) {
     });
 }
 
-std::string ZeroPadNumber(int16_t number, int16_t width) {
+std::string ZeroPadNumber(int64_t number, int16_t width) {
     return TrappedPlain("ZeroPadNumber", std::string(), [&]() -> std::string {
         if (width < 0) RaiseInvalidCall();
-        const int magnitude = number < 0 ? -static_cast<int>(number) : number;
+        // The magnitude as unsigned, so that even the lowest number has one.
+        const uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
         std::string digits = std::to_string(magnitude);
         if (digits.size() < static_cast<size_t>(width))
             digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');

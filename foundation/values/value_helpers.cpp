@@ -117,6 +117,14 @@ int16_t SafeCInt(const std::string& text) {
     }
 }
 
+int32_t SafeCLng(const std::string& text) {
+    try {
+        return Variant(text).ToLong();
+    } catch (...) {
+        return 0;
+    }
+}
+
 std::string ReadINIString(const std::string& section, const std::string& key, const std::string& defaultValue,
                           const std::string& path) {
     return os::ReadINIString(section, key, defaultValue, path);

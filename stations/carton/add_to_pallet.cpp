@@ -22,9 +22,9 @@ namespace ostrel::carton {
 
 namespace {
 
-double NewQty(const clList& boxes, int16_t row) { return nz(boxes.ReadVal(row, kBoxNewQty), Variant(0)).ToDouble(); }
+double NewQty(const clList& boxes, int32_t row) { return nz(boxes.ReadVal(row, kBoxNewQty), Variant(0)).ToDouble(); }
 
-std::string BatchNumOf(const clList& boxes, int16_t row) {
+std::string BatchNumOf(const clList& boxes, int32_t row) {
     clsBarcode label;
     label.ParseBarcode(boxes.ReadVal(row, kBoxBarcode).ToText());
     return label.GetPartValue("BatchNum");
@@ -54,7 +54,7 @@ using CountedBatches = std::map<std::string, clsBatch>;
 // batch that could not be read (reported) stops it too, but is not said to be missing.
 std::optional<CountedBatches> LoadCountedBatches(const clList& boxes) {
     CountedBatches batches;
-    for (int16_t row = 0; row < boxes.GetTotalCount(); ++row) {
+    for (int32_t row = 0; row < boxes.GetTotalCount(); ++row) {
         if (NewQty(boxes, row) == 0) continue;
         const std::string batchNum = BatchNumOf(boxes, row);
         if (batches.contains(batchNum)) continue;
@@ -71,12 +71,12 @@ std::optional<CountedBatches> LoadCountedBatches(const clList& boxes) {
 
 // The label as counted, so that the box list gives it back as its own row even when its
 // codes name nothing on file (such codes all become the same ids).
-bool KeepLineLabel(const clsPackedProduce& produce, const clList& boxes, int16_t row) {
+bool KeepLineLabel(const clsPackedProduce& produce, const clList& boxes, int32_t row) {
     return ODBC_RunSQL("INSERT INTO tblSummLineLabel (SummaryXID, Barcode) VALUES (" +
                        sql::Number(Variant(produce.summaryID)) + "," + q(boxes.ReadVal(row, kBoxBarcode)) + ")");
 }
 
-bool WriteRow(const clList& boxes, int16_t row, const CountedBatches& batches, clsPackedPallet& pallet) {
+bool WriteRow(const clList& boxes, int32_t row, const CountedBatches& batches, clsPackedPallet& pallet) {
     clsLineNumber line;
     clsBarcode label;
     label.ParseBarcode(boxes.ReadVal(row, kBoxBarcode).ToText());
@@ -95,7 +95,7 @@ bool WriteRow(const clList& boxes, int16_t row, const CountedBatches& batches, c
 WorkOutcome WriteAll(const clList& boxes, const CountedBatches& batches, clsPackedPallet& pallet, bool finalise) {
     DbTransaction work(DbTransaction::StatementFailure::EndsTheWork);
     if (!work.IsOpen()) return WorkOutcome::NotKept;
-    for (int16_t row = 0; row < boxes.GetTotalCount(); ++row)
+    for (int32_t row = 0; row < boxes.GetTotalCount(); ++row)
         if (NewQty(boxes, row) != 0 && !WriteRow(boxes, row, batches, pallet)) return WorkOutcome::NotKept;
     if (!(finalise ? pallet.FinalisePallet() : pallet.UnfinalisePallet())) return WorkOutcome::NotKept;
     work.Commit();
@@ -110,7 +110,7 @@ void ReadCountsOnFile(clList& boxes, const std::string& palletXID, bool& onFileN
 }
 
 void MarkWritten(clList& boxes) {
-    for (int16_t row = 0; row < boxes.GetTotalCount(); ++row) {
+    for (int32_t row = 0; row < boxes.GetTotalCount(); ++row) {
         const double existing = nz(boxes.ReadVal(row, kBoxExistingQty), Variant(0)).ToDouble();
         boxes.SetVal(row, kBoxExistingQty, Variant(existing + NewQty(boxes, row)));
         boxes.SetVal(row, kBoxNewQty, Variant(0.0));

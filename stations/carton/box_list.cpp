@@ -10,27 +10,27 @@ namespace ostrel::carton {
 
 namespace {
 
-double Qty(const clList& boxes, int16_t row, int16_t field) {
+double Qty(const clList& boxes, int32_t row, int16_t field) {
     return nz(boxes.ReadVal(row, field), Variant(0)).ToDouble();
 }
 
 // The row of the barcode, appended with NewQty 0 when it has none yet.
-int16_t RowOf(const std::string& barcode, clList& boxes) {
+int32_t RowOf(const std::string& barcode, clList& boxes) {
     const int32_t found = boxes.LocateVal({Variant(barcode), Variant(kBoxBarcode)});
-    if (found >= 0) return static_cast<int16_t>(found);
+    if (found >= 0) return found;
     return boxes.AddVals({Variant(barcode), Variant(0.0), Variant(0.0)});
 }
 
 // Whether the pallet on file holds just the counts the list had before this visit.
 bool HoldsOnlyExistingCounts(clList& boxes, const clList& onFile) {
     double listed = 0;
-    for (int16_t row = 0; row < boxes.GetTotalCount(); ++row) listed += Qty(boxes, row, kBoxExistingQty);
+    for (int32_t row = 0; row < boxes.GetTotalCount(); ++row) listed += Qty(boxes, row, kBoxExistingQty);
     double filed = 0;
-    for (int16_t row = 0; row < onFile.GetTotalCount(); ++row) {
+    for (int32_t row = 0; row < onFile.GetTotalCount(); ++row) {
         const double qty = Qty(onFile, row, kBoxExistingQty);
         filed += qty;
         const int32_t listedRow = boxes.LocateVal({onFile.ReadVal(row, kBoxBarcode), Variant(kBoxBarcode)});
-        if (listedRow < 0 || Qty(boxes, static_cast<int16_t>(listedRow), kBoxExistingQty) != qty) return false;
+        if (listedRow < 0 || Qty(boxes, listedRow, kBoxExistingQty) != qty) return false;
     }
     return listed == filed;
 }
@@ -55,17 +55,17 @@ void FillBoxList(clList& boxes, const std::string& palletXID) {
     for (auto& row : rs.TakeRows()) boxes.AddVals(row);
 }
 
-int16_t CountListBoxes(const clList& boxes) {
+int64_t CountListBoxes(const clList& boxes) {
     double total = 0;
-    for (int16_t row = 0; row < boxes.GetTotalCount(); ++row)
+    for (int32_t row = 0; row < boxes.GetTotalCount(); ++row)
         total += Qty(boxes, row, kBoxExistingQty) + Qty(boxes, row, kBoxNewQty);
-    return NarrowOrOverflow<int16_t>(RoundToInt64(total));
+    return RoundToInt64(total);
 }
 
 void AddBoxToList(const std::string& barcode, clList& boxes) { AddSameQty(barcode, boxes, 1); }
 
 void AddSameQty(const std::string& barcode, clList& boxes, int16_t quantity) {
-    const int16_t row = RowOf(barcode, boxes);
+    const int32_t row = RowOf(barcode, boxes);
     boxes.SetVal(row, kBoxNewQty, Variant(Qty(boxes, row, kBoxNewQty) + quantity));
 }
 

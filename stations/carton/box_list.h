@@ -24,9 +24,8 @@ void FillBoxList(clList& boxes, const std::string& palletXID);
 // read.
 void TakeCountsOnFile(clList& boxes, const std::string& palletXID);
 
-// ExistingQty plus NewQty over all rows, Null as 0. A sum beyond the 16-bit range raises
-// Overflow, which the screen reports.
-int16_t CountListBoxes(const clList& boxes);
+// ExistingQty plus NewQty over all rows, Null as 0: whole, however many boxes a pallet holds.
+int64_t CountListBoxes(const clList& boxes);
 // One more carton of the barcode: a new row (barcode, 0, 1) or NewQty plus 1.
 void AddBoxToList(const std::string& barcode, clList& boxes);
 // quantity more cartons of the barcode.

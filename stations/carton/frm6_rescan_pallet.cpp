@@ -36,7 +36,7 @@ void frm6_RescanPallet() {
     const bool cleared = Trapped("frm6_RescanPallet", false, [] {
         clList boxes;
         FillBoxList(boxes, packer::CurrentPalletXID);
-        const int16_t count = CountListBoxes(boxes);
+        const int64_t count = CountListBoxes(boxes);
         rfterm::TerminalIO terminal;
         terminal.PrintAt(0, 0, "[Rescan " + packer::CurrentPalletCode + "]", 5);
         terminal.PrintAt(0, 1, " " + ZeroPadNumber(count, 3) + " Boxes ", 1);

@@ -36,7 +36,7 @@ void ShowOtherPallets(const std::string& entries) {
     terminal.PrintAt(0, 9, "Carton (Pallet) :    ", 10);
     const int shown = std::min<int>(DelimStrCount(Variant(entries), ","), std::max(ScreenRowCount - 11, 0));
     for (int i = 1; i <= shown; ++i)
-        terminal.PrintAt(0, 9 + i, ReturnNthStr(Variant(entries), static_cast<int16_t>(i), ",", true).ToText(), 9);
+        terminal.PrintAt(0, 9 + i, ReturnNthStr(Variant(entries), i, ",", true).ToText(), 9);
     terminal.PrintAt(1, shown + 10, "<Press '0'>", 25);
     while (terminal.PromptInput("", 1, 15, shown + 10, "", 0, 81) != "0") {
         if (terminal.ReadLastError() != 0) {

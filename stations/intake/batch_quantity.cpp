@@ -22,7 +22,7 @@ bool IsCount(const std::string& typed, double& count) {
 
 }  // namespace
 
-CartonEntry BatchQuantity(const std::string& typed, int16_t lineTotal, float batchShare) {
+CartonEntry BatchQuantity(const std::string& typed, int32_t lineTotal, float batchShare) {
     double newTotal = 0;
     if (!IsCount(typed, newTotal)) return {0, EntryRefusal::NotACount};
     const float quantity = static_cast<float>(newTotal) - static_cast<float>(lineTotal) + batchShare;

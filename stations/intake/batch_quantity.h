@@ -21,6 +21,6 @@ struct CartonEntry {
 
 // The batch's new quantity for the typed total, given the line's total on the pallet over
 // all batches and the batch's own share of it.
-CartonEntry BatchQuantity(const std::string& typed, int16_t lineTotal, float batchShare);
+CartonEntry BatchQuantity(const std::string& typed, int32_t lineTotal, float batchShare);
 
 }  // namespace ostrel::intake

@@ -55,7 +55,7 @@ void frmEnterCartonQuantity(clsPackedPallet& objPallet, clsBatch& objBatch) {
             clsPackedProduce entry;
             entry.LoadProduce(objPallet, objBatch, objPallet.LineNumberDetails, kContainerPallet);
             terminal.PrintAt(0, 6, entry.DoesExist ? "Updating existing entry..." : "Adding new entry...", kPrintText);
-            const int16_t current = objPallet.GetLineProduceCount(objPallet.LineNumberDetails);
+            const int32_t current = objPallet.GetLineProduceCount(objPallet.LineNumberDetails);
             terminal.PrintAt(0, 10, "Current Carton Quantity: " + Plain(current), kPrintText);
             terminal.PrintAt(0, 11, "New Carton Quantity: ", rfterm::kPrintTextEndUpdate);
             const std::string typed = terminal.PromptInput("", 6, 21, 11, "", 0, 289 | rfterm::kPromptNoScan);

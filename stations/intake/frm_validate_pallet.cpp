@@ -14,12 +14,12 @@ namespace {
 using rfterm::kPrintText;
 
 // The carton type has no limit on file: such a pallet is never full nor overpacked.
-constexpr int16_t kNoMaximum = -1;
+constexpr int32_t kNoMaximum = -1;
 
-std::string MaximumText(int16_t maximum) { return maximum <= kNoMaximum ? "-" : Variant(maximum).ToText(); }
+std::string MaximumText(int32_t maximum) { return maximum <= kNoMaximum ? "-" : Variant(maximum).ToText(); }
 
 // Shows how full the pallet is; true when it holds exactly its maximum (the tone sounds).
-bool PrintFullness(rfterm::TerminalIO& terminal, int16_t count, int16_t maximum) {
+bool PrintFullness(rfterm::TerminalIO& terminal, int32_t count, int32_t maximum) {
     if (maximum > kNoMaximum && count == maximum) {
         terminal.PrintAt(0, 6, "The pallet is full!", kPrintText);
         rfterm::TonePlayer().Play("Alarm3.wav");
@@ -30,7 +30,7 @@ bool PrintFullness(rfterm::TerminalIO& terminal, int16_t count, int16_t maximum)
     return false;
 }
 
-void PrintValidation(rfterm::TerminalIO& terminal, const clsPackedPallet& pallet, int16_t maximum) {
+void PrintValidation(rfterm::TerminalIO& terminal, const clsPackedPallet& pallet, int32_t maximum) {
     terminal.PrintAt(0, 0, "[Validate Pallet]", rfterm::kPrintTitle);
     terminal.PrintAt(0, 2, "Current Carton Count: " + Variant(pallet.PackedCartonsCount).ToText(), kPrintText);
     terminal.PrintAt(0, 3, "Max. Carton Count:    " + MaximumText(maximum), kPrintText);
@@ -50,7 +50,7 @@ void PrintOptions(rfterm::TerminalIO& terminal) {
 bool frmValidatePallet(clsPackedPallet& objPallet, clsBatch& objBatch) {
     return Trapped("frmValidatePallet", false, [&] {
         rfterm::TerminalIO terminal;
-        const int16_t maximum = objPallet.GetMaximumPalletCartonCount();
+        const int32_t maximum = objPallet.GetMaximumPalletCartonCount();
         bool result = true;
         bool keepGoing = true;
         while (keepGoing) {

@@ -43,12 +43,12 @@ std::string SerialValue(const Variant& serial) {
 // The list's rows, but for a row whose serial names a carton of an earlier row: one carton
 // is one work row however many zeros its labels printed in front, so that it never becomes
 // two cartons.
-std::vector<int16_t> OneRowPerCarton(const clList& cartons, const std::vector<std::string>& columns) {
-    std::vector<int16_t> rows;
+std::vector<int32_t> OneRowPerCarton(const clList& cartons, const std::vector<std::string>& columns) {
+    std::vector<int32_t> rows;
     const auto serial = std::find(columns.begin(), columns.end(), "CartonSerial");
     const auto column = static_cast<int16_t>(serial - columns.begin());
     std::set<int64_t> seen;
-    for (int16_t row = 0; row < cartons.GetTotalCount(); ++row) {
+    for (int32_t row = 0; row < cartons.GetTotalCount(); ++row) {
         if (serial != columns.end()) {
             const Variant value = cartons.ReadVal(row, column);
             const auto number = CartonSerialNumber(value.IsNull() ? std::string() : value.ToText());
@@ -60,12 +60,12 @@ std::vector<int16_t> OneRowPerCarton(const clList& cartons, const std::vector<st
 }
 
 std::string ChunkInsert(const clList& cartons, const std::vector<std::string>& columns,
-                        const std::vector<int16_t>& rows) {
+                        const std::vector<int32_t>& rows) {
     std::string sql = "INSERT INTO tblTempJAZPack  (SessionID";
     for (const std::string& column : columns) sql += ", " + column;
     sql += ") ";
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int16_t r = rows[i];
+        const int32_t r = rows[i];
         if (i > 0) sql += " UNION ";
         sql += " SELECT " + Session();
         for (size_t c = 0; c < columns.size(); ++c) {
@@ -79,7 +79,7 @@ std::string ChunkInsert(const clList& cartons, const std::vector<std::string>& c
 void TraceList(const clList& cartons) {
     if (!JAZ_LogGeneral) return;
     LogString("Finalising : PackerShedRef, BlockCode, CartonSerial, WorkerCode");
-    for (int16_t row = 0; row < cartons.GetTotalCount(); ++row)
+    for (int32_t row = 0; row < cartons.GetTotalCount(); ++row)
         LogString(cartons.ReadVal(row, 0).ToText() + ", " + cartons.ReadVal(row, 1).ToText() + ", " +
                   cartons.ReadVal(row, 2).ToText() + ", " + cartons.ReadVal(row, 3).ToText());
 }
@@ -298,7 +298,7 @@ bool WriteCartonData() { return WriteWorkRowLabelData(Variant("MiscXID")); }
 
 bool ReplaceWorkRows(const clList& cartons, const std::vector<std::string>& columns) {
     bool ok = ODBC_RunSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + Session());
-    const std::vector<int16_t> rows = OneRowPerCarton(cartons, columns);
+    const std::vector<int32_t> rows = OneRowPerCarton(cartons, columns);
     for (auto first = rows.begin(); first != rows.end();) {
         const auto last = first + std::min<std::ptrdiff_t>(kChunkRows, rows.end() - first);
         ok = ODBC_RunSQL(ChunkInsert(cartons, columns, {first, last})) && ok;

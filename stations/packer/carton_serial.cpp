@@ -31,7 +31,7 @@ bool SameCartonSerial(const std::string& a, const std::string& b) {
 }
 
 int32_t LocateCartonSerial(const clList& list, int16_t column, const std::string& serial) {
-    for (int16_t row = 0; row < list.GetTotalCount(); ++row) {
+    for (int32_t row = 0; row < list.GetTotalCount(); ++row) {
         const Variant* cell = list.PeekVal(row, column);
         if (cell && !cell->IsNull() && !cell->IsEmpty() && SameCartonSerial(cell->ToText(), serial)) return row;
     }

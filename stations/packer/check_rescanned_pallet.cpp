@@ -36,7 +36,7 @@ int PrintTwoARow(const std::string& entries, int firstRow) {
     const int n = DelimStrCount(Variant(entries), ",");
     const int rows = (n - 1) / 2 + 1;
     for (int i = 0; i < rows; ++i) {
-        const auto field = [&](int k) { return ReturnNthStr(Variant(entries), static_cast<int16_t>(k), ",", true); };
+        const auto field = [&](int k) { return ReturnNthStr(Variant(entries), k, ",", true); };
         terminal.PrintAt(0, firstRow + i, field(2 * i + 1).ToText(), 9);
         terminal.PrintAt(10, firstRow + i, field(2 * i + 2).ToText(), 9);
     }

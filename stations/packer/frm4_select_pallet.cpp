@@ -83,10 +83,9 @@ int32_t ScannedRow(clList& rows, const std::string& scanned, const std::string& 
 }
 
 void Select(clList& rows, int32_t row) {
-    const auto r = static_cast<int16_t>(row);
-    SelectedPalletXID = rows.ReadVal(r, 0).ToText();
-    SelectedPalletCode = rows.ReadVal(r, 1).ToText();
-    SelectedPalletItemTypeID = rows.ReadVal(r, 5).ToLong();
+    SelectedPalletXID = rows.ReadVal(row, 0).ToText();
+    SelectedPalletCode = rows.ReadVal(row, 1).ToText();
+    SelectedPalletItemTypeID = rows.ReadVal(row, 5).ToLong();
 }
 
 // The one packed pallet or bin bearing the number, read from the items; false (nothing

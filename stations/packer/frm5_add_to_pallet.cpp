@@ -77,13 +77,13 @@ void PrintCounters(const Visit& v) {
     rfterm::TerminalIO terminal;
     const int64_t labelled = static_cast<int64_t>(v.existing.GetTotalCount());
     if (!v.profile.existingNewTotal) {
-        const int16_t boxes = NarrowOrOverflow<int16_t>(v.working.GetTotalCount() + v.unlabelled + labelled);
+        const int64_t boxes = v.working.GetTotalCount() + v.unlabelled + labelled;
         terminal.PrintAt(0, 1, " " + ZeroPadNumber(boxes, 3) + " Boxes ", 17);
         return;
     }
-    const int16_t existing = NarrowOrOverflow<int16_t>(labelled + v.unlabelled);
-    const int16_t added = NarrowOrOverflow<int16_t>(static_cast<int64_t>(v.working.GetTotalCount()));
-    const int16_t total = NarrowOrOverflow<int16_t>(static_cast<int64_t>(added) + existing);
+    const int64_t existing = labelled + v.unlabelled;
+    const int64_t added = v.working.GetTotalCount();
+    const int64_t total = added + existing;
     terminal.PrintAt(0, 1, " " + ZeroPadNumber(existing, 3) + " Existing ", 17);
     terminal.PrintAt(0, 2, " " + ZeroPadNumber(added, 3) + " New   " + ZeroPadNumber(total, 3) + " Total", 17);
 }

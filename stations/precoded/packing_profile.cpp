@@ -34,7 +34,7 @@ int64_t QuantityWithoutCartons(const std::string& pallet) {
         " AND NOT EXISTS (SELECT 1 FROM tblSummItemsBase tSIB WHERE tSIB.SummaryXID = tblSummary.SummaryXID) "
         " AND ItemXID = " +
         pallet);
-    return NarrowOrOverflow<int16_t>(static_cast<int64_t>(std::nearbyint(nz(qty, Variant(0)).ToDouble())));
+    return RoundToInt64(nz(qty, Variant(0)).ToDouble());
 }
 
 bool CheckFull(const std::string& palletXID, int32_t palletItemTypeID) {

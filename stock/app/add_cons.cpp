@@ -58,8 +58,8 @@ Variant FuelLevy(int32_t carrierEntityID) {
     return levy.IsEmpty() ? Variant::Null() : levy;
 }
 
-int16_t DaysOfLeg(int32_t legID) {
-    return Int16Or("SELECT DaysTravel FROM tblCostCarrierLegs  WHERE CostCarrierLegID=" + sql::Number(legID), 0);
+int64_t DaysOfLeg(int32_t legID) {
+    return WholeOr("SELECT DaysTravel FROM tblCostCarrierLegs  WHERE CostCarrierLegID=" + sql::Number(legID), 0);
 }
 
 struct Trip {
@@ -127,7 +127,7 @@ ConsWrite WriteConsignment(const std::string& saleXID, int32_t toEntityID, int32
     if (!tx.IsOpen()) return ConsWrite::NotWritten;
     clNextStreamID stream;
     const Trip trip = TripNumber(stream, tripStreamID);
-    int16_t days = DaysOfLeg(tripLeg);
+    int64_t days = DaysOfLeg(tripLeg);
     if (days == 0) days = DaysOfLeg(chargeLeg);
     if (watch.SawFailure()) return ConsWrite::NotWritten;
     const DateValue eta = DateValue::FromSerial(sentDate.serial + days);

@@ -124,7 +124,7 @@ void Refuse(MoveState& state, Ref kind, const std::string& ref) {
 // Moves the held pallet into the held bay, as each was found when given. A move that failed
 // (reported) says nothing of the pallet or the bay: both references stay.
 void MoveNow(MoveState& state) {
-    const int16_t count = cmdMove_Click(state.bay.found, state.pallet.found);
+    const int64_t count = cmdMove_Click(state.bay.found, state.pallet.found);
     if (count < 0) return;
     widgets::ShowMessage(
         0, false, {Variant("Moved !"), Variant(std::to_string(count) + " items "), Variant("in bay " + state.bay.ref)});

@@ -71,7 +71,7 @@ void BuildList(PalletListScreen& s, const std::string& header, const std::string
     s.list.Setup(ListSql(mode, palletList), palletList, false, w, 0, 5, 7, false, true,
                  {Variant(short{8}), Variant(short{4}), Variant(short{5}), Variant(short{9})});
     clList& rows = s.list.ListContents;
-    for (int16_t i = 0; i < rows.GetTotalCount(); ++i)
+    for (int32_t i = 0; i < rows.GetTotalCount(); ++i)
         rows.SetVal(
             i, 1,
             Variant(rows.ReadVal(i, 1, true).ToText() + "(" + Find_Pallets(rows.ReadVal(i, 0, true).ToText()) + ")"));

@@ -112,7 +112,7 @@ std::string SaleMode(const std::string& saleXID) {
 }
 
 // The number of pallets as read now; no number when the read failed (reported), rather than 0.
-std::string PalletCountText(int16_t (*count)(const std::string&), const std::string& id, int16_t& kept) {
+std::string PalletCountText(int64_t (*count)(const std::string&), const std::string& id, int64_t& kept) {
     const DbFailureWatch watch;
     kept = count(id);
     return watch.SawFailure() ? "" : std::to_string(kept);

@@ -204,7 +204,7 @@ void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
                 widgets::ShowMessage(2, false, {Variant(kind.notFound)});
                 BlankField(sw.refField, refText);
             } else {
-                OpenMenu(kind, sw.list.ListContents.ReadVal(static_cast<int16_t>(row), 0).ToText());
+                OpenMenu(kind, sw.list.ListContents.ReadVal(row, 0).ToText());
                 break;
             }
         }

@@ -52,9 +52,9 @@ struct SendScreenKind {
     const char* sentMessage;
     const std::string& id;
     std::string& description;
-    int16_t& palletCount;
+    int64_t& palletCount;
     std::string (*describe)(const std::string&);
-    int16_t (*countPallets)(const std::string&);
+    int64_t (*countPallets)(const std::string&);
 };
 
 struct SendEntries {
@@ -91,7 +91,7 @@ void ReadEntries(const SendScreenKind& k, SendEntries& e) {
     e.freightSql = e.freightText.empty() ? "" : FreightSql(e.freightText);
     e.containers.AddRecordSet(false, std::string("SELECT * FROM ") + k.send.containerView + " WHERE " +
                                          k.send.keyColumn + "=" + IdSql(k.id) + " ORDER BY ItemTypeID");
-    for (int16_t n = 0; n < e.containers.GetTotalCount(); ++n)
+    for (int32_t n = 0; n < e.containers.GetTotalCount(); ++n)
         e.quantities.push_back(nz(e.containers.ReadValByFieldName(n, "PackQty"), Variant(0)).ToLong());
 }
 
@@ -122,7 +122,7 @@ void ShowContainerRows(const SendScreenKind& k, const SendEntries& e) {
         s.containerField[n].SetState("", shown ? 0 : 1);
         if (!shown) continue;
         s.containerLabel[n].SetCaption(
-            nz(e.containers.ReadValByFieldName(static_cast<int16_t>(n), "PackTypeRef"), Variant("")).ToText());
+            nz(e.containers.ReadValByFieldName(static_cast<int32_t>(n), "PackTypeRef"), Variant("")).ToText());
         s.containerField[n].SetDisplayText(std::to_string(e.quantities[n]));
     }
 }
@@ -155,7 +155,7 @@ void TakeFieldEntry(const SendScreenKind& k, SendEntries& e) {
 std::vector<SentContainer> SentContainers(const SendEntries& e) {
     std::vector<SentContainer> sent;
     for (size_t n = 0; n < e.quantities.size(); ++n)
-        sent.push_back({e.containers.ReadValByFieldName(static_cast<int16_t>(n), "ItemTypeID"), e.quantities[n]});
+        sent.push_back({e.containers.ReadValByFieldName(static_cast<int32_t>(n), "ItemTypeID"), e.quantities[n]});
     return sent;
 }
 

@@ -12,10 +12,10 @@ std::string TextOr(const std::string& sql, const std::string& whenNone) {
     return value.ToText();
 }
 
-int16_t Int16Or(const std::string& sql, int16_t whenNone) {
+int64_t WholeOr(const std::string& sql, int64_t whenNone) {
     const Variant value = gen2::ReturnRec(sql);
     if (value.IsNull()) return whenNone;
-    return value.ToInteger();
+    return value.ToLongLong();
 }
 
 std::string IdSql(const std::string& id) {

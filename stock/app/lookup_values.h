@@ -9,7 +9,9 @@
 namespace ostrel::stock {
 
 std::string TextOr(const std::string& sql, const std::string& whenNone);
-int16_t Int16Or(const std::string& sql, int16_t whenNone);
+// A whole number of any size the database gives: counts of items, pallets or days grow with
+// the seasons, so none is narrowed to 16 bits.
+int64_t WholeOr(const std::string& sql, int64_t whenNone);
 
 // An identifier (ItemXID, SaleXID, BayID ...) as it goes into a statement: the decimal text as
 // it is, "NULL" for anything that is not a whole number, so no other text reaches SQL here.

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kNoBayUpTo = "100";
 
 std::string ConsignmentMark(const std::string& item) {
-    const int16_t state = Int16Or(
+    const int64_t state = WholeOr(
         std::string("SELECT case WHEN sum(cast(IsSold as int))<>0 THEN case WHEN sum(cast(IsSalePicked as int))<>0 "
                     "THEN 2 ELSE 1 END ELSE 0 END ") +
             " FROM tblSummItems, tblSummProduce " + " WHERE tblSummItems.SummaryXID=tblSummProduce.SummaryXID " +
@@ -37,8 +37,8 @@ std::string Find_Pallets(const std::string& itemXID) {
     });
 }
 
-int16_t cmdMove_Click(const std::string& bayID, const std::string& itemXID) {
-    return TrappedPlain("cmdMove_Click", int16_t{-1}, [&]() -> int16_t {
+int64_t cmdMove_Click(const std::string& bayID, const std::string& itemXID) {
+    return TrappedPlain("cmdMove_Click", int64_t{-1}, [&]() -> int64_t {
         const std::string bay = IdSql(bayID);
         const Variant coolroom =
             gen2::ReturnRec(std::string("SELECT CoolroomLocationID FROM tblCoolroomBays ") + "WHERE BayID = " + bay);
@@ -49,7 +49,7 @@ int16_t cmdMove_Click(const std::string& bayID, const std::string& itemXID) {
                               " FROM tblSummItems " + " WHERE tblSummLocation.SummaryXID=tblSummItems.SummaryXID " +
                               " AND tblSummItems.ItemXID=" + IdSql(itemXID));
         if (!moved) return -1;
-        return Int16Or(std::string("SELECT COUNT (DISTINCT ItemXID) ") + " FROM tblSummLocation, tblSummItems " +
+        return WholeOr(std::string("SELECT COUNT (DISTINCT ItemXID) ") + " FROM tblSummLocation, tblSummItems " +
                            " WHERE tblSummLocation.SummaryXID=tblSummItems.SummaryXID " + " AND BayID = " + bay,
                        -1);
     });

@@ -49,17 +49,17 @@ std::string GetTransferDescription(const std::string& stockTransferXID) {
                   "");
 }
 
-int16_t GetSalePalletCount(const std::string& saleXID) {
+int64_t GetSalePalletCount(const std::string& saleXID) {
     if (saleXID.empty()) return 0;
-    return Int16Or(std::string("SELECT count(distinct ItemXID) ") + " FROM tblSummSales, tblSummItems " +
+    return WholeOr(std::string("SELECT count(distinct ItemXID) ") + " FROM tblSummSales, tblSummItems " +
                        " WHERE tblSummSales.SummaryXID=tblSummItems.SummaryXID " +
                        " AND tblSummSales.SaleXID=" + IdSql(saleXID),
                    0);
 }
 
-int16_t GetTransferPalletCount(const std::string& stockTransferXID) {
+int64_t GetTransferPalletCount(const std::string& stockTransferXID) {
     if (stockTransferXID.empty()) return 0;
-    return Int16Or(std::string("SELECT count(distinct ItemXID) ") + " FROM tblItemsStockTransfer " +
+    return WholeOr(std::string("SELECT count(distinct ItemXID) ") + " FROM tblItemsStockTransfer " +
                        " WHERE StockTransferXID=" + IdSql(stockTransferXID),
                    0);
 }

@@ -6,7 +6,7 @@ namespace ostrel::stock {
 void RemoveListRowsByValue(clList& list, const std::string& value) {
     for (int32_t row = list.LocateVal({Variant(value), Variant(0)}); row >= 0;
          row = list.LocateVal({Variant(value), Variant(0)}))
-        list.RemoveVals(static_cast<int16_t>(row));
+        list.RemoveVals(row);
 }
 
 }  // namespace ostrel::stock

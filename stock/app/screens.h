@@ -31,11 +31,11 @@ inline std::string CurrentSaleDesc;
 inline std::string CurrentSaleXID;
 inline std::string CurrentSaleMode;
 inline std::string CurrentSaleVarietyID;
-inline int16_t CurrentSalePalletCount = 0;
+inline int64_t CurrentSalePalletCount = 0;
 // The stock transfer being worked on, its description line and number of pallets.
 inline std::string CurrentTransferXID;
 inline std::string CurrentTransferDesc;
-inline int16_t CurrentTransferPalletCount = 0;
+inline int64_t CurrentTransferPalletCount = 0;
 
 rfterm::WidgetCollection& LoginWidgets();
 void ReleaseLoginWidgets();

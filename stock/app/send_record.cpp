@@ -99,7 +99,7 @@ bool WriteSend(const SendKind& kind, const std::string& id, const DateValue& sen
                const std::vector<SentContainer>& containers) {
     const std::string key = IdSql(id);
     // No leg to count (-1) is no day of travel: nothing arrives before it leaves.
-    const int16_t days = std::max<int16_t>(kind.travelDays(Variant(id), Variant::Null()), 0);
+    const int64_t days = std::max<int64_t>(kind.travelDays(Variant(id), Variant::Null()), 0);
     const DateValue eta = DateValue::FromSerial(sentDate.serial + days);
     if (!Run(std::string("UPDATE ") + kind.table + " SET TransportStatusStr='S' " +
              " , SentDate=" + QuotedDate(sentDate) + " " + " WHERE " + kind.keyColumn + "=" + key))

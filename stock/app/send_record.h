@@ -22,7 +22,7 @@ struct SendKind {
     const char* processType;    // of its pack-track rows
     const char* refColumn;      // its reference, in the vital view
     bool closesSupplierOrder;   // the linked supplier order is closed when linked
-    int16_t (*travelDays)(const Variant& id, const Variant& excludeTrip);
+    int64_t (*travelDays)(const Variant& id, const Variant& excludeTrip);
     std::string (*recalcCosts)(const std::string& id, const std::string& calcPointPrefix);
 };
 

@@ -27,7 +27,7 @@ bool ItemIsSingleVariety(const std::string& itemXID, const std::string& varietyI
 std::string Find_Pallets(const std::string& itemXID);
 // Moves every summary of the item to the bay; the number of items then in the bay, -1 when
 // the move did not run.
-int16_t cmdMove_Click(const std::string& bayID, const std::string& itemXID);
+int64_t cmdMove_Click(const std::string& bayID, const std::string& itemXID);
 
 // ---- the consignment or transfer of a pallet
 
@@ -48,14 +48,14 @@ std::string GetOrderXIDFromSaleXID(const std::string& saleXID);
 std::string GetBuyerOrderXIDFromOrderXID(const std::string& orderXID);
 std::string GetSaleDescription(const std::string& saleXID);
 std::string GetTransferDescription(const std::string& stockTransferXID);
-int16_t GetSalePalletCount(const std::string& saleXID);
-int16_t GetTransferPalletCount(const std::string& stockTransferXID);
+int64_t GetSalePalletCount(const std::string& saleXID);
+int64_t GetTransferPalletCount(const std::string& stockTransferXID);
 int32_t GetSaleLocationAddressID(const std::string& saleXID);
 int32_t GetTransferLocationAddressID(const std::string& stockTransferXID);
 
 // The days of travel of the visible carrier legs of a consignment or transfer, leaving out
 // the trip excludeTrip (Null or empty: none); -1 when no leg counts.
-int16_t TotalDaysTravelForConsignment(const Variant& saleXID, const Variant& excludeTrip = Variant::Null());
-int16_t TotalDaysTravelForTransfer(const Variant& stockTransferXID, const Variant& excludeTrip = Variant::Null());
+int64_t TotalDaysTravelForConsignment(const Variant& saleXID, const Variant& excludeTrip = Variant::Null());
+int64_t TotalDaysTravelForTransfer(const Variant& stockTransferXID, const Variant& excludeTrip = Variant::Null());
 
 }  // namespace ostrel::stock

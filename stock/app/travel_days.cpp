@@ -9,8 +9,8 @@
 namespace ostrel::stock {
 namespace {
 
-int16_t TotalDaysTravel(const char* processType, const Variant& processXID, const Variant& excludeTrip) {
-    return Trapped("vba Odds and Ends:TotalDaysTravelForConsignment", int16_t{0}, [&] {
+int64_t TotalDaysTravel(const char* processType, const Variant& processXID, const Variant& excludeTrip) {
+    return Trapped("vba Odds and Ends:TotalDaysTravelForConsignment", int64_t{0}, [&] {
         std::string sql = std::string("SELECT sum(DaysTravel) ") +
                           " FROM tblCarrierTripsProcesses tCCT, tblCarrierTrips tCT, tblCostCarrierLegs tCC " +
                           " WHERE tCT.IsHidden = 0 " + " AND tCT.CostCarrierID = tCC.CostCarrierLegID " +
@@ -18,17 +18,17 @@ int16_t TotalDaysTravel(const char* processType, const Variant& processXID, cons
         if (!mt(excludeTrip)) sql += " AND tCCT.CarrierTripXID <> " + IdSql(excludeTrip.ToText());
         sql += std::string(" AND tCCT.ProcessTypeStr='") + processType + "' " +
                " AND tCCT.ProcessXID =" + IdSql(nz(processXID, Variant("0")).ToText());
-        return Int16Or(sql, -1);
+        return WholeOr(sql, -1);
     });
 }
 
 }  // namespace
 
-int16_t TotalDaysTravelForConsignment(const Variant& saleXID, const Variant& excludeTrip) {
+int64_t TotalDaysTravelForConsignment(const Variant& saleXID, const Variant& excludeTrip) {
     return TotalDaysTravel("SAL", saleXID, excludeTrip);
 }
 
-int16_t TotalDaysTravelForTransfer(const Variant& stockTransferXID, const Variant& excludeTrip) {
+int64_t TotalDaysTravelForTransfer(const Variant& stockTransferXID, const Variant& excludeTrip) {
     return TotalDaysTravel("TRS", stockTransferXID, excludeTrip);
 }
 

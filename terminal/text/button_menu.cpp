@@ -41,7 +41,8 @@ std::string WithoutPhantomFields(const std::string& text, const std::string& del
 int16_t ReadMenuDefinition(clList& rows, const std::string& DelimStr, const std::string& DelimChar) {
     const std::string text = WithoutPhantomFields(DelimStr, DelimChar);
     rows.AddDelimList(text, kFieldsPerOption, true, DelimChar);
-    const int16_t fields = DelimStrCount(Variant(text), DelimChar);
+    // A menu's options are written in the program, a screenful: 16 bits hold them.
+    const auto fields = static_cast<int16_t>(DelimStrCount(Variant(text), DelimChar));
     if (fields % kFieldsPerOption != 0) LogError("Incorrect menu formatting string - check commas");
     return static_cast<int16_t>((fields - 1) / kFieldsPerOption);
 }
@@ -88,7 +89,8 @@ void clRFW_TxtButtonMenu::RenderMenu() {
 
 int16_t clRFW_TxtButtonMenu::ProcessInput() {
     clRFW_Global& g = clRFW_Global::Instance();
-    const int16_t options = std::min<int16_t>(static_cast<int16_t>(ListRows + 1), options_.GetTotalCount());
+    const int16_t options =
+        static_cast<int16_t>(std::min<int32_t>(ListRows + 1, options_.GetTotalCount()));  // a screenful at most
     int16_t chosen = -1;
 
     if (navMode_) {

@@ -14,7 +14,7 @@ namespace ostrel {
 
 namespace {
 
-int16_t DigitCount(int16_t number) { return static_cast<int16_t>(std::to_string(number).size()); }
+int16_t DigitCount(int32_t number) { return static_cast<int16_t>(std::to_string(number).size()); }
 
 bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -91,16 +91,14 @@ void clRFW_TxtMultiDropList::DisplayVals() {
         }
         const int attribute = (r == SelectedIndex && !noSelection_) ? rfterm::kPrintHighlight : rfterm::kPrintText;
         if (numberingWidth_ != 0) {
-            const std::string number =
-                ZeroPadNumber(static_cast<int16_t>(r + 1), static_cast<int16_t>(numberingWidth_ - 1));
+            const std::string number = ZeroPadNumber(r + 1, static_cast<int16_t>(numberingWidth_ - 1));
             terminal.PrintAt(topLeftCol_ + frame, y, number + "-", attribute);
         }
         int x = topLeftCol_;
         for (int16_t c = 0; c < colCount_; ++c) {
             const int16_t width = shownWidths_[static_cast<size_t>(c)];
             const std::string text =
-                width == 0 ? std::string()
-                           : ListCellText(CellText(ListContents.ReadVal(static_cast<int16_t>(r), c)), width, c == last);
+                width == 0 ? std::string() : ListCellText(CellText(ListContents.ReadVal(r, c)), width, c == last);
             terminal.PrintAt(x + numberingWidth_ + frame, y, text, attribute);
             x += width;
         }
@@ -118,7 +116,7 @@ void clRFW_TxtMultiDropList::DisplayVals() {
 void clRFW_TxtMultiDropList::ProcessInput() {
     clRFW_Global& g = clRFW_Global::Instance();
     const int16_t window = WindowRows();
-    const int16_t last = static_cast<int16_t>(RowCount() - 1);
+    const int32_t last = RowCount() - 1;
     bool taken = false;
     IndexJustChanged = false;
 
@@ -140,18 +138,16 @@ void clRFW_TxtMultiDropList::ProcessInput() {
                 SelectedIndex = 0;
                 CurrentTopIndex = 0;
             } else {
-                SelectedIndex = static_cast<int16_t>(SelectedIndex - window);
-                CurrentTopIndex =
-                    CurrentTopIndex >= window ? static_cast<int16_t>(CurrentTopIndex - window) : SelectedIndex;
+                SelectedIndex = SelectedIndex - window;
+                CurrentTopIndex = CurrentTopIndex >= window ? CurrentTopIndex - window : SelectedIndex;
             }
             IndexJustChanged = true;
         }
     } else if (IsFunctionKey(g, "RIGHT")) {  // page down
         if (SelectedIndex < last) {
-            SelectedIndex = SelectedIndex + window - 1 >= last ? last : static_cast<int16_t>(SelectedIndex + window);
-            CurrentTopIndex = CurrentTopIndex + 2 * window - 1 >= RowCount()
-                                  ? static_cast<int16_t>(std::max(0, RowCount() - window))
-                                  : static_cast<int16_t>(CurrentTopIndex + window);
+            SelectedIndex = SelectedIndex + window - 1 >= last ? last : SelectedIndex + window;
+            CurrentTopIndex = CurrentTopIndex + 2 * window - 1 >= RowCount() ? std::max(0, RowCount() - window)
+                                                                             : CurrentTopIndex + window;
             IndexJustChanged = true;
         }
     }
@@ -177,7 +173,7 @@ void clRFW_TxtMultiDropList::ProcessInput() {
     // A typed row number: as many digits as the numbers shown, and one of the numbers shown.
     if (numberingWidth_ != 0 && TextEquals(g.LastInputTypeStr, "KEY") &&
         static_cast<int>(g.InputBuffer.size()) == numberingWidth_ - 1 && AllDigits(g.InputBuffer)) {
-        const int number = std::stoi(g.InputBuffer);
+        const long long number = std::stoll(g.InputBuffer);
         if (number >= 1 && number <= RowCount()) {
             taken = true;
             g.LastInput = std::to_string(number - 1);
@@ -204,16 +200,16 @@ std::string clRFW_TxtMultiDropList::GetListVal(int16_t ColNum) {
     return PickedListValue(ListContents, ColNum, g.LastInputTypeStr, g.LastInput);
 }
 
-int16_t PickedListRow(const clList& list, const std::string& typeStr, const std::string& lastInput) {
+int32_t PickedListRow(const clList& list, const std::string& typeStr, const std::string& lastInput) {
     if (!TextEquals(typeStr, kMarkerMultiList)) return -1;
     double number = 0;
     if (!ParseNumberText(lastInput, number) || number < 0 || number >= list.GetTotalCount()) return -1;
-    return static_cast<int16_t>(number);
+    return static_cast<int32_t>(number);
 }
 
 std::string PickedListValue(const clList& list, int16_t ColNum, const std::string& typeStr,
                             const std::string& lastInput) {
-    const int16_t row = PickedListRow(list, typeStr, lastInput);
+    const int32_t row = PickedListRow(list, typeStr, lastInput);
     if (ColNum < 0 || ColNum >= list.FieldCount() || row < 0) return {};
     return CellText(list.ReadVal(row, ColNum));
 }

@@ -28,8 +28,8 @@ public:
     // A name the screen may give the list; not used here.
     std::string ListUniqueName;
     // The list row shown in the window's first row, and the highlighted row (both 0-based).
-    int16_t CurrentTopIndex = 0;
-    int16_t SelectedIndex = 0;
+    int32_t CurrentTopIndex = 0;
+    int32_t SelectedIndex = 0;
     // True when the last ProcessInput moved the selection.
     bool IndexJustChanged = false;
 
@@ -63,7 +63,7 @@ private:
     // The number of digits of the row count plus one for the "-" after it; 0 without numbering.
     int16_t NumberingWidth() const;
     int16_t WindowRows() const { return numDisplayRows_; }
-    int16_t RowCount() const { return ListContents.GetTotalCount(); }
+    int32_t RowCount() const { return ListContents.GetTotalCount(); }
 
     std::string sql_;
     int16_t colCount_ = 0;
@@ -89,7 +89,7 @@ bool TakeTypedEntryAsScan();
 
 // The index of the row that a list's pick names: when typeStr is the list's marker
 // "RFW_MULTILIST", the row whose index is lastInput; -1 for no pick or no such row.
-int16_t PickedListRow(const clList& list, const std::string& typeStr, const std::string& lastInput);
+int32_t PickedListRow(const clList& list, const std::string& typeStr, const std::string& lastInput);
 
 // Field ColNum of the row that a list's pick names: when typeStr is the list's marker
 // "RFW_MULTILIST", the row whose index is lastInput; otherwise, or for no such row or field,

@@ -42,7 +42,7 @@ void clRFW_TxtListLabelBinder::SetupBinding(clList& BindList, const std::vector<
     }
 }
 
-void clRFW_TxtListLabelBinder::UpdateLabels(int16_t ListRow) {
+void clRFW_TxtListLabelBinder::UpdateLabels(int32_t ListRow) {
     Trapped("RFW_TxtListLabelBinder:UpdateLabels", [&] {
         if (DataList == nullptr || DataList->GetTotalCount() == 0) return;
         rfterm::TerminalIO terminal;

@@ -31,7 +31,7 @@ public:
     void SetupBinding(clList& BindList, const std::vector<Variant>& FieldAndWidgetList);
     // Prints each bound field of row ListRow (0-based), padded or cut to its width.
     // Nothing at all when no table is bound or it holds no rows. Traps its errors.
-    void UpdateLabels(int16_t ListRow);
+    void UpdateLabels(int32_t ListRow);
 
 private:
     std::vector<BoundLabel> labels_;

@@ -31,7 +31,7 @@ std::vector<int16_t> FittedWidths(const clList& rows, const std::vector<int16_t>
     for (const int16_t c : fitted) {
         if (c < 0 || c >= static_cast<int16_t>(out.size()) || out[static_cast<size_t>(c)] <= 0) continue;
         size_t widest = 0;
-        for (int16_t r = 0; r < rows.GetTotalCount(); ++r) {
+        for (int32_t r = 0; r < rows.GetTotalCount(); ++r) {
             const Variant* value = rows.PeekVal(r, c);
             if (value != nullptr) widest = std::max(widest, CharCount(CellText(*value)));
         }

@@ -22,11 +22,10 @@ void clRFW_TxtPopupMenu::ResetAndFillMenuFromDelimList(const std::string& DelimL
 }
 
 void clRFW_TxtPopupMenu::FillMenu(bool ShowNumericIndex) {
-    const int16_t count = items_.GetTotalCount();
+    const int32_t count = items_.GetTotalCount();
     NumericIndexWidth = ShowNumericIndex ? static_cast<int16_t>(std::to_string(count).size()) : int16_t{0};
-    for (int16_t r = 0; r < count; ++r) {
-        const std::string prefix =
-            NumericIndexWidth != 0 ? ZeroPadNumber(static_cast<int16_t>(r + 1), NumericIndexWidth) + "-" : "";
+    for (int32_t r = 0; r < count; ++r) {
+        const std::string prefix = NumericIndexWidth != 0 ? ZeroPadNumber(r + 1, NumericIndexWidth) + "-" : "";
         MenuObject.AddMenuItem(prefix + CellText(items_.ReadVal(r, kText)));
     }
 }
@@ -40,28 +39,28 @@ void clRFW_TxtPopupMenu::ConfigureAndStoreMenu(const std::string& MenuName, int1
 
 void clRFW_TxtPopupMenu::RefreshMenu() { MenuObject.StoreMenu(MenuUniqueName); }
 
-int16_t clRFW_TxtPopupMenu::DoMenu() {
+int32_t clRFW_TxtPopupMenu::DoMenu() {
     clRFW_Global& g = clRFW_Global::Instance();
     g.LastInputTypeStr = kMarkerPopupMenu;
-    const int16_t choice = static_cast<int16_t>(MenuObject.RunMenu(MenuUniqueName));
+    const int32_t choice = MenuObject.RunMenu(MenuUniqueName);
     g.MarkEventTaken(kMarkerPopupMenu, true);
     g.LastInput = std::to_string(choice);
     return choice;
 }
 
-std::string clRFW_TxtPopupMenu::ItemValue(int16_t index, ItemField field) const {
+std::string clRFW_TxtPopupMenu::ItemValue(int32_t index, ItemField field) const {
     return PopupItemValue(items_, index, field, clRFW_Global::Instance().LastInput);
 }
 
-std::string PopupItemValue(const clList& items, int16_t index, int16_t column, const std::string& lastInput) {
-    if (index == -1) index = SafeCInt(lastInput);
+std::string PopupItemValue(const clList& items, int32_t index, int16_t column, const std::string& lastInput) {
+    if (index == -1) index = SafeCLng(lastInput);
     // Item numbers count from 1; 0 is no choice.
     if (index < 1 || index > items.GetTotalCount() || column >= items.FieldCount()) return {};
-    return CellText(items.ReadVal(static_cast<int16_t>(index - 1), column));
+    return CellText(items.ReadVal(index - 1, column));
 }
 
-std::string clRFW_TxtPopupMenu::GetMenuVal(int16_t index) { return ItemValue(index, kText); }
+std::string clRFW_TxtPopupMenu::GetMenuVal(int32_t index) { return ItemValue(index, kText); }
 
-std::string clRFW_TxtPopupMenu::GetIDVal(int16_t index) { return ItemValue(index, kId); }
+std::string clRFW_TxtPopupMenu::GetIDVal(int32_t index) { return ItemValue(index, kId); }
 
 }  // namespace ostrel

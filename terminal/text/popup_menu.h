@@ -21,7 +21,7 @@ public:
     // The name under which the menu is stored on the terminal.
     std::string MenuUniqueName;
     // Kept for callers; not used here.
-    int16_t SelectedIndex = 0;
+    int32_t SelectedIndex = 0;
 
     // Items from a query: column 0 the identifier, column 1 the text shown.
     void ResetAndFillMenuFromSQL(const std::string& SQLSelect, bool ShowNumericIndex = false);
@@ -33,16 +33,16 @@ public:
     void RefreshMenu();
     // Runs the menu and returns the chosen item's number (from 1), 0 when the operator left
     // it without a choice or the session is lost.
-    int16_t DoMenu();
+    int32_t DoMenu();
     // The text, or the identifier, of item `index` (from 1; -1: the last choice); empty for
     // no item.
-    std::string GetMenuVal(int16_t index = -1);
-    std::string GetIDVal(int16_t index = -1);
+    std::string GetMenuVal(int32_t index = -1);
+    std::string GetIDVal(int32_t index = -1);
 
 private:
     enum ItemField : int16_t { kId = 0, kText = 1 };
     void FillMenu(bool ShowNumericIndex);
-    std::string ItemValue(int16_t index, ItemField field) const;
+    std::string ItemValue(int32_t index, ItemField field) const;
 
     clList items_;
 };
@@ -51,6 +51,6 @@ private:
 // for the item chosen last, whose number is `lastInput`. The empty text for a number that
 // names no item: 0 or less (no choice; never the list's heading rows), beyond the items, or a
 // lastInput that is no number. The readers of every generation of the popup menus.
-std::string PopupItemValue(const clList& items, int16_t index, int16_t column, const std::string& lastInput);
+std::string PopupItemValue(const clList& items, int32_t index, int16_t column, const std::string& lastInput);
 
 }  // namespace ostrel

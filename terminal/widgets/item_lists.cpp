@@ -21,7 +21,7 @@ bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int16_t DigitCount(int16_t number) { return static_cast<int16_t>(std::to_string(number).size()); }
+int16_t DigitCount(int32_t number) { return static_cast<int16_t>(std::to_string(number).size()); }
 
 }  // namespace
 
@@ -83,9 +83,9 @@ void WidgetListBase::RequerySQL(const std::string& SQLSelect) {
     UpdatePagingState();
 }
 
-std::string WidgetListBase::Number(int16_t number) const { return ZeroPadNumber(number, numberWidth_) + "-"; }
+std::string WidgetListBase::Number(int32_t number) const { return ZeroPadNumber(number, numberWidth_) + "-"; }
 
-std::string WidgetListBase::CellValue(int16_t row, int16_t col) const {
+std::string WidgetListBase::CellValue(int32_t row, int16_t col) const {
     const Variant* value = ListContents.PeekVal(row, col);
     return value == nullptr ? std::string() : CellText(*value);
 }
@@ -96,13 +96,13 @@ std::string WidgetListBase::ShownText(int16_t line, int16_t col, bool inSetup) c
         // The item list numbers its display lines when it is set up, and never again.
         const std::string number = (inSetup && col == 0 && numberWidth_ != 0) ? Number(line + 1) : "";
         if (item >= Count()) return number;
-        return number + CellValue(static_cast<int16_t>(item), kItemTextField);
+        return number + CellValue(item, kItemTextField);
     }
     const int row = CurrentTopIndex + line;
     if (!inSetup && row >= Count()) return {};
-    const std::string number = (col == 0 && numberWidth_ != 0) ? Number(static_cast<int16_t>(row + 1)) : "";
+    const std::string number = (col == 0 && numberWidth_ != 0) ? Number(row + 1) : "";
     if (row >= Count()) return number;  // set-up shows the number of a line without a row
-    return number + CellValue(static_cast<int16_t>(row), static_cast<int16_t>(col + fromSql_));
+    return number + CellValue(row, static_cast<int16_t>(col + fromSql_));
 }
 
 void WidgetListBase::DisplayVals(rfterm::WidgetCollection CurrentWidgetColl, bool SuppressWCollStore) {
@@ -133,7 +133,7 @@ bool WidgetListBase::ScrollDown() {
 
 bool WidgetListBase::PageUp() {
     if (CurrentTopIndex <= 0) return false;
-    CurrentTopIndex = CurrentTopIndex > displayRows_ ? static_cast<int16_t>(CurrentTopIndex - displayRows_) : 0;
+    CurrentTopIndex = CurrentTopIndex > displayRows_ ? CurrentTopIndex - displayRows_ : 0;
     return true;
 }
 
@@ -143,34 +143,34 @@ bool WidgetListBase::PageDown() {
     const int R = displayRows_;
     if (itemList_) {
         const int lines = (n + columns_ - 1) / columns_;
-        CurrentTopIndex = Checked16((CurrentTopIndex + 2 * R) * columns_ >= n ? lines - R : CurrentTopIndex + R);
+        CurrentTopIndex = (CurrentTopIndex + 2 * R) * columns_ >= n ? lines - R : CurrentTopIndex + R;
     } else {
-        CurrentTopIndex = Checked16(CurrentTopIndex + 2 * R >= n ? n - R : CurrentTopIndex + R);
+        CurrentTopIndex = CurrentTopIndex + 2 * R >= n ? n - R : CurrentTopIndex + R;
     }
     return true;
 }
 
-int16_t WidgetListBase::TouchedRow() {
+int32_t WidgetListBase::TouchedRow() {
     const clRFW_Global& g = clRFW_Global::Instance();
     if (!TextEquals(g.LastInputTypeStr, "BUTTON")) return -1;
     for (int16_t line = 0; line < displayRows_; ++line) {
         for (int16_t c = 0; c < columns_; ++c) {
             if (g.LastWidgetID != Cell(line, c).WidgetID()) continue;
-            if (itemList_) return Checked16((CurrentTopIndex + line) * columns_ + c);
-            if (line < Count()) return Checked16(CurrentTopIndex + line);
+            if (itemList_) return (CurrentTopIndex + line) * columns_ + c;
+            if (line < Count()) return CurrentTopIndex + line;
         }
     }
     return -1;
 }
 
-int16_t WidgetListBase::KeyedRow() const {
+int32_t WidgetListBase::KeyedRow() const {
     const clRFW_Global& g = clRFW_Global::Instance();
     if (numberWidth_ == 0 || static_cast<int16_t>(g.InputBuffer.size()) != numberWidth_ ||
         !TextEquals(g.LastInputTypeStr, "KEY") || !AllDigits(g.InputBuffer)) {
         return -1;
     }
-    const int number = std::stoi(g.InputBuffer);
-    return number >= 1 && number <= Count() ? static_cast<int16_t>(number - 1) : int16_t{-1};
+    const long long number = std::stoll(g.InputBuffer);
+    return number >= 1 && number <= Count() ? number - 1 : -1;
 }
 
 void WidgetListBase::ProcessInput(rfterm::WidgetCollection CurrentWidgetColl) {
@@ -189,7 +189,7 @@ void WidgetListBase::ProcessInput(rfterm::WidgetCollection CurrentWidgetColl) {
     }
     if (paging) DisplayVals(CurrentWidgetColl, false);
 
-    int16_t picked = TouchedRow();
+    int32_t picked = TouchedRow();
     if (picked < 0) picked = KeyedRow();
     if (picked < 0) return;
     clRFW_Global& g = clRFW_Global::Instance();
@@ -207,7 +207,7 @@ std::string clRFW_MultiDropList::GetListVal(int16_t ColNum) const {
 
 std::string clRFW_MultiColItemList::GetListIDVal() const {
     const clRFW_Global& g = clRFW_Global::Instance();
-    const int16_t item = PickedListRow(ListContents, g.LastInputTypeStr, g.LastInput);
+    const int32_t item = PickedListRow(ListContents, g.LastInputTypeStr, g.LastInput);
     if (item < 0) return {};
     const Variant* id = ListContents.PeekVal(item, 0);
     return id == nullptr || id->IsNull() ? "-1" : id->ToText();

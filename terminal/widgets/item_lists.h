@@ -21,7 +21,7 @@ namespace ostrel::widgets {
 class WidgetListBase {
 public:
     clList ListContents;
-    int16_t CurrentTopIndex = 0;
+    int32_t CurrentTopIndex = 0;
 
     // Rows from SQLSelect, or, when it is empty, from DelimStr split at ","; one cell a
     // column of ColWidths on each of NumDisplayRows lines from (TopLeftCol, TopLeftRow),
@@ -43,15 +43,15 @@ public:
 protected:
     explicit WidgetListBase(bool itemList) : itemList_(itemList) {}
     // Rows of the drop list, items of the item list.
-    int16_t Count() const { return ListContents.GetTotalCount(); }
+    int32_t Count() const { return ListContents.GetTotalCount(); }
     bool itemList_;
 
 private:
     rfterm::Widget& Cell(int16_t line, int16_t col) {
         return cells_[static_cast<size_t>(line) * static_cast<size_t>(columns_) + static_cast<size_t>(col)];
     }
-    std::string Number(int16_t number) const;
-    std::string CellValue(int16_t row, int16_t col) const;  // "" for no such row
+    std::string Number(int32_t number) const;
+    std::string CellValue(int32_t row, int16_t col) const;  // "" for no such row
     std::string ShownText(int16_t line, int16_t col, bool inSetup) const;
     void Fill(const std::string& sql);
     void UpdatePagingState();
@@ -59,8 +59,8 @@ private:
     bool PageUp();
     bool PageDown();
     bool ScrollDown();
-    int16_t TouchedRow();
-    int16_t KeyedRow() const;
+    int32_t TouchedRow();
+    int32_t KeyedRow() const;
 
     std::string sql_;
     int16_t columns_ = 0;

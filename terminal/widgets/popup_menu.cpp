@@ -29,15 +29,14 @@ void clRFW_PopupMenu::ResetAndFillMenuFromDelimList(const std::string& DelimList
     items_.AddDelimList(DelimList, 1, true, DelimChar);
     // One text a row: shown from column 1 and its own identifier in column 0.
     items_.CopyListCols(items_, {Variant(short{kId}), Variant(short{kId})});
-    FillMenu(ShowNumericIndex, INT16_MAX);
+    FillMenu(ShowNumericIndex, INT32_MAX);
 }
 
-void clRFW_PopupMenu::FillMenu(bool ShowNumericIndex, int16_t limit) {
-    const int16_t count = items_.GetTotalCount();
+void clRFW_PopupMenu::FillMenu(bool ShowNumericIndex, int32_t limit) {
+    const int32_t count = items_.GetTotalCount();
     if (ShowNumericIndex) NumericIndexWidth = static_cast<int16_t>(std::to_string(count).size());
-    for (int16_t r = 0; r < std::min(count, limit); ++r) {
-        const std::string number =
-            NumericIndexWidth != 0 ? ZeroPadNumber(static_cast<int16_t>(r + 1), NumericIndexWidth) + "-" : "";
+    for (int32_t r = 0; r < std::min(count, limit); ++r) {
+        const std::string number = NumericIndexWidth != 0 ? ZeroPadNumber(r + 1, NumericIndexWidth) + "-" : "";
         const Variant* text = items_.PeekVal(r, kText);
         MenuObject.AddMenuItem(number + (text == nullptr ? std::string() : CellText(*text)));
     }
@@ -61,17 +60,17 @@ void clRFW_PopupMenu::CreateMenuPopup(int16_t Col, int16_t Row, int16_t Width, i
     }
 }
 
-std::string clRFW_PopupMenu::GetMenuVal(int16_t index) {
+std::string clRFW_PopupMenu::GetMenuVal(int32_t index) {
     return PopupItemValue(items_, index, kText, clRFW_Global::Instance().LastInput);
 }
 
-std::string clRFW_PopupMenu::GetIDVal(int16_t index) {
+std::string clRFW_PopupMenu::GetIDVal(int32_t index) {
     return PopupItemValue(items_, index, kId, clRFW_Global::Instance().LastInput);
 }
 
-int16_t clRFW_PopupMenu::GetSelectedIndex() {
+int32_t clRFW_PopupMenu::GetSelectedIndex() {
     const int32_t found = items_.LocateVal({Variant(GetIDVal(-1)), Variant(short{kId})});
-    return found < 0 ? int16_t{0} : static_cast<int16_t>(found + 1);
+    return found < 0 ? 0 : found + 1;
 }
 
 bool clRFW_PopupMenu::InputMatch() const {

@@ -41,15 +41,15 @@ public:
     // The text, or identifier, of item `index` (from 1; -1: the chosen item, whose number is
     // LastInput); "" for a number that names no item (0 or less, beyond the items, or a
     // LastInput that is no number).
-    std::string GetMenuVal(int16_t index);
-    std::string GetIDVal(int16_t index);
+    std::string GetMenuVal(int32_t index);
+    std::string GetIDVal(int32_t index);
     // The number of the first item with the chosen item's identifier; 0 when none.
-    int16_t GetSelectedIndex();
+    int32_t GetSelectedIndex();
     // The event just read is this popup's choice.
     bool InputMatch() const;
 
 private:
-    void FillMenu(bool ShowNumericIndex, int16_t limit);
+    void FillMenu(bool ShowNumericIndex, int32_t limit);
     clList items_;
 };
 

@@ -76,13 +76,15 @@ TEST_F(ClListDb, AppendingAQueryWithFewerFieldsAppendsNothing) {
               std::vector<std::string>{"[clList:AddRecordSet()] 3003 - No field at position 1 - SQL:" + sql});
 }
 
-TEST_F(ClListDb, AQueryBeyondTheLargestTableKeepsWhatFitsAndAFillReplacesIt) {
+// A query past 32,767 rows, told so by its count query too, fills the table whole.
+TEST_F(ClListDb, AQueryPastSixteenBitsFillsWholeAndAFillReplacesIt) {
     clList list;
-    const std::string sql = "SELECT g AS N, 'r' || g AS Label FROM generate_series(1, 32770) g ORDER BY g";
-    list.AddRecordSet(false, sql);
-    ASSERT_EQ(list.GetTotalCount(), clList::kMaxRecords);
-    EXPECT_EQ(list.ReadVal(clList::kMaxRecords - 1, 1), Txt("r32766"));
-    EXPECT_EQ(Reports(), std::vector<std::string>{"[clList:AddRecordSet()] 6 - Overflow - SQL:" + sql});
+    const std::string sql = "SELECT g AS N, 'r' || g AS Label FROM generate_series(1, 40000) g ORDER BY g";
+    list.AddRecordSet(false, sql, "SELECT 40000");
+    ASSERT_EQ(list.GetTotalCount(), 40000);
+    EXPECT_EQ(list.ReadVal(39999, 1), Txt("r40000"));
+    EXPECT_EQ(list.ReadVal(32767, 1), Txt("r32768"));
+    EXPECT_TRUE(Reports().empty());
 
     list.AddRecordSet(false, "SELECT Name, ID FROM tblT ORDER BY ID");
     EXPECT_EQ(Records(list), (Rows{{Txt("old"), Variant(7)}, {Txt("B"), Variant(8)}, {Txt("c"), Variant(9)}}));

@@ -43,14 +43,26 @@ TEST_F(ClList, AddValsAppendsRecordsAndRefusesMoreValuesThanFields) {
     EXPECT_EQ(Reports(), std::vector<std::string>{"[clList:AddVals] " + kSubscript});
 }
 
-TEST_F(ClList, ATableHoldsAtMost32766Records) {
-    clList list = MakeList({"A"}, {});
-    for (int i = 0; i < clList::kMaxRecords; ++i) list.AddVals({Variant(i)});
-    EXPECT_EQ(list.GetTotalCount(), 32766);
-    EXPECT_EQ(list.ReadVal(32765, 0), Variant(32765));
-    EXPECT_EQ(list.AddVals({Variant(1)}), 0);
-    EXPECT_EQ(list.GetTotalCount(), 32766);
-    EXPECT_EQ(Reports(), std::vector<std::string>{"[clList:AddVals] 6 - Overflow"});
+// A list of a season's pallets or a bay's items runs past what 16 bits number: every record is
+// added, read, numbered, walked, removed and copied by its own row number.
+TEST_F(ClList, ATableHoldsRecordsPastSixteenBits) {
+    clList list = MakeList({"A", "Seq"}, {});
+    for (int i = 0; i < 40000; ++i) EXPECT_EQ(list.AddVals({Variant(i)}), i);
+    EXPECT_EQ(list.GetTotalCount(), 40000);
+    EXPECT_EQ(list.ReadVal(39999, 0), Variant(39999));
+    list.setColValBySeq(1);
+    EXPECT_EQ(list.ReadVal(32767, 1).ToLong(), 32768);
+    int walked = 0;
+    while (list.Iterate()) ++walked;
+    EXPECT_EQ(walked, 40000);
+    list.RemoveVals(32768);
+    EXPECT_EQ(list.GetTotalCount(), 39999);
+    EXPECT_EQ(list.ReadVal(32768, 0), Variant(32769));
+    clList copy;
+    copy.CopyListCols(list, {});
+    EXPECT_EQ(copy.GetTotalCount(), 39999);
+    EXPECT_EQ(copy.ReadVal(39998, 0), Variant(39999));
+    EXPECT_TRUE(Reports().empty());
 }
 
 // Reads and writes at every kind of index of a 3-field table with 2 records.
@@ -310,7 +322,7 @@ TEST_F(ClList, SetColValBySeqNumbersTheRecordsFromOne) {
     clList list = MakeList({"Seq", "X"}, {{kEmpty, Txt("a")}, {kEmpty, Txt("b")}, {kEmpty, Txt("c")}});
     list.setColValBySeq(0);
     list.setColValBySeq(7);  // outside the table: nothing
-    EXPECT_EQ(Records(list), (Rows{{Int(1), Txt("a")}, {Int(2), Txt("b")}, {Int(3), Txt("c")}}));
+    EXPECT_EQ(Records(list), (Rows{{Lng(1), Txt("a")}, {Lng(2), Txt("b")}, {Lng(3), Txt("c")}}));
     EXPECT_TRUE(Reports().empty());
 }
 

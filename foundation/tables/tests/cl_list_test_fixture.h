@@ -58,6 +58,8 @@ inline std::vector<std::vector<Variant>> Records(const clList& list) {
 
 inline Variant Txt(const char* s) { return Variant(s); }
 inline Variant Int(short n) { return Variant(n); }
+// A row number or count the table writes: 32 bits.
+inline Variant Lng(int n) { return Variant(n); }
 inline const Variant kNull = Variant::Null();
 inline const Variant kEmpty = Variant();
 

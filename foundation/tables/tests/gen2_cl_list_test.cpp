@@ -24,7 +24,7 @@ gen2::clList MakeGen2List(const std::vector<std::string>& names, const std::vect
 }
 
 TEST_F(Gen2List, LocateValFindsTheFirstRowMatchingEveryPairWithoutRegardToCase) {
-    static_assert(std::is_same_v<decltype(std::declval<gen2::clList&>().LocateVal({})), int16_t>);
+    static_assert(std::is_same_v<decltype(std::declval<gen2::clList&>().LocateVal({})), int32_t>);
     gen2::clList list = MakeGen2List({"Shed", "Serial"}, {{Txt("ab01"), Txt("0001234")},
                                                           {Txt("AB01"), Txt("0001235")},
                                                           {Txt("ab02"), Int(1235)},
@@ -53,12 +53,14 @@ TEST_F(Gen2List, LocateValOnAnEmptyTableOrAfterAnErrorIsMinusOne) {
     EXPECT_EQ(Reports(), (std::vector<std::string>{"[clList:LocateVal] 94 - Invalid use of Null"}));
 }
 
-TEST_F(Gen2List, TheLastRowOfAFullTableFitsTheRowNumber) {
+TEST_F(Gen2List, ARowPastSixteenBitsIsFoundByItsOwnNumber) {
     gen2::clList list;
     list.Setup(1);
-    for (int i = 0; i < clList::kMaxRecords; ++i) list.AddVals({Int(static_cast<short>(i))});
-    ASSERT_EQ(list.GetTotalCount(), clList::kMaxRecords);
-    EXPECT_EQ(list.LocateVal({Variant(std::to_string(clList::kMaxRecords - 1)), Int(0)}), clList::kMaxRecords - 1);
+    for (int i = 0; i < 40000; ++i) list.AddVals({Variant(i)});
+    ASSERT_EQ(list.GetTotalCount(), 40000);
+    EXPECT_EQ(list.LocateVal({Variant("39999"), Int(0)}), 39999);
+    EXPECT_EQ(list.LocateVal({Variant("32768"), Int(0)}), 32768);
+    EXPECT_TRUE(Reports().empty());
 }
 
 }  // namespace

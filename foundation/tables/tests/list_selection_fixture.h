@@ -31,16 +31,16 @@ protected:
     // What the view shows in one display column, position by position (through the filter
     // when it is on), repeats not hidden.
     std::vector<Variant> Shown(int16_t displayColumn, bool suppressHide = true) {
-        const int16_t count = view.ModeOn_Filter() ? view.Filter_FilteredRowCount() : view.ListObject().GetTotalCount();
+        const int32_t count = view.ModeOn_Filter() ? view.Filter_FilteredRowCount() : view.ListObject().GetTotalCount();
         std::vector<Variant> out;
-        for (int16_t i = 0; i < count; ++i) out.push_back(view.Filter_ReadFilteredVal(i, displayColumn, suppressHide));
+        for (int32_t i = 0; i < count; ++i) out.push_back(view.Filter_ReadFilteredVal(i, displayColumn, suppressHide));
         return out;
     }
 
     // One table column, row by row.
     std::vector<Variant> TableColumn(int16_t field) {
         std::vector<Variant> out;
-        for (int16_t r = 0; r < view.ListObject().GetTotalCount(); ++r)
+        for (int32_t r = 0; r < view.ListObject().GetTotalCount(); ++r)
             out.push_back(view.ListObject().ReadVal(r, field, true));
         return out;
     }

@@ -26,17 +26,17 @@ TEST_F(ListSelectionGrouping, NumbersAndCountsOfRunsInViewOrder) {
     };
     const std::vector<Case> cases = {
         {{Txt("A"), Txt("A"), Txt("B"), Txt("B"), Txt("B")},
-         {Int(1), Int(1), Int(2), Int(2), Int(2)},
-         {Int(2), Int(2), Int(3), Int(3), Int(3)},
+         {Lng(1), Lng(1), Lng(2), Lng(2), Lng(2)},
+         {Lng(2), Lng(2), Lng(3), Lng(3), Lng(3)},
          2},
-        {{Txt("A")}, {Int(1)}, {Int(1)}, 1},
+        {{Txt("A")}, {Lng(1)}, {Lng(1)}, 1},
         {{Txt("A"), Txt("B"), Txt("A")},
-         {Int(1), Int(2), Int(3)},
-         {Int(1), Int(1), Int(1)},
+         {Lng(1), Lng(2), Lng(3)},
+         {Lng(1), Lng(1), Lng(1)},
          3},                                                            // a value that comes back
-        {{Txt("a"), Txt("A")}, {Int(1), Int(2)}, {Int(1), Int(1)}, 2},  // case counts
-        {{Int(1), Txt("1")}, {Int(1), Int(2)}, {Int(1), Int(1)}, 2},    // a number is no text
-        {{kEmpty, Int(0), Variant(0.0)}, {Int(1), Int(1), Int(1)}, {Int(3), Int(3), Int(3)}, 1},  // Empty counts as 0
+        {{Txt("a"), Txt("A")}, {Lng(1), Lng(2)}, {Lng(1), Lng(1)}, 2},  // case counts
+        {{Int(1), Txt("1")}, {Lng(1), Lng(2)}, {Lng(1), Lng(1)}, 2},    // a number is no text
+        {{kEmpty, Int(0), Variant(0.0)}, {Lng(1), Lng(1), Lng(1)}, {Lng(3), Lng(3), Lng(3)}, 1},  // Empty counts as 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.groups));
@@ -56,7 +56,7 @@ TEST_F(ListSelectionGrouping, AnEmptyTableHasNoGroupsAndAnEmptyCountNameWritesNu
 
     Use({"Grp", "Num", "Cnt"}, GroupRows({Txt("A"), Txt("B")}));
     EXPECT_EQ(view.Grouping_CreateGroupNumsAndCounts("Num", ""), 2);
-    EXPECT_EQ(TableColumn(1), (Values{Int(1), Int(2)}));
+    EXPECT_EQ(TableColumn(1), (Values{Lng(1), Lng(2)}));
     EXPECT_EQ(TableColumn(2), (Values{kEmpty, kEmpty}));
     EXPECT_EQ(Reports(), Texts{});
 }
@@ -90,9 +90,9 @@ TEST_F(ListSelectionGrouping, OneOfTwoGroupingColumnsCanDecideAlone) {
         int16_t result;
     };
     const std::vector<Case> cases = {
-        {"", {Int(1), Int(2), Int(3), Int(3)}, 3},
-        {"Grp", {Int(1), Int(1), Int(2), Int(2)}, 2},
-        {"Sub", {Int(1), Int(2), Int(2), Int(2)}, 2},
+        {"", {Lng(1), Lng(2), Lng(3), Lng(3)}, 3},
+        {"Grp", {Lng(1), Lng(1), Lng(2), Lng(2)}, 2},
+        {"Sub", {Lng(1), Lng(2), Lng(2), Lng(2)}, 2},
     };
     for (const Case& c : cases) {
         Use({"Grp", "Sub", "Num"}, {{Txt("A"), Txt("x"), kEmpty},
@@ -117,8 +117,8 @@ TEST_F(ListSelectionGrouping, GroupsFollowTheViewOrder) {
     EXPECT_EQ(view.Grouping_CreateGroupNumsAndCounts("Num", "Cnt"), 4);
     view.RowSort_Sort({Int(0), Bool(true)});
     EXPECT_EQ(view.Grouping_CreateGroupNumsAndCounts("Num", "Cnt"), 2);
-    EXPECT_EQ(TableColumn(1), (Values{Int(2), Int(1), Int(2), Int(1)}));  // written at each row's table row
-    EXPECT_EQ(TableColumn(2), (Values{Int(2), Int(2), Int(2), Int(2)}));
+    EXPECT_EQ(TableColumn(1), (Values{Lng(2), Lng(1), Lng(2), Lng(1)}));  // written at each row's table row
+    EXPECT_EQ(TableColumn(2), (Values{Lng(2), Lng(2), Lng(2), Lng(2)}));
     EXPECT_EQ(Reports(), Texts{});
 }
 
@@ -126,8 +126,8 @@ TEST_F(ListSelectionGrouping, ANullInAGroupingColumnKeepsTheRowInTheCurrentGroup
     Use({"Grp", "Num", "Cnt"}, GroupRows({Txt("A"), kNull, Txt("A"), Txt("B")}));
     view.Grouping_SetupColumns("Grp");
     EXPECT_EQ(view.Grouping_CreateGroupNumsAndCounts("Num", "Cnt"), 2);
-    EXPECT_EQ(TableColumn(1), (Values{Int(1), Int(1), Int(1), Int(2)}));
-    EXPECT_EQ(TableColumn(2), (Values{Int(3), Int(3), Int(3), Int(1)}));
+    EXPECT_EQ(TableColumn(1), (Values{Lng(1), Lng(1), Lng(1), Lng(2)}));
+    EXPECT_EQ(TableColumn(2), (Values{Lng(3), Lng(3), Lng(3), Lng(1)}));
     EXPECT_EQ(Reports(), Texts{"[clListSelection:Grouping_IsAnyGroupBoundary] " + kNullUse});
 }
 
@@ -203,14 +203,14 @@ TEST_F(ListSelectionGrouping, ColumnsTheTableLacksTakePartInNoTest) {
         {{Txt("x"), Txt("A"), kEmpty}, {Txt("y"), Txt("A"), kEmpty}, {Txt("y"), Txt("B"), kEmpty}});
     view.Grouping_SetupColumns("Nope");
     EXPECT_EQ(view.Grouping_CreateGroupNumsAndCounts("Num", ""), 1);  // no boundary anywhere
-    EXPECT_EQ(TableColumn(2), (Values{Int(1), Int(1), Int(1)}));
+    EXPECT_EQ(TableColumn(2), (Values{Lng(1), Lng(1), Lng(1)}));
 
     view.Grouping_SetupColumns("Grp");
     view.Grouping_SetupColumns("Grp,Nope,");
     EXPECT_EQ(view.GroupingColCount, 3);
     // The unreadable last item is no column at all: column 0 (Sub) does not start groups.
     EXPECT_EQ(view.Grouping_CreateGroupNumsAndCounts("Num", ""), 2);
-    EXPECT_EQ(TableColumn(2), (Values{Int(1), Int(1), Int(2)}));
+    EXPECT_EQ(TableColumn(2), (Values{Lng(1), Lng(1), Lng(2)}));
     EXPECT_EQ(Reports(), (Texts{"clListSelection::Grouping_SetupColumns - Column 'Nope' not found in clList object !",
                                 "clListSelection::Grouping_SetupColumns - Column 'Nope' not found in clList object !",
                                 "[clListSelection:Grouping_SetupColumns] " + kNullUse}));

@@ -115,6 +115,24 @@ TEST_F(ListSelectionSort, ALargeViewWithManyTiesEndsInKeyOrder) {
     EXPECT_EQ(Reports(), Texts{});
 }
 
+// A view over more rows than 16 bits number sorts, filters and reads every one by its place.
+TEST_F(ListSelectionSort, AViewPastSixteenBitsSortsAndFiltersEveryRow) {
+    constexpr int kRows = 40000;
+    std::vector<std::vector<Variant>> rows;
+    for (int i = 0; i < kRows; ++i) rows.push_back({Variant(i), Variant(i >= 100 ? 1 : 0), kEmpty, kEmpty});
+    UseSorted({"N", "Flag", "Ord", "Pass"}, rows, "Ord");
+    view.RowSort_Sort({Int(0), Bool(false)});
+    EXPECT_EQ(view.Filter_ReadFilteredVal(0, 0), Variant(kRows - 1));
+    EXPECT_EQ(view.Filter_ReadFilteredVal(kRows - 1, 0), Variant(0));
+    EXPECT_EQ(view.Filter_ReadFilteredVal(32768, 0), Variant(kRows - 1 - 32768));
+
+    view.InitMode_Filter("Pass");
+    view.Filter_FilterByCriteria(false, false, {Txt("Flag"), Int(1)});
+    EXPECT_EQ(view.Filter_FilteredRowCount(), kRows - 100);
+    EXPECT_EQ(view.Filter_ReadFilteredVal(kRows - 101, 0), Variant(100));
+    EXPECT_EQ(Reports(), Texts{});
+}
+
 TEST_F(ListSelectionSort, RefusedSortsLeaveTheOrderAsItWas) {
     const std::string sortList = "[clListSelection:SortList] ";
     const std::string pairs =

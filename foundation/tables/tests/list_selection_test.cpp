@@ -16,12 +16,12 @@ TEST_F(ListSelection, ANewViewHasEveryModeOffAndEveryNumberZero) {
     EXPECT_FALSE(view.ModeOn_SelectNumeric());
     EXPECT_FALSE(view.ModeOn_RowSort());
     EXPECT_FALSE(view.ModeOn_Filter());
-    for (int16_t n :
-         {view.Filter_FilteredRowCount(), view.Display_ColCount(), view.Select_SelectedRowCount(),
-          view.Select_UnselectedRowCount(), view.Filter_FilterSelectColIndex(), view.RowSort_SortColIndex(),
-          view.RowSort_SortColLinkIndex(), view.Select_BoolSelectedColIndex(), view.Select_BoolWasSelectedColIndex(),
-          view.Select_NumberSelectedColIndex(), view.Select_NumberWasSelectedColIndex(),
-          view.Select_NumberTotalColIndex(), view.Select_NumberRemainColIndex(), view.GroupingColCount}) {
+    for (int32_t n : std::initializer_list<int32_t>{
+             view.Filter_FilteredRowCount(), view.Display_ColCount(), view.Select_SelectedRowCount(),
+             view.Select_UnselectedRowCount(), view.Filter_FilterSelectColIndex(), view.RowSort_SortColIndex(),
+             view.RowSort_SortColLinkIndex(), view.Select_BoolSelectedColIndex(), view.Select_BoolWasSelectedColIndex(),
+             view.Select_NumberSelectedColIndex(), view.Select_NumberWasSelectedColIndex(),
+             view.Select_NumberTotalColIndex(), view.Select_NumberRemainColIndex(), view.GroupingColCount}) {
         EXPECT_EQ(n, 0);
     }
     EXPECT_EQ(view.ListObject().GetTotalCount(), 0);  // created empty on first use
@@ -81,7 +81,7 @@ TEST_F(ListSelection, RowSortAndFilterNeedAColumnTheFirstTimeAndResetAfterwards)
     view.InitMode_Filter("PASS");
     EXPECT_EQ(view.RowSort_SortColIndex(), 1);
     EXPECT_EQ(view.Filter_FilterSelectColIndex(), 2);
-    EXPECT_EQ(TableColumn(1), (Values{Int(0), Int(1)}));
+    EXPECT_EQ(TableColumn(1), (Values{Lng(0), Lng(1)}));
     EXPECT_EQ(TableColumn(2), (Values{Bool(true), Bool(true)}));
     EXPECT_EQ(view.Display_ColCount(), 3);  // the first switch-on displays every column
 
@@ -90,7 +90,7 @@ TEST_F(ListSelection, RowSortAndFilterNeedAColumnTheFirstTimeAndResetAfterwards)
     EXPECT_EQ(Shown(0), (Values{Txt("a")}));
     view.InitMode_RowSort();  // back to table order
     view.InitMode_Filter();   // every row passes again
-    EXPECT_EQ(TableColumn(1), (Values{Int(0), Int(1)}));
+    EXPECT_EQ(TableColumn(1), (Values{Lng(0), Lng(1)}));
     EXPECT_EQ(Shown(0), (Values{Txt("a"), Txt("b")}));
     EXPECT_EQ(Reports().size(), 2u);
 }

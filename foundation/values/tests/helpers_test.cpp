@@ -157,9 +157,14 @@ TEST(DelimitedLists, DelimStrCount) {
     for (const Case& c : cases) EXPECT_EQ(DelimStrCount(c.text, c.delim), c.count) << c.text;
 }
 
-TEST(DelimitedLists, DelimStrCountOverflowIsReportedAsZero) {
-    std::string many(40000, ',');
-    EXPECT_EQ(DelimStrCount(Variant(many), ","), 0);
+// A list of a batch's bins or a consignment's pallets runs past 32,767 items after a few
+// seasons: each counts, and each can be taken out.
+TEST(DelimitedLists, AListPastSixteenBitsCountsWhole) {
+    std::string many;
+    for (int i = 1; i <= 40000; ++i) many += (i > 1 ? "," : "") + std::to_string(i);
+    EXPECT_EQ(DelimStrCount(Variant(many), ","), 40000);
+    EXPECT_EQ(ReturnNthStr(Variant(many), 39999, ","), Variant("39999"));
+    EXPECT_EQ(GroupDelimStr(many, ",", 39998, 40001, "|"), "39998|39999|40000");
 }
 
 TEST(DelimitedLists, GroupDelimStr) {

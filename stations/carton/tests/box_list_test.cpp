@@ -22,16 +22,21 @@ TEST(BoxList, CountsExistingAndNewCartonsNullAsNothing) {
               16);
 }
 
-TEST(BoxList, ACountPastSixteenBitsIsAnOverflowError) {
+// A pallet's boxes are counted whole however many there are: on one label, and over more
+// labels than 16 bits number.
+TEST(BoxList, ACountPastSixteenBitsCountsWhole) {
     clList boxes = List({{Variant("JA"), Variant(32760.0), Variant(7.0)}});
     EXPECT_EQ(CountListBoxes(boxes), 32767);
     AddBoxToList("JA", boxes);
-    try {
-        CountListBoxes(boxes);
-        FAIL() << "no overflow";
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.number(), kErrOverflow);
-    }
+    EXPECT_EQ(CountListBoxes(boxes), 32768);
+
+    clList many = List({});
+    for (int i = 0; i < 33000; ++i) many.AddVals({Variant("J" + std::to_string(i)), Variant(1.0), Variant(0.0)});
+    AddBoxToList("J32999", many);
+    AddSameQty("J40000", many, 2);
+    EXPECT_EQ(many.GetTotalCount(), 33001);
+    EXPECT_EQ(many.ReadVal(32999, kBoxNewQty).ToDouble(), 1);
+    EXPECT_EQ(CountListBoxes(many), 33003);
 }
 
 TEST(BoxList, LabelsMatchWithoutRegardToCase) {

@@ -159,8 +159,8 @@ TEST_F(StockLookups, TravelDaysOfTheVisibleTrips) {
         "INSERT INTO tblCarrierTripsProcesses (CarrierTripXID, ProcessTypeStr, ProcessXID) VALUES "
         "(135831, 'SAL', 135802), (135832, 'SAL', 135803), (135833, 'TRS', 135851), (135831, 'TRS', 135851)");
     struct Case {
-        int16_t days;
-        int16_t expected;
+        int64_t days;
+        int64_t expected;
         const char* what;
     };
     const Case cases[] = {
