@@ -37,7 +37,7 @@ send_keys Escape 2
 expect_screen "Queued"
 jobs=$(admin -d "$db" -c "SELECT RptName FROM tblJobsReports")
 [ "$jobs" = "ConsNote" ] || fail "the key 2 queued '$jobs', not the consignment note"
-send_keys .
+send_keys Escape .   # the screen drawn anew has the focus in Copies: again
 expect_screen "6 - Print Cons Report"
 send_keys .
 expect_screen "YARDKEEP-EXIT=0"
