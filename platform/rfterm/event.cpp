@@ -114,7 +114,8 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Parses a quoted text at the start of `rest`; leaves `rest` after the closing quote.
+}  // namespace
+
 std::string ParseQuoted(std::string_view& rest, const std::string& where) {
     std::string out;
     std::size_t i = 1;
@@ -145,6 +146,8 @@ std::string ParseQuoted(std::string_view& rest, const std::string& where) {
     rest.remove_prefix(i + 1);
     return out;
 }
+
+namespace {
 
 // Removes a trailing comment: a '#' that follows a blank.
 std::string_view StripComment(std::string_view rest) {

@@ -84,6 +84,9 @@ Script LoadScript(const std::string& path);
 std::string EscapeText(std::string_view text);
 // Text in double quotes with \\, \", \r, \n, \t, \b, \e and \xNN escapes (transcript form).
 std::string Quote(std::string_view text);
+// The text of a quoted one (Quote's form) at the start of `rest`, its opening quote first;
+// leaves `rest` after the closing quote. Throws ScriptError, `where` first, when it is cut.
+std::string ParseQuoted(std::string_view& rest, const std::string& where);
 
 // The transcript form of an event: key "a", fkey "21", scan CODE_128 "123", text "abc",
 // widget 3 "2" (widget "Copies:" "2" when named), lost 18, fill "Copies:" "2".

@@ -66,9 +66,11 @@ chtype CellChar(const Cell& cell) {
 
 // A widget without cells (width 0) is reached too: its row's mark shows it is there, and what
 // is typed into it is taken blind, as at a prompt past the edge.
+// A disabled widget shows nothing, so it takes no focus: keys typed there would vanish.
 bool Focusable(const WidgetState& widget) {
-    if (widget.type == kWidgetRepeater) return widget.state != 1;
-    return widget.type == kWidgetButton || widget.type == kWidgetField || widget.type == kWidgetPopup;
+    if (widget.state == 1) return false;
+    return widget.type == kWidgetRepeater || widget.type == kWidgetButton || widget.type == kWidgetField ||
+           widget.type == kWidgetPopup;
 }
 
 std::shared_ptr<WidgetState> FocusedWidget(Device& device) {

@@ -29,10 +29,9 @@ struct Visit {
     bool onFileNotKnown = false;  // a write's outcome was not known, and the list not read since
 };
 
-void PrintScreen() {
+// The keys of the screen: drawn again where a question of the pallet's checks stood.
+void PrintLegends() {
     rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, 0, "[Add Boxes to " + packer::CurrentPalletCode + "]", 5);
-    terminal.PrintAt(0, 1, " 000 Boxes ", 1);
     terminal.PrintAt(0, 2, "Scan - Add Box", 1);
     terminal.PrintAt(0, 3, "1 - Finalise", 1);
     terminal.PrintAt(0, 4, "2 - Finish Later", 1);
@@ -40,6 +39,13 @@ void PrintScreen() {
     terminal.PrintAt(0, 6, "4 - Add Same", 1);
     terminal.PrintAt(0, 7, "5 - Set Same", 1);
     terminal.PrintAt(0, 8, ". - Cancel", 1);
+}
+
+void PrintScreen() {
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, 0, "[Add Boxes to " + packer::CurrentPalletCode + "]", 5);
+    terminal.PrintAt(0, 1, " 000 Boxes ", 1);
+    PrintLegends();
     terminal.PrintAt(0, 0, "", 16);
 }
 
@@ -152,6 +158,7 @@ void Key(Visit& v, const std::string& key) {
     if (TextEquals(key, ".")) Cancel(v);
     if (TextEquals(key, "1")) AddToPallet(v.boxes, packer::CurrentPalletXID, true, v.stay, v.onFileNotKnown);
     if (TextEquals(key, "2")) AddToPallet(v.boxes, packer::CurrentPalletXID, false, v.stay, v.onFileNotKnown);
+    if ((TextEquals(key, "1") || TextEquals(key, "2")) && v.stay) PrintLegends();
     if (TextEquals(key, "4")) SameQty(v, "Add Qty:", AddSameQty);
     if (TextEquals(key, "5")) SameQty(v, "Total Qty:", SetSameQty);
     if (TextEquals(key, "3")) Typed(v);

@@ -12,6 +12,7 @@
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/pack_number.h"
 #include "stock/legacy/packed_pallet.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
@@ -213,8 +214,9 @@ void RunActionScreen(ActionScreen& kind, const std::string& code, const std::str
         if (TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) {
             if (TextEquals(rfw.LastInput, "BACK")) return;
             if (!TextEquals(code, "FIND") && pallet.DoesExist) kind.rule(code, pallet.PalletNumber, title);
-            // Without a pallet on screen there is nothing to act on or refresh.
+            // Without a pallet on screen there is nothing to act on or refresh: refused aloud.
             redraw = pallet.DoesExist;
+            if (!pallet.DoesExist) PlayRefusedTone();
         } else if (IsEntry(rfw)) {
             // A pallet refused leaves the one on screen as it was, for the next action.
             stockgen::clsPackedPallet entered;

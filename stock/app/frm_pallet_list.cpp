@@ -11,6 +11,7 @@
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/owner_flags.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
@@ -37,8 +38,10 @@ PalletListScreen TransferListScreen;
 // The side's way of adding a free pallet: true when it was added (and has been said so).
 using AddFree = bool (*)(const std::string& itemXID, const std::string& otherCode);
 
+bool IsSummary(const std::string& mode) { return TextEquals(mode, "LISTSUMM"); }
+
 std::string ListSql(const std::string& mode, const std::string& palletList) {
-    if (TextEquals(mode, "LISTSUMM"))
+    if (IsSummary(mode))
         return std::string("SELECT '-1', '', ") + " CAST(SUM(Qty) AS int) AS Qty, " + " BrandRef, GradeRef,'' " +
                " FROM v_Produce_VitalData vPD, tblSummProduce, tblSummItems, tblSummary " +
                " WHERE tblSummProduce.SummaryXID=tblSummItems.SummaryXID " +
@@ -68,10 +71,12 @@ void BuildList(PalletListScreen& s, const std::string& header, const std::string
     CreateLabel(17, 4, 9, 0, "Size", w, kJustifyOwn);
     s.status = CreateLabel(0, 14, cols, 0, "", w, kJustifyOwn);
     s.list = widgets::clRFW_MultiDropList();
-    s.list.Setup(ListSql(mode, palletList), palletList, false, w, 0, 5, 7, false, true,
+    // The summary's rows are brands and sizes over all the pallets: no pallet to name or pick.
+    const bool summary = IsSummary(mode);
+    s.list.Setup(ListSql(mode, palletList), palletList, summary, w, 0, 5, 7, false, true,
                  {Variant(short{8}), Variant(short{4}), Variant(short{5}), Variant(short{9})});
     clList& rows = s.list.ListContents;
-    for (int32_t i = 0; i < rows.GetTotalCount(); ++i)
+    for (int32_t i = 0; i < rows.GetTotalCount() && !summary; ++i)
         rows.SetVal(
             i, 1,
             Variant(rows.ReadVal(i, 1, true).ToText() + "(" + Find_Pallets(rows.ReadVal(i, 0, true).ToText()) + ")"));
@@ -154,7 +159,6 @@ bool ActOnPicked(const RecordSide& side, PalletListScreen& s, const std::string&
         s.list.DisplayVals(*CurrentWidgets, false);
         return true;
     }
-    if (TextEquals(mode, "LISTSUMM")) ScreenActive = false;
     return false;
 }
 
@@ -185,11 +189,16 @@ void RunPalletList(PalletListScreen& s, const RecordSide& side, const std::strin
             s.status.SetCaption("Pallet Selected: " + pickedCode);
         }
         if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) continue;
-        if (TextEquals(rfw.LastInput, "BACK")) {
+        // The summary's action is its Back: it needs no pallet picked.
+        if (TextEquals(rfw.LastInput, "BACK") || (IsSummary(mode) && TextEquals(rfw.LastInput, "ACTION"))) {
             ScreenActive = false;
             continue;
         }
-        if (!TextEquals(rfw.LastInput, "ACTION") || picked.empty()) continue;
+        if (!TextEquals(rfw.LastInput, "ACTION")) continue;
+        if (picked.empty()) {
+            PlayRefusedTone();  // no pallet picked to act on
+            continue;
+        }
         ActOnPicked(side, s, mode, picked, pickedCode, addFree);
         picked.clear();
         s.status.SetCaption("");

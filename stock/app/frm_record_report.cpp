@@ -97,6 +97,8 @@ void BuildReportScreen(const ReportKind& kind, ReportWidgets& rw) {
     rw.copiesField = CreateField(10, 4, 2, 1, "1", w);
     rw.buttons = widgets::clRFW_ButtonMenu();
     rw.buttons.Setup(kind.menuRows, w, 1, 7, static_cast<int16_t>(widgets::TermCols - 1), 2, 0, 0, 0, ",", "L", " - ");
+    // "2 - Cons Note" answers to 2 as its caption says: the tty's F2 types a barcode.
+    rw.buttons.KeysChooseFunctionRows = true;
 }
 
 // A copies entry: a number that, as a 16-bit integer, is below 10 (0 and negative counts

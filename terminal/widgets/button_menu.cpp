@@ -63,8 +63,10 @@ void clRFW_ButtonMenu::ProcessInput() {
     for (int16_t i = 0; i <= ListRows && i < static_cast<int16_t>(buttons_.size()); ++i) {
         const bool touched =
             TextEquals(g.LastInputTypeStr, "BUTTON") && g.LastWidgetID == buttons_[static_cast<size_t>(i)].WidgetID();
-        const bool keyed =
-            TextEquals(g.LastInputTypeStr, Field(i, kInputType)) && TextEquals(g.LastInput, Field(i, kKey));
+        const bool byCaption =
+            KeysChooseFunctionRows && TextEquals(Field(i, kInputType), "FKEY") && TextEquals(g.LastInputTypeStr, "KEY");
+        const bool keyed = (byCaption || TextEquals(g.LastInputTypeStr, Field(i, kInputType))) &&
+                           TextEquals(g.LastInput, Field(i, kKey));
         if (touched || keyed) {
             const std::string code = Field(i, kCode);
             g.MarkEventTaken(kMarkerButtonMenu);

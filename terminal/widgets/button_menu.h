@@ -17,6 +17,10 @@ class clRFW_ButtonMenu {
 public:
     // The index of the last row.
     int16_t ListRows = 0;
+    // A row given for a function key answers to the plain key of its caption too: for a
+    // screen that takes no typed references, whose function key may be one the terminal
+    // keeps for itself (the tty's F2 types a barcode).
+    bool KeysChooseFunctionRows = false;
 
     // Builds one button a row in WidgetCollection, filling a column downwards from
     // (TopLeftCol, TopLeftRow) and starting a new column after every ColBreakCount buttons

@@ -106,6 +106,7 @@ std::string WidgetListBase::ShownText(int16_t line, int16_t col, bool inSetup) c
 }
 
 void WidgetListBase::DisplayVals(rfterm::WidgetCollection CurrentWidgetColl, bool SuppressWCollStore) {
+    UpdatePagingState();
     for (int16_t line = 0; line < displayRows_; ++line) {
         for (int16_t c = 0; c < columns_; ++c) Cell(line, c).SetDisplayText(ShownText(line, c, false));
     }
@@ -114,10 +115,15 @@ void WidgetListBase::DisplayVals(rfterm::WidgetCollection CurrentWidgetColl, boo
     CurrentWidgetColl.Draw();
 }
 
+// The arrows show only where the list can move now: up above its first row shown, down below
+// its last, so that a list emptied by acting on its rows keeps none.
 void WidgetListBase::UpdatePagingState() {
-    const int shown = itemList_ ? displayRows_ * columns_ : displayRows_;
-    const bool more = Count() > shown;
-    for (rfterm::Widget& repeater : repeaters_) repeater.SetState("", more ? 0 : 1);
+    // Rows that went leave no blank lines above the last ones.
+    const int lines = itemList_ && columns_ > 0 ? (Count() + columns_ - 1) / columns_ : Count();
+    CurrentTopIndex = Checked16(std::max(0, std::min<int>(CurrentTopIndex, lines - displayRows_)));
+    const bool up = CurrentTopIndex > 0;
+    const bool down = ScrollDown();
+    for (size_t i = 0; i < repeaters_.size(); ++i) repeaters_[i].SetState("", (i % 2 == 0 ? up : down) ? 0 : 1);
 }
 
 bool WidgetListBase::Paged(const std::string& key, const rfterm::Widget& repeater) const {

@@ -68,7 +68,7 @@ TEST_F(ItemList, FromTheTopPageDownShowsFourToSevenThenSixToNine) {
     EXPECT_EQ(Row(2), "  r4   a4 ^         ");
     Offer(Event::FKey("23"));
     EXPECT_EQ(Row(2), "  r6   a6 ^         ");
-    EXPECT_EQ(Row(5), "  r9   a9 v         ");
+    EXPECT_EQ(Row(5), "  r9   a9           ");  // the last row shown: nothing below
 }
 
 TEST_F(ItemList, WithoutPageKeysLeftAndRightDoNothingAndTwoRepeatersStand) {
@@ -91,6 +91,26 @@ TEST_F(ItemList, AShortListLeavesLinesEmptyAndDisablesThePaging) {
     EXPECT_EQ(list.GetListIDVal(), "");
 }
 
+// The arrows show where the list can move now; rows acted on and taken off take them along.
+TEST_F(ItemList, ArrowsFollowWhatTheListCanScrollAsRowsGo) {
+    Setup(6, 4, false, false);
+    EXPECT_EQ(Row(2), "  r0   a0           ");
+    EXPECT_EQ(Row(5), "  r3   a3 v         ");
+    Offer(Event::FKey("24"));
+    Offer(Event::FKey("24"));
+    EXPECT_EQ(Row(2), "  r2   a2 ^         ");
+    EXPECT_EQ(Row(5), "  r5   a5           ");
+    for (int16_t row = 5; row >= 1; --row) list.ListContents.RemoveVals(row);
+    list.DisplayVals(screen.WidgetColl);
+    EXPECT_EQ(list.CurrentTopIndex, 0);  // one row left: shown from the top
+    EXPECT_EQ(Row(2), "  r0   a0           ");
+    for (int r = 3; r <= 5; ++r) EXPECT_EQ(Row(r), std::string(20, ' ')) << r;
+    list.ListContents.RemoveVals(0);
+    list.DisplayVals(screen.WidgetColl);
+    for (int r = 2; r <= 5; ++r) EXPECT_EQ(Row(r), std::string(20, ' ')) << r;
+    for (const rfterm::Widget& repeater : list.Repeaters()) EXPECT_EQ(repeater.State(), 1);
+}
+
 TEST_F(ItemList, ATouchPicksTheRowOnThatLine) {
     Setup(10, 4, false, true);
     for (int i = 0; i < 5; ++i) Offer(Event::FKey("24"));
@@ -108,7 +128,7 @@ TEST_F(ItemList, ATouchPicksTheRowOnThatLine) {
 TEST_F(ItemList, ANumberOfTheWidthPicksAndWrongDigitsPickNothing) {
     Setup(12, 4, true, false);
     EXPECT_EQ(list.NumberWidth(), 2);
-    EXPECT_EQ(Row(2), "01-r0  a0 ^         ");
+    EXPECT_EQ(Row(2), "01-r0  a0           ");  // the top: nothing above
     Offer(Event::Key("0"));
     EXPECT_EQ(list.GetListIDVal(), "");
     Offer(Event::Key("3"));
@@ -144,12 +164,13 @@ TEST_F(ItemList, TheItemListShowsItemsAcrossItsCells) {
     items.Setup("", "1,Apples,2,Pears,3,Plums,4,Kiwi,5,Figs", false, screen.WidgetColl, 0, 2, 2, false, false,
                 {Variant(short{8}), Variant(short{8})});
     screen.WidgetColl.Draw();
-    EXPECT_EQ(Row(2), " Apples  Pears  ^   ");
+    EXPECT_EQ(Row(2), " Apples  Pears      ");
     EXPECT_EQ(Row(3), " Plums    Kiwi  v   ");
     ASSERT_TRUE(Read(Event::FKey("24")));
     items.ProcessInput(screen.WidgetColl);
     EXPECT_EQ(items.CurrentTopIndex, 1);
-    EXPECT_EQ(Row(3), "  Figs          v   ");
+    EXPECT_EQ(Row(2), " Plums    Kiwi  ^   ");
+    EXPECT_EQ(Row(3), "  Figs              ");
     ASSERT_TRUE(Read(Event::Touch(items.Cells()[1].WidgetID())));
     items.ProcessInput(screen.WidgetColl);
     EXPECT_EQ(G().LastInput, "3");
