@@ -41,6 +41,13 @@ bool RecordOpenForWork(RecordKind kind, const std::string& recordXID) {
     return !open.IsEmpty() && !open.IsNull();
 }
 
+std::string RecordSentState(RecordKind kind, const std::string& recordXID) {
+    const RecordTable t = TableOf(kind);
+    return TextOr(std::string("SELECT CASE WHEN TransportStatusStr = 'S' THEN 'S' ELSE '-' END FROM ") + t.table +
+                      " WHERE " + t.key + " = " + IdSql(recordXID),
+                  "-");
+}
+
 bool ClaimPallet(RecordKind kind, const std::string& recordXID, const std::string& itemXID) {
     if (!LockRecordAndPallet(kind, recordXID, itemXID)) return false;
     // Read after the locks: a statement of its own sees what the other terminal committed.

@@ -13,6 +13,10 @@ enum class RecordKind { Sale, Transfer };
 // as well.
 bool RecordOpenForWork(RecordKind kind, const std::string& recordXID);
 
+// "S" when the record was sent, "-" otherwise (a record not on file included), empty when
+// the read failed.
+std::string RecordSentState(RecordKind kind, const std::string& recordXID);
+
 // Locks the unsent record and the pallet's item row, so that a second terminal adding the
 // same pallet (to a record of either kind) waits until the first has committed or rolled
 // back, then tells whether no record but this one holds the pallet. A pallet is in one record

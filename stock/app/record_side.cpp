@@ -2,8 +2,8 @@
 
 #include "foundation/db/failure_watch.h"
 #include "foundation/values/variant.h"
-#include "stock/app/lookup_values.h"
 #include "stock/app/membership.h"
+#include "stock/app/membership_steps.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
 #include "terminal/text/refused_tone.h"
@@ -15,16 +15,9 @@ namespace {
 const std::string& CurrentSale() { return CurrentSaleXID; }
 const std::string& CurrentTransfer() { return CurrentTransferXID; }
 
-// "S" when sent, "-" otherwise (a record not on file included).
-std::string SentState(const char* table, const char* key, const std::string& recordXID) {
-    return TextOr(std::string("SELECT CASE WHEN TransportStatusStr = 'S' THEN 'S' ELSE '-' END FROM ") + table +
-                      " WHERE " + key + " = " + IdSql(recordXID),
-                  "-");
-}
-
-std::string SaleSent(const std::string& saleXID) { return SentState("tblSales", "SaleXID", saleXID); }
+std::string SaleSent(const std::string& saleXID) { return RecordSentState(RecordKind::Sale, saleXID); }
 std::string TransferSent(const std::string& stockTransferXID) {
-    return SentState("tblStockTransfer", "StockTransferXID", stockTransferXID);
+    return RecordSentState(RecordKind::Transfer, stockTransferXID);
 }
 
 void RefreshSale() {
