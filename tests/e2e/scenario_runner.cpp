@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/runner/demo_dates.h"
 #include "tests/e2e/runner/scenario.h"
 #include "tests/e2e/runner/scenario_run.h"
 #include "tests/e2e/runner/side_by_side.h"
@@ -39,8 +40,10 @@ struct Report {
 };
 
 // Rows shown beyond those the scenario lists must be blank.
-std::vector<std::string> Expected(const ScreenCheck& check, const std::vector<std::string>& actual) {
-    std::vector<std::string> rows = check.rows;
+std::vector<std::string> Expected(const ScreenCheck& check, const std::vector<std::string>& actual,
+                                  const std::vector<std::string>& days) {
+    const std::size_t width = actual.empty() || actual[0].size() < 2 ? 0 : actual[0].size() - 2;
+    std::vector<std::string> rows = ScreenRowsWithDemoDates(check.rows, days, width);
     for (std::size_t r = rows.size(); r < actual.size(); ++r) {
         const std::size_t inner = actual[r].size() >= 2 ? actual[r].size() - 2 : 0;
         rows.push_back("|" + std::string(inner, ' ') + "|");
@@ -48,7 +51,8 @@ std::vector<std::string> Expected(const ScreenCheck& check, const std::vector<st
     return rows;
 }
 
-void CheckScreens(const Scenario& scenario, const std::vector<std::string>& transcript, Report& report) {
+void CheckScreens(const Scenario& scenario, const std::vector<std::string>& transcript,
+                  const std::vector<std::string>& days, Report& report) {
     for (const ScreenCheck& check : scenario.screens) {
         const auto actual = ScreenAfter(transcript, check.events_before);
         if (!actual) {
@@ -56,7 +60,7 @@ void CheckScreens(const Scenario& scenario, const std::vector<std::string>& tran
                                         std::to_string(check.events_before) + ", so there is no screen to check");
             continue;
         }
-        const std::vector<std::string> expected = Expected(check, *actual);
+        const std::vector<std::string> expected = Expected(check, *actual, days);
         if (expected != *actual)
             report.Fail(check.line, "screen after event " + std::to_string(check.events_before) + " differs:\n" +
                                         SideBySide(expected, *actual));
@@ -79,8 +83,11 @@ void CheckInOrder(const std::vector<TranscriptCheck>& wanted, const std::vector<
     }
 }
 
-void CheckTranscript(const Scenario& scenario, const std::vector<std::string>& transcript, Report& report) {
-    CheckInOrder(scenario.transcript, transcript, "the transcript", report);
+void CheckTranscript(const Scenario& scenario, const std::vector<std::string>& transcript,
+                     const std::vector<std::string>& days, Report& report) {
+    std::vector<TranscriptCheck> wanted = scenario.transcript;
+    for (TranscriptCheck& want : wanted) want.text = WithDemoDates(want.text, days);
+    CheckInOrder(wanted, transcript, "the transcript", report);
     for (const TranscriptCheck& unwanted : scenario.absent)
         for (std::size_t i = 0; i < transcript.size(); ++i)
             if (transcript[i].starts_with(unwanted.text)) {
@@ -159,8 +166,9 @@ int Run(const std::string& program, const std::string& scenario_path) {
         report.Fail(0, "the program sent no COMMIT number " + std::to_string(scenario.lost_commit));
     const std::vector<std::string>& transcript = run.transcript;
     const int status = run.status;
-    CheckScreens(scenario, transcript, report);
-    CheckTranscript(scenario, WithoutWidgetNumbers(transcript), report);
+    const std::vector<std::string> days = DemoDays(PgConnection(database));
+    CheckScreens(scenario, transcript, days, report);
+    CheckTranscript(scenario, WithoutWidgetNumbers(transcript), days, report);
     CheckInOrder(scenario.errors, run.errors, "standard error", report);
     CheckQueries(scenario, database, report);
     CheckDataRules(scenario, database, report);
