@@ -224,12 +224,18 @@ CREATE TRIGGER tblBatches_StoredTotals_Update
     BEFORE UPDATE OF _BatchDocketList, _BatchDocketWithDateList, _TotalUnitCount, RawBatchWeight ON tblBatches
     FOR EACH ROW EXECUTE FUNCTION Batches_StoredTotals();
 
-CREATE FUNCTION Sales_StoredTotals() RETURNS trigger
+-- A consignment's or a transfer's row: the same lists, of its own rows.
+CREATE FUNCTION Shipment_StoredTotals() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
     t record;
 BEGIN
-    SELECT * INTO t FROM SaleTotals(ARRAY[NEW.SaleXID]);
+    IF TG_TABLE_NAME = 'tblsales' THEN
+        SELECT ProduceList, ProduceNumList INTO t FROM SaleTotals(ARRAY[(to_jsonb(NEW) ->> 'salexid')::bigint]);
+    ELSE
+        SELECT ProduceList, ProduceNumList INTO t
+          FROM TransferTotals(ARRAY[(to_jsonb(NEW) ->> 'stocktransferxid')::bigint]);
+    END IF;
     IF NOT StoredTextHolds(NEW.ContainedProduceList, t.ProduceList, ARRAY['']) THEN
         NEW.ContainedProduceList := t.ProduceList;
     END IF;
@@ -241,31 +247,16 @@ END $$;
 
 -- Sending writes them too: a list left blank is filled as the record leaves.
 CREATE TRIGGER tblSales_StoredTotals_Insert BEFORE INSERT ON tblSales
-    FOR EACH ROW EXECUTE FUNCTION Sales_StoredTotals();
+    FOR EACH ROW EXECUTE FUNCTION Shipment_StoredTotals();
 CREATE TRIGGER tblSales_StoredTotals_Update
     BEFORE UPDATE OF ContainedProduceList, ContainedProduceNumList, TransportStatusStr, SentDate ON tblSales
-    FOR EACH ROW EXECUTE FUNCTION Sales_StoredTotals();
-
-CREATE FUNCTION StockTransfer_StoredTotals() RETURNS trigger
-LANGUAGE plpgsql AS $$
-DECLARE
-    t record;
-BEGIN
-    SELECT * INTO t FROM TransferTotals(ARRAY[NEW.StockTransferXID]);
-    IF NOT StoredTextHolds(NEW.ContainedProduceList, t.ProduceList, ARRAY['']) THEN
-        NEW.ContainedProduceList := t.ProduceList;
-    END IF;
-    IF NOT StoredTextHolds(NEW.ContainedProduceNumList, t.ProduceNumList, ARRAY['']) THEN
-        NEW.ContainedProduceNumList := t.ProduceNumList;
-    END IF;
-    RETURN NEW;
-END $$;
+    FOR EACH ROW EXECUTE FUNCTION Shipment_StoredTotals();
 
 CREATE TRIGGER tblStockTransfer_StoredTotals_Insert BEFORE INSERT ON tblStockTransfer
-    FOR EACH ROW EXECUTE FUNCTION StockTransfer_StoredTotals();
+    FOR EACH ROW EXECUTE FUNCTION Shipment_StoredTotals();
 CREATE TRIGGER tblStockTransfer_StoredTotals_Update
     BEFORE UPDATE OF ContainedProduceList, ContainedProduceNumList, TransportStatusStr, SentDate ON tblStockTransfer
-    FOR EACH ROW EXECUTE FUNCTION StockTransfer_StoredTotals();
+    FOR EACH ROW EXECUTE FUNCTION Shipment_StoredTotals();
 
 -- ---------------------------------------------------------------------------------------
 -- The records whose rows a statement changed: each is locked, then looked at afresh, and
