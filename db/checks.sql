@@ -364,32 +364,17 @@ SELECT s.SaleXID, public.shown_text(s.SaleRef::text) AS SaleRef, s.ToEntityID
 
 -- check: batch_totals_equal_its_bins
 -- A batch's stored totals of raw bins equal the bins its summaries hold, on every path that
--- adds a bin to a batch or takes one out: _TotalUnitCount counts them, _BatchDocketList names
--- each receival with its count ("RCV03101 (2), RCV03102 (1)") and _BatchDocketWithDateList
--- adds the receival's date, as the programs write them. A batch that holds no bin may keep no
--- count and no list, or the office's "-"; a dated list never written (null) is let through:
--- rows made outside the stations carry only the plain list.
-WITH bins AS (
-    SELECT v.BatchXID,
-           cast(sum(v.Qty) AS bigint) AS units,
-           string_agg(v.ReceivalNum || ' (' || cast(cast(coalesce(v.Qty, 0) AS bigint) AS varchar(20)) || ')',
-                      ', ' ORDER BY v.ReceivalNum) AS docket_list,
-           string_agg(v.ReceivalNum || ' (' || cast(cast(coalesce(v.Qty, 0) AS bigint) AS varchar(20)) || ', ' ||
-                      dbo.f_FormatDate(v.ReceivalDateTime, 'd mmm yy') || ')',
-                      ', ' ORDER BY v.ReceivalNum) AS dated_list
-      FROM v_Batch_ReceivalBinQtys v
-     GROUP BY v.BatchXID)
-SELECT b.BatchXID, public.shown_text(b.BatchRef::text) AS BatchRef,
-       b._TotalUnitCount, coalesce(t.units, 0) AS bins,
-       public.shown_text(b._BatchDocketList::text) AS stored_list, public.shown_text(t.docket_list) AS list_of_bins,
-       public.shown_text(b._BatchDocketWithDateList::text) AS stored_dated_list,
-       public.shown_text(t.dated_list) AS dated_list_of_bins
-  FROM tblBatches b
-  LEFT JOIN bins t ON t.BatchXID = b.BatchXID
- WHERE coalesce(b._TotalUnitCount, 0) <> coalesce(t.units, 0)
-    OR CASE WHEN t.docket_list IS NULL THEN coalesce(b._BatchDocketList, '') NOT IN ('', '-')
-            ELSE b._BatchDocketList IS DISTINCT FROM t.docket_list END
-    OR (b._BatchDocketWithDateList IS NOT NULL AND b._BatchDocketWithDateList <> coalesce(t.dated_list, ''))
+-- adds a bin to a batch, weighs one again or takes one out: _TotalUnitCount counts them,
+-- _BatchDocketList names each receival with its count ("RCV03101 (2), RCV03102 (1)"),
+-- _BatchDocketWithDateList adds the receival's date and RawBatchWeight is what the bins weigh
+-- in whole kilograms, as the programs write them (BatchTotals, db/62_stored_totals.sql). A
+-- batch that holds no bin may keep no count, no weight and no list, or the office's "-".
+SELECT t.BatchXID, public.shown_text(b.BatchRef::text) AS BatchRef,
+       t.stored_units, t.units, t.stored_weight, t.weight,
+       public.shown_text(t.stored_docket_list) AS stored_list, public.shown_text(t.docket_list) AS list_of_bins,
+       public.shown_text(t.stored_dated_list) AS stored_dated_list, public.shown_text(t.dated_list) AS dated_list_of_bins
+  FROM BatchTotalsBroken(ARRAY(SELECT BatchXID FROM tblBatches)) t
+  JOIN tblBatches b ON b.BatchXID = t.BatchXID
  ORDER BY 1;
 
 -- check: receival_batch_list_equals_its_bins
@@ -397,17 +382,55 @@ SELECT b.BatchXID, public.shown_text(b.BatchRef::text) AS BatchRef,
 -- the bins no batch holds as "Unassigned" ("Unassigned (1), BT03001 (2)"), as the programs
 -- write it, on every path that adds one of its bins to a batch. A receival with no bins yet
 -- may keep no list, or the new receival's "Unassigned (0)".
-WITH bins AS (
-    SELECT v.ReceivalXID,
-           string_agg(coalesce(v.BatchRef, 'Unassigned') || ' (' ||
-                      cast(cast(coalesce(v.Qty, 0) AS bigint) AS varchar(20)) || ')',
-                      ', ' ORDER BY v.BatchRef NULLS FIRST) AS docket_list
-      FROM v_Receival_BatchBinQtys v
-     GROUP BY v.ReceivalXID)
-SELECT r.ReceivalXID, public.shown_text(r.ReceivalNum::text) AS ReceivalNum,
-       public.shown_text(r._DocketBatchList::text) AS stored_list, public.shown_text(t.docket_list) AS list_of_bins
-  FROM tblReceivals r
-  LEFT JOIN bins t ON t.ReceivalXID = r.ReceivalXID
- WHERE CASE WHEN t.docket_list IS NULL THEN coalesce(r._DocketBatchList, '') NOT IN ('', 'Unassigned (0)')
-            ELSE r._DocketBatchList IS DISTINCT FROM t.docket_list END
+SELECT t.ReceivalXID, public.shown_text(r.ReceivalNum::text) AS ReceivalNum,
+       public.shown_text(t.stored_docket_list) AS stored_list, public.shown_text(t.docket_list) AS list_of_bins
+  FROM ReceivalTotalsBroken(ARRAY(SELECT ReceivalXID FROM tblReceivals)) t
+  JOIN tblReceivals r ON r.ReceivalXID = t.ReceivalXID
+ WHERE NOT StoredTextHolds(t.stored_docket_list, t.docket_list, ARRAY['', '-', 'Unassigned (0)'])
  ORDER BY 1;
+
+-- check: receival_produce_lists_equal_its_bins
+-- A receival's ContainedProduceList names the produce its bins hold, and ContainedProduceNumList
+-- each with its bins ("APPLES GALA (3)"), as the programs write them. A receival with no bins
+-- yet may keep no list, or "-".
+SELECT t.ReceivalXID, public.shown_text(r.ReceivalNum::text) AS ReceivalNum,
+       public.shown_text(t.stored_produce_list) AS stored_list, public.shown_text(t.produce_list) AS produce_of_bins,
+       public.shown_text(t.stored_produce_num_list) AS stored_num_list,
+       public.shown_text(t.produce_num_list) AS counted_produce_of_bins
+  FROM ReceivalTotalsBroken(ARRAY(SELECT ReceivalXID FROM tblReceivals)) t
+  JOIN tblReceivals r ON r.ReceivalXID = t.ReceivalXID
+ WHERE NOT (StoredTextHolds(t.stored_produce_list, t.produce_list, ARRAY['', '-'])
+            AND StoredTextHolds(t.stored_produce_num_list, t.produce_num_list, ARRAY['', '-']))
+ ORDER BY 1;
+
+-- check: consignment_produce_lists_equal_its_pallets
+-- A consignment's ContainedProduceList names the produce of its pallets, and
+-- ContainedProduceNumList each with its cartons ("APPLES GALA (120)"), as the programs write
+-- them, sent or not: every road that puts a pallet in, takes one out or packs onto one.
+SELECT t.SaleXID, public.shown_text(s.SaleRef::text) AS SaleRef,
+       public.shown_text(t.stored_produce_list) AS stored_list, public.shown_text(t.produce_list) AS produce_of_pallets,
+       public.shown_text(t.stored_produce_num_list) AS stored_num_list,
+       public.shown_text(t.produce_num_list) AS counted_produce_of_pallets
+  FROM SaleTotalsBroken(ARRAY(SELECT SaleXID FROM tblSales)) t
+  JOIN tblSales s ON s.SaleXID = t.SaleXID
+ ORDER BY 1;
+
+-- check: transfer_produce_lists_equal_its_pallets
+-- The same for a transfer and the pallets it moves.
+SELECT t.StockTransferXID, public.shown_text(s.TransferRef::text) AS TransferRef,
+       public.shown_text(t.stored_produce_list) AS stored_list, public.shown_text(t.produce_list) AS produce_of_pallets,
+       public.shown_text(t.stored_produce_num_list) AS stored_num_list,
+       public.shown_text(t.produce_num_list) AS counted_produce_of_pallets
+  FROM TransferTotalsBroken(ARRAY(SELECT StockTransferXID FROM tblStockTransfer)) t
+  JOIN tblStockTransfer s ON s.StockTransferXID = t.StockTransferXID
+ ORDER BY 1;
+
+-- check: no_arrival_before_sent
+-- A consignment or transfer arrives on its sent day or later: a send works the arrival out
+-- again where the one stored falls before the day it is sent.
+SELECT 'consignment' AS kind, SaleXID AS id, public.shown_text(SaleRef::text) AS ref, SentDate, ETA
+  FROM tblSales WHERE ETA::date < SentDate::date
+UNION ALL
+SELECT 'transfer', StockTransferXID, public.shown_text(TransferRef::text), SentDate, ETA
+  FROM tblStockTransfer WHERE ETA::date < SentDate::date
+ ORDER BY 1, 2;

@@ -69,8 +69,13 @@ INSERT INTO tblSummLocation (SummaryXID, LocationID, BayID) VALUES
     (100801, 100101, NULL), (100802, 100101, NULL), (100803, 100102, 100301);
 INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID) VALUES (100803, 100901);
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (100803, 100501);
--- The batch counts its one raw bin: a batch with no raw produce cannot be finalised.
-UPDATE tblBatches SET _TotalUnitCount = 1 WHERE BatchXID = 100501;
+-- The batch counts its one raw bin, its weight and its receival's day: a batch with no raw
+-- produce cannot be finalised.
+UPDATE tblBatches
+   SET _TotalUnitCount = 1, RawBatchWeight = 350,
+       _BatchDocketWithDateList = 'RCV00001 (1, ' ||
+           (SELECT dbo.f_FormatDate(ReceivalDateTime, 'd mmm yy') FROM tblReceivals WHERE ReceivalXID = 100901) || ')'
+ WHERE BatchXID = 100501;
 
 -- The pallet, bin and receival numbers are taken in their streams too (the raw bin's is the
 -- grower's own).

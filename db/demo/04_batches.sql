@@ -63,7 +63,7 @@ INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumSt
         CarrierBillingLocationID, UnloaderEntityID, UnloaderBillingLocationID, ReceivalDateTime, _DocketBatchList,
         ContainedProduceList, ContainedProduceNumList, RcvCostStorageID, ReceivalPackStatusStr) VALUES
     (3101, 100001, 'RCV03101', 104, 'RAW', 'PRC', 100011, 100111, 100112, 100001, 100103, 100102, 100102, 100104,
-        1, 1, 1, 1, current_date - 1, 'Unassigned (1), BT03001 (2)', 'APPLES GALA', 'APPLES GALA (2)', 1, 'P'),
+        1, 1, 1, 1, current_date - 1, 'Unassigned (1), BT03001 (2)', 'APPLES GALA', 'APPLES GALA (3)', 1, 'P'),
     (3102, 100001, 'RCV03102', 104, 'RAW', 'PRC', 100011, 100111, 100112, 100001, 100103, 100102, 100102, 100104,
         1, 1, 1, 1, current_date - 1, 'Unassigned (1)', 'APPLES GALA', 'APPLES GALA (1)', 1, 'P'),
     (3103, 100001, 'RCV03103', 104, 'RAW', 'PRC', 100012, 100121, 100122, 100001, 100103, 100102, 100102, 100104,
@@ -71,7 +71,7 @@ INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumSt
     (3104, 100001, 'RCV03104', 104, 'RAW', 'PRC', 100012, 100121, 100122, 100001, 100103, 100102, 100102, 100104,
         1, 1, 1, 1, current_date, 'BT03003 (1)', 'APPLES FUJI', 'APPLES FUJI (1)', 1, 'F'),
     (3105, 100001, 'RCV03105', 104, 'RAW', 'PRC', 100013, 100131, 100132, 100001, 100103, 100102, 100102, 100104,
-        1, 1, 1, 1, current_date - 2, 'Unassigned (1), BT03002 (1)', 'PEARS PACKHAM', 'PEARS PACKHAM (1)', 1, 'P');
+        1, 1, 1, 1, current_date - 2, 'Unassigned (1), BT03002 (1)', 'PEARS PACKHAM', 'PEARS PACKHAM (2)', 1, 'P');
 
 -- Raw produce: one row per delivered lot, its bins sharing the lot's summary.
 INSERT INTO tblProduce (ProduceXID, OwnerEntityID, OwnedByEntityID, ProduceTypeID, VarietyID, GradeID, ColourID,
@@ -109,8 +109,13 @@ INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID, ReceivalSplitXID) VALUES
     (3401, 3101, 3101), (3402, 3102, 3102), (3403, 3103, 3103), (3404, 3104, 3104), (3405, 3105, 3105),
     (3407, 3101, 3101), (3408, 3105, 3105);
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (3401, 3001), (3404, 3003), (3405, 3002);
--- Each batch counts its raw bins; each receival's list above names the batches of its bins.
-UPDATE tblBatches SET _TotalUnitCount = CASE BatchXID WHEN 3001 THEN 2 ELSE 1 END WHERE BatchXID IN (3001, 3002, 3003);
+-- Each batch counts its raw bins and names their receivals, with the day each came in; each
+-- receival's lists above name the batches of its bins and count its produce. The database
+-- keeps these as the rows come (db/62_stored_totals.sql); written here as they then stand.
+UPDATE tblBatches SET _TotalUnitCount = CASE BatchXID WHEN 3001 THEN 2 ELSE 1 END,
+       _BatchDocketWithDateList = _BatchDocketList || ' (' || CASE BatchXID WHEN 3001 THEN 2 ELSE 1 END || ', ' ||
+                                  dbo.f_FormatDate(BatchPackStartDate, 'd mmm yy') || ')'
+ WHERE BatchXID IN (3001, 3002, 3003);
 
 -- BT03002's output: a finalised bulk bin B003501 of 0.99 of a bin, 396 kg of its 400 kg of raw bins.
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,

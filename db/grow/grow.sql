@@ -57,6 +57,9 @@ ALTER TABLE tblItems DISABLE TRIGGER tblItems_OpenPallets_Insert;
 ALTER TABLE tblSummItems DISABLE TRIGGER tblSummItems_OpenPallets;
 ALTER TABLE tblSummProduce DISABLE TRIGGER tblSummProduce_OpenPallets_Insert;
 ALTER TABLE tblSummProduce DISABLE TRIGGER tblSummProduce_OpenPallets_Update;
+-- So are the records' stored totals and lists (db/62_stored_totals.sql): once for each record,
+-- by the functions the triggers write them with.
+SELECT SetStoredTotalsTriggers(false);
 
 -- The three lines the history was packed on, with the produce each packs.
 CREATE TEMP TABLE grow_line ON COMMIT DROP AS
@@ -123,12 +126,6 @@ SELECT ReceivalXID, ReceivalXID, 0, 0 FROM grow_receival;
 INSERT INTO tblSummReceivals (SummaryXID, ReceivalXID, ReceivalSplitXID)
 SELECT ReceivalXID, ReceivalXID, ReceivalXID FROM grow_receival;
 INSERT INTO tblSummBatch (SummaryXID, BatchXID) SELECT ReceivalXID, BatchXID FROM grow_receival;
--- Each batch counts the bins of its receivals and names them, as the programs write it.
-UPDATE tblBatches b
-   SET _TotalUnitCount = l.units, _BatchDocketList = l.docket_list
-  FROM (SELECT BatchXID, 5 * count(*) AS units, string_agg(ReceivalNum || ' (5)', ', ' ORDER BY ReceivalNum) AS docket_list
-          FROM grow_receival GROUP BY BatchXID) l
- WHERE b.BatchXID = l.BatchXID;
 INSERT INTO tblSummLocation (SummaryXID, LocationID) SELECT ReceivalXID, 100101 FROM grow_receival;
 
 -- Raw bins: 31,000,000 + 5 per receival, numbered with the grower's own numbers.
@@ -249,6 +246,26 @@ UPDATE tblNumberStreams s SET _NextNum = g.top + 1
          GROUP BY n.NumberStreamID) g
  WHERE s.NumberStreamID = g.NumberStreamID
    AND g.top >= greatest(coalesce(s._NextNum, 0), coalesce(s.StartNumber, 0));
+
+-- step: stored totals and lists
+-- Each receival's bins per batch and its produce, each batch's bins per receival, their count
+-- and weight, each consignment's produce: worked out from the rows as the triggers do.
+ANALYZE tblItems, tblSummItems, tblSummProduce, tblProduce, tblSummary, tblSummReceivals, tblSummBatch, tblSummSales;
+UPDATE tblReceivals r
+   SET _DocketBatchList = t.DocketBatchList, ContainedProduceList = t.ProduceList,
+       ContainedProduceNumList = t.ProduceNumList
+  FROM ReceivalTotals(ARRAY(SELECT ReceivalXID FROM grow_receival)) t
+ WHERE r.ReceivalXID = t.ReceivalID;
+UPDATE tblBatches b
+   SET _BatchDocketList = t.DocketList, _BatchDocketWithDateList = t.DocketWithDateList,
+       _TotalUnitCount = t.UnitCount, RawBatchWeight = t.Weight
+  FROM BatchTotals(ARRAY(SELECT BatchXID FROM grow_batch)) t
+ WHERE b.BatchXID = t.BatchID;
+UPDATE tblSales s
+   SET ContainedProduceList = t.ProduceList, ContainedProduceNumList = t.ProduceNumList
+  FROM SaleTotals(ARRAY(SELECT SaleXID FROM grow_sale)) t
+ WHERE s.SaleXID = t.SaleID;
+SELECT SetStoredTotalsTriggers(true);
 
 -- step: open pallets and id counters
 ALTER TABLE tblItems ENABLE TRIGGER tblItems_OpenPallets_Insert;

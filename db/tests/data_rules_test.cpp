@@ -145,21 +145,49 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         {"carton_serial_names_one_carton",
          "INSERT INTO tblItems (ItemXID, ItemTypeID, OtherCode) VALUES (990001, 100120, '0009001'); "
          "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef) VALUES (990001, 9001, '03')"},
-        // BT03001's count, lists and dated list left behind as a bin joins it
-        {"batch_totals_equal_its_bins", "UPDATE tblBatches SET _TotalUnitCount = 3 WHERE BatchXID = 3001"},
+        // The database keeps the stored totals itself (db/62_stored_totals.sql): these are
+        // written behind its back, as on a database loaded before it did.
+        // BT03001's count, lists, dated list and weight left behind as a bin joins it
         {"batch_totals_equal_its_bins",
+         "SELECT SetStoredTotalsTriggers(false); UPDATE tblBatches SET _TotalUnitCount = 3 WHERE BatchXID = 3001"},
+        {"batch_totals_equal_its_bins",
+         "SELECT SetStoredTotalsTriggers(false); "
          "UPDATE tblBatches SET _BatchDocketList = 'RCV03101 (1)' WHERE BatchXID = 3001"},
         {"batch_totals_equal_its_bins",
+         "SELECT SetStoredTotalsTriggers(false); "
          "UPDATE tblBatches SET _BatchDocketWithDateList = 'RCV03101 (2, 1 Jan 26)' WHERE BatchXID = 3001"},
+        {"batch_totals_equal_its_bins",
+         "SELECT SetStoredTotalsTriggers(false); UPDATE tblBatches SET RawBatchWeight = 400 WHERE BatchXID = 3001"},
         // a batch of no bins that names a receival
         {"batch_totals_equal_its_bins",
+         "SELECT SetStoredTotalsTriggers(false); "
          "UPDATE tblBatches SET _BatchDocketList = 'RCV03104 (1)' WHERE BatchXID = 3004"},
         // RCV03101's list still saying its third bin is in no batch
         {"receival_batch_list_equals_its_bins",
+         "SELECT SetStoredTotalsTriggers(false); "
          "UPDATE tblReceivals SET _DocketBatchList = 'BT03001 (2)' WHERE ReceivalXID = 3101"},
         // RCV03103's bin taken into BT03003 behind both totals' back
         {"batch_totals_equal_its_bins receival_batch_list_equals_its_bins",
-         "INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (3403, 3003)"},
+         "SELECT SetStoredTotalsTriggers(false); INSERT INTO tblSummBatch (SummaryXID, BatchXID) VALUES (3403, 3003)"},
+        // RCV03101 counting two of its three bins, RCV03105 naming no produce
+        {"receival_produce_lists_equal_its_bins",
+         "SELECT SetStoredTotalsTriggers(false); "
+         "UPDATE tblReceivals SET ContainedProduceNumList = 'APPLES GALA (2)' WHERE ReceivalXID = 3101"},
+        {"receival_produce_lists_equal_its_bins",
+         "SELECT SetStoredTotalsTriggers(false); "
+         "UPDATE tblReceivals SET ContainedProduceList = 'APPLES FUJI' WHERE ReceivalXID = 3105"},
+        // C00130 counting one of its two pallets; T00130's list blank
+        {"consignment_produce_lists_equal_its_pallets",
+         "SELECT SetStoredTotalsTriggers(false); "
+         "UPDATE tblSales SET ContainedProduceNumList = 'APPLES GALA (60)' WHERE SaleXID = 165001"},
+        {"transfer_produce_lists_equal_its_pallets",
+         "SELECT SetStoredTotalsTriggers(false); "
+         "UPDATE tblStockTransfer SET ContainedProduceList = '', ContainedProduceNumList = '' "
+         "WHERE StockTransferXID = 165051"},
+        // C00076 arriving the day before it was sent, T00075 too
+        {"no_arrival_before_sent", "UPDATE tblSales SET ETA = SentDate - interval '1 day' WHERE SaleXID = 135802"},
+        {"no_arrival_before_sent",
+         "UPDATE tblStockTransfer SET ETA = SentDate - interval '1 day' WHERE StockTransferXID = 135851"},
         // an open pallet left out of the pallet lists' starting set
         {"open_pallets_kept",
          "DELETE FROM tblOpenPallets WHERE ItemXID = "

@@ -46,7 +46,13 @@ protected:
         clsRawReceival r = Receival();
         b.CreateLinkToReceival(r);
         EXPECT_TRUE(b.SaveBatch());
-        Exec("UPDATE tblBatches SET RawBatchWeight = 800, RejectQty = 50, ProduceTypeID = 10, GrowerEntityID = 100");
+        // The bins weigh 800 kg in all: the batch's entered weight follows them.
+        Exec(
+            "UPDATE tblItems SET ItemWeight = ItemWeight + 800 - (SELECT sum(i.ItemWeight) FROM v_Batch_BinList vb "
+            "JOIN tblItems i ON i.ItemXID = vb.ItemXID WHERE vb.BatchXID = " +
+            b.BatchID + ") WHERE ItemXID = (SELECT min(ItemXID) FROM v_Batch_BinList WHERE BatchXID = " + b.BatchID +
+            ")");
+        Exec("UPDATE tblBatches SET RejectQty = 50, ProduceTypeID = 10, GrowerEntityID = 100");
         // The packed output is a bare produce row: the batch's figures read produce alone.
         allowedDataRules.insert("produce_named_by_summary");
         Exec(
@@ -134,11 +140,11 @@ TEST_F(Batches, DerivedFieldsCountEachReceivalsWeightOnce) {
     b.UpdateDenormalisedColumnValues();
     EXPECT_EQ(b.BatchDocketList, "R-0001 (3)");
     EXPECT_EQ(b.TotalUnitCount, 3);
-    EXPECT_EQ(b.RawBatchWeight, 780.0f);
+    EXPECT_EQ(b.RawBatchWeight, 800.0f);
     ASSERT_TRUE(b.LoadBatch(std::stod(b.BatchID)));
-    EXPECT_EQ(b.InputWeight, 780.0f);
+    EXPECT_EQ(b.InputWeight, 800.0f);
     EXPECT_EQ(b.OutputWeight, 720.0f);  // 40 trays of 18 kg
-    EXPECT_NEAR(b.FractionFinished(), 720.0 / 780.0, 1e-6);
+    EXPECT_NEAR(b.FractionFinished(), 720.0 / 800.0, 1e-6);
 }
 
 TEST_F(Batches, ValidationTellsTheOperatorWhyABatchCannotBeFinalised) {

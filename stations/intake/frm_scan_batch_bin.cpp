@@ -7,6 +7,7 @@
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/intake/bin_added_to_open.h"
 #include "stations/intake/raw_bin_scan.h"
 #include "stations/intake/screens.h"
 #include "stations/intake/station_input.h"
@@ -59,9 +60,13 @@ void TakeScannedBin(clsBatch& batch, const std::string& scanned) {
     if (!bin.DoesExist) {
         ShowNotTaken("Bin not found", 17);
     } else if (bin.BatchID <= 0) {
-        if (AdmitsBin(batch, bin))
-            batch.AddRawBin(bin);
-        else
+        if (AdmitsBin(batch, bin)) {
+            // A batch packed in full takes the bin all the same: it is still open for bins.
+            if (batch.AddRawBin(bin) && FullyPackedButOpen(batch)) {
+                ClearCaptions();
+                ShowBinAddedToOpen(batch, 6);
+            }
+        } else
             ShowRefusal("Can only add bins to batch", "same grower/variety/block");
     } else if (!TextEquals(SqlID(bin.BatchID), batch.BatchID)) {
         ShowRefusal("Bin already in ", "batch " + bin.BatchRef);

@@ -21,6 +21,7 @@
 #include "foundation/values/variant.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/intake/bin_added_to_open.h"
 #include "stations/intake/raw_bin_scan.h"
 #include "stations/intake/screens.h"
 #include "stations/intake/station_input.h"
@@ -92,7 +93,10 @@ public:
         if (bin.DoesExist && bin.ReceivalID != receival_.ReceivalID) return RefuseBinOfAnotherReceival(bin);
         const std::optional<std::string> text = ReadWeight(bin);
         if (!text) return;
-        if (bin.DoesExist && *text == "\r") return KeepTogether([&] { return SaveAll(); });
+        if (bin.DoesExist && *text == "\r") {
+            KeepTogether([&] { return SaveAll(); });
+            return;
+        }
         const std::optional<float> weight = *text == "\r" ? std::optional<float>(0.0f) : ParseBinWeight(*text);
         if (!weight) return ShowMessage(terminal_, 12, "Invalid entry! Try again.", 17);
         RecordBin(bin, *weight);
@@ -158,22 +162,33 @@ private:
         if (!bin.DoesExist && !receival_.ReceivalProduce.empty() &&
             receival_.ReceivalProduce.First().ProduceQuantity == INT16_MAX)
             throw AppError(kErrOverflow, "Overflow");
-        KeepTogether([&] {
+        const bool added = !bin.DoesExist;
+        const bool kept = KeepTogether([&] {
             if (receival_.ReceivalProduce.empty() && !CreateFirstProduce()) return false;
             clsRawProduce& produce = receival_.ReceivalProduce.begin()->second;
             const bool recorded = bin.DoesExist ? ReweighBin(bin, produce, weight) : AddBin(bin, produce, weight);
             return recorded && SaveAll();
         });
+        if (kept && added) SayWhenInBatch();
+    }
+
+    // A new bin joins the batch that holds its receival's produce: the operator is told so.
+    void SayWhenInBatch() {
+        if (!batch_.DoesExist) return;
+        clsRawBin joined;
+        if (joined.LoadBin(binNumber_) && joined.DoesExist && TextEquals(SqlID(joined.BatchID), batch_.BatchID))
+            ShowBinAddedToOpen(batch_, 12);
     }
 
     // A scan's rows are kept together or not at all. After a failure (reported where it
     // happened) the receival and the batch are read again, so that the next scan counts
     // from what is on file; what could not be read is read again before the next write.
-    void KeepTogether(const std::function<bool()>& write) {
+    bool KeepTogether(const std::function<bool()>& write) {
         DbTransaction work;
-        if (work.IsOpen() && write() && work.NoneFailed() && work.Commit()) return;
+        if (work.IsOpen() && write() && work.NoneFailed() && work.Commit()) return true;
         work.Rollback();
         state_.ReadAgain(terminal_, 12);
+        return false;
     }
 
     // The first bin names the receival's grower and produce.

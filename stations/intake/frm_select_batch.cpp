@@ -6,6 +6,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
+#include "stations/intake/bin_added_to_open.h"
 #include "stations/intake/raw_bin_scan.h"
 #include "stations/intake/screens.h"
 #include "stations/intake/station_input.h"
@@ -116,9 +117,7 @@ OpenBatchChoice AskAboutOpenBatch(const clsRawReceival& receival, clsBatch& open
     OpenBatchChoice choice = OpenBatchChoice::None;
     // A bin that could not be added (the failure has been shown) gives no batch.
     if (RFSessionOK && KeyWas("1") && openBatch.AddRawBin(bin)) {
-        terminal.PrintAt(0, 11, "Bin added to open", 1);
-        terminal.PrintAt(0, 12, "batch " + openBatch.BatchRef, 1);
-        PressAnyKey(13, 17);
+        ShowBinAddedToOpen(openBatch, 11);
         choice = OpenBatchChoice::AddToOpen;
     } else if (RFSessionOK && KeyWas("2")) {
         choice = OpenBatchChoice::CreateNew;

@@ -104,9 +104,9 @@ bool WriteSend(const SendKind& kind, const std::string& id, const DateValue& sen
     if (!Run(std::string("UPDATE ") + kind.table + " SET TransportStatusStr='S' " +
              " , SentDate=" + QuotedDate(sentDate) + " " + " WHERE " + kind.keyColumn + "=" + key))
         return false;
-    // An arrival already stored stays.
-    if (!Run(std::string("UPDATE ") + kind.table + " SET ETA=" + QuotedDate(eta) + " " + " WHERE ETA IS NULL AND " +
-             kind.keyColumn + "=" + key))
+    // An arrival already stored stays, unless it falls before the day the record now leaves.
+    if (!Run(std::string("UPDATE ") + kind.table + " SET ETA=" + QuotedDate(eta) + " " +
+             " WHERE (ETA IS NULL OR ETA < " + QuotedDate(sentDate) + ") AND " + kind.keyColumn + "=" + key))
         return false;
     if (!freightSql.empty() &&
         !Run("UPDATE tblCarrierTrips SET FreightChargeUnitCount=" + freightSql + " FROM " + kind.tripView + " vCP " +

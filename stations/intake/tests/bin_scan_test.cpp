@@ -124,7 +124,10 @@ TEST_F(BinScan, ABinThatCouldNotBeCreatedIsNotHandedOver) {
 // Anything but Enter alone after "2" finalises the batch, when the batch lets itself be.
 TEST_F(BinScan, FinalisesTheBatchOnAnyRejectEntry) {
     // Without its raw bin counted the batch is refused.
-    Exec("UPDATE tblBatches SET _TotalUnitCount = 0 WHERE BatchXID = 100501");
+    // Written behind the database's back: it keeps the count with the bins otherwise.
+    Exec(
+        "SELECT SetStoredTotalsTriggers(false); UPDATE tblBatches SET _TotalUnitCount = 0 WHERE BatchXID = 100501; "
+        "SELECT SetStoredTotalsTriggers(true)");
     EXPECT_EQ(ScanWith({Event::Key("2"), Event::Text("12"), Event::Key("x"), Event::Key(".")}), "none");
     EXPECT_TRUE(Printed("Cannot finalise batch:"));
     EXPECT_EQ(BatchState(), "P");

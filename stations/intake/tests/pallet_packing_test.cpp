@@ -105,7 +105,9 @@ TEST_F(PalletPackingScreen, ShowsTheActiveBatchAtTheFootOfTheScreen) {
 TEST_F(PalletPackingScreen, FinaliseBatchNowTakesAnyTextButEnterAlone) {
     // A batch that counts no raw bin is refused, so the screen goes on after the answer. Its
     // count is set apart from its bins for that.
-    Exec("UPDATE tblBatches SET _TotalUnitCount = 0 WHERE BatchXID = " + std::string(kBatchA));
+    // Written behind the database's back: it keeps the count with the bins otherwise.
+    Exec("SELECT SetStoredTotalsTriggers(false); UPDATE tblBatches SET _TotalUnitCount = 0 WHERE BatchXID = " +
+         std::string(kBatchA) + "; SELECT SetStoredTotalsTriggers(true)");
     allowedDataRules.insert("batch_totals_equal_its_bins");
     std::optional<clsBatch> batch = Batch(kBatchA);
 

@@ -235,8 +235,11 @@ TEST_F(Membership, DescriptionColumnsFollowTheProduceHeld) {
     MaintainStockTransferProduceDNColumns("135851");
     EXPECT_EQ(Column("SELECT ContainedProduceList || '|' || ContainedProduceNumList FROM tblStockTransfer"),
               Texts{"APPLES FUJI|APPLES FUJI (60)"});
-    // A long list is stored cut at 498 characters.
+    // A long list is stored cut at 498 characters. The variety renamed by hand leaves the other
+    // records naming it as it was: a name is no row that a list sums.
     Exec("UPDATE tblVarieties SET VarietyRef = repeat('V', 300)");
+    allowedDataRules.insert("consignment_produce_lists_equal_its_pallets");
+    allowedDataRules.insert("transfer_produce_lists_equal_its_pallets");
     MaintainSaleProduceDNColumns("135801");
     EXPECT_EQ(Column("SELECT length(ContainedProduceList) || '/' || length(ContainedProduceNumList) FROM tblSales "
                      "WHERE SaleXID = 135801"),

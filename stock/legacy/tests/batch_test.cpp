@@ -42,7 +42,13 @@ protected:
     clsBatch Packed() {
         ReceivalProduce();
         clsBatch b = Created();
-        Exec("UPDATE tblBatches SET RawBatchWeight = 800, RejectQty = 50, ProduceTypeID = 10, GrowerEntityID = 100");
+        // The bins weigh 800 kg in all: the batch's entered weight follows them.
+        Exec(
+            "UPDATE tblItems SET ItemWeight = ItemWeight + 800 - (SELECT sum(i.ItemWeight) FROM v_Batch_BinList vb "
+            "JOIN tblItems i ON i.ItemXID = vb.ItemXID WHERE vb.BatchXID = " +
+            b.BatchID + ") WHERE ItemXID = (SELECT min(ItemXID) FROM v_Batch_BinList WHERE BatchXID = " + b.BatchID +
+            ")");
+        Exec("UPDATE tblBatches SET RejectQty = 50, ProduceTypeID = 10, GrowerEntityID = 100");
         // The packed output is a bare produce row: the batch's figures read produce alone.
         allowedDataRules.insert("produce_named_by_summary");
         Exec(

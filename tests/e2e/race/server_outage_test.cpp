@@ -68,16 +68,20 @@ const auto* const kOwnCluster = ::testing::AddGlobalTestEnvironment(new OwnClust
 const std::string kNewReceivalBatchLater = "key x\nkey 1\nkey ENTER\nkey 3\n";
 const std::string kNewReceivalNewBatch = "key x\nkey 1\nkey ENTER\nkey 1\nkey x\n";
 
-// Bin 1 weighed 400; bin 2 scanned, and the terminal held at its weight while the server
-// stops; 370 typed, the write failing, and its message acknowledged.
-const std::string kScansIntoTheOutage =
-    "scan CODE_128 XA02190000001\ntext 400\nscan CODE_128 XA02190000002\nhold\ntext 370\nkey x\n";
+// Bin 1 weighed 400 (in a batch, the word that it joined the batch acknowledged); bin 2
+// scanned, and the terminal held at its weight while the server stops; 370 typed, the write
+// failing, and its message acknowledged.
+std::string ScansIntoTheOutage(const std::string& joined) {
+    return "scan CODE_128 XA02190000001\ntext 400\n" + joined + "scan CODE_128 XA02190000002\nhold\ntext 370\nkey x\n";
+}
 // A scan while the server is still down, its message acknowledged.
 const std::string kScanWhileDown = "scan CODE_128 XA02190000002\nkey x\n";
 // Held while the server starts; then bin 2 again at 370 and bin 3 at 380, ".", "1" and the
 // check acknowledged, and the program left.
-const std::string kScansAfterTheOutage =
-    "hold\nscan CODE_128 XA02190000002\ntext 370\nscan CODE_128 XA02190000003\ntext 380\nkey .\nkey 1\nkey x\nkey .\n";
+std::string ScansAfterTheOutage(const std::string& joined) {
+    return "hold\nscan CODE_128 XA02190000002\ntext 370\n" + joined + "scan CODE_128 XA02190000003\ntext 380\n" +
+           joined + "key .\nkey 1\nkey x\nkey .\n";
+}
 
 struct Outage {
     const char* name;
@@ -99,10 +103,12 @@ protected:
 
 TEST_P(ServerOutage, TheReceivalStaysWholeAndItsCheckCountsEveryBin) {
     const Outage& outage = GetParam();
-    std::string script = outage.receival + kScansIntoTheOutage;
+    // A bin that joins the receival's batch is said so, and the word acknowledged.
+    const std::string joined = outage.inBatch ? "key x\n" : "";
+    std::string script = outage.receival + ScansIntoTheOutage(joined);
     for (int scan = 0; scan < outage.scansWhileDown; ++scan) script += kScanWhileDown;
     // 30 columns, so that the check's weight shows whole.
-    RaceTerminal intake(std::getenv("OSTREL_INTAKE"), script + kScansAfterTheOutage, {{"RFTERM_COLS", "30"}});
+    RaceTerminal intake(std::getenv("OSTREL_INTAKE"), script + ScansAfterTheOutage(joined), {{"RFTERM_COLS", "30"}});
     intake.Start(db);
 
     ASSERT_TRUE(intake.WaitsAtHold()) << intake.Tail();
