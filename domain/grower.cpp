@@ -1,5 +1,6 @@
 #include "domain/grower.h"
 
+#include "domain/nullable_fields.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -32,7 +33,8 @@ bool clsGrower::LoadGrower(int32_t loadGrowerID) {
             GrowerEntityID = rs.Field("EntityID").ToLong();
             GrowerName = rs.Field("EntityListName").ToText();
             if (generation_ == RecordGeneration::Current) GrowerRef = rs.Field("EntityRef").ToText();
-            GrowerAnonReference = rs.Field("EntityAnonRef").ToText();
+            // Only growers carry one: the place-holder batch's entity and the owner have none.
+            GrowerAnonReference = TextOrEmpty(rs, "EntityAnonRef");
         }
         return true;
     });
