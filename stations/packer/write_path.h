@@ -83,7 +83,12 @@ bool CheckCartonsOnPallet(const std::string& palletXID);
 // operator confirmed.
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID);
 // The same over the fill view given (per carton and pallet type, its share of a full pallet).
+// The pallet's lines without carton items count too, by their quantities.
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, const char* fractionView);
+// The question of a pallet filled to the fraction given of its limit with count boxes: true
+// when it is full (within a thousandth), or under full and that is not asked, or the operator
+// confirmed with Enter. Rows 7 to 9 hold the question and are cleared after it.
+bool ConfirmPalletFill(float fill, float count, bool askUnderfull);
 
 // The session's new cartons as produce lines (tblTempSaleDetails), one per combination of
 // the eight produce attributes, each with a new produce and summary ID, packed on the date
