@@ -65,7 +65,17 @@ struct PackingProfile {
     bool typedRepeatInWorkingListOnly = false;
     // The site the pallet card is queued at; nullptr: GetPalletOrBinSiteID.
     int32_t (*cardSite)(const std::string& itemID) = nullptr;
+    // A label the pallet's write could never take (its codes or carton not on file): true when
+    // it was refused, aloud and by name (RefuseAtScan); nullptr: every box label is taken.
+    bool (*refusedAtScan)(const std::string& label, const std::vector<Variant>& row) = nullptr;
 };
+
+// The refusal of a scanned or typed label: the tone, and a box naming the label over the
+// lines given.
+void RefuseAtScan(const std::string& label, const std::vector<std::string>& lines);
+// Refuses a carton label whose line code or block code is not on file (the working row's
+// first two columns), as the loader would refuse the whole list.
+bool RefuseUnknownLineOrBlock(const std::string& label, const std::vector<Variant>& row);
 
 // Scanning cartons onto the current pallet (CurrentPalletXID) until the commit keeps them
 // or the operator cancels; nothing is written while scanning.
