@@ -48,13 +48,14 @@ bool Group() { return CreateTempProduceTableData(); }
 
 // A carton the pallet's write could never take is refused at its scan, as the commit would
 // refuse it: one not on file, one on no pallet without its cached label, one on another
-// pallet. A read that failed (reported) refuses it too: it could not be checked.
+// pallet (a carton whose item a rescan removed is written anew, and taken). A read that failed (reported) refuses it
+// too: it could not be checked.
 bool RefusedAtScan(const std::string& label, const std::vector<Variant>& row) {
     const auto serial = packer::CartonSerialLiteral(row.at(1).ToText());
     if (!serial) return false;
     const Variant state = ReturnRec(
-        "SELECT CASE WHEN i.ParentItemXID IS NULL THEN (CASE WHEN EXISTS (SELECT 1 FROM tblLabelCache c "
-        " WHERE c.ItemXID = i.ItemXID) THEN 'F' ELSE 'N' END) WHEN i.ParentItemXID = " +
+        "SELECT CASE WHEN i.ItemXID IS NULL THEN 'F' WHEN i.ParentItemXID IS NULL THEN (CASE WHEN EXISTS "
+        " (SELECT 1 FROM tblLabelCache c WHERE c.ItemXID = i.ItemXID) THEN 'F' ELSE 'N' END) WHEN i.ParentItemXID = " +
         sql::Number(nz(Variant(packer::CurrentPalletXID), Variant(0))) +
         " THEN 'T' ELSE 'P' || isnull(tP.OtherCode,'') END  FROM tblItemAddlPackData d "
         " LEFT JOIN tblItems i ON i.ItemXID = d.ItemXID  LEFT JOIN tblItems tP ON tP.ItemXID = i.ParentItemXID "
