@@ -34,7 +34,9 @@ bool clsGrower::LoadGrower(int32_t loadGrowerID) {
             GrowerName = rs.Field("EntityListName").ToText();
             if (generation_ == RecordGeneration::Current) GrowerRef = rs.Field("EntityRef").ToText();
             // Only growers carry one: the place-holder batch's entity and the owner have none.
-            GrowerAnonReference = TextOrEmpty(rs, "EntityAnonRef");
+            // Stock control's classes take an entity without one for no grower.
+            GrowerAnonReference = generation_ == RecordGeneration::Current ? TextOrEmpty(rs, "EntityAnonRef")
+                                                                           : rs.Field("EntityAnonRef").ToText();
         }
         return true;
     });
