@@ -3,7 +3,7 @@
 -- The pallets a packer may choose: one row per pallet, a pallet without produce included so
 -- that a new pallet can be chosen too. Qty is every unit the pallet holds. Produce, pack date
 -- and state are those of one of its lines: an unsold one first, then an unfinalised one, then
--- the first written. Only the open pallets (tblOpenPallets) are read: every other pallet is
+-- the first written; a pallet of several produces shows MIXED for its produce. Only the open pallets (tblOpenPallets) are read: every other pallet is
 -- sold or raw through and through, and the lists' filters would drop it after working out
 -- its line, which on a database of many seasons is most of the list's time.
 --
@@ -24,7 +24,13 @@ SELECT pallet.ContainerItemXID,
        pallet.OwnerEntityID,
        pallet.ProductTypeStr,
        pallet.BatchPackDate,
-       pallet.ProduceTypeRef,
+       -- A pallet of several produces says so: one produce named would claim every unit.
+       coalesce((SELECT 'MIXED'
+                   FROM tblSummItems tSI
+                   JOIN tblSummProduce tSP ON tSP.SummaryXID = tSI.SummaryXID
+                   JOIN tblProduce tP ON tP.ProduceXID = tSP.ProduceXID
+                  WHERE tSI.ItemXID = pallet.ContainerItemXID
+                 HAVING count(DISTINCT tP.ProduceTypeID) > 1), pallet.ProduceTypeRef) AS ProduceTypeRef,
        (SELECT sum(tS.Qty)
           FROM tblSummItems tSI
           JOIN tblSummary tS ON tS.SummaryXID = tSI.SummaryXID

@@ -6,6 +6,7 @@
 
 #include "domain/grower.h"
 #include "domain/line_number.h"
+#include "domain/nullable_fields.h"
 #include "domain/number_stream.h"
 #include "domain/raw_bin.h"
 #include "domain/raw_produce.h"
@@ -163,19 +164,19 @@ bool clsBatch::LoadBatchFromRelatedReceival(clsRawReceival& objReceival) {
 bool clsBatch::LoadBatchFromRecordset(const RecordSet& rsBatch) {
     return Trapped("LoadBatchFromRecordset()", false, [&] {
         BatchID = sql::Number(rsBatch.Field("BatchXID"));
-        BatchRef = rsBatch.Field("BatchRef").ToText();
-        ProduceTypeID = rsBatch.Field("ProduceTypeID").ToLong();
-        VarietyID = rsBatch.Field("VarietyID").ToLong();
-        BlockLocationID = rsBatch.Field("BlockLocationID").ToLong();
-        BlockNumber = rsBatch.Field("BlockNum").ToText();
-        GrowerEntityID = rsBatch.Field("GrowerEntityID").ToLong();
-        GrowerBillingLocationID = rsBatch.Field("GrowerBillingLocationID").ToLong();
-        BatchDocketList = rsBatch.Field("_BatchDocketList").ToText();
+        BatchRef = TextOrEmpty(rsBatch, "BatchRef");
+        ProduceTypeID = LongOrZero(rsBatch, "ProduceTypeID");
+        VarietyID = LongOrZero(rsBatch, "VarietyID");
+        BlockLocationID = LongOrZero(rsBatch, "BlockLocationID");
+        BlockNumber = TextOrEmpty(rsBatch, "BlockNum");
+        GrowerEntityID = LongOrZero(rsBatch, "GrowerEntityID");
+        GrowerBillingLocationID = LongOrZero(rsBatch, "GrowerBillingLocationID");
+        BatchDocketList = TextOrEmpty(rsBatch, "_BatchDocketList");
         RawBatchWeight = SingleOrZero(rsBatch.Field("RawBatchWeight"));
         TotalUnitCount = nz(rsBatch.Field("_TotalUnitCount"), Variant(0)).ToLong();
         // Stock control does not read the status: its batch shows open whatever is stored.
         if (!StockControl()) {
-            BatchPackStatus = rsBatch.Field("BatchPackStatusStr").ToText();
+            BatchPackStatus = TextOrEmpty(rsBatch, "BatchPackStatusStr");
             IsFinalised = BatchPackStatus == "F";
         }
         StoreLocationID = SetStoreLocationID();

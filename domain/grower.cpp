@@ -1,5 +1,6 @@
 #include "domain/grower.h"
 
+#include "domain/nullable_fields.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/record_set.h"
 #include "foundation/db/sql_literal.h"
@@ -32,7 +33,10 @@ bool clsGrower::LoadGrower(int32_t loadGrowerID) {
             GrowerEntityID = rs.Field("EntityID").ToLong();
             GrowerName = rs.Field("EntityListName").ToText();
             if (generation_ == RecordGeneration::Current) GrowerRef = rs.Field("EntityRef").ToText();
-            GrowerAnonReference = rs.Field("EntityAnonRef").ToText();
+            // Only growers carry one: the place-holder batch's entity and the owner have none.
+            // Stock control's classes take an entity without one for no grower.
+            GrowerAnonReference = generation_ == RecordGeneration::Current ? TextOrEmpty(rs, "EntityAnonRef")
+                                                                           : rs.Field("EntityAnonRef").ToText();
         }
         return true;
     });

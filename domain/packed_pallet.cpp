@@ -41,7 +41,7 @@ bool clsPackedPallet::LoadFound(bool found, double itemID, const std::string& co
         PalletID = 0;
         PalletNumber.clear();
     }
-    LoadPackedProduce();
+    ProduceLoaded = LoadPackedProduce();
     return false;
 }
 

@@ -24,6 +24,9 @@ public:
     clsLineNumber LineNumberDetails;  // held for the caller
     PackedProduceList PackedProduce;
     bool DoesExist = false;
+    // False when the last load could not read the produce (reported): the pallet's lines
+    // and counts are then not known, and nothing may be written on them.
+    bool ProduceLoaded = false;
 
     // Writes the pallet item for PalletNumber; true when it was written (see NumberTaken).
     bool CreatePallet(const clsLineNumber& objLineNumber);

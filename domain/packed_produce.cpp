@@ -1,5 +1,6 @@
 #include "domain/packed_produce.h"
 
+#include "domain/nullable_fields.h"
 #include "domain/packed_bin.h"
 #include "domain/packed_container.h"
 #include "domain/packed_pallet.h"
@@ -161,18 +162,19 @@ bool clsPackedProduce::LoadProduce(PackedContainer& objContainer, const clsBatch
 bool clsPackedProduce::LoadProduceFromRecordset(const RecordSet& rsProduce) {
     Trap()("LoadProduceFromRecordset", "LoadProduceFromRecordset", [&] {
         ProduceID = rsProduce.Field("ProduceXID").ToDouble();
-        ProduceTypeID = rsProduce.Field("ProduceTypeID").ToLong();
-        VarietyID = rsProduce.Field("VarietyID").ToLong();
-        GradeID = rsProduce.Field("GradeID").ToLong();
-        ColourID = rsProduce.Field("ColourID").ToLong();
-        BrandID = rsProduce.Field("BrandID").ToLong();
-        ClassID = rsProduce.Field("ClassID").ToLong();
-        ItemTypeID = rsProduce.Field("ItemTypeID").ToLong();
-        BlockLocationID = rsProduce.Field("BlockLocationID").ToLong();
-        MeasureID = rsProduce.Field("MeasureID").ToLong();
-        BatchID = rsProduce.Field("BatchXID").ToDouble();
-        PackWeightModeStr = rsProduce.Field("PackWeightModeStr").ToText();
-        IsFinalised = nz(rsProduce.Field("ProductTypeStr"), Variant("")).ToText() == "PMF";
+        ProduceTypeID = LongOrZero(rsProduce, "ProduceTypeID");
+        VarietyID = LongOrZero(rsProduce, "VarietyID");
+        GradeID = LongOrZero(rsProduce, "GradeID");
+        ColourID = LongOrZero(rsProduce, "ColourID");
+        BrandID = LongOrZero(rsProduce, "BrandID");
+        ClassID = LongOrZero(rsProduce, "ClassID");
+        ItemTypeID = LongOrZero(rsProduce, "ItemTypeID");
+        BlockLocationID = LongOrZero(rsProduce, "BlockLocationID");
+        MeasureID = LongOrZero(rsProduce, "MeasureID");
+        // Produce of no batch (stock control's own pallets) names none.
+        BatchID = NumberOrZero(rsProduce, "BatchXID");
+        PackWeightModeStr = TextOrEmpty(rsProduce, "PackWeightModeStr");
+        IsFinalised = TextOrEmpty(rsProduce, "ProductTypeStr") == "PMF";
         summaryID = rsProduce.Field("SummaryXID").ToDouble();
         BinTotalWeight = static_cast<float>(NullDefault(rsProduce.Field("ProdWeight"), Variant(0)).ToDouble());
         SummaryQty = static_cast<float>(NullDefault(rsProduce.Field("Qty"), Variant(0)).ToDouble());

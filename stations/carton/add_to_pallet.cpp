@@ -17,6 +17,7 @@
 #include "stations/carton/box_list.h"
 #include "stations/carton/line_label.h"
 #include "stations/packer/packer_screens.h"
+#include "stations/packer/write_path.h"
 
 namespace ostrel::carton {
 
@@ -90,6 +91,46 @@ bool WriteRow(const clList& boxes, int32_t row, const CountedBatches& batches, c
     return produce.CreateProduce(pallet, batch->second, kContainerPallet) && KeepLineLabel(produce, boxes, row);
 }
 
+// The carton type of a counted label's line.
+int32_t CartonTypeOf(const clList& boxes, int32_t row) {
+    clsBarcode label;
+    label.ParseBarcode(boxes.ReadVal(row, kBoxBarcode).ToText());
+    clsLineNumber line;
+    line.SetLineCodeFromBrackmereBarcode(label);
+    return line.ItemTypeID;
+}
+
+// The pallet's lines on file, whichever program packed them, and the counted rows: each
+// carton its share of a full pallet of the pallet's type (one over its carton type's limit;
+// a type without a limit fills nothing). A pallet that would pass its limit is written only
+// when the operator confirms it. False when a read failed (reported) or it was not confirmed.
+bool FillConfirmed(const clList& boxes, const std::string& palletXID) {
+    const std::string pallet = sql::Number(Variant(palletXID));
+    std::string counted;
+    for (int32_t row = 0; row < boxes.GetTotalCount(); ++row) {
+        const double qty = NewQty(boxes, row);
+        if (qty == 0) continue;
+        counted += " UNION ALL SELECT " + sql::Number(CartonTypeOf(boxes, row)) + ", " + sql::Number(Variant(qty));
+    }
+    if (counted.empty()) return true;
+    const DbFailureWatch watch;
+    Variant fraction, cartons;
+    ODBC_ReturnRecs(
+        "SELECT sum(x.Qty / cr.MaxNumContained) AS Fill, sum(x.Qty) AS Cartons  FROM (SELECT tP.ItemTypeID, tS.Qty "
+        " FROM tblSummItems tSI  JOIN tblSummary tS ON tS.SummaryXID = tSI.SummaryXID "
+        " JOIN tblSummProduce tSP ON tSP.SummaryXID = tSI.SummaryXID "
+        " JOIN tblProduce tP ON tP.ProduceXID = tSP.ProduceXID  WHERE tSI.ItemXID = " +
+            pallet + counted +
+            ") x (ItemTypeID, Qty)  LEFT JOIN tblContainerRelationships cr ON cr.ContainsItemTypeID = x.ItemTypeID "
+            " AND cr.MaxNumContained > 0 "
+            " AND cr.ContainerItemTypeID = (SELECT ItemTypeID FROM tblItems WHERE ItemXID = " +
+            pallet + ")",
+        {{Variant("Fill"), &fraction}, {Variant("Cartons"), &cartons}});
+    if (watch.SawFailure()) return false;
+    return packer::ConfirmPalletFill(static_cast<float>(nz(fraction, Variant(0)).ToDouble()),
+                                     static_cast<float>(nz(cartons, Variant(0)).ToDouble()), false);
+}
+
 // Every counted row and the pallet's state in one transaction: a failure anywhere leaves the
 // pallet as it was, so that confirming again writes each row once.
 WorkOutcome WriteAll(const clList& boxes, const CountedBatches& batches, clsPackedPallet& pallet, bool finalise) {
@@ -138,12 +179,13 @@ void AddToPallet(clList& boxes, const std::string& palletXID, bool finalise, boo
         if (!Confirmed(finalise)) return;
         packer::ClearMessageArea();
         clsPackedPallet pallet;
-        // A pallet that can no longer be loaded gets nothing written (the load's own result
-        // does not tell).
+        // A pallet that can no longer be loaded, or whose lines could not be read (reported),
+        // gets nothing written (the load's own result does not tell).
         pallet.LoadPalletByID(palletXID, false);
-        if (!pallet.DoesExist) return;
+        if (!pallet.DoesExist || !pallet.ProduceLoaded) return;
         const std::optional<CountedBatches> batches = LoadCountedBatches(boxes);
         if (!batches) return;
+        if (!FillConfirmed(boxes, palletXID)) return;
         const WorkOutcome written = WriteAll(boxes, *batches, pallet, finalise);
         if (written == WorkOutcome::NotKnown) ReadCountsOnFile(boxes, palletXID, onFileNotKnown);
         if (written != WorkOutcome::Kept) return;

@@ -11,21 +11,28 @@ namespace {
 
 const packer::BoxEntryProfile kCartonLabels{packer::kPackerBoxLabelCategory, packer::CartonLabelRow};
 
+packer::PackingProfile MakePacking() {
+    packer::PackingProfile p{packer::kPackerBoxLabelCategory,
+                             packer::CartonLabelRow,
+                             4,
+                             2,
+                             8,
+                             true,
+                             packer::LoadWithRefusalBoxes,
+                             packer::CheckCartonsOnPallet,
+                             packer::CheckCartonsUnique,
+                             packer::CheckPalletFull,
+                             packer::CreateTempProduceTableDataByLabelDate,
+                             packer::CreatePalletData,
+                             packer::ShowNoBoxesBox};
+    // Each carton names its own line and block: one not on file is refused at its scan.
+    p.refusedAtScan = packer::RefuseUnknownLineOrBlock;
+    return p;
+}
+
 }  // namespace
 
-const packer::PackingProfile kMixedRunPacking{packer::kPackerBoxLabelCategory,
-                                              packer::CartonLabelRow,
-                                              4,
-                                              2,
-                                              8,
-                                              true,
-                                              packer::LoadWithRefusalBoxes,
-                                              packer::CheckCartonsOnPallet,
-                                              packer::CheckCartonsUnique,
-                                              packer::CheckPalletFull,
-                                              packer::CreateTempProduceTableDataByLabelDate,
-                                              packer::CreatePalletData,
-                                              packer::ShowNoBoxesBox};
+const packer::PackingProfile kMixedRunPacking = MakePacking();
 
 const packer::RescanProfile kMixedRunRescan{kCartonLabels,
                                             false,

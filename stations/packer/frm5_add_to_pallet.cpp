@@ -119,6 +119,10 @@ void AddUnlessCounted(Visit& v, const std::vector<Variant>& row, bool workingLis
         v.status = "DUP";
         return;
     }
+    if (v.profile.refusedAtScan && v.profile.refusedAtScan(v.lastBarcode, row)) {
+        v.status = "BAD";
+        return;
+    }
     v.working.AddVals(row);
 }
 

@@ -46,35 +46,54 @@ bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID) {
     return CheckPalletFull(palletXID, palletItemTypeID, "v_JAZExternal_PalletFractionFull");
 }
 
+// The cartons of the pallet's lines that no carton item holds (lines packed by count), each
+// its share of a full pallet of the pallet's type: a pallet holds them beside its labelled
+// cartons. One over the limit of its carton type, as a labelled carton counts.
+std::string LinesWithoutCartonItems(const std::string& pallet, int32_t palletItemTypeID) {
+    return " UNION ALL SELECT tS.Qty / cr.MaxNumContained, tS.Qty  FROM tblSummItems tSI "
+           " JOIN tblSummary tS ON tS.SummaryXID = tSI.SummaryXID "
+           " JOIN tblSummProduce tSP ON tSP.SummaryXID = tSI.SummaryXID "
+           " JOIN tblProduce tP ON tP.ProduceXID = tSP.ProduceXID "
+           " JOIN tblContainerRelationships cr ON cr.ContainsItemTypeID = tP.ItemTypeID "
+           " AND cr.ContainerItemTypeID = " +
+           sql::Number(palletItemTypeID) + " AND cr.MaxNumContained > 0  WHERE tSI.ItemXID = " + pallet +
+           " AND NOT EXISTS (SELECT 1 FROM tblSummItemsBase tSIB WHERE tSIB.SummaryXID = tSI.SummaryXID)";
+}
+
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, const char* fractionView) {
     return Trapped("CheckPalletFull", false, [&] {
+        const std::string pallet = sql::Number(Variant(palletXID));
         Variant fraction, boxes;
         ODBC_ReturnRecs(
-            "SELECT sum(PalletFraction) as PalletFullFraction, count(x1.ItemXID) as BoxCount "
+            "SELECT sum(PalletFraction) as PalletFullFraction, sum(Boxes) as BoxCount  FROM ("
+            " SELECT vLCPFF.PalletFraction, 1 AS Boxes "
             " FROM (SELECT ItemXID FROM tblTempJAZPack "
             " WHERE ParentItemXID IS NULL  AND SessionID=" +
-                Session() + " UNION ALL  SELECT ItemBaseXID FROM tblItemsBase  WHERE ParentItemXID = " +
-                sql::Number(Variant(palletXID)) + ") x1  CROSS JOIN LATERAL (SELECT PalletFraction FROM " +
-                std::string(fractionView) +
+                Session() + " UNION ALL  SELECT ItemBaseXID FROM tblItemsBase  WHERE ParentItemXID = " + pallet +
+                ") x1  CROSS JOIN LATERAL (SELECT PalletFraction FROM " + std::string(fractionView) +
                 " vLCPFF  WHERE vLCPFF.ItemXID = x1.ItemXID  AND PalletItemTypeID=" + sql::Number(palletItemTypeID) +
                 // OFFSET 0 keeps the view inside: it is read carton by carton by its key, not whole.
-                " OFFSET 0) vLCPFF",
+                " OFFSET 0) vLCPFF" + LinesWithoutCartonItems(pallet, palletItemTypeID) + ") x2",
             {{Variant("PalletFullFraction"), &fraction}, {Variant("BoxCount"), &boxes}});
         // Held in single precision, compared with the limits in double.
         const float fill = static_cast<float>(nz(fraction, Variant(0)).ToDouble());
         const float count = static_cast<float>(nz(boxes, Variant(0)).ToDouble());
-        rfterm::TerminalIO terminal;
-        if (fill > 1.001) {
-            terminal.PrintAt(0, 7, "Pallet overfull !", 9);
-        } else if (fill < 0.999) {
-            terminal.PrintAt(0, 7, "Pallet underfull !", 9);
-        } else {
-            return true;
-        }
-        terminal.PrintAt(0, 8, "(" + std::to_string(static_cast<int64_t>(count)) + " boxes total)", 9);
-        terminal.PrintAt(0, 9, "Confirm ?", 17);
-        return Confirmed();
+        return ConfirmPalletFill(fill, count, true);
     });
+}
+
+bool ConfirmPalletFill(float fill, float count, bool askUnderfull) {
+    rfterm::TerminalIO terminal;
+    if (fill > 1.001) {
+        terminal.PrintAt(0, 7, "Pallet overfull !", 9);
+    } else if (askUnderfull && fill < 0.999) {
+        terminal.PrintAt(0, 7, "Pallet underfull !", 9);
+    } else {
+        return true;
+    }
+    terminal.PrintAt(0, 8, "(" + std::to_string(static_cast<int64_t>(count)) + " boxes total)", 9);
+    terminal.PrintAt(0, 9, "Confirm ?", 17);
+    return Confirmed();
 }
 
 }  // namespace ostrel::packer

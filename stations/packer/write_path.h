@@ -65,7 +65,17 @@ struct PackingProfile {
     bool typedRepeatInWorkingListOnly = false;
     // The site the pallet card is queued at; nullptr: GetPalletOrBinSiteID.
     int32_t (*cardSite)(const std::string& itemID) = nullptr;
+    // A label the pallet's write could never take (its codes or carton not on file): true when
+    // it was refused, aloud and by name (RefuseAtScan); nullptr: every box label is taken.
+    bool (*refusedAtScan)(const std::string& label, const std::vector<Variant>& row) = nullptr;
 };
+
+// The refusal of a scanned or typed label: the tone, and a box naming the label over the
+// lines given.
+void RefuseAtScan(const std::string& label, const std::vector<std::string>& lines);
+// Refuses a carton label whose line code or block code is not on file (the working row's
+// first two columns), as the loader would refuse the whole list.
+bool RefuseUnknownLineOrBlock(const std::string& label, const std::vector<Variant>& row);
 
 // Scanning cartons onto the current pallet (CurrentPalletXID) until the commit keeps them
 // or the operator cancels; nothing is written while scanning.
@@ -83,7 +93,12 @@ bool CheckCartonsOnPallet(const std::string& palletXID);
 // operator confirmed.
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID);
 // The same over the fill view given (per carton and pallet type, its share of a full pallet).
+// The pallet's lines without carton items count too, by their quantities.
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, const char* fractionView);
+// The question of a pallet filled to the fraction given of its limit with count boxes: true
+// when it is full (within a thousandth), or under full and that is not asked, or the operator
+// confirmed with Enter. Rows 7 to 9 hold the question and are cleared after it.
+bool ConfirmPalletFill(float fill, float count, bool askUnderfull);
 
 // The session's new cartons as produce lines (tblTempSaleDetails), one per combination of
 // the eight produce attributes, each with a new produce and summary ID, packed on the date

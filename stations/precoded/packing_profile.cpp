@@ -8,9 +8,12 @@
 
 #include "domain/gen2_barcode.h"
 #include "foundation/db/gendb.h"
+#include "foundation/db/sql_literal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
+#include "platform/rfterm/terminal.h"
 #include "stations/packer/carton_serial.h"
+#include "stations/packer/packer_state.h"
 #include "stations/packer/packer_work.h"
 #include "stations/packer/rescan_move.h"
 #include "stations/precoded/precoded_packing.h"
@@ -43,6 +46,35 @@ bool CheckFull(const std::string& palletXID, int32_t palletItemTypeID) {
 
 bool Group() { return CreateTempProduceTableData(); }
 
+// A carton the pallet's write could never take is refused at its scan, as the commit would
+// refuse it: one not on file, one on no pallet without its cached label, one on another
+// pallet (a carton whose item a rescan removed is written anew, and taken). A read that failed (reported) refuses it
+// too: it could not be checked.
+bool RefusedAtScan(const std::string& label, const std::vector<Variant>& row) {
+    const auto serial = packer::CartonSerialLiteral(row.at(1).ToText());
+    if (!serial) return false;
+    const Variant state = ReturnRec(
+        "SELECT CASE WHEN i.ItemXID IS NULL THEN 'F' WHEN i.ParentItemXID IS NULL THEN (CASE WHEN EXISTS "
+        " (SELECT 1 FROM tblLabelCache c WHERE c.ItemXID = i.ItemXID) THEN 'F' ELSE 'N' END) WHEN i.ParentItemXID = " +
+        sql::Number(nz(Variant(packer::CurrentPalletXID), Variant(0))) +
+        " THEN 'T' ELSE 'P' || isnull(tP.OtherCode,'') END  FROM tblItemAddlPackData d "
+        " LEFT JOIN tblItems i ON i.ItemXID = d.ItemXID  LEFT JOIN tblItems tP ON tP.ItemXID = i.ParentItemXID "
+        " WHERE d.CartonRef = " +
+        *serial + " ORDER BY d.ItemXID LIMIT 1");
+    if (state.IsEmpty()) {
+        rfterm::TonePlayer().Play("ringout.wav");
+        return true;
+    }
+    const std::string found = nz(state, Variant("N")).ToText();
+    if (found == "F" || found == "T") return false;
+    if (found.front() == 'P') {
+        packer::RefuseAtScan(label, {"!! Cartons on ", "!! Other Pallet", "(" + found.substr(1) + ")"});
+    } else {
+        packer::RefuseAtScan(label, {"Carton Serial #", "could not be linked", " to label data !"});
+    }
+    return true;
+}
+
 packer::PackingProfile MakeProfile() {
     packer::PackingProfile p;
     p.listColumns = 2;
@@ -66,6 +98,7 @@ packer::PackingProfile MakeProfile() {
     p.typedTwice = true;
     p.showNothingToWrite = packer::ShowNoBoxesBox;
     p.confirmRow = 9;
+    p.refusedAtScan = RefusedAtScan;
     return p;
 }
 
