@@ -1,7 +1,11 @@
+#include <cstdint>
+#include <optional>
+
 #include "domain/barcode.h"
 #include "foundation/db/failure_watch.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
+#include "foundation/values/typed_figure.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/carton/add_to_pallet.h"
 #include "stations/carton/box_list.h"
@@ -15,6 +19,9 @@
 namespace ostrel::carton {
 
 namespace {
+
+// Boxes of one label are counted in 16 bits.
+constexpr int64_t kMostBoxes = INT16_MAX;
 
 // What one visit of the screen keeps.
 struct Visit {
@@ -120,14 +127,16 @@ void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, cl
         return;
     }
     terminal.PrintAt(0, 9, prompt, 25);
-    const int16_t quantity = packer::SafeCInt(terminal.PromptInput("", 3, 11, 9, "", 0, 17));
-    if (quantity < 1) {
+    // A whole count of boxes: a sign, a point or a letter is none.
+    const std::optional<int64_t> quantity =
+        ReadWholeFigure(terminal.PromptInput("", 3, 11, 9, "", 0, 17), 1, kMostBoxes);
+    if (!quantity) {
         terminal.PrintAt(0, 9, "Enter total qty!", 25);
         rfterm::TonePlayer().Play("ringout.wav");
         terminal.PromptInput("", 1, 20, 9, "", 0, 17);
         return;
     }
-    change(v.lastAccepted, v.boxes, quantity);
+    change(v.lastAccepted, v.boxes, static_cast<int16_t>(*quantity));
 }
 
 void Typed(Visit& v) {

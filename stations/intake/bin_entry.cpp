@@ -1,11 +1,10 @@
 #include "stations/intake/bin_entry.h"
 
-#include <cmath>
-
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
@@ -24,12 +23,6 @@ bool AgainAfterValidation(bool doneWithBin) {
 }
 
 bool TerminalLost() { return rfterm::TerminalIO().ReadLastError() != 0; }
-
-std::optional<double> TypedNumber(const std::string& typed, double low, double high) {
-    double value = 0;
-    if (!ParseNumberText(typed, value) || !std::isfinite(value) || value < low || value > high) return std::nullopt;
-    return value;
-}
 
 void PrintBinEntryHeading(const char* title, const clsPackedBin& objBin, const clsBatch& objBatch) {
     rfterm::TerminalIO terminal;
@@ -53,6 +46,7 @@ std::optional<std::string> ReadBinValue(int col, int row) {
 
 void PrintBinRefusal(BinRefusal reason) {
     if (!reason) return;
+    PlayRefusedTone();
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 7, "Invalid entry! Try again.", 1);
     terminal.PrintAt(0, 8, reason, 17);

@@ -30,9 +30,6 @@ bool AgainAfterValidation(bool doneWithBin);
 // that asked again would never end.
 bool TerminalLost();
 
-// The typed text as a finite number within low..high; none for anything else.
-std::optional<double> TypedNumber(const std::string& typed, double low, double high);
-
 // Prints the title and the bin, batch and line number rows.
 void PrintBinEntryHeading(const char* title, const clsPackedBin& objBin, const clsBatch& objBatch);
 
@@ -44,8 +41,9 @@ bool LoadBinEntry(clsPackedBin& objBin, const clsBatch& objBatch, clsPackedProdu
 // was lost meanwhile.
 std::optional<std::string> ReadBinValue(int col, int row);
 
-// "Invalid entry! Try again." and the reason below it, under the heading of the pass that
-// asks again (its title clears the screen). Nothing when there was no refusal.
+// "Invalid entry! Try again." and the reason below it, with the refusal tone, under the
+// heading of the pass that asks again (its title clears the screen). Nothing when there was
+// no refusal.
 void PrintBinRefusal(BinRefusal reason);
 
 }  // namespace ostrel::intake

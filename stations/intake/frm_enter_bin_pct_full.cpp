@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "foundation/values/error.h"
+#include "foundation/values/typed_figure.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/bin_entry.h"
@@ -40,11 +41,12 @@ bool EnterPercentage(clsPackedBin& objBin, clsBatch& objBatch, BinRefusal& refus
     if (!typed || *typed == "\r") return false;
 
     // The line's new percentage over all batches; this batch's entry takes the difference.
-    const std::optional<double> percentage = TypedNumber(*typed, 0, kLargestBinFigure);
+    const std::optional<int64_t> percentage = ReadWholeFigure(*typed, 0, static_cast<int64_t>(kLargestBinFigure));
     if (!entry.DoesExist) entry.PackWeightMode(2);  // "F"
     const std::optional<int16_t> entryPercentage =
-        percentage ? WholePercent(*percentage - current + (entry.DoesExist ? entry.PercentageFull() : 0))
-                   : std::nullopt;
+        percentage
+            ? WholePercent(static_cast<double>(*percentage) - current + (entry.DoesExist ? entry.PercentageFull() : 0))
+            : std::nullopt;
     if (!entryPercentage || *entryPercentage <= 0) {
         refusal = "Batch % must be > 0.";
         return true;

@@ -3,6 +3,7 @@
 #include "domain/record_writes.h"
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/transaction.h"
+#include "foundation/values/typed_figure.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/bin_entry.h"
@@ -53,7 +54,7 @@ bool EnterWeight(clsPackedBin& objBin, clsBatch& objBatch, BinRefusal& refusal) 
     if (!typed || *typed == "\r") return false;
 
     // Not a number, or a bin heavier than can be held, is refused like a weight of nothing.
-    const std::optional<double> total = TypedNumber(*typed, 0, kLargestBinFigure);
+    const std::optional<double> total = ReadDecimalFigure(*typed, 0, kLargestBinFigure);
     const float entryWeight = total ? static_cast<float>(*total - otherWeight) : 0;
     if (entryWeight <= 0) {
         refusal = "Batch weight must be > 0.";

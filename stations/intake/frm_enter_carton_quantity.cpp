@@ -7,6 +7,7 @@
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/batch_quantity.h"
 #include "stations/intake/screens.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
@@ -28,6 +29,7 @@ void PrintEntryScreen(rfterm::TerminalIO& terminal, const clsPackedPallet& palle
 // The refusal of the last entry, shown under the redrawn title (which clears the screen).
 void PrintRefusal(rfterm::TerminalIO& terminal, EntryRefusal refusal) {
     if (refusal == EntryRefusal::None) return;
+    PlayRefusedTone();
     terminal.PrintAt(0, 7, "Invalid entry! Try again.", kPrintText);
     if (refusal == EntryRefusal::BatchBelowZero)
         terminal.PrintAt(0, 8, "Batch Qty must be > 0.", rfterm::kPrintTextEndUpdate);

@@ -1,5 +1,3 @@
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,15 +16,18 @@
 #include "foundation/session/error_box.h"
 #include "foundation/values/error.h"
 #include "foundation/values/report.h"
+#include "foundation/values/typed_figure.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/bin_added_to_open.h"
+#include "stations/intake/bin_entry.h"
 #include "stations/intake/raw_bin_scan.h"
 #include "stations/intake/screens.h"
 #include "stations/intake/station_input.h"
 #include "stations/intake/station_state.h"
 #include "stations/intake/terminal_session.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
@@ -59,12 +60,12 @@ struct ScanState {
     bool ReadBack(rfterm::TerminalIO& terminal, int16_t row) { return !stale || ReadAgain(terminal, row); }
 };
 
-// A weight as stored for a raw bin: a number a single-precision weight can hold; none for
+// A raw bin's typed weight: no sign, and no heavier than a bin's weight can be held; none for
 // anything else, so that nothing is written for it.
 std::optional<float> ParseBinWeight(const std::string& text) {
-    double value = 0;
-    if (!ParseNumberText(text, value) || !std::isfinite(value) || std::fabs(value) > FLT_MAX) return std::nullopt;
-    return static_cast<float>(value);
+    const std::optional<double> weight = ReadDecimalFigure(text, 0, kLargestBinFigure);
+    if (!weight) return std::nullopt;
+    return static_cast<float>(*weight);
 }
 
 // One raw-bin scan into the receival, and the writes it leads to.
@@ -98,7 +99,10 @@ public:
             return;
         }
         const std::optional<float> weight = *text == "\r" ? std::optional<float>(0.0f) : ParseBinWeight(*text);
-        if (!weight) return ShowMessage(terminal_, 12, "Invalid entry! Try again.", 17);
+        if (!weight) {
+            PlayRefusedTone();
+            return ShowMessage(terminal_, 12, "Invalid entry! Try again.", 17);
+        }
         RecordBin(bin, *weight);
     }
 

@@ -2,6 +2,7 @@
 #include "foundation/db/transaction.h"
 #include "foundation/values/error.h"
 #include "foundation/values/report.h"
+#include "foundation/values/typed_figure.h"
 #include "stations/intake/bin_entry.h"
 #include "stations/intake/screens.h"
 
@@ -11,7 +12,7 @@ namespace ostrel::intake {
 // up to the whole bin together, so they are written together or not at all.
 bool SaveWeightProportions(clsPackedBin& objBin, const std::string& total) {
     return Trapped("SaveWeightProportions", false, [&] {
-        const std::optional<double> binTotal = TypedNumber(total, 0, kLargestBinFigure);
+        const std::optional<double> binTotal = ReadDecimalFigure(total, 0, kLargestBinFigure);
         if (!binTotal || *binTotal <= 0) throw AppError(kErrInvalidCall, "No bin weight to share: " + total);
         DbTransaction work;
         if (!work.IsOpen()) return false;

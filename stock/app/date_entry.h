@@ -1,5 +1,6 @@
 #pragma once
-// Dates as the stock-control screens take them in a field: six digits ddmmyy.
+// Dates as the stock-control screens show them in a field: six digits ddmmyy (a typed one
+// is read by ReadDayMonthYearFigure).
 
 #include <string>
 
@@ -11,8 +12,5 @@ namespace ostrel::stock {
 std::string DateText(const DateValue& date);
 // Today at midnight.
 DateValue Today();
-// Six digits ddmmyy as a date (years 00 to 29 in this century, 30 to 99 in the last); false
-// for anything else.
-bool ReadDateText(const std::string& text, DateValue& out);
 
 }  // namespace ostrel::stock

@@ -2,6 +2,7 @@
 // the buyer, one of the buyer's delivery places and the carrier; Create writes it and opens
 // its menu, Back gives the number back.
 
+#include <optional>
 #include <utility>
 
 #include "domain/number_stream.h"
@@ -13,6 +14,7 @@
 #include "foundation/session/owner_defaults.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
+#include "foundation/values/typed_figure.h"
 #include "stock/app/add_cons.h"
 #include "stock/app/date_entry.h"
 #include "stock/app/screens.h"
@@ -21,6 +23,7 @@
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
+#include "terminal/widgets/field_entry.h"
 #include "terminal/widgets/message_boxes.h"
 #include "terminal/widgets/popup_menu.h"
 #include "terminal/widgets/rfw_global.h"
@@ -264,7 +267,7 @@ bool Create(NewConsState& s, clNextStreamID& stream) {
     return true;
 }
 
-void HandleEntries(NewConsState& s, clNextStreamID& stream) {
+void HandleEntries(NewConsState& s, clNextStreamID& stream, widgets::FieldEntryRefusal& refusal) {
     widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     const bool field = TextEquals(rfw.LastInputTypeStr, "FIELD");
     if (field && rfw.LastWidgetID == NewConsRefField.WidgetID()) {
@@ -272,12 +275,15 @@ void HandleEntries(NewConsState& s, clNextStreamID& stream) {
         if (!s.saleRef.empty() && s.saleRef[0] == '?') s.saleRef.erase(0, 1);
         TakeTypedNumber(s, stream);
     }
-    // A text that is no date leaves none: Create says the data is missing rather than write
-    // a date the field does not show.
+    // A text that is no date is refused as the send refuses one, and the date shown before
+    // stays: the one a Create writes.
     if (field && rfw.LastWidgetID == NewConsDateField.WidgetID()) {
-        s.sentDateText = rfw.LastInput;
-        DateValue typed;
-        s.sentDate = ReadDateText(s.sentDateText, typed) ? typed : DateValue{};
+        if (const std::optional<DateValue> typed = ReadDayMonthYearFigure(rfw.LastInput)) {
+            s.sentDateText = rfw.LastInput;
+            s.sentDate = *typed;
+        } else {
+            refusal.Refuse(NewConsDateField, s.sentDateText, {Variant("Enter a Sent Date !")});
+        }
     }
     if (NewConsBuyerPopup.InputMatch()) {
         s.buyerEntityID = NewConsBuyerPopup.GetIDVal(-1);
@@ -309,13 +315,15 @@ void frmNewConsignment() {
     s.carrierEntityID = NewConsCarrierPopup.GetIDVal(1);
     s.delivLocationID = NewConsDelivPopup.GetIDVal(1);
 
+    widgets::FieldEntryRefusal refusal;
     while (TermSessionOK && ScreenActive) {
         ReadScreenEvent();
         if (!TermSessionOK) break;
+        const bool afterRefusal = refusal.NextEvent();
         NewConsButtons.ProcessInput();
-        HandleEntries(s, stream);
+        HandleEntries(s, stream, refusal);
         if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) continue;
-        if (TextEquals(rfw.LastInput, "CREATE")) {
+        if (TextEquals(rfw.LastInput, "CREATE") && !afterRefusal) {
             if (Create(s, stream)) ScreenActive = false;
         } else if (TextEquals(rfw.LastInput, "BACK")) {
             ScreenActive = false;

@@ -3,19 +3,20 @@
 // report job for the outside report service. The screen is built afresh on every entry, so
 // the popup lists the records as they are now.
 
+#include <optional>
 #include <vector>
 
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
-#include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
+#include "foundation/values/typed_figure.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
-#include "terminal/text/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
+#include "terminal/widgets/field_entry.h"
 #include "terminal/widgets/message_boxes.h"
 #include "terminal/widgets/popup_menu.h"
 #include "terminal/widgets/rfw_global.h"
@@ -101,21 +102,8 @@ void BuildReportScreen(const ReportKind& kind, ReportWidgets& rw) {
     rw.buttons.KeysChooseFunctionRows = true;
 }
 
-// A copies entry: a number that, as a 16-bit integer, is below 10 (0 and negative counts
-// too). Anything else, a number too large for 16 bits among it, leaves copies as they are;
-// false then.
-bool TakeCopiesEntry(const std::string& entry, int16_t& copies) {
-    double number = 0;
-    if (!ParseNumberText(entry, number)) return false;
-    try {
-        const int16_t typed = Variant(entry).ToInteger();
-        if (typed >= 10) return false;
-        copies = typed;
-        return true;
-    } catch (const AppError&) {
-        return false;
-    }
-}
+// Copies are a whole count below 10 (none among them).
+constexpr int64_t kMostCopies = 9;
 
 // The field shows the count the next job takes, whatever was typed into it.
 void ShowCopies(ReportWidgets& rw, int16_t copies) { rw.copiesField.SetDisplayText(std::to_string(copies)); }
@@ -140,7 +128,8 @@ void RunReportScreen(const ReportKind& kind, ReportWidgets& rw) {
     std::string chosenID = rw.popup.GetIDVal(1);
     int16_t chosenEntry = 1;
     int16_t copies = 1;
-    bool refusedAhead = false;
+    // A count refused as it was sent ahead of a document key: that key queues nothing.
+    widgets::FieldEntryRefusal refusal;
     widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     while (TermSessionOK && ScreenActive) {
         ReadScreenEvent();
@@ -150,16 +139,14 @@ void RunReportScreen(const ReportKind& kind, ReportWidgets& rw) {
             chosenID = rw.popup.GetIDVal(-1);
             chosenEntry = SafeCInt(rfw.LastInput);
         }
-        // A count refused as it was sent ahead of a document key: that key queues nothing, as
-        // the operator pressed it on a count the screen no longer shows (the tone has said so).
-        const bool afterRefusedAhead = refusedAhead;
-        refusedAhead = false;
+        const bool afterRefusedAhead = refusal.NextEvent();
         if (TextEquals(rfw.LastInputTypeStr, "FIELD") && rfw.LastWidgetID == rw.copiesField.WidgetID()) {
-            if (!TakeCopiesEntry(rfw.LastInput, copies)) {
-                PlayRefusedTone();
-                refusedAhead = rfw.LastFieldSentAhead;
+            if (const std::optional<int64_t> typed = ReadWholeFigure(rfw.LastInput, 0, kMostCopies)) {
+                copies = static_cast<int16_t>(*typed);
+                ShowCopies(rw, copies);
+            } else {
+                refusal.Refuse(rw.copiesField, std::to_string(copies));
             }
-            ShowCopies(rw, copies);
         }
         if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) continue;
         if (const ReportDocument* doc = DocumentOf(kind, rfw.LastInput)) {

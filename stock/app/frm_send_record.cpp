@@ -2,7 +2,7 @@
 // and the count of each container type that goes with the load, then Send or Back.
 
 #include <array>
-#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "foundation/db/failure_watch.h"
@@ -10,6 +10,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/tables/gen2_cl_list.h"
 #include "foundation/values/helpers.h"
+#include "foundation/values/typed_figure.h"
 #include "stock/app/date_entry.h"
 #include "stock/app/lookup_values.h"
 #include "stock/app/screens.h"
@@ -18,6 +19,7 @@
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
+#include "terminal/widgets/field_entry.h"
 #include "terminal/widgets/message_boxes.h"
 #include "terminal/widgets/rfw_global.h"
 
@@ -59,7 +61,7 @@ struct SendScreenKind {
 
 struct SendEntries {
     std::string sendLine;
-    Variant sentDate;  // Null when the typed text is no date
+    Variant sentDate;  // the stored one or today's, until a date is typed
     std::string sentDateText;
     std::string freightText;
     std::string freightSql;
@@ -127,28 +129,42 @@ void ShowContainerRows(const SendScreenKind& k, const SendEntries& e) {
     }
 }
 
-// A typed count of containers: a whole number, -1 for anything else.
-int32_t TypedQuantity(const std::string& text) {
-    double typed = 0;
-    if (!ParseNumberText(text, typed)) return -1;
-    typed = std::nearbyint(typed);  // halves to the even neighbour
-    return typed >= 0 && typed <= 2147483647.0 ? static_cast<int32_t>(typed) : -1;
-}
+// Freight spaces are counted in halves too, up to what the field holds; the containers that go
+// out are a whole count held in 16 bits.
+constexpr double kMostFreightSpaces = 99999;
+constexpr int64_t kMostContainers = 32767;
 
-void TakeFieldEntry(const SendScreenKind& k, SendEntries& e) {
+// The screen's refusal of a typed text that is no date.
+constexpr const char* kEnterSentDate = "Enter a Sent Date !";
+
+// A typed figure is taken when it is one of its field's kind and range; anything else is
+// refused and the field keeps the value it held, the one the send writes.
+void TakeFieldEntry(const SendScreenKind& k, SendEntries& e, widgets::FieldEntryRefusal& refusal) {
     const widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
     if (!TextEquals(rfw.LastInputTypeStr, "FIELD")) return;
     SendScreen& s = k.widgets;
     if (rfw.LastWidgetID == s.freightField.WidgetID()) {
-        e.freightText = rfw.LastInput;
-        e.freightSql = FreightSql(e.freightText);
+        if (ReadDecimalFigure(rfw.LastInput, 0, kMostFreightSpaces)) {
+            e.freightText = rfw.LastInput;
+            e.freightSql = FreightSql(e.freightText);
+        } else {
+            refusal.Refuse(s.freightField, e.freightText);
+        }
     }
-    for (size_t n = 0; n < kShownContainers && n < e.quantities.size(); ++n)
-        if (rfw.LastWidgetID == s.containerField[n].WidgetID()) e.quantities[n] = TypedQuantity(rfw.LastInput);
+    for (size_t n = 0; n < kShownContainers && n < e.quantities.size(); ++n) {
+        if (rfw.LastWidgetID != s.containerField[n].WidgetID()) continue;
+        if (const std::optional<int64_t> typed = ReadWholeFigure(rfw.LastInput, 0, kMostContainers))
+            e.quantities[n] = static_cast<int32_t>(*typed);
+        else
+            refusal.Refuse(s.containerField[n], std::to_string(e.quantities[n]));
+    }
     if (rfw.LastWidgetID == s.dateField.WidgetID()) {
-        e.sentDateText = rfw.LastInput;
-        DateValue typed;
-        e.sentDate = ReadDateText(e.sentDateText, typed) ? Variant(typed) : Variant::Null();
+        if (const std::optional<DateValue> typed = ReadDayMonthYearFigure(rfw.LastInput)) {
+            e.sentDateText = rfw.LastInput;
+            e.sentDate = Variant(*typed);
+        } else {
+            refusal.Refuse(s.dateField, e.sentDateText, {Variant(kEnterSentDate)});
+        }
     }
 }
 
@@ -189,19 +205,17 @@ bool frmSendRecord(const SendScreenKind& k) {
     ShowContainerRows(k, e);
 
     bool sent = false;
+    widgets::FieldEntryRefusal refusal;
     while (TermSessionOK && ScreenActive) {
         ReadScreenEvent();
         if (!TermSessionOK) break;
+        const bool afterRefusal = refusal.NextEvent();
         s.buttons.ProcessInput();
-        TakeFieldEntry(k, e);
+        TakeFieldEntry(k, e, refusal);
         if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) continue;
         if (TextEquals(rfw.LastInput, "EXIT")) {
             ScreenActive = false;
-        } else if (TextEquals(rfw.LastInput, "SEND")) {
-            if (mt(e.sentDate)) {
-                widgets::ShowMessage(2, false, {Variant("Enter a Sent Date !")});
-                continue;
-            }
+        } else if (TextEquals(rfw.LastInput, "SEND") && !afterRefusal) {
             sent = Send(k, e);
             ScreenActive = false;
         }
