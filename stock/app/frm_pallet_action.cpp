@@ -12,7 +12,7 @@
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/pack_number.h"
 #include "stock/legacy/packed_pallet.h"
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"

@@ -6,7 +6,7 @@
 #include "stock/app/membership_steps.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 #include "terminal/widgets/message_boxes.h"
 
 namespace ostrel::stock {

@@ -7,7 +7,7 @@
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/cell_text.h"
 #include "terminal/text/list_columns.h"
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel {
