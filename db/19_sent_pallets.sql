@@ -72,115 +72,76 @@ $$;
 
 -- ---------------------------------------------------------------------------------------
 -- Changes and deletions, row by row, before the row changes: the links that lead from the
--- row to its pallet and on to the records are still there to be followed.
+-- row to its pallet and on to the records are still there to be followed. The trigger's
+-- argument says how a row of its table leads to pallets.
 
-CREATE FUNCTION SentPallets_Produce() RETURNS trigger
+CREATE FUNCTION SentPallets_Row() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+    items bigint[];
 BEGIN
-    PERFORM RefuseSentPallets(PalletsOfSummaries(ARRAY(SELECT SummaryXID FROM tblSummProduce
-                                                         WHERE ProduceXID = OLD.ProduceXID)));
+    -- NEW is null in a deletion.
+    IF TG_ARGV[0] = 'summary' THEN
+        items := PalletsOfSummaries(ARRAY[OLD.SummaryXID, NEW.SummaryXID]);
+    ELSIF TG_ARGV[0] = 'produce' THEN
+        items := PalletsOfSummaries(ARRAY(SELECT SummaryXID FROM tblSummProduce WHERE ProduceXID = OLD.ProduceXID));
+    ELSIF TG_ARGV[0] = 'pallet' THEN
+        items := ARRAY[OLD.ItemXID, NEW.ItemXID];
+    ELSE
+        -- An item: itself, and the pallets a carton leaves and joins.
+        items := ARRAY[OLD.ItemXID, OLD.ParentItemXID, NEW.ParentItemXID];
+    END IF;
+    PERFORM RefuseSentPallets(items);
     RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END $$;
 
-CREATE TRIGGER tblProduce_SentPallets_Update BEFORE UPDATE ON tblProduce
-    FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*) EXECUTE FUNCTION SentPallets_Produce();
-CREATE TRIGGER tblProduce_SentPallets_Delete BEFORE DELETE ON tblProduce
-    FOR EACH ROW EXECUTE FUNCTION SentPallets_Produce();
-
--- A summary's quantity and flags (tblSummary), and the produce (tblSummProduce) and cartons
--- (tblSummItemsBase) it ties together: the pallets of its old and new summary.
-CREATE FUNCTION SentPallets_Summary() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    IF TG_OP = 'DELETE' THEN
-        PERFORM RefuseSentPallets(PalletsOfSummaries(ARRAY[OLD.SummaryXID]));
-        RETURN OLD;
-    END IF;
-    PERFORM RefuseSentPallets(PalletsOfSummaries(ARRAY[OLD.SummaryXID, NEW.SummaryXID]));
-    RETURN NEW;
-END $$;
-
-CREATE TRIGGER tblSummary_SentPallets_Update BEFORE UPDATE ON tblSummary
-    FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*) EXECUTE FUNCTION SentPallets_Summary();
-CREATE TRIGGER tblSummary_SentPallets_Delete BEFORE DELETE ON tblSummary
-    FOR EACH ROW EXECUTE FUNCTION SentPallets_Summary();
--- The membership flags of tblSummProduce are left to the records' own rules.
-CREATE TRIGGER tblSummProduce_SentPallets_Update BEFORE UPDATE ON tblSummProduce
-    FOR EACH ROW WHEN (OLD.SummaryXID IS DISTINCT FROM NEW.SummaryXID OR OLD.ProduceXID IS DISTINCT FROM NEW.ProduceXID)
-    EXECUTE FUNCTION SentPallets_Summary();
-CREATE TRIGGER tblSummProduce_SentPallets_Delete BEFORE DELETE ON tblSummProduce
-    FOR EACH ROW EXECUTE FUNCTION SentPallets_Summary();
-CREATE TRIGGER tblSummItemsBase_SentPallets_Update BEFORE UPDATE ON tblSummItemsBase
-    FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*) EXECUTE FUNCTION SentPallets_Summary();
-CREATE TRIGGER tblSummItemsBase_SentPallets_Delete BEFORE DELETE ON tblSummItemsBase
-    FOR EACH ROW EXECUTE FUNCTION SentPallets_Summary();
-
--- A summary put onto, moved between or taken off pallets.
-CREATE FUNCTION SentPallets_SummItem() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    IF TG_OP = 'DELETE' THEN
-        PERFORM RefuseSentPallets(ARRAY[OLD.ItemXID]);
-        RETURN OLD;
-    END IF;
-    PERFORM RefuseSentPallets(ARRAY[OLD.ItemXID, NEW.ItemXID]);
-    RETURN NEW;
-END $$;
-
-CREATE TRIGGER tblSummItems_SentPallets_Update BEFORE UPDATE ON tblSummItems
-    FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*) EXECUTE FUNCTION SentPallets_SummItem();
-CREATE TRIGGER tblSummItems_SentPallets_Delete BEFORE DELETE ON tblSummItems
-    FOR EACH ROW EXECUTE FUNCTION SentPallets_SummItem();
-
--- An item: the pallet's own row, and a carton put onto, moved between or taken off pallets.
-CREATE FUNCTION SentPallets_Item() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    IF TG_OP = 'DELETE' THEN
-        PERFORM RefuseSentPallets(ARRAY[OLD.ItemXID, OLD.ParentItemXID]);
-        RETURN OLD;
-    END IF;
-    PERFORM RefuseSentPallets(ARRAY[OLD.ItemXID, OLD.ParentItemXID, NEW.ParentItemXID]);
-    RETURN NEW;
-END $$;
-
-CREATE TRIGGER tblItems_SentPallets_Update BEFORE UPDATE ON tblItems
-    FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*) EXECUTE FUNCTION SentPallets_Item();
-CREATE TRIGGER tblItems_SentPallets_Delete BEFORE DELETE ON tblItems
-    FOR EACH ROW EXECUTE FUNCTION SentPallets_Item();
-
 -- ---------------------------------------------------------------------------------------
 -- Additions, once per statement: a packer writes a pallet's cartons in one statement, and the
--- grow writes a season's. The pallet of a new row is found through the rows on file already.
+-- grow writes a season's. The pallet of a new row is found through the rows on file already;
+-- the argument says how, as above.
 
-CREATE FUNCTION SentPallets_NewSummaryRows() RETURNS trigger
+CREATE FUNCTION SentPallets_NewRows() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM RefuseSentPallets(PalletsOfSummaries(ARRAY(SELECT DISTINCT SummaryXID FROM new_rows)));
+    IF TG_ARGV[0] = 'summary' THEN
+        PERFORM RefuseSentPallets(PalletsOfSummaries(ARRAY(SELECT DISTINCT SummaryXID FROM new_rows)));
+    ELSIF TG_ARGV[0] = 'pallet' THEN
+        PERFORM RefuseSentPallets(ARRAY(SELECT DISTINCT ItemXID FROM new_rows));
+    ELSE
+        PERFORM RefuseSentPallets(ARRAY(SELECT DISTINCT ParentItemXID FROM new_rows WHERE ParentItemXID IS NOT NULL));
+    END IF;
     RETURN NULL;
 END $$;
 
-CREATE TRIGGER tblSummProduce_SentPallets_Insert AFTER INSERT ON tblSummProduce
-    REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION SentPallets_NewSummaryRows();
-CREATE TRIGGER tblSummItemsBase_SentPallets_Insert AFTER INSERT ON tblSummItemsBase
-    REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION SentPallets_NewSummaryRows();
-
-CREATE FUNCTION SentPallets_NewSummItems() RETURNS trigger
-LANGUAGE plpgsql AS $$
+-- ---------------------------------------------------------------------------------------
+-- The triggers. Each table, how its rows lead to pallets, which of its changes are judged, and
+-- whether its new rows are: a pallet's produce rows; a summary's quantity (tblSummary), the
+-- produce (tblSummProduce: its membership flags are left to the records' own rules) and
+-- cartons (tblSummItemsBase) it ties together; a summary put onto, moved between or taken off
+-- pallets (tblSummItems); the pallet's own item row, and its cartons (tblItems). A new produce
+-- row or summary is on no pallet yet.
+DO $$
+DECLARE
+    t record;
 BEGIN
-    PERFORM RefuseSentPallets(ARRAY(SELECT DISTINCT ItemXID FROM new_rows));
-    RETURN NULL;
+    FOR t IN SELECT * FROM (VALUES
+        ('tblProduce', 'produce', 'OLD.* IS DISTINCT FROM NEW.*', false),
+        ('tblSummary', 'summary', 'OLD.* IS DISTINCT FROM NEW.*', false),
+        ('tblSummProduce', 'summary',
+         'OLD.SummaryXID IS DISTINCT FROM NEW.SummaryXID OR OLD.ProduceXID IS DISTINCT FROM NEW.ProduceXID', true),
+        ('tblSummItemsBase', 'summary', 'OLD.* IS DISTINCT FROM NEW.*', true),
+        ('tblSummItems', 'pallet', 'OLD.* IS DISTINCT FROM NEW.*', true),
+        ('tblItems', 'item', 'OLD.* IS DISTINCT FROM NEW.*', true)) AS v (tab, way, changed, inserts)
+    LOOP
+        EXECUTE format('CREATE TRIGGER %I BEFORE UPDATE ON %I FOR EACH ROW WHEN (%s) '
+                       'EXECUTE FUNCTION SentPallets_Row(%L)',
+                       lower(t.tab || '_SentPallets_Update'), lower(t.tab), t.changed, t.way);
+        EXECUTE format('CREATE TRIGGER %I BEFORE DELETE ON %I FOR EACH ROW EXECUTE FUNCTION SentPallets_Row(%L)',
+                       lower(t.tab || '_SentPallets_Delete'), lower(t.tab), t.way);
+        IF t.inserts THEN
+            EXECUTE format('CREATE TRIGGER %I AFTER INSERT ON %I REFERENCING NEW TABLE AS new_rows '
+                           'FOR EACH STATEMENT EXECUTE FUNCTION SentPallets_NewRows(%L)',
+                           lower(t.tab || '_SentPallets_Insert'), lower(t.tab), t.way);
+        END IF;
+    END LOOP;
 END $$;
-
-CREATE TRIGGER tblSummItems_SentPallets_Insert AFTER INSERT ON tblSummItems
-    REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION SentPallets_NewSummItems();
-
-CREATE FUNCTION SentPallets_NewCartons() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-    PERFORM RefuseSentPallets(ARRAY(SELECT DISTINCT ParentItemXID FROM new_rows WHERE ParentItemXID IS NOT NULL));
-    RETURN NULL;
-END $$;
-
-CREATE TRIGGER tblItems_SentPallets_Insert AFTER INSERT ON tblItems
-    REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION SentPallets_NewCartons();
