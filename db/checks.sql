@@ -355,31 +355,18 @@ SELECT 'transfer', it.StockTransferXID, si.SummaryXID, sp.IsSold
  ORDER BY 1, 2, 3;
 
 -- check: sent_pallet_kept_whole
--- A pallet that a sent consignment holds has every summary in that consignment, and every
--- summary of a pallet that a sent consignment or transfer holds is marked sold: the record took
--- the pallet whole, and nothing has been packed onto it since.
-WITH sent_pallets AS (
-    SELECT DISTINCT si.ItemXID, 'consignment' AS kind, s.SaleXID AS record
-      FROM tblSales s
-      JOIN tblSummSales ss ON ss.SaleXID = s.SaleXID
-      JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID
-     WHERE s.TransportStatusStr = 'S'
-    UNION
-    SELECT it.ItemXID, 'transfer', t.StockTransferXID
-      FROM tblStockTransfer t
-      JOIN tblItemsStockTransfer it ON it.StockTransferXID = t.StockTransferXID
-     WHERE t.TransportStatusStr = 'S')
-SELECT p.kind, p.record, p.ItemXID AS pallet, si.SummaryXID,
-       CASE WHEN p.kind = 'consignment'
-                 AND NOT EXISTS (SELECT 1 FROM tblSummSales ss
-                                  WHERE ss.SummaryXID = si.SummaryXID AND ss.SaleXID = p.record)
-            THEN 'summary not in the consignment' ELSE 'summary not marked sold' END AS fault
-  FROM sent_pallets p
-  JOIN tblSummItems si ON si.ItemXID = p.ItemXID
- WHERE (p.kind = 'consignment'
-        AND NOT EXISTS (SELECT 1 FROM tblSummSales ss WHERE ss.SummaryXID = si.SummaryXID AND ss.SaleXID = p.record))
-    OR EXISTS (SELECT 1 FROM tblSummProduce sp WHERE sp.SummaryXID = si.SummaryXID AND sp.IsSold IS DISTINCT FROM 1)
- ORDER BY 1, 2, 3, 4;
+-- Every summary on a pallet that a sent consignment holds is in that consignment: the
+-- consignment took the pallet whole, and nothing has been packed onto it since. (A pallet of a
+-- sent transfer is held whole; a summary packed onto it since is not marked sold, which
+-- pallet_in_record_marked_sold sees.)
+SELECT DISTINCT s.SaleXID, public.shown_text(s.SaleRef::text) AS SaleRef, si.ItemXID AS pallet, other.SummaryXID
+  FROM tblSales s
+  JOIN tblSummSales ss ON ss.SaleXID = s.SaleXID
+  JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID
+  JOIN tblSummItems other ON other.ItemXID = si.ItemXID
+ WHERE s.TransportStatusStr = 'S'
+   AND NOT EXISTS (SELECT 1 FROM tblSummSales o WHERE o.SummaryXID = other.SummaryXID AND o.SaleXID = s.SaleXID)
+ ORDER BY 1, 3, 4;
 
 -- check: consignment_has_its_buyer
 -- A consignment names its buyer, an entity on file: the screens describe it by its buyer and
