@@ -2,15 +2,18 @@
 // on another terminal, adds that pallet to a consignment or transfer, confirms it as loaded and
 // sends the record. A sent record is read, never changed: the packer's commit, when the
 // operator goes on, is refused with the record's name, and the pallet keeps what it was sent
-// with. Each packer, with a record of either kind.
+// with. So too when the send is still under way as the packer commits: the commit waits for
+// it. Each packer, with a record of either kind.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/runner/race_terminal.h"
@@ -159,6 +162,60 @@ TEST_P(SentPalletRace, APalletSentWhileThePackerWaitsKeepsWhatItWasSentWith) {
     EXPECT_TRUE(Shows(packer, kind + " " + race.record) && Shows(packer, "was sent !"))
         << "the commit is refused, naming the record\n"
         << packer.Tail();
+    EXPECT_EQ(Contents(watcher), sent);
+    EXPECT_EQ(Cartons(watcher), sentCartons);
+    const auto broken = testsupport::BrokenDataRules(watcher);
+    EXPECT_TRUE(broken.empty()) << testsupport::Describe(broken);
+}
+
+// The programs of this database waiting for a lock, once one does or the terminal has ended (a
+// minute and a half at most).
+int WaitingPrograms(const TestDatabase& db, const Terminal& terminal) {
+    const PgConnection watcher(db);
+    const std::string sql =
+        "SELECT count(DISTINCT l.pid) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE NOT l.granted "
+        "AND a.datname = current_database()";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (watcher.Value(sql).value_or("0") == "0" && !terminal.Ended() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return std::stoi(watcher.Value(sql).value_or("0"));
+}
+
+TEST_P(SentPalletRace, ACommitWhileTheSendIsUnderWayWaitsForItAndIsRefused) {
+    const SentRace& race = GetParam();
+    Terminal packer(program, race.toPrompt + "hold\n" + race.commit + kAfterRefusal);
+    packer.Start(db);
+    ASSERT_TRUE(packer.WaitsAtHold()) << packer.Tail();
+    // The record takes the pallet, as stock control's Add does, and its send begins.
+    const PgConnection sender(db);
+    const std::string pallet = "(SELECT ItemXID FROM tblItems WHERE OtherCode = '" + race.pallet + "')";
+    const bool transfer = race.record.starts_with("T");
+    sender.Run(transfer ? "INSERT INTO tblItemsStockTransfer (StockTransferXID, ItemXID) SELECT StockTransferXID, " +
+                              pallet + " FROM tblStockTransfer WHERE TransferRef = '" + race.record + "'"
+                        : "INSERT INTO tblSummSales (SummaryXID, SaleXID) SELECT si.SummaryXID, s.SaleXID FROM "
+                          "tblSummItems si, tblSales s WHERE si.ItemXID = " +
+                              pallet + " AND s.SaleRef = '" + race.record + "'");
+    sender.Run(
+        "UPDATE tblSummProduce SET IsSold = 1, IsSalePicked = 1 FROM tblSummItems si WHERE si.SummaryXID = "
+        "tblSummProduce.SummaryXID AND si.ItemXID = " +
+        pallet);
+    const std::vector<std::string> sent = Contents(sender);
+    const std::vector<std::string> sentCartons = Cartons(sender);
+    sender.Run("BEGIN");
+    sender.Run(std::string("UPDATE ") + (transfer ? "tblStockTransfer" : "tblSales") +
+               " SET TransportStatusStr = 'S' WHERE " + (transfer ? "TransferRef" : "SaleRef") + " = '" + race.record +
+               "'");
+    packer.Release();
+    const int waiting = WaitingPrograms(db, packer);
+    sender.Run("COMMIT");
+    EXPECT_EQ(packer.Finish(), 0) << packer.Tail();
+
+    EXPECT_EQ(waiting, 1) << "the commit waits for the send";
+    const std::string kind = transfer ? "Transfer" : "Consignment";
+    EXPECT_TRUE(Shows(packer, kind + " " + race.record) && Shows(packer, "was sent !"))
+        << "the commit is refused, naming the record\n"
+        << packer.Tail();
+    const PgConnection watcher(db);
     EXPECT_EQ(Contents(watcher), sent);
     EXPECT_EQ(Cartons(watcher), sentCartons);
     const auto broken = testsupport::BrokenDataRules(watcher);
