@@ -354,6 +354,20 @@ SELECT 'transfer', it.StockTransferXID, si.SummaryXID, sp.IsSold
  WHERE sp.IsSold IS DISTINCT FROM 1
  ORDER BY 1, 2, 3;
 
+-- check: sent_pallet_kept_whole
+-- Every summary on a pallet that a sent consignment holds is in that consignment: the
+-- consignment took the pallet whole, and nothing has been packed onto it since. (A pallet of a
+-- sent transfer is held whole; a summary packed onto it since is not marked sold, which
+-- pallet_in_record_marked_sold sees.)
+SELECT DISTINCT s.SaleXID, public.shown_text(s.SaleRef::text) AS SaleRef, si.ItemXID AS pallet, other.SummaryXID
+  FROM tblSales s
+  JOIN tblSummSales ss ON ss.SaleXID = s.SaleXID
+  JOIN tblSummItems si ON si.SummaryXID = ss.SummaryXID
+  JOIN tblSummItems other ON other.ItemXID = si.ItemXID
+ WHERE s.TransportStatusStr = 'S'
+   AND NOT EXISTS (SELECT 1 FROM tblSummSales o WHERE o.SummaryXID = other.SummaryXID AND o.SaleXID = s.SaleXID)
+ ORDER BY 1, 3, 4;
+
 -- check: consignment_has_its_buyer
 -- A consignment names its buyer, an entity on file: the screens describe it by its buyer and
 -- its buyer's delivery place.

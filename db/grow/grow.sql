@@ -60,6 +60,13 @@ ALTER TABLE tblSummProduce DISABLE TRIGGER tblSummProduce_OpenPallets_Update;
 -- So are the records' stored totals and lists (db/62_stored_totals.sql): once for each record,
 -- by the functions the triggers write them with.
 SELECT SetStoredTotalsTriggers(false);
+-- The sent-pallet guard (db/19_sent_pallets.sql) has nothing to judge in the history: every
+-- grown pallet is written before a consignment takes it, and its statement triggers would keep
+-- each of the millions of new rows aside to look them over.
+ALTER TABLE tblItems DISABLE TRIGGER tblItems_SentPallets_Insert;
+ALTER TABLE tblSummItems DISABLE TRIGGER tblSummItems_SentPallets_Insert;
+ALTER TABLE tblSummItemsBase DISABLE TRIGGER tblSummItemsBase_SentPallets_Insert;
+ALTER TABLE tblSummProduce DISABLE TRIGGER tblSummProduce_SentPallets_Insert;
 
 -- The three lines the history was packed on, with the produce each packs.
 CREATE TEMP TABLE grow_line ON COMMIT DROP AS
@@ -272,6 +279,10 @@ ALTER TABLE tblItems ENABLE TRIGGER tblItems_OpenPallets_Insert;
 ALTER TABLE tblSummItems ENABLE TRIGGER tblSummItems_OpenPallets;
 ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_OpenPallets_Insert;
 ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_OpenPallets_Update;
+ALTER TABLE tblItems ENABLE TRIGGER tblItems_SentPallets_Insert;
+ALTER TABLE tblSummItems ENABLE TRIGGER tblSummItems_SentPallets_Insert;
+ALTER TABLE tblSummItemsBase ENABLE TRIGGER tblSummItemsBase_SentPallets_Insert;
+ALTER TABLE tblSummProduce ENABLE TRIGGER tblSummProduce_SentPallets_Insert;
 ANALYZE tblItems, tblSummItems, tblSummProduce, tblProduce;
 -- Every grown pallet is sent, so none should be marked; asking the marker's own test keeps it
 -- true to the rows all the same.

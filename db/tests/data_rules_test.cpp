@@ -212,6 +212,13 @@ TEST_F(DataRulesTest, EachRuleSeesTheFaultItIsFor) {
         {"pallet_in_record_marked_sold", "UPDATE tblSummProduce SET IsSold = 0 WHERE SummaryXID = 7777"},
         {"pallet_in_record_marked_sold",
          "UPDATE tblSummProduce SET IsSold = 0, IsSalePicked = 0 WHERE SummaryXID = 7778"},
+        // a line packed onto P000077 of the sent C00076 past the guard that refuses it, marked
+        // sold but in no consignment
+        {"sent_pallet_kept_whole",
+         "ALTER TABLE tblSummItems DISABLE TRIGGER USER; "
+         "INSERT INTO tblSummary (SummaryXID, Qty) VALUES (990001, 5); "
+         "INSERT INTO tblSummProduce (SummaryXID, ProduceXID, IsSold) VALUES (990001, 7677, 1); "
+         "INSERT INTO tblSummItems (SummaryXID, ItemXID) VALUES (990001, 7577)"},
         // C00076 without its buyer, C00075's buyer not on file
         {"consignment_has_its_buyer", "UPDATE tblSales SET ToEntityID = NULL WHERE SaleXID = 135802"},
         {"consignment_has_its_buyer", "UPDATE tblSales SET ToEntityID = 990001 WHERE SaleXID = 135801"},

@@ -248,7 +248,7 @@ std::string RunStatement(const std::string& sql, const TextRun& run) {
             failedState = "?";
         }
         if (Reports(run.noReport) && failedState != run.quietState)
-            LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
+            ReportCaughtText(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
     }
     if (failedState.empty()) LogSqlWhenSwitchedOn(sql, run.noLog);
     RunWorkAfterTransaction();
@@ -288,7 +288,7 @@ bool ODBC_RunSQLOutsideTransaction(const std::string& sql, bool noReport, bool n
         }
         g_apartConnection->Exec(sql);
     } catch (...) {
-        if (Reports(noReport)) LogError(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
+        if (Reports(noReport)) ReportCaughtText(CaughtErrorText("ODBC_RunSQL(): Error ") + " SQL:" + StripSecrets(sql));
         return false;
     }
     LogSqlWhenSwitchedOn(sql, noLog);

@@ -6,6 +6,7 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/session/error_box.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
@@ -117,6 +118,8 @@ void WriteErrorReport(const std::string& message, EventLogPosting posting, const
     // Said only where it is true: without the database (it cannot be reached, say) the row is not there.
     if (logged) lines.emplace_back("(Logged to table)");
     const int16_t seconds = screenLines.empty() ? 2 : 0;
+    // Words of its own tell the operator what was not done: a refusal, and it sounds as one.
+    if (!screenLines.empty()) PlayRefusedTone();
     if (box.show) {
         box.show(seconds, lines);
     } else {

@@ -9,6 +9,17 @@ namespace {
 
 constexpr const char* kSubscriptText = "Subscript out of range";
 
+// A write the server refused because a sent record holds its pallet: the operator is told
+// which record, in the words the record screens use. Any other failure has no words of its own.
+std::vector<std::string> RecordSentLines(const DbError& e) {
+    const std::string suffix = std::string(" ") + kRecordSentWords;
+    const std::string& text = e.description();
+    if (e.sqlState() != kRecordSentState || text.size() <= suffix.size() ||
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return {};
+    return {text.substr(0, text.size() - suffix.size()), kRecordSentWords};
+}
+
 }  // namespace
 
 void RaiseInvalidCall() { throw AppError(kErrInvalidCall, "Invalid procedure call or argument"); }
@@ -29,6 +40,8 @@ CaughtErrorInfo CaughtError() {
         throw;
     } catch (const OperatorError& e) {
         return {e.number(), e.description(), e.screenLines()};
+    } catch (const DbError& e) {
+        return {e.number(), e.description(), RecordSentLines(e)};
     } catch (const AppError& e) {
         return {e.number(), e.description()};
     } catch (const std::bad_alloc&) {

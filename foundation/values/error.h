@@ -73,6 +73,10 @@ int64_t RoundToInt64(double value);
 
 // The server state of a write that a unique index refused (unique_violation).
 inline constexpr const char* kKeyTakenState = "23505";
+// The server state of a write refused because a sent consignment or transfer holds the pallet
+// it touches (db/19_sent_pallets.sql); the message names the record and ends in this.
+inline constexpr const char* kRecordSentState = "OS001";
+inline constexpr const char* kRecordSentWords = "was sent !";
 
 // A failure of the database layer. Beside the number and description that reports show, it
 // keeps the server's SQLSTATE (five characters; empty when the server gave none) and the
@@ -108,7 +112,9 @@ private:
 struct CaughtErrorInfo {
     int32_t number;
     std::string description;
-    std::vector<std::string> screenLines = {};  // an OperatorError's words; empty for the others
+    // An OperatorError's words, or a sent record's refusal ("Consignment C00076" / "was sent !");
+    // empty for the others.
+    std::vector<std::string> screenLines = {};
 };
 CaughtErrorInfo CaughtError();
 // True when the exception being handled is a DbError that follows a failure already reported

@@ -63,6 +63,8 @@ std::string CaughtErrorText(std::string_view prefix) {
     return std::string(prefix) + std::to_string(e.number) + " - " + e.description;
 }
 
+void ReportCaughtText(const std::string& message) { ReportCaughtAs(CaughtError(), message); }
+
 void ReportCaught(const std::string& routineName) {
     if (CaughtFollowsFailure()) return;
     ReportCaughtAs(CaughtError(), CaughtErrorText(routineName + ": Error "));

@@ -38,6 +38,9 @@ void ReportCaughtDetails(const std::string& source);
 // The caught error as prefix + number + " - " + description, for a report that adds more
 // (the statement, a type); call inside a catch block.
 std::string CaughtErrorText(std::string_view prefix);
+// LogError of the message given, for the caught error: in the operator's own words when it has
+// some (LogErrorTold). Call inside a catch block.
+void ReportCaughtText(const std::string& message);
 
 // Runs body; when it throws, reports "[" + source + "] " + number + " - " + description and
 // returns the neutral result instead. The one way a routine traps its own errors. The source

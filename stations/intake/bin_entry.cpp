@@ -4,7 +4,7 @@
 #include "foundation/values/variant.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {

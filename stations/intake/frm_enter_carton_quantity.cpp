@@ -7,7 +7,7 @@
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/batch_quantity.h"
 #include "stations/intake/screens.h"
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {

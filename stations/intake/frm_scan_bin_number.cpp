@@ -27,7 +27,7 @@
 #include "stations/intake/station_input.h"
 #include "stations/intake/station_state.h"
 #include "stations/intake/terminal_session.h"
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {

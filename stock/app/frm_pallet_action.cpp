@@ -4,6 +4,7 @@
 
 #include "domain/scanned_code.h"
 #include "foundation/db/failure_watch.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/lookup_values.h"
@@ -12,7 +13,6 @@
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/pack_number.h"
 #include "stock/legacy/packed_pallet.h"
-#include "terminal/text/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"

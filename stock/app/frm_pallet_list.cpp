@@ -3,6 +3,7 @@
 // and size. A handled pallet leaves the list only when the write was kept.
 
 #include "foundation/db/failure_watch.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/membership.h"
@@ -11,7 +12,6 @@
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/owner_flags.h"
-#include "terminal/text/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"

@@ -9,6 +9,8 @@
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
+#include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/typed_figure.h"
 #include "stock/app/screens.h"

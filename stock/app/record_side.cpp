@@ -1,12 +1,12 @@
 #include "stock/app/record_side.h"
 
 #include "foundation/db/failure_watch.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/variant.h"
 #include "stock/app/membership.h"
 #include "stock/app/membership_steps.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
-#include "terminal/text/refused_tone.h"
 #include "terminal/widgets/message_boxes.h"
 
 namespace ostrel::stock {

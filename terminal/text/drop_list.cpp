@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/cell_text.h"
 #include "terminal/text/list_columns.h"
-#include "terminal/text/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel {

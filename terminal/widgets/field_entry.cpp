@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 #include "terminal/widgets/message_boxes.h"
 #include "terminal/widgets/rfw_global.h"
 

@@ -229,7 +229,10 @@ TEST_F(Membership, DescriptionColumnsFollowTheProduceHeld) {
     EXPECT_EQ(Column("SELECT ContainedProduceList || '|' || ContainedProduceNumList || '|' || WeightEntryOutstanding "
                      "FROM tblSales WHERE SaleXID = 135801"),
               Texts{"APPLES GALA, APPLES FUJI|APPLES GALA (50), APPLES FUJI (30)|1"});
-    Exec("UPDATE tblProduce SET ProdWeight = 10");
+    // Weights entered for the consignment's produce.
+    Exec(
+        "UPDATE tblProduce SET ProdWeight = 10 WHERE ProduceXID IN (SELECT sp.ProduceXID FROM tblSummProduce sp "
+        "JOIN tblSummSales ss ON ss.SummaryXID = sp.SummaryXID WHERE ss.SaleXID = 135801)");
     MaintainSaleProduceDNColumns("135801");
     EXPECT_EQ(Column("SELECT WeightEntryOutstanding::text FROM tblSales WHERE SaleXID = 135801"), Texts{"0"});
     MaintainStockTransferProduceDNColumns("135851");

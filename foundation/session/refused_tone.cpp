@@ -1,4 +1,4 @@
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 
 #include "platform/rfterm/terminal.h"
 
