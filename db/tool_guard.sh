@@ -20,12 +20,13 @@
 export PGOPTIONS="${PGOPTIONS:-} -c client_connection_check_interval=1000"
 
 # The processes that carry MARK in OSTREL_TOOL_RUN (marks of the tools within each other,
-# comma-separated), this one aside.
+# comma-separated): the tool's own and the one asking left out.
 tool_guard_marked() {
   perl -e '
-    my ($mark, $self) = @ARGV;
+    my ($mark, @spared) = @ARGV;
+    my %spared = map { $_ => 1 } @spared, $$, getppid();
     opendir my $proc, "/proc" or exit;
-    for my $pid (grep { /^\d+$/ && $_ != $self && $_ != $$ } readdir $proc) {
+    for my $pid (grep { /^\d+$/ && !$spared{$_} } readdir $proc) {
       open my $env, "<", "/proc/$pid/environ" or next;
       local $/ = "\0";
       while (my $entry = <$env>) {
@@ -34,7 +35,7 @@ tool_guard_marked() {
         print "$pid\n" if grep { $_ eq $mark } split /,/, $1;
         last;
       }
-    }' "$1" "$BASHPID"
+    }' "$1" "$$" "$BASHPID"
 }
 
 # Ends every marked process (TERM, then KILL for one still there a second later) and removes the folder.
@@ -63,8 +64,6 @@ tool_guard_started() {
 
 tool_guard_start() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-tool.XXXXXX")
-  tool_guard_mark="$$.$(tool_guard_started $$)"
-  export OSTREL_TOOL_RUN="${OSTREL_TOOL_RUN:+$OSTREL_TOOL_RUN,}$tool_guard_mark"
   local tool=$$ started
   started=$(tool_guard_started $$)
   (trap '' HUP INT TERM QUIT PIPE
@@ -114,3 +113,12 @@ tool_psql_ended() {
   esac
   return 0
 }
+
+# The mark is in the tool's own environment from its start, so that the subshells it forks (the
+# watcher, its filters), which show the environment their process started with, carry it too:
+# the tool starts itself again, once, with it (the same process: its number and start stay).
+tool_guard_mark="$$.$(tool_guard_started $$)"
+case ",${OSTREL_TOOL_RUN:-}," in
+  *",$tool_guard_mark,"*) ;;
+  *) OSTREL_TOOL_RUN="${OSTREL_TOOL_RUN:+$OSTREL_TOOL_RUN,}$tool_guard_mark" exec "$BASH" "$0" "$@" ;;
+esac
