@@ -62,7 +62,7 @@ fi
     lock_wait_tool psql -X "${args[@]}" 2>&1 1>&3 3>&- | (trap '' INT; tee "$error" | shown_text >&2); } 3>&1 || status=$?
 [ $at_prompt = 1 ] || lock_wait_unwatch "$error"
 if lock_wait_watched "$error" || lock_wait_lost $status || { [ $status != 0 ] && lock_timed_out "$error"; }; then
-  lock_wait_stop "The statement stopped, the statements given keeping nothing" "" "${connection[@]}"
+  lock_wait_stop "The statement stopped" "" "${connection[@]}"
   exit 2
 fi
 [ $at_prompt = 1 ] || ! tool_psql_ended "$status" "db/admin_psql.sh" "${connection[@]}" || exit 2

@@ -20,11 +20,17 @@
 export PGOPTIONS="${PGOPTIONS:-} -c client_connection_check_interval=1000"
 
 # The processes that carry MARK in OSTREL_TOOL_RUN (marks of the tools within each other,
-# comma-separated): the tool's own and the one asking left out.
+# comma-separated), the one asking and its forebears left out (known by the numbers /proc gives
+# them); each by the number kill takes.
 tool_guard_marked() {
   perl -e '
-    my ($mark, @spared) = @ARGV;
-    my %spared = map { $_ => 1 } @spared, $$, getppid();
+    my ($mark) = @ARGV;
+    my %spared;
+    for (my $pid = readlink "/proc/self"; $pid && $pid > 1 && !$spared{$pid};) {
+      $spared{$pid} = 1;
+      open my $status, "<", "/proc/$pid/status" or last;
+      ($pid) = map { /^PPid:\s*(\d+)/m ? $1 : () } do { local $/; <$status> };
+    }
     opendir my $proc, "/proc" or exit;
     for my $pid (grep { /^\d+$/ && !$spared{$_} } readdir $proc) {
       open my $env, "<", "/proc/$pid/environ" or next;
@@ -32,10 +38,14 @@ tool_guard_marked() {
       while (my $entry = <$env>) {
         chomp $entry;
         next unless $entry =~ /^OSTREL_TOOL_RUN=(.*)$/s;
-        print "$pid\n" if grep { $_ eq $mark } split /,/, $1;
+        last unless grep { $_ eq $mark } split /,/, $1;
+        # The number kill takes: its own in the innermost PID namespace, this one.
+        open my $status, "<", "/proc/$pid/status" or last;
+        my ($own) = map { /^NSpid:.*?(\d+)\s*$/m ? $1 : () } do { local $/; <$status> };
+        print(($own // $pid) . "\n");
         last;
       }
-    }' "$1" "$$" "$BASHPID"
+    }' "$1"
 }
 
 # Ends every marked process (TERM, then KILL for one still there a second later) and removes the folder.
@@ -45,7 +55,7 @@ tool_guard_clean() {
     pids=$(tool_guard_marked "$tool_guard_mark")
     [ -n "$pids" ] || break
     # shellcheck disable=SC2086
-    if [ $round -le 10 ]; then kill -TERM $pids 2>/dev/null; else kill -KILL $pids 2>/dev/null; fi
+    if [ $round -le 10 ]; then kill -TERM $pids 2>/dev/null || true; else kill -KILL $pids 2>/dev/null || true; fi
     sleep 0.1
   done
   rm -rf "$work"
@@ -64,8 +74,8 @@ tool_guard_started() {
 
 tool_guard_start() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-tool.XXXXXX")
-  local tool=$$ started
-  started=$(tool_guard_started $$)
+  local tool=$tool_guard_pid started
+  started=$(tool_guard_started "$tool_guard_pid")
   (trap '' HUP INT TERM QUIT PIPE
    set +e
    while [ -d "$work" ] && [ "$(tool_guard_started $tool)" = "$started" ]; do sleep 0.2; done
@@ -116,9 +126,14 @@ tool_psql_ended() {
 
 # The mark is in the tool's own environment from its start, so that the subshells it forks (the
 # watcher, its filters), which show the environment their process started with, carry it too:
-# the tool starts itself again, once, with it (the same process: its number and start stay).
-tool_guard_mark="$$.$(tool_guard_started $$)"
-case ",${OSTREL_TOOL_RUN:-}," in
-  *",$tool_guard_mark,"*) ;;
-  *) OSTREL_TOOL_RUN="${OSTREL_TOOL_RUN:+$OSTREL_TOOL_RUN,}$tool_guard_mark" exec "$BASH" "$0" "$@" ;;
-esac
+# the tool starts itself again, once, with it (the same process). It is drawn at random: a tool
+# in a PID namespace of its own may have the number of another. The tool's number as /proc
+# gives it (read by the shell itself, no subshell) is what the guard watches.
+read -r tool_guard_pid _ </proc/self/stat
+if [ "${OSTREL_TOOL_SELF:-}" = "$tool_guard_pid.$(tool_guard_started "$tool_guard_pid")" ] && [ -n "${OSTREL_TOOL_MARK:-}" ]; then
+  tool_guard_mark=$OSTREL_TOOL_MARK
+else
+  tool_guard_mark=$(cat /proc/sys/kernel/random/uuid)
+  OSTREL_TOOL_SELF="$tool_guard_pid.$(tool_guard_started "$tool_guard_pid")" OSTREL_TOOL_MARK=$tool_guard_mark \
+    OSTREL_TOOL_RUN="${OSTREL_TOOL_RUN:+$OSTREL_TOOL_RUN,}$tool_guard_mark" exec "$BASH" "$0" "$@"
+fi
