@@ -358,7 +358,7 @@ BEGIN
         RAISE EXCEPTION 'stopped before granting the terminals'' role %: it holds what % cannot take back: %',
             terminal, quote_ident(current_user), left_over
             USING HINT = CASE WHEN lacks_createrole
-                              THEN format('Taking back its settings and other roles'' membership in it needs CREATEROLE, '
+                              THEN format('Taking back its settings needs CREATEROLE, '
                                           'which %I has not: run this file as a role with CREATEROLE or as a superuser.',
                                           current_user)
                               ELSE 'Take it back as the role that granted it, or run this file as a superuser.' END;

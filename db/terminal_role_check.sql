@@ -63,7 +63,7 @@ BEGIN
         found := found || named;
     END IF;
     IF cardinality(found) > 0 THEN
-        RAISE EXCEPTION 'stopped before granting the terminals'' role %, having granted and taken back nothing: %',
+        RAISE EXCEPTION 'stopped before granting the terminals'' role %: % (nothing was granted or taken back)',
             pg_temp.shown_text(quote_ident(terminal)), pg_temp.shown_text(array_to_string(found, '; '))
             USING HINT = 'The terminals sign in as a role of their own, made for them: CREATE ROLE ... LOGIN PASSWORD ''...'' (ADMINISTRATION.md, Install, step 2), a member of no role and with no members.';
     END IF;
