@@ -13,30 +13,34 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lock_wait.sh"
 . "$here/shown_text.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/psql_args.sh"
+. "$here/tool_guard.sh"
+psql_args_split "$@" || exit 2
+[ ${#psql_other[@]} = 0 ] || { psql_args_refuse "${psql_other[0]}"; exit 2; }
+set -- "${psql_connection[@]}"
+tool_guard_start
 
 # The rules read what the terminals wrote, so they run where no terminal reaches: as the
 # administrator (the terminals' role may set its own search path and create in its sessions'
 # schema, where a function of its own could stand in for a built-in one and hide a broken
 # rule), and on a search path that no terminal can create in.
 export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public"
-# t: the administrator; f: another role; n: no schema loaded here. A failed sign-in ends too.
-administrator=$(psql -X -q -At -v ON_ERROR_STOP=1 "$@" -c "SET search_path = pg_catalog" -c "
-  SELECT CASE WHEN c.oid IS NULL THEN 'n' WHEN r.rolsuper OR pg_has_role(r.oid, c.relowner, 'USAGE') THEN 't' ELSE 'f' END
+# Before any rule, with the catalogs alone (db/tool_look.sql): a pack-house's database, nothing
+# another role made where the rules look for what they call, the functions they call the schema
+# owner's, and a role that runs the owner's code with no more rights than the owner.
+# t: the administrator; f: another role. A failed sign-in ends too.
+administrator=$(psql -X -q -At -v ON_ERROR_STOP=1 "$@" -v "look_tool=The data rules" -v look_runs_owner=on \
+  -v "look_calls=public.lock_within(regclass[],text,timestamptz);public.schema_tables();public.lock_deadline();public.shown_text(text);public.shown_literal(text)" \
+  -f "$here/tool_look.sql" -c "SET search_path = pg_catalog" -c "
+  SELECT CASE WHEN r.rolsuper OR pg_has_role(r.oid, c.relowner, 'USAGE') THEN 't' ELSE 'f' END
     FROM pg_roles r LEFT JOIN pg_class c ON c.oid = to_regclass('public.tblitems')
    WHERE r.rolname = current_user" 2>"$work/error") || { shown_text <"$work/error" >&2; exit 2; }
 case "$administrator" in
   t) ;;
-  n) echo "The data rules cannot run here: the database holds no schema (db/load.sh loads it)." >&2
-     exit 2 ;;
   *) echo "The data rules run as the administrator who owns the schema, never as the terminals' role:" \
           "sign in as the administrator." >&2
      exit 2 ;;
 esac
-# Before any rule: nothing another role made may stand where the rules look for what they call.
-psql -X -q -v ON_ERROR_STOP=1 "$@" -c "SET search_path = pg_catalog" -c "SELECT public.refuse_planted_objects()" \
-  >/dev/null 2>"$work/error" || { shown_text <"$work/error" >&2; exit 2; }
 
 # One file per check, named after it.
 awk -v dir="$work" '
@@ -57,7 +61,9 @@ in_rule() {
       -c "DO \$\$ BEGIN PERFORM public.lock_within(public.schema_tables(), 'ACCESS SHARE', public.lock_deadline()); END \$\$" \
       "$@" 2>"$work/error" || status=$?
   [ $status = 0 ] && return
-  if lock_timed_out "$work/error"; then
+  if tool_psql_ended $status "The data rules stopped at rule $number of $total ($name)" "${connection[@]}"; then
+    :
+  elif lock_timed_out "$work/error"; then
     lock_wait_stop "The data rules stopped at rule $number of $total ($name)" AccessShareLock "${connection[@]}"
   elif lock_deadlocked "$work/error"; then
     # A session that holds a table locked alone, and waits for one the rule took first.

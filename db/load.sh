@@ -12,14 +12,19 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lock_wait.sh"
 . "$here/shown_text.sh"
+. "$here/psql_args.sh"
+. "$here/tool_guard.sh"
 demo=0 role=
 while [ $# -gt 0 ]; do
   case "$1" in
     --demo) demo=1; shift ;;
-    --terminal-role) role=$2; shift 2 ;;
+    --terminal-role) role=${2:?--terminal-role takes the role}; shift 2 ;;
     *) break ;;
   esac
 done
+psql_args_split "$@" || exit 2
+[ ${#psql_other[@]} = 0 ] || { psql_args_refuse "${psql_other[0]}"; exit 2; }
+set -- "${psql_connection[@]}"
 # load_step PSQL_ARGS...: one psql run of the load, within the load's one bound for its whole run:
 # the watch of db/lock_wait.sh, opened once for the whole load, knows each run's session by its
 # process and stops it where it still waits for a lock once the bound has run out, naming who
@@ -28,10 +33,11 @@ done
 # words where no handler of the files named who holds it: the load then stops naming who could
 # hold it, as the administrator's tools do. What psql says goes out written out
 # (db/shown_text.sh): a server's message may quote a name that another role chose.
+# Where the load's psql is ended by a signal, the load says whether the schema was loaded: the
+# loading transaction notes its id last (db/tool_xact.sql), and the server says whether it committed.
 connection=("$@")
-work=$(mktemp -d)
+tool_guard_start
 errors=$work/errors
-trap 'rm -rf "$work"' EXIT
 load_step() {
   local status=0
   (lock_wait_tool psql -X -q -v ON_ERROR_STOP=1 -v lock_wait_deadline=$((lock_wait_deadline + 5000)) \
@@ -40,6 +46,9 @@ load_step() {
   [ $status = 0 ] || lock_wait_unwatch "$errors"
   shown_text <"$errors" >&2
   [ $status = 0 ] && return 0
+  if tool_psql_ended $status "The load" "${connection[@]}"; then
+    exit 2
+  fi
   if lock_wait_watched "$errors" || lock_wait_lost $status ||
      { lock_timed_out "$errors" && ! grep -q 'The sessions that could hold it' "$errors"; }; then
     lock_wait_stop "The load stopped, having loaded nothing" "" "${connection[@]}"
@@ -57,8 +66,11 @@ load_step() {
 # so, with the digest of the files that loaded it and when.
 digest=$("$here/schema_digest.sh")
 lock_wait_watch "$work" "${connection[@]}"
+# The terminals' role is looked at first too, before anything changes (db/terminal_role_check.sql).
+role_check=()
+[ -z "$role" ] || role_check=(-v terminal_role="$role" -f "$here/terminal_role_check.sql")
 load_step "$@" -v closes=on -v schema_digest="$digest" -v load_bound="$lock_timeout" -v load_deadline="$lock_wait_deadline" \
-  -f "$here/lock_wait.sql" -f "$here/load_check.sql"
+  -f "$here/lock_wait.sql" "${role_check[@]}" -f "$here/load_check.sql"
 # The load finds the schema's objects and the catalogs only, whatever search path the database
 # or the administrator's role sets (a schema the terminals may create in on it, say).
 files=(-c "SET client_min_messages = warning" -v closes=off -v schema_digest="$digest" -v load_bound="$lock_timeout"
@@ -71,7 +83,8 @@ if [ $demo = 1 ]; then
   for f in "$here"/demo/*.sql; do [ -e "$f" ] && files+=(-f "$f"); done
 fi
 [ -z "$role" ] || files+=(-v terminal_role="$role" -f "$here/terminal_role.sql")
-files+=(-c "INSERT INTO public.tblSchemaDigest (SchemaDigest) VALUES ('$digest')")
+files+=(-c "INSERT INTO public.tblSchemaDigest (SchemaDigest) VALUES ('$digest')"
+        -v "tool_xact=$work/xact" -f "$here/tool_xact.sql")
 # The bound is for the whole load: the loading transaction, the grants file in it too, waits
 # only for what the check left.
 load_step --single-transaction "$@" "${files[@]}"

@@ -28,11 +28,16 @@
 -- tests/e2e/OstrelIntake/install_rows_*.scenario.
 
 -- First, on the catalogs' path alone, the bound of a wait for a lock that another session
--- holds (db/lock_wait.sql: OSTREL_LOCK_TIMEOUT, 10s unless set), and a look for anything
--- another role may have planted where these statements look for what they run.
+-- holds (db/lock_wait.sql: OSTREL_LOCK_TIMEOUT, 10s unless set), and the look of
+-- db/tool_look.sql, with the catalogs alone: a pack-house's database, nothing another role
+-- planted where these statements look for what they run, and the functions called the schema
+-- owner's, run by that owner (a superuser would run them with its own rights).
 SET search_path = pg_catalog;
 \ir lock_wait.sql
-SELECT public.refuse_planted_objects();
+\set look_tool 'The pack-house''s rows'
+\set look_runs_owner on
+\set look_calls 'public.lock_within(regclass[],text,timestamptz);public.schema_tables();public.lock_deadline();public.catchupautoids()'
+\ir tool_look.sql
 -- Then every table of the schema, taken whole before any row goes in, within that bound for
 -- them all (public.lock_within): a session that holds a table locked, or has written or locked
 -- rows of one in a transaction still open (a terminal's uncommitted row, which a row of these

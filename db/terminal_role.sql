@@ -33,23 +33,21 @@
 -- object among it: this file's own messages say what it was doing, with every name that
 -- another role chose written out (pg_temp.shown_text, the rule of public.shown_text).
 \set SHOW_CONTEXT never
-\if :{?terminal_role}
-\else
-DO $$ BEGIN RAISE EXCEPTION 'the terminals'' role is not named: run this file with -v terminal_role=ROLE'; END $$;
-\endif
-
 -- Whatever path the database or the administrator's role sets, this file searches the catalogs
 -- alone, and names the schema's objects by their schema (the tables it grants on are looked up
--- in public only at the end, where it calls nothing). Before anything else it looks for what
--- another role may have planted in the schemas the administrator's statements search.
+-- in public only at the end, where it calls nothing). It calls nothing that another role made,
+-- the schema's owner included: a superuser runs it, and would run that code with its rights. So
+-- its checks read the catalogs alone, and its own functions are made in pg_temp for the run.
 SET search_path = pg_catalog;
 -- A lock another session holds is waited for a bounded time (db/lock_wait.sql), then this file
 -- stops, naming who holds it.
 \ir lock_wait.sql
-SELECT to_regprocedure('public.refuse_planted_objects()') IS NOT NULL AS has_planted_check \gset
-\if :has_planted_check
-SELECT public.refuse_planted_objects() \g /dev/null
-\endif
+-- Before anything else: a pack-house's database, and nothing another role planted where the
+-- statements look for what they run (db/tool_look.sql); then a role that may be the terminals'
+-- (db/terminal_role_check.sql), before anything is granted or taken back.
+\set look_tool 'The grants file'
+\ir tool_look.sql
+\ir terminal_role_check.sql
 -- For the checks below, which cannot read psql's variables; for the session, not the
 -- transaction, so that it holds when the file runs statement by statement.
 SET ostrel.terminal_role = :'terminal_role';
@@ -70,28 +68,10 @@ DECLARE
     file_paths text[];
 BEGIN
     SELECT oid INTO terminal_oid FROM pg_roles WHERE rolname = terminal;
-    IF terminal_oid IS NULL THEN
-        RAISE EXCEPTION 'the terminals'' role % does not exist', terminal;
-    END IF;
-    IF to_regnamespace('session_objects') IS NULL OR to_regprocedure('public.shown_text(text)') IS NULL
-       OR to_regprocedure('public.refuse_planted_objects()') IS NULL THEN
+    IF to_regnamespace('session_objects') IS NULL THEN
         RAISE EXCEPTION 'stopped before granting the terminals'' role %: database % has no schema session_objects (older schema files loaded it)',
-            terminal, quote_ident(current_database())
+            pg_temp.shown_text(quote_ident(terminal)), pg_temp.shown_text(quote_ident(current_database()))
             USING HINT = 'Load today''s schema into a new database.';
-    END IF;
-    SELECT string_agg(attribute, ', ') INTO named
-      FROM pg_roles r,
-           LATERAL (VALUES (r.rolsuper, 'SUPERUSER'), (r.rolcreaterole, 'CREATEROLE'), (r.rolcreatedb, 'CREATEDB'),
-                           (r.rolreplication, 'REPLICATION'), (r.rolbypassrls, 'BYPASSRLS')) AS a (held, attribute)
-     WHERE r.oid = terminal_oid AND a.held;
-    IF named IS NOT NULL THEN
-        found := found || format('it has %s', named);
-    END IF;
-    SELECT string_agg(quote_ident(g.rolname), ', ' ORDER BY g.rolname) INTO named
-      FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
-     WHERE m.member = terminal_oid;
-    IF named IS NOT NULL THEN
-        found := found || format('it is a member of %s', named);
     END IF;
     -- Its sessions' schema is the administrator's: its owner could hand out or drop what
     -- other sessions made there.
@@ -101,7 +81,7 @@ BEGIN
     -- In this database and of the cluster's own (databases, tablespaces). Large objects are
     -- data, never code that another role's statements run; its own default privileges are
     -- taken back below; its sessions' objects and temporary ones are its own.
-    SELECT string_agg(o.type || ' ' || public.shown_text(o.identity), ', ' ORDER BY o.type, o.identity) INTO named
+    SELECT string_agg(o.type || ' ' || pg_temp.shown_text(o.identity), ', ' ORDER BY o.type, o.identity) INTO named
       FROM pg_shdepend d
       CROSS JOIN LATERAL pg_identify_object(d.classid, d.objid, d.objsubid) o
      WHERE d.dbid IN (0, (SELECT oid FROM pg_database WHERE datname = current_database()))
@@ -140,7 +120,7 @@ BEGIN
         RAISE WARNING 'could not read the server''s configuration files as %: check as a superuser that SELECT setting FROM pg_file_settings WHERE name = ''search_path'' names no session_objects (ADMINISTRATION.md, Install, step 3)',
             quote_ident(current_user);
     END IF;
-    SELECT string_agg(format('%s sets search_path=%s', setter, public.shown_text(path)), '; ' ORDER BY setter) INTO named
+    SELECT string_agg(format('%s sets search_path=%s', setter, pg_temp.shown_text(path)), '; ' ORDER BY setter) INTO named
       FROM unnest(setters, paths) AS p (setter, path)
      WHERE EXISTS (SELECT FROM regexp_matches(path, path_entry, 'g') AS e
                     WHERE coalesce(replace(e[1], '""', '"'),
@@ -248,7 +228,7 @@ WITH terminal AS (
 )
 -- Rights granted to it.
 SELECT format('%s%s on %s %s (granted by %s)', a.privilege_type, CASE WHEN a.is_grantable THEN ' with grant option' ELSE '' END,
-              o.kind, public.shown_text(o.object), a.grantor::regrole),
+              o.kind, pg_temp.shown_text(o.object), a.grantor::regrole),
        format('REVOKE %s%s%s %s FROM %I CASCADE',
               CASE WHEN o.kind = 'database' AND a.privilege_type IN ('CONNECT', 'TEMPORARY') THEN 'GRANT OPTION FOR ' ELSE '' END,
               a.privilege_type, o.columns, o.on_clause, t.rolname),
@@ -258,7 +238,7 @@ SELECT format('%s%s on %s %s (granted by %s)', a.privilege_type, CASE WHEN a.is_
    AND NOT (o.kind = 'database' AND a.privilege_type IN ('CONNECT', 'TEMPORARY') AND NOT a.is_grantable)
 UNION ALL
 -- Rights granted to PUBLIC beyond the built-in ones.
-SELECT format('%s on %s %s to PUBLIC (granted by %s)', a.privilege_type, o.kind, public.shown_text(o.object),
+SELECT format('%s on %s %s to PUBLIC (granted by %s)', a.privilege_type, o.kind, pg_temp.shown_text(o.object),
               a.grantor::regrole),
        format('REVOKE %s%s %s FROM PUBLIC', a.privilege_type, o.columns, o.on_clause),
        false
@@ -306,15 +286,8 @@ SELECT format('its own default %s on %s withheld from %s', e.privilege_type, low
                      EXCEPT SELECT grantee, privilege_type FROM aclexplode(d.defaclacl)) e
  WHERE d.defaclrole = t.oid
 UNION ALL
--- Other roles that are members of it, and so hold its rights.
-SELECT format('role %s is a member of it', m.member::regrole),
-       format('REVOKE %I FROM %s CASCADE', t.rolname, m.member::regrole),
-       true
-  FROM pg_auth_members m CROSS JOIN terminal t
- WHERE m.roleid = t.oid
-UNION ALL
 -- Its settings, in any database or none.
-SELECT format('its setting %s%s', public.shown_text(c.config),
+SELECT format('its setting %s%s', pg_temp.shown_text(c.config),
               CASE WHEN s.setdatabase = 0 THEN '' ELSE format(' in database %I', db.datname) END),
        format('ALTER ROLE %I%s RESET %s', t.rolname,
               CASE WHEN s.setdatabase = 0 THEN '' ELSE format(' IN DATABASE %I', db.datname) END,
@@ -385,7 +358,7 @@ BEGIN
         RAISE EXCEPTION 'stopped before granting the terminals'' role %: it holds what % cannot take back: %',
             terminal, quote_ident(current_user), left_over
             USING HINT = CASE WHEN lacks_createrole
-                              THEN format('Taking back its settings and other roles'' membership in it needs CREATEROLE, '
+                              THEN format('Taking back its settings needs CREATEROLE, '
                                           'which %I has not: run this file as a role with CREATEROLE or as a superuser.',
                                           current_user)
                               ELSE 'Take it back as the role that granted it, or run this file as a superuser.' END;
@@ -425,12 +398,6 @@ END
 $$;
 DROP VIEW pg_temp.terminal_footprint;
 
--- The tables below, by their names in public: a grant resolves names and calls nothing.
-SET search_path = pg_catalog, public;
-GRANT USAGE ON SCHEMA public, dbo TO :"terminal_role";
-GRANT USAGE, CREATE ON SCHEMA session_objects TO :"terminal_role";
-
-GRANT SELECT ON ALL TABLES IN SCHEMA public, dbo TO :"terminal_role";
 -- A table the administrator adds later is read-only to the terminals until granted here.
 DO $$
 BEGIN
@@ -439,6 +406,13 @@ BEGIN
                    current_setting('ostrel.terminal_role'));
 END
 $$;
+
+-- The tables below, by their names in public: a grant resolves names and calls nothing.
+SET search_path = pg_catalog, public;
+GRANT USAGE ON SCHEMA public, dbo TO :"terminal_role";
+GRANT USAGE, CREATE ON SCHEMA session_objects TO :"terminal_role";
+
+GRANT SELECT ON ALL TABLES IN SCHEMA public, dbo TO :"terminal_role";
 
 -- The tables the programs write, themselves or through the functions and triggers they run.
 -- (Identity columns draw their numbers without a right on their sequences.)

@@ -11,6 +11,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lock_wait.sh"
 . "$here/../shown_text.sh"
+. "$here/../psql_args.sh"
+. "$here/../tool_guard.sh"
 size=()
 if [ "${1:-}" = --size ]; then
   [[ ${2:-} =~ ^[0-9]+,[0-9]+,[0-9]+,[0-9]+$ ]] || { echo "grow.sh: --size takes four numbers: PALLETS,CARTONS,RECEIVALS,BATCHES" >&2; exit 2; }
@@ -19,17 +21,25 @@ if [ "${1:-}" = --size ]; then
                    ${receivals}::bigint AS receivals, ${batches}::bigint AS batches")
   shift 2
 fi
+psql_args_split "$@" || exit 2
+[ ${#psql_other[@]} = 0 ] || { psql_args_refuse "${psql_other[0]}"; exit 2; }
+set -- "${psql_connection[@]}"
 # Only the catalogs and the schema's objects, whatever path the database or the role sets.
 export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public -c client_min_messages=warning"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+tool_guard_start
 
-# The steps are named as psql reaches them: each "-- step: NAME" line becomes a \warn.
+# The steps are named as psql reaches them: each "-- step: NAME" line becomes a \warn. Before
+# anything, with the catalogs alone, the look of db/tool_look.sql; the grow's transaction notes
+# its id last, before its commit (db/tool_xact.sql).
 total=$(grep -c '^-- step: ' "$here/grow.sql" || true)
 grow() {
-  awk -v total="$total" '/^-- step: / { n++; printf "\\warn step %d of %d: %s ...\n", n, total, substr($0, 10) } { print }' \
-      "$here/grow.sql" |
-    psql -X -q -v ON_ERROR_STOP=1 -v VERBOSITY=verbose "$@" "${size[@]}" -f - >/dev/null
+  awk -v total="$total" -v xact="$here/../tool_xact.sql" '
+    /^-- step: / { n++; printf "\\warn step %d of %d: %s ...\n", n, total, substr($0, 10) }
+    /^COMMIT;$/ { printf "\\i %s\n", xact }
+    { print }' "$here/grow.sql" |
+    psql -X -q -v ON_ERROR_STOP=1 -v VERBOSITY=verbose "$@" -v "look_tool=The grow" -v look_runs_owner=on \
+      -v "look_calls=public.lock_within(regclass[],text,timestamptz);public.schema_tables();public.lock_deadline();public.catchupautoids()" \
+      -f "$here/../tool_look.sql" "${size[@]}" -v "tool_xact=$work/xact" -f - >/dev/null
 }
 # The step lines go on to standard error as they come; the rest (warnings, an error) is kept.
 { status=0; grow "$@" 2>&1 || status=$?; echo $status >"$work/status"; } |
@@ -41,6 +51,7 @@ grow() {
   done
 status=$(cat "$work/status")
 touch "$work/error"
+if tool_psql_ended "$status" "The grow" "$@"; then exit 2; fi
 # The warnings of a grow that went through (CatchUpAutoIDs' counters passed over), written out as
 # an error is: they may quote what another role chose (db/shown_text.sh).
 [ "$status" = 0 ] && { shown_text <"$work/error" >&2; exit 0; }

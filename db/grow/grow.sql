@@ -24,10 +24,9 @@
 -- All in one transaction: a grow that stops anywhere adds nothing. Each "-- step: NAME" line
 -- starts a step, which db/grow/grow.sh names as it starts.
 
--- Nothing another role made may stand where the grow looks for what it runs: it looks first,
--- on the catalogs' path alone, then finds the schema's objects after the catalogs.
-SET search_path = pg_catalog;
-SELECT public.refuse_planted_objects();
+-- Nothing another role made may stand where the grow looks for what it runs: db/grow/grow.sh
+-- looks first, with the catalogs alone (db/tool_look.sql); the grow then finds the schema's
+-- objects after the catalogs.
 SET search_path = pg_catalog, public;
 
 -- The sizes: a caller that wants others makes its own grow_size first, in the same session.

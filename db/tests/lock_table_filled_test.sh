@@ -19,11 +19,13 @@ owner=postgres
 commands=$(awk '/^## When no session connects/ { inside = 1; next } inside && /^## / { exit }
                 inside && /^```sh/ { block = 1; next } block && /^```/ { block = 0 }
                 block && !/^#/' "$doc")
-[ "$(wc -l <<<"$commands")" = 2 ] || fail "ADMINISTRATION.md gives no commands for the server's host: $commands"
-run_on_host() {  # LINE: one of the commands, as the server's system user
-  local line=$1
+[ "$(wc -l <<<"$commands")" = 3 ] || fail "ADMINISTRATION.md gives no commands for the server's host: $commands"
+run_on_host() {  # LINE: one of the commands after the first, which reads the server's process, as the server's system user
+  local line
+  line=$(sed -n 1p <<<"$commands")$'\n'$1
+  line=${line//\/var\/lib\/postgresql\/15\/main/$dir/data}
   line=${line//ostrel ostrel/$role ostrel}
-  line=${line//-u postgres/-u $owner -P $postmaster}
+  line=${line//-u postgres/-u $owner}
   as_owner bash -c "$line"
 }
 
@@ -36,10 +38,10 @@ grep -q 'out of shared memory' "$dir/filler.out" || fail "the role did not fill 
 out=$(admin -d postgres -c "SELECT 1" 2>&1) && fail "the superuser connected to a server whose lock table is full"
 [[ $out == *"out of shared memory"* ]] || fail "the superuser's connection said: $out"
 
-listed=$(run_on_host "$(sed -n 1p <<<"$commands")") || fail "the listing found no session of the role"
+listed=$(run_on_host "$(sed -n 2p <<<"$commands")") || fail "the listing found no session of the role"
 [ "$(wc -l <<<"$listed")" = 1 ] && [[ $listed == *"postgres: $role ostrel [local] "* ]] ||
   fail "the listing gave: $listed"
-run_on_host "$(sed -n 2p <<<"$commands")" || fail "the command that ends the role's sessions failed"
+run_on_host "$(sed -n 3p <<<"$commands")" || fail "the command that ends the role's sessions failed"
 for _ in $(seq 100); do admin -d postgres -c "SELECT 1" >/dev/null 2>&1 && break; sleep 0.1; done
 out=$(admin -d postgres -c "SELECT 1" 2>&1) || fail "the superuser does not connect once the sessions ended: $out"
 [ "$(admin -d postgres -c "SELECT count(*) FROM pg_stat_activity WHERE usename = '$role'")" = 0 ] ||

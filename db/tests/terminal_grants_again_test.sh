@@ -130,21 +130,31 @@ psql -X -q -v terminal_role="$role" -f "$src/db/terminal_role.sql" "${as_keeper[
 [ "$(footprint kept)" = "$fresh" ] || fail "the owner's run again left another footprint"
 
 # An owner without CREATEROLE loads the schema too, as the terminals' role needs no setting.
-# What only CREATEROLE takes back (the role's settings, other roles' membership in it) stops
-# its run, saying so.
+# What only CREATEROLE takes back (the role's settings) stops its run, saying so; a role that
+# is a member of the terminals' role is refused first, whoever runs the file, and nothing is
+# taken back.
 admin -d postgres -c "ALTER ROLE keeper NOCREATEROLE" -c "CREATE DATABASE kept_plain OWNER keeper"
 as_plain=(-h "$dir" -p 5432 -U postgres -d "dbname=kept_plain options='-c role=keeper'")
 out=$("$src/db/load.sh" --terminal-role "$role" "${as_plain[@]}" 2>&1) ||
   fail "an owner without CREATEROLE could not load the schema: $out"
 [ "$(footprint kept_plain)" = "$fresh" ] || fail "after the load by an owner without CREATEROLE the role's footprint differs:
 $(diff <(echo "$fresh") <(footprint kept_plain))"
-admin -d postgres -c "ALTER ROLE $role SET work_mem = '1GB'" -c "CREATE ROLE hanger_on NOLOGIN" -c "GRANT $role TO hanger_on"
+admin -d postgres -c "ALTER ROLE $role SET work_mem = '1GB'"
 for single in -1 ""; do
   out=$(psql -X -q $single -v terminal_role="$role" -f "$src/db/terminal_role.sql" "${as_plain[@]}" 2>&1) &&
     fail "the run by an owner without CREATEROLE passed over the role's setting: $out"
-  [[ $out == *"it holds what keeper cannot take back: its setting work_mem=1GB; role hanger_on is a member of it"* &&
-     $out == *"HINT:  Taking back its settings and other roles' membership in it needs CREATEROLE"* ]] ||
+  [[ $out == *"it holds what keeper cannot take back: its setting work_mem=1GB"* &&
+     $out == *"HINT:  Taking back its settings needs CREATEROLE"* ]] ||
     fail "the run by an owner without CREATEROLE said: $out"
+done
+admin -d postgres -c "CREATE ROLE hanger_on NOLOGIN" -c "GRANT $role TO hanger_on"
+for as in "${as_plain[*]}" "-h $dir -p 5432 -U postgres -d kept_plain"; do
+  out=$(eval psql -X -q -v terminal_role="$role" -f "$src/db/terminal_role.sql" "$as" 2>&1) &&
+    fail "the run passed over a member of the role: $out"
+  [[ $out == *"stopped before granting the terminals' role $role: role hanger_on is a member of it (nothing was granted or taken back)"* ]] ||
+    fail "the run with a member of the role said: $out"
+  [ "$(admin -d postgres -c "SELECT count(*) FROM pg_auth_members WHERE member = 'hanger_on'::regrole")" = 1 ] ||
+    fail "the run took the member's membership back"
 done
 admin -d postgres -c "ALTER ROLE $role RESET ALL" -c "DROP ROLE hanger_on" -c "ALTER ROLE keeper CREATEROLE"
 
@@ -244,8 +254,7 @@ grant_case "every kind of right, granted by hand" "
   GRANT USAGE ON FOREIGN SERVER planted_server TO $role;
   GRANT CREATE ON DATABASE postgres TO $role;
   GRANT CREATE ON DATABASE grant_case TO $role;
-  GRANT CREATE ON TABLESPACE planted_space TO $role;
-  GRANT $role TO keeper" "
+  GRANT CREATE ON TABLESPACE planted_space TO $role" "
   ALTER DEFAULT PRIVILEGES GRANT SELECT ON TABLES TO PUBLIC;
   ALTER DEFAULT PRIVILEGES REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
   ALTER DEFAULT PRIVILEGES IN SCHEMA session_objects GRANT ALL ON TABLES TO PUBLIC;
@@ -265,7 +274,7 @@ added=$(admin -d grant_case -c "SELECT string_agg(p, ',' ORDER BY p) FROM unnest
 [ "$added" = SELECT ] || fail "a table added later gives the role $added"
 
 # Where the file looks for what it runs: it stops before calling anything.
-stop_said="stopped before running anything: " grant_case "an operator the role planted in public" "
+stop_said="stopped before running anything in database grant_case: " grant_case "an operator the role planted in public" "
   GRANT CREATE ON SCHEMA public TO $role" "
   CREATE FUNCTION public.planted_mod(a bigint, b integer) RETURNS bigint LANGUAGE sql AS 'SELECT mod(a, b)';
   CREATE OPERATOR public.% (LEFTARG = bigint, RIGHTARG = integer, FUNCTION = public.planted_mod)" \
@@ -274,6 +283,7 @@ stop_said="stopped before running anything: " grant_case "an operator the role p
 grant_case "a role that runs programs on the server" "GRANT pg_execute_server_program TO $role" "" \
   "it is a member of pg_execute_server_program"
 grant_case "a role that may create roles, granted to it" "GRANT keeper TO $role" "" "it is a member of keeper"
+grant_case "another role a member of it" "GRANT $role TO keeper" "" "role keeper is a member of it"
 grant_case "an attribute beyond LOGIN" "ALTER ROLE $role CREATEDB" "" "it has CREATEDB"
 grant_case "a database the role owns" "CREATE DATABASE owned_by_terminal OWNER $role" "" \
   "it owns, outside session_objects, database owned_by_terminal"

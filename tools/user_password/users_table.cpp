@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/db/connection_target.h"
+#include "tools/user_password/pack_house_look.h"
 
 namespace ostrel::userpassword {
 namespace {
@@ -27,14 +28,23 @@ StatementFailure Failure(const PGresult* result) {
 }
 
 // The catalogs and the schema only, whatever the server, database, role or PGOPTIONS set; and
-// a bounded wait for a row another session holds locked. Before the schema joins the path, a
-// look on the catalogs' path alone for anything another role planted where the statements below
-// look for what they run (the comparison of names, say): it stops the command, named.
+// a bounded wait for a row another session holds locked. Before the schema joins the path, the
+// look of the administrator's tools (db/pack_house_look.sql), with the catalogs alone: a
+// pack-house's database, and nothing another role planted where the statements below look for
+// what they run (the comparison of names, say). It calls none of the schema's functions.
 constexpr const char* kPinSession =
-    "SELECT pg_catalog.set_config('search_path', 'pg_catalog', false), "
-    "pg_catalog.set_config('lock_timeout', '10s', false)";
-constexpr const char* kRefusePlanted = "SELECT public.refuse_planted_objects()";
+    "SELECT pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', false), "
+    "pg_catalog.set_config('lock_timeout', '10s', false), "
+    "pg_catalog.set_config('ostrel.look_calls', '', false), "
+    "pg_catalog.set_config('ostrel.look_runs_owner', 'off', false)";
 constexpr const char* kSchemaOnPath = "SELECT pg_catalog.set_config('search_path', 'pg_catalog, public', false)";
+
+// A statement of one row.
+Result RunOne(PGconn* conn, const char* statement) {
+    Result done(PQexec(conn, statement));
+    if (PQresultStatus(done.get()) != PGRES_TUPLES_OK || PQntuples(done.get()) != 1) throw Failure(done.get());
+    return done;
+}
 
 // citext's own comparison, as the login's: without regard to case. The name is unique so.
 constexpr const char* kFindUser =
@@ -57,10 +67,13 @@ UsersTable::UsersTable(const std::string& conninfo) {
     conn_.reset(PQconnectdbParams(keywords.data(), values.data(), 1));
     if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
         throw ConnectFailure(ConnectFailureReason(conn_.get(), conninfo));
-    for (const char* statement : {kPinSession, kRefusePlanted, kSchemaOnPath}) {
-        Result done(PQexec(conn_.get(), statement));
-        if (PQresultStatus(done.get()) != PGRES_TUPLES_OK) throw Failure(done.get());
-    }
+    RunOne(conn_.get(), kPinSession);
+    const Result look = RunOne(conn_.get(), kPackHouseLook);
+    const std::string problem = PQgetvalue(look.get(), 0, 0);
+    if (!problem.empty())
+        throw StatementFailure(std::string("OstrelUserPassword stopped before running anything in database ") +
+                               PQgetvalue(look.get(), 0, 1) + ": " + problem);
+    RunOne(conn_.get(), kSchemaOnPath);
 }
 
 std::optional<UserRow> UsersTable::Find(const std::string& userName) const {
