@@ -2,12 +2,14 @@
 # Two `./dev db start` of one fresh checkout at once, as two `./dev run` in two terminals are:
 # one loads while the other says that it waits, and then finds the database running. When the
 # load fails, the one that waited reports that failure and loads nothing itself. The copy's
-# db/load.sh notes each run of it, the witness of how often the schema was loaded.
+# db/load.sh notes each run of it once it is under way (it starts itself again once first, to
+# mark its processes), the witness of how often the schema was loaded.
 #   dev_db_start_twice.sh SOURCE_DIR
 set -euo pipefail
 . "$(dirname "$0")/fresh_checkout.sh"
 fresh_checkout "$1"
-sed -i "1a echo load >>'$work/loads'" db/load.sh
+sed -i "/^tool_guard_start\$/a echo load >>'$work/loads'" db/load.sh
+grep -q "^echo load" db/load.sh || { echo "FAIL: no place in db/load.sh to note its runs" >&2; exit 1; }
 waiting="under way: waiting for it"
 
 # two_starts NAME: both at once; their outputs in $work/NAME.1 and .2, their exit statuses in
