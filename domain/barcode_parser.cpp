@@ -64,6 +64,12 @@ std::vector<std::string> SplitCommas(const std::string& line) {
 
 // ---------------------------------------------------------------- the table
 
+bool BarcodeTypeDef::DigitsIn(std::string_view partName) const {
+    for (const BuiltInPart& part : layout)
+        if (TextEquals(part.name, partName, TextCompare::IgnoreCase)) return part.digits;
+    return false;
+}
+
 const BarcodeTypeDef* BarcodeTable::Find(int32_t type) const {
     for (const BarcodeTypeDef& row : types)
         if (row.type == type) return &row;
@@ -157,6 +163,7 @@ bool BarcodeParser::ParseBarcode(const std::string& barcode) {
                           " PartLength=" + std::to_string(part.PartLength));
             }
         }
+        if (IsValid && !HasLayoutForm(barcode)) Reset();
         return IsValid;
     } catch (...) {
         ReportCaughtDetails("ParseBarcode()");
@@ -164,6 +171,25 @@ bool BarcodeParser::ParseBarcode(const std::string& barcode) {
         Reset();
         return false;
     }
+}
+
+// The layout, as calculated for the barcode, covers its text exactly: a rest part that had to
+// be stretched to one character, or a second rest part, runs past the end; a part that holds
+// a number is all digits.
+bool BarcodeParser::HasLayoutForm(const std::string& barcode) const {
+    const BarcodeTypeDef* row = table_->Find(BarcodeType);
+    int64_t covered = HasPrefixChar ? 1 : 0;
+    for (const clsBarcodePart& part : layout_) {
+        if (part.PartLength < 0) return false;  // a rest part that could not be laid out
+        covered += part.PartLength;
+        if (row != nullptr && part.PartLength > 0 && row->DigitsIn(part.PartName)) {
+            const std::string text = MidChars(barcode, part.PartStartPosition, part.PartLength);
+            if (text.size() != static_cast<size_t>(part.PartLength) ||
+                !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return false;
+        }
+    }
+    return covered == static_cast<int64_t>(CharLength(barcode));
 }
 
 // Part names are keys that ignore letter case; a layout naming one part twice is an error.
@@ -233,7 +259,7 @@ std::optional<BarcodeLayout> BarcodeParser::GetDefaultBarcodeTypeDefinition(int3
     return Trapped("GetDefaultBarcodeTypeDefinition()", MaybeLayout(), [&]() -> MaybeLayout {
         BarcodeLayout layout;
         if (const BarcodeTypeDef* row = table_->Find(type))
-            for (const auto& [name, length] : row->layout) layout.push_back(NewBarcodePart(name, 0, length));
+            for (const BuiltInPart& part : row->layout) layout.push_back(NewBarcodePart(part.name, 0, part.length));
         CalculateBarcodeLayout(layout, barcode, hasPrefixChar);
         return layout;
     });

@@ -25,6 +25,13 @@ struct clsBarcodePart {
 
 using BarcodeLayout = std::vector<clsBarcodePart>;
 
+// One part of a built-in layout; a part that holds a number is read only when it is all digits.
+struct BuiltInPart {
+    const char* name;
+    int16_t length;  // -1: the rest
+    bool digits = false;
+};
+
 // One barcode type of a generation: recognised by its type letter, or (no letter) by a length
 // from minLength to maxLength characters.
 struct BarcodeTypeDef {
@@ -33,7 +40,10 @@ struct BarcodeTypeDef {
     char prefix;  // '\0': recognised by length
     size_t minLength, maxLength;
     int32_t category;
-    std::vector<std::pair<const char*, int16_t>> layout;  // built-in parts in order; -1 the rest
+    std::vector<BuiltInPart> layout;  // built-in parts in order
+
+    // Whether the part of this name holds a number (a definition file's part too, by its name).
+    bool DigitsIn(std::string_view partName) const;
 };
 
 // A generation's barcode types and the names of its categories (category k at k - 1).
@@ -63,9 +73,13 @@ public:
     bool IsValid = false;
     bool HasPrefixChar = false;
 
-    // Recognises and cuts the barcode; returns IsValid. Traps its errors (false): a layout that
-    // names a part twice, or holds a part of negative length, is one. A parse that fails leaves
-    // the object as for a barcode not recognised: invalid and without parts.
+    // Recognises and cuts the barcode; returns IsValid. A barcode is read only when its whole
+    // text has the form of its layout: each part of its length (a rest part at least one
+    // character), nothing over, and digits in each part that holds a number. Any other text is
+    // a barcode not recognised, so that no label is read by its head or its tail. Traps its
+    // errors (false): a layout that names a part twice, or holds a part of negative length, is
+    // one. A parse that fails leaves the object as for a barcode not recognised: invalid and
+    // without parts.
     bool ParseBarcode(const std::string& barcode);
 
     // The named part of the last parse (names compared without regard to case), or the
@@ -97,6 +111,7 @@ private:
     static bool FileExists(const std::string& path);
 
     void Recognise(const std::string& barcode);
+    bool HasLayoutForm(const std::string& barcode) const;
     void AddPartValue(const std::string& name, std::string value);
     // The state of a barcode that was not recognised: invalid, no layout, no parts.
     void Reset();

@@ -1,18 +1,19 @@
 -- Something to look at from the station's summary (menu 7) and to queue a pallet card for:
 -- a batch of Tamsin Orchards with a packed pallet P000001 (20 cartons of line 01), a packed
 -- bin B000001 (half full by weight) and a raw bin 000001 of receival RCV00001 standing in
--- cool-room bay A1. Barcodes to key in: Z000001 (pallet), Y000001 (bin), X101101000001 (raw bin, grower 011, line 01).
+-- cool-room bay A1. Barcodes to key in: Z01000001 (pallet, line 01), Y05000001 (bin, line 05),
+-- X101101000001 (raw bin, grower 011, line 01).
 -- Its walk (tests/e2e/OstrelIntake/demo_walk_summary.scenario), 30 columns wide so that the
 -- rows are not cut: `RFTERM_COLS=30 ./dev run OstrelIntake`. To scan without a scanner, press
 -- F2, type the barcode and Enter. It changes nothing, and its counts are those of fresh demo
 -- rows: the OstrelCarton walk of 07_packer.sql adds a carton to P000001 (21 then, until
 -- `./dev db reset`).
 --   7                   [Scan Pallet/Bin]: "Scan the barcode..."
---   scan Z000001        [Pallet Summary - P000001]: "Carton Count: 20" and the row
+--   scan Z01000001      [Pallet Summary - P000001]: "Carton Count: 20" and the row
 --                       "BT0000011    20  01": batch BT00001 cut to six characters, grower
 --                       011, 20 cartons, line 01 ("1" here would finalise the pallet)
 --   .                   back to [Scan Pallet/Bin]
---   1, Y000001, Enter   the bin keyed in: [Bin Summary - B000001]: "Bin Weight:     190" and
+--   1, Y05000001, Enter the bin keyed in: [Bin Summary - B000001]: "Bin Weight:     190" and
 --                       the row "BT0000011    190 05"
 --   .                   back
 --   scan X101101000001  [Bin Summary - 000001]: "Bay: CR1 Bay A1", APPLES, GALA, RAW BIN,

@@ -34,9 +34,17 @@ void CheckInvariants(const clsBarcode& bc, const std::string& scan) {
     EXPECT_GE(bc.BarcodeCategory, 0);
     EXPECT_LE(bc.BarcodeCategory, 8);
     EXPECT_EQ(bc.IsValid, bc.BarcodeType != 0);
+    std::string read = bc.HasPrefixChar && !scan.empty() ? scan.substr(0, 1) : "";
+    bool everyPartRead = true;
     for (const clsBarcodePart& part : bc.Layout()) {
         const std::string value = bc.GetPartValue(part.PartName);
         EXPECT_NE(scan.find(value), std::string::npos) << "part " << part.PartName << " of a scan of " << scan.size();
+        if (part.PartLength > 0) everyPartRead = everyPartRead && !part.PartName.empty();
+        read += value;
+    }
+    // A scan is read whole or not at all: its parts, in order, are its text after the letter.
+    if (bc.IsValid && everyPartRead) {
+        EXPECT_EQ(read, scan);
     }
 }
 

@@ -73,9 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"1234567", 10, 5, true, false, {"PackNumber=1234567"}},
         // A prefix letter wins over the length rules.
         ParseCase{"Z1234567890", 3, 1, true, true, {"LineNumber=1234", "PackNumber=567890"}},
-        // Too short: a rest part never gets less than one character; parts past the end are empty.
-        ParseCase{"P123", 1, 1, true, true, {"LineNumber=1", "SerialNumber=23"}},
-        ParseCase{"p", 1, 1, true, true, {"LineNumber=", "SerialNumber="}},
+        // A label is read by its layout: a digit less leaves another line's label, and a code
+        // that runs to the end is read whole, a second label joined on included.
+        ParseCase{"P0100013", 1, 1, true, true, {"LineNumber=0", "SerialNumber=100013"}},
+        ParseCase{"VP000120VP000108", 11, 5, true, true, {"PackNumber=P000120VP000108"}},
+        ParseCase{"KB1KB2", 15, 8, true, true, {"Block=B1KB2"}},
+        ParseCase{"JGAQ1100C18BT00001JGAQ1100C18BT00001",
+                  16,
+                  7,
+                  true,
+                  true,
+                  {"VarietyCode=GA", "BrandCode=Q", "ClassCode=1", "GradeCode=100", "PackCode=C18",
+                   "BatchNum=BT00001JGAQ1100C18BT00001"}},
+        // Too short for the layout (a rest part takes at least one character): not read.
+        ParseCase{"P123", 0, 0, false, true, {}}, ParseCase{"p", 0, 0, false, true, {}},
         // Not recognised: type 0, no parts.
         ParseCase{"12", 0, 0, false, true, {}}, ParseCase{"12345678", 0, 0, false, true, {}},
         ParseCase{"123456789012", 0, 0, false, true, {}}, ParseCase{"", 0, 0, false, true, {}}),
@@ -111,9 +122,10 @@ TEST(BarcodeParts, DefaultsForMissingPartsAndCaseFreeNames) {
     EXPECT_EQ(bc.GetPartValue("SerialNumber"), "");
     EXPECT_EQ(bc.GetPartValue("SerialNumber", "dflt"), "dflt");
     EXPECT_EQ(bc.GetPartValue("packnumber", "dflt"), "12345");
-    // A part that exists with an empty text gives the empty text, not the default.
-    ASSERT_TRUE(bc.ParseBarcode("W1"));
-    EXPECT_EQ(bc.GetPartValue("SerialNumber", "dflt"), "");
+    // A label too short for its layout is not read: no part of it, not even an empty one.
+    EXPECT_FALSE(bc.ParseBarcode("W1"));
+    EXPECT_EQ(bc.GetPartValue("SerialNumber", "dflt"), "dflt");
+    ASSERT_TRUE(bc.ParseBarcode("12345"));
     // A new parse replaces everything of the previous one.
     EXPECT_FALSE(bc.ParseBarcode("12"));
     EXPECT_EQ(bc.GetPartValue("ShedCode", "gone"), "gone");
@@ -146,16 +158,30 @@ TEST_F(DefinitionFiles, LinesAreReadAsWritten) {
 }
 
 TEST_F(DefinitionFiles, TheFileIsReadOnEveryParse) {
-    EXPECT_EQ(Parse("W123456"), (Texts{"ShedCode=1234", "SerialNumber=56"}));
+    EXPECT_EQ(Parse("W12345678901"), (Texts{"ShedCode=1234", "SerialNumber=5678901"}));
     home.Write("Pk_Carton-BarcodeDefinition.txt", "All,-1\n");
-    EXPECT_EQ(Parse("W123456"), (Texts{"All=123456"}));
+    EXPECT_EQ(Parse("W12345678901"), (Texts{"All=12345678901"}));
     home.Remove("Pk_Carton-BarcodeDefinition.txt");
-    EXPECT_EQ(Parse("W123456"), (Texts{"ShedCode=1234", "SerialNumber=56"}));
+    EXPECT_EQ(Parse("W12345678901"), (Texts{"ShedCode=1234", "SerialNumber=5678901"}));
 }
 
+// A layout of no parts has the form of the type letter alone.
 TEST_F(DefinitionFiles, OnlyCommentsGiveNoParts) {
     home.Write("Pk_Carton-BarcodeDefinition.txt", "# nothing here\n#ShedCode,4\n");
-    EXPECT_EQ(Parse("W123456"), Texts{});
+    EXPECT_EQ(Parse("W"), Texts{});
+    EXPECT_EQ(Parse("W123456", false), Texts{});
+}
+
+// A file's layout is the form a label must have: each part of its length, and digits in a part
+// that holds a number in the built-in layout (named in any letter case).
+TEST_F(DefinitionFiles, ALabelMustHaveTheFormOfTheFilesLayout) {
+    home.Write("Pp_Pk_Pallet_Old-BarcodeDefinition.txt", "linenumber,2\nSerialNumber,6\n");
+    EXPECT_EQ(Parse("P01000132"), (Texts{"linenumber=01", "SerialNumber=000132"}));
+    for (const char* wrong : {"P0100013", "P010001320", "P0A000132", "P01999999P01000132"})
+        EXPECT_EQ(Parse(wrong, false), Texts{}) << wrong;
+    // A part the built-in layout does not have is a code.
+    home.Write("Pp_Pk_Pallet_Old-BarcodeDefinition.txt", "Shed,2\nSerialNumber,-1\n");
+    EXPECT_EQ(Parse("PA1000132"), (Texts{"Shed=A1", "SerialNumber=000132"}));
 }
 
 TEST_F(DefinitionFiles, BadLinesAreReportedAndSkipped) {
@@ -223,7 +249,7 @@ TEST_F(DefinitionFiles, APartOfNegativeLengthFailsTheParse) {
 // A failed parse must not pass for a good scan, nor keep what an earlier parse found.
 TEST_F(DefinitionFiles, APartNamedTwiceLeavesTheBarcodeInvalidAndEmpty) {
     clsBarcode bc;
-    ASSERT_TRUE(bc.ParseBarcode("W123456"));
+    ASSERT_TRUE(bc.ParseBarcode("W12345678901"));
     home.Write("Pk_Carton-BarcodeDefinition.txt", "Code,2\nCODE,2\nMore,-1\n");
     EXPECT_FALSE(bc.ParseBarcode("W123456"));
     EXPECT_FALSE(bc.IsValid);
@@ -256,9 +282,9 @@ TEST_F(DefinitionFiles, TheScanLogTracesEachParse) {
 }
 
 TEST_F(DefinitionFiles, AnOverlongBarcodeIsReportedNotCut) {
-    // A rest part longer than a 16-bit length cannot be laid out: reported, and its parts skipped.
+    // A rest part longer than a 16-bit length cannot be laid out: reported, and not read.
     clsBarcode bc;
-    EXPECT_TRUE(bc.ParseBarcode("P" + std::string(40000, '7')));
+    EXPECT_FALSE(bc.ParseBarcode("P" + std::string(40000, '7')));
     EXPECT_EQ(bc.GetPartValue("SerialNumber", "none"), "none");
     Texts logged = LoggedTexts();
     ASSERT_FALSE(logged.empty());

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Type letters, upper or lower case; the rest part takes what the fixed parts leave.
         ParseCase{"P12000123", 1, 1, true, true, {"LineNumber=12", "SerialNumber=000123"}},
-        ParseCase{"p123", 1, 1, true, true, {"LineNumber=1", "SerialNumber=23"}},
+        // Too short for the layout (a rest part takes at least one character): not read.
+        ParseCase{"p123", 0, 0, false, true, {}},
         ParseCase{"M1234567890", 2, 1, true, true, {"LineNumber=1234", "SerialNumber=567890"}},
         ParseCase{"Z12000123", 3, 1, true, true, {"LineNumber=12", "PackNumber=000123"}},
         ParseCase{"y7654321", 4, 1, true, true, {"LineNumber=7", "PackNumber=654321"}},
@@ -74,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         // E, K and J are no type letters here: by length only.
         ParseCase{"K123", 9, 4, true, false, {"PackNumber=K123"}},
         ParseCase{"j123", 9, 4, true, false, {"PackNumber=j123"}}, ParseCase{"E123456Z", 0, 0, false, true, {}},
-        // A type letter wins over the length rules.
-        ParseCase{"W1234567890", 12, 5, true, true, {"ShedCode=1234", "SerialNumber=567890"}},
-        ParseCase{"V12", 10, 4, true, true, {"PackNumber=12"}},
+        // A type letter wins over the length rules: eleven characters from W are a carton label
+        // a digit short, not read, and never the old label without a letter.
+        ParseCase{"W1234567890", 0, 0, false, true, {}}, ParseCase{"V12", 10, 4, true, true, {"PackNumber=12"}},
         // Not recognised: type 0, no parts.
         ParseCase{"AB", 0, 0, false, true, {}}, ParseCase{"ABCDEFGH", 0, 0, false, true, {}},
         ParseCase{"123456789012", 0, 0, false, true, {}}, ParseCase{"", 0, 0, false, true, {}}),
@@ -105,20 +106,20 @@ protected:
 TEST_F(Gen2BarcodeFiles, ADefinitionFileIsFoundByTheTypesNameAndServesBothGenerations) {
     home.Write("Pk_Carton-BarcodeDefinition.txt", "# the serial only\nSerialNumber,7\n");
     gen2::clsBarcode bc(TraceRows::Never);
-    ASSERT_TRUE(bc.ParseBarcode("W12345678901"));
+    ASSERT_TRUE(bc.ParseBarcode("W1234567"));
     EXPECT_EQ(PartsOf(bc), Texts{"SerialNumber=1234567"});
     EXPECT_EQ(bc.GetPartValue("ShedCode", "none"), "none");
     EXPECT_EQ(bc.GetPartValue("serialnumber"), "1234567");
 
     // Type 13 of the first generation carries the same name, so the same file applies.
     clsBarcode first;
-    ASSERT_TRUE(first.ParseBarcode("W12345678901"));
+    ASSERT_TRUE(first.ParseBarcode("W1234567"));
     EXPECT_EQ(first.BarcodeType, kBcPkCarton);
     EXPECT_EQ(PartsOf(first), Texts{"SerialNumber=1234567"});
 
     // A line whose length is not a number is reported and skipped.
     const std::string path = home.Write("Pk_Carton-BarcodeDefinition.txt", "ShedCode,six\nSerialNumber,7\n");
-    ASSERT_TRUE(bc.ParseBarcode("W12345678901"));
+    ASSERT_TRUE(bc.ParseBarcode("W1234567"));
     EXPECT_EQ(PartsOf(bc), Texts{"SerialNumber=1234567"});
     EXPECT_EQ(LoggedTexts(), Texts{"JAZ:T:Log String:'Bad Barcode Definition Line (''" + path +
                                    "''): PartName=''ShedCode'' Length=''six'''"});
@@ -162,7 +163,7 @@ TEST_F(Gen2BarcodeFiles, StockControlsParseWritesNoTraceAndParsesAlike) {
 TEST_F(Gen2BarcodeFiles, ScannedTextReachesTheLogOnlyQuoted) {
     const std::string scan = "W0'1\\1234567');--";
     gen2::clsBarcode bc;
-    ASSERT_TRUE(bc.ParseBarcode(scan));
+    EXPECT_FALSE(bc.ParseBarcode(scan));  // more than the layout holds: traced, not read
     const Texts logged = LoggedTexts();
     ASSERT_EQ(logged.size(), 3u);
     EXPECT_EQ(logged[0],

@@ -87,13 +87,11 @@ TEST_F(Gen2PackNumbers, ASerialOfAnotherTypeOrOfAStreamNotOnFileComesBackUnchang
 }
 
 TEST_F(Gen2PackNumbers, FailuresAreReportedAndGiveNothing) {
-    EXPECT_EQ(PackNumberOf("P12ABC123"), "");  // a serial that is not a number
+    EXPECT_EQ(PackNumberOf("P12ABC123"), "");  // a serial that is not a number: not read as a label
     Exec("UPDATE tblOwnerEntitySysDefaults SET DefContainerNS = NULL");
     LoadSystemDefaults();
     EXPECT_EQ(PackNumberOf("P12000123"), "");  // no stream setting
     EXPECT_EQ(LoggedTexts(), (Texts{
-                                 "JAZ:T:Log String:'FormatPackNum(): Formatting with NSID: 40'",
-                                 "JAZ:T:'[QOR_SystemSubs:FormatPackSerialUsingNS] 13 - Type mismatch'",
                                  "JAZ:T:'[QOR_SystemSubs:FormatPackNum] 94 - Invalid use of Null'",
                              }));
 }

@@ -78,7 +78,8 @@ TEST_F(PackNumbers, ASerialOfAStreamNotOnFileComesBackUnchanged) {
 }
 
 TEST_F(PackNumbers, FailuresAreReportedAndGiveNothing) {
-    EXPECT_EQ(PackNumberOf("P12ABC123"), "");
+    EXPECT_EQ(PackNumberOf("P12ABC123"), "");  // not read as a label: nothing to format
+    EXPECT_EQ(FormatPackSerialUsingNS("ABC123", 40), "");
     EXPECT_EQ(FormatPackSerialUsingNS("99999999999", 40), "");
     Exec("UPDATE tblNumberStreams SET DigitCount = NULL WHERE NumberStreamID = 41");
     EXPECT_EQ(PackNumberOf("M1040000"), "");

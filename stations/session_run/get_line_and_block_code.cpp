@@ -7,6 +7,7 @@
 #include "platform/rfterm/terminal.h"
 #include "stations/session_run/session_run.h"
 #include "stations/session_run/session_state.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::session_run {
@@ -32,13 +33,17 @@ void TypeLabel(rfterm::TerminalIO& terminal, clRFW_Global& rfw, int startRow) {
     if (rfw.LastInput != "\r") rfw.LastInputTypeStr = "BARCODE";
 }
 
-// A line-code or block-code label sets its code; any other is passed over.
+// A line-code or block-code label sets its code; any other is refused with the tone.
 void TakeLabel(const std::string& text) {
     clsBarcode label;
     label.ParseBarcode(text);
-    if (!label.IsValid) return;
-    if (label.BarcodeCategory == kBcCatPackedLineCode) SessionLineCode = label.GetPartValue("LineNumber");
-    if (label.BarcodeCategory == kBcCatRawBlockCode) SessionBlockCode = label.GetPartValue("Block");
+    if (label.IsValid && label.BarcodeCategory == kBcCatPackedLineCode) {
+        SessionLineCode = label.GetPartValue("LineNumber");
+    } else if (label.IsValid && label.BarcodeCategory == kBcCatRawBlockCode) {
+        SessionBlockCode = label.GetPartValue("Block");
+    } else {
+        PlayRefusedTone();
+    }
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "stock/app/pallet_screens.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
-#include "stock/legacy/pack_number.h"
 #include "stock/legacy/packed_pallet.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
@@ -151,9 +150,7 @@ bool LoadEntered(const ActionScreen& kind, const std::string& input, stockgen::c
     // A scan that cannot be a code is looked up nowhere, and shown as no code at all.
     const bool code = CanBeCode(input);
     if (code) {
-        stockgen::clsBarcode barcode;
-        barcode.ParseBarcode(input);
-        pallet.LoadPallet(stockgen::FormatPackNum(barcode), true);
+        pallet.LoadPallet(PackNumberOfEntry(input), true);
     } else {
         pallet.DoesExist = false;
     }

@@ -9,10 +9,12 @@
 #include "foundation/db/gendb.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
+#include "stock/app/membership_steps.h"
 #include "stock/app/screens.h"
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/library_variants.h"
 #include "stock/legacy/owner_flags.h"
+#include "terminal/text/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
@@ -29,6 +31,8 @@ using widgets::kJustifyOwn;
 
 // What the consignment and transfer screens do differently.
 struct SelectionKind {
+    RecordKind recordKind;
+    const char* name;  // first in the line saying it was sent
     std::string listSql;
     const char* emptyMessage;
     const char* uniqueName;
@@ -54,7 +58,9 @@ SelectionWidgets ConsignmentSelection;
 SelectionWidgets TransferSelection;
 
 SelectionKind Consignments() {
-    return {std::string("SELECT SaleXID, SaleRef, ToFPDesc, ToFPLocality, dbo.f_FormatDate (ETA,'dd/m') ") +
+    return {RecordKind::Sale,
+            "Consignment",
+            std::string("SELECT SaleXID, SaleRef, ToFPDesc, ToFPLocality, dbo.f_FormatDate (ETA,'dd/m') ") +
                 " FROM v_Sale_VitalData vSV " + " WHERE TransportStatusStr IN ('D') " + " AND SaleXID>99999 " +
                 (stockgen::CanBuildConsignments()
                      ? ""
@@ -74,6 +80,8 @@ SelectionKind Consignments() {
 
 SelectionKind Transfers() {
     return {
+        RecordKind::Transfer,
+        "Transfer",
         std::string("SELECT StockTransferXID, TransferRef, ToFPDesc, ToFPLocality, dbo.f_FormatDate (ETA,'dd/m') ") +
             " FROM v_StockTransfer_VitalData vSV " + " WHERE TransportStatusStr IN ('D') " +
             " AND StockTransferXID>99999 " + " ORDER BY TransferRef ASC",
@@ -141,6 +149,21 @@ PalletChoice ChooseByPallet(const SelectionKind& kind, const std::string& label)
     return PalletChoice::Opened;
 }
 
+// A reference the list does not show: a sent record is found, and said to be sent as its menu
+// says it; any other is not found. False when the look-up failed (reported).
+bool RefuseRef(const SelectionKind& kind, const std::string& ref) {
+    const DbFailureWatch watch;
+    const std::string state = RecordOfRefSentState(kind.recordKind, ref);
+    if (watch.SawFailure() || state.empty()) return false;
+    if (state == "S") {
+        PlayRefusedTone();
+        widgets::ShowMessage(2, false, {Variant(kind.name), Variant("was sent !")});
+    } else {
+        widgets::ShowMessage(2, false, {Variant(kind.notFound)});
+    }
+    return true;
+}
+
 // A reference refused: its field blank, so that the next keys start a new one.
 void BlankField(rfterm::Widget& field, std::string& text) {
     field.SetDisplayText("");
@@ -201,8 +224,7 @@ void SelectRecord(const SelectionKind& kind, SelectionWidgets& sw) {
         if (refEntry) {
             const int32_t row = sw.list.ListContents.LocateVal({Variant(refText), Variant(short{1})});
             if (row < 0) {
-                widgets::ShowMessage(2, false, {Variant(kind.notFound)});
-                BlankField(sw.refField, refText);
+                if (RefuseRef(kind, refText)) BlankField(sw.refField, refText);
             } else {
                 OpenMenu(kind, sw.list.ListContents.ReadVal(row, 0).ToText());
                 break;

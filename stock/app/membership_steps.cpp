@@ -1,6 +1,7 @@
 #include "stock/app/membership_steps.h"
 
 #include "foundation/db/gen2_sql_runners.h"
+#include "foundation/db/sql_literal.h"
 #include "stock/app/lookup_values.h"
 
 namespace ostrel::stock {
@@ -9,11 +10,12 @@ namespace {
 struct RecordTable {
     const char* table;
     const char* key;
+    const char* ref;
 };
 
 RecordTable TableOf(RecordKind kind) {
-    return kind == RecordKind::Sale ? RecordTable{"tblSales", "SaleXID"}
-                                    : RecordTable{"tblStockTransfer", "StockTransferXID"};
+    return kind == RecordKind::Sale ? RecordTable{"tblSales", "SaleXID", "SaleRef"}
+                                    : RecordTable{"tblStockTransfer", "StockTransferXID", "TransferRef"};
 }
 
 // The records holding the item, of both kinds, leaving out the given record (none when the
@@ -45,6 +47,14 @@ std::string RecordSentState(RecordKind kind, const std::string& recordXID) {
     const RecordTable t = TableOf(kind);
     return TextOr(std::string("SELECT CASE WHEN TransportStatusStr = 'S' THEN 'S' ELSE '-' END FROM ") + t.table +
                       " WHERE " + t.key + " = " + IdSql(recordXID),
+                  "-");
+}
+
+std::string RecordOfRefSentState(RecordKind kind, const std::string& ref) {
+    if (ref.find('\0') != std::string::npos) return "-";  // names no record
+    const RecordTable t = TableOf(kind);
+    return TextOr(std::string("SELECT 'S' FROM ") + t.table + " WHERE " + t.ref + " = " + sql::Text(ref) +
+                      " AND TransportStatusStr = 'S' LIMIT 1",
                   "-");
 }
 

@@ -16,6 +16,9 @@ bool RecordOpenForWork(RecordKind kind, const std::string& recordXID);
 // "S" when the record was sent, "-" otherwise (a record not on file included), empty when
 // the read failed.
 std::string RecordSentState(RecordKind kind, const std::string& recordXID);
+// "S" when a record of the kind with this reference (in any letter case) was sent, "-"
+// otherwise, empty when the read failed.
+std::string RecordOfRefSentState(RecordKind kind, const std::string& ref);
 
 // Locks the unsent record and the pallet's item row, so that a second terminal adding the
 // same pallet (to a record of either kind) waits until the first has committed or rolled

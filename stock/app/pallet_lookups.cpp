@@ -30,13 +30,19 @@ std::string ItemXIDFromBarcode(const std::string& label, bool packedOnly) {
     if (label.empty() || !CanBeCode(label)) return "";
     stockgen::clsBarcode barcode;
     barcode.ParseBarcode(label);
-    if (!barcode.IsValid) return "";
+    if (!barcode.IsValid) return ItemByOtherCode(false, label);
     const int32_t category = barcode.BarcodeCategory;
     const bool rawBin = category == gen2::kBcCatPreprintRawBin;
     const bool taken = category == gen2::kBcCatPreprintPackedPalletBin || category == gen2::kBcCatPackedPalletBin ||
                        (rawBin && !packedOnly);
     if (!taken) return "";
     return ItemByOtherCode(rawBin, stockgen::FormatPackNum(barcode));
+}
+
+std::string PackNumberOfEntry(const std::string& entry) {
+    stockgen::clsBarcode barcode;
+    barcode.ParseBarcode(entry);
+    return barcode.IsValid ? stockgen::FormatPackNum(barcode) : entry;
 }
 
 std::string ItemXIDFromRef(const std::string& code, const std::string& kind) {

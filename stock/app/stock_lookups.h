@@ -14,8 +14,12 @@ namespace ostrel::stock {
 
 // ---- finding a pallet or bin
 
-// The item of a pallet or bin label (raw bins too unless packedOnly); empty when none.
+// The item of a pallet or bin label (raw bins too unless packedOnly); empty when none. Text that
+// is no label of its layout's form is a packed pallet's or bin's own number, typed.
 std::string ItemXIDFromBarcode(const std::string& label, bool packedOnly);
+// The pallet or bin number that an entry names: its label's, or the text that is no label of
+// its layout's form as it stands.
+std::string PackNumberOfEntry(const std::string& entry);
 // The item of a typed pallet or bin number: kind "P" (any case) packed, else raw bins.
 std::string ItemXIDFromRef(const std::string& code, const std::string& kind);
 // Not mixed, and of the variety when one is given.

@@ -28,17 +28,20 @@ TEST_F(AddBoxes, CountedLabelsAreWrittenAndTheCardQueued) {
 }
 
 TEST_F(AddBoxes, WrongLabelsAreRefusedAndCountNothing) {
+    // A line code without a batch, then a label a batch short and a pallet label, typed.
     auto& script = UseTerminal({Event::Key("4"), Event::Key("x"), Event::Scan("L01"), Event::Key("3"),
-                                Event::Text("jgaq1100c18"), Event::Key("x"), Event::Key("3"), Event::Text("Z000001"),
-                                Event::Key("x"), Event::Key("."), Event::Key("x"), Event::Key("."), Event::Enter()});
+                                Event::Text("l01"), Event::Key("x"), Event::Key("3"), Event::Text("jgaq1100c18"),
+                                Event::Key("x"), Event::Key("3"), Event::Text("Z01000001"), Event::Key("x"),
+                                Event::Key("."), Event::Key("x"), Event::Key("."), Event::Enter()});
     frm5_AddToPallet();
     EXPECT_EQ(script.Remaining(), 0u);
     EXPECT_TRUE(Shown("print 0 9 25 \"Scan first!\""));
     EXPECT_TRUE(Shown("print 0 9 9 \"BAD FORMAT          \""));
     EXPECT_TRUE(Shown("print 0 8 25 \"No batch!\""));
     EXPECT_TRUE(Shown("print 0 8 25 \"Bad format\""));
+    EXPECT_EQ(Traced("print 0 8 25 \"Bad format\"").size(), 2u);
     EXPECT_TRUE(Shown("print 0 10 9 \"(JGAQ1100C18)\""));
-    EXPECT_EQ(Traced("tone").size(), 4u);
+    EXPECT_EQ(Traced("tone").size(), 5u);
     EXPECT_FALSE(Shown("\" 001 Boxes \""));
     EXPECT_EQ(Count("tblProduce"), "3") << "only the demo's";
 }

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NewBatchCase{
                           "TypedEnterAloneIsNoScan", {Event::Key("1"), Event::Text(""), Event::Key(".")}, "", {}, "6"},
                       NewBatchCase{"InvalidBarcode",
-                                   {Event::Scan("Y000001"), Event::Key("x"), Event::Key(".")},
+                                   {Event::Scan("Y05000001"), Event::Key("x"), Event::Key(".")},
                                    "",
                                    {{8, 1, "Invalid barcode"}, {9, 17, "Press any key to continue..."}},
                                    "6"},
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NewBatchCase{"QuoteInTheScan",
                                    {Event::Scan("XB012'''''''''"), Event::Key("x"), Event::Key(".")},
                                    "",
-                                   {{7, 17, "Bin not found"}},
+                                   {{8, 1, "Invalid barcode"}},
                                    "6"},
                       NewBatchCase{"RandomBytes",
                                    {Event::Scan("X\x02\xc3\x28\xff'\"\\003304"), Event::Key("x"), Event::Key(".")},
@@ -203,13 +203,13 @@ TEST_F(ScanIntoBatch, ABinIsAddedOnceAndABinOfAnotherBatchIsNeverMoved) {
 }
 
 TEST_F(ScanIntoBatch, RefusedScansWriteNothing) {
-    ScanInto({Event::Scan("XA01101999999"), Event::Key("x"), Event::Scan("Z000001"), Event::Key("x"),
+    ScanInto({Event::Scan("XA01101999999"), Event::Key("x"), Event::Scan("Z01000001"), Event::Key("x"),
               Event::Scan("XA011'''''''''"), Event::Key("x"), Event::Scan("XA011" + std::string(189, '7') + "003303"),
               Event::Scan(std::string("XA011\x00\x01\xfe", 8) + "003304"), Event::Key("x")});
 
-    EXPECT_EQ(PrintedAt(5, 17), (Texts{"Bin Number: 999999", "Bin not found", "Bin Number: ''''''", "Bin not found",
-                                       "Bin Number: 003303"}));
-    EXPECT_EQ(PrintedAt(5, 1), (Texts{"Invalid barcode", "Invalid barcode"}));
+    // Quotes where the line's digits stand make no label of the layout's form.
+    EXPECT_EQ(PrintedAt(5, 17), (Texts{"Bin Number: 999999", "Bin not found", "Bin Number: 003303"}));
+    EXPECT_EQ(PrintedAt(5, 1), (Texts{"Invalid barcode", "Invalid barcode", "Invalid barcode"}));
     EXPECT_EQ(BatchOfBin("003303"), "BT03001") << "a long label names its bin by its last six characters";
     EXPECT_EQ(BatchOfBin("003304"), "<null>");
     EXPECT_EQ(EventsLeft(), 0u);

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "BT03001",
                                "6"},
                       ScanCase{"PalletLabelIsInvalid",
-                               {Event::Scan("Z000001"), Event::Key("x")},
+                               {Event::Scan("Z01000001"), Event::Key("x")},
                                "",
                                "Invalid barcode",
                                "003301",
@@ -142,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "6",
                                "DELETE FROM tblSummReceivals WHERE SummaryXID = 3403; "
                                "UPDATE tblReceivals SET _DocketBatchList = '' WHERE ReceivalXID = 3103"},
-                      // Scans no label carries: refused before they reach the database, or looked up quoted.
-                      ScanCase{"QuotesAreLookedUpAsText",
+                      // Scans no label carries: refused before they reach the database.
+                      ScanCase{"QuotesAreNoLabel",
                                {Event::Scan("XA011'''''''''"), Event::Key("x")},
                                "",
-                               "Bin not found",
+                               "Invalid barcode",
                                "003301",
                                "BT03001",
                                "6"},

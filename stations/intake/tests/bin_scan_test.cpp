@@ -59,7 +59,7 @@ TEST_F(BinScan, TakesPackedBinLabelsOnly) {
         const char* traced = "";  // a print line of the transcript, attributes and all
     };
     const Case cases[] = {
-        {"a pallet label", {Event::Scan("Z000001"), Event::Key("x"), Event::Key(".")}, "none", {"Invalid barcode"}},
+        {"a pallet label", {Event::Scan("Z01000001"), Event::Key("x"), Event::Key(".")}, "none", {"Invalid barcode"}},
         {"a raw-bin label",
          {Event::Scan("X101101000001"), Event::Key("x"), Event::Key(".")},
          "none",

@@ -36,11 +36,11 @@ TEST_F(DemoSummaries, EachContainerShowsItsSummary) {
         const char* binMode = "W";
     };
     const Case cases[] = {
-        {"Z000001",
+        {"Z01000001",
          {"|[Pallet Summary - P000001]    |", "|Carton Count: 20              |", "|                              |",
           "|1 - Finalise Pallet           |", "|OR press '.' to continue...   |", "|                              |",
           "| Batch   Grower Qty Line#     |", "|+BT00001 011    20  01        |"}},
-        {"Y000001",
+        {"Y05000001",
          {"|[Bin Summary - B000001]       |", "|Bin Weight:     190           |", "|                              |",
           "|1 - Finalise Bin              |", "|OR press '.' to continue...   |", "|                              |",
           "| Batch   Grower Qty Line#     |", "|+BT00001 011    190 05        |"}},
@@ -49,7 +49,7 @@ TEST_F(DemoSummaries, EachContainerShowsItsSummary) {
           "|GALA                          |", "|RAW BIN                       |", "|1 of 1: 350                   |",
           "|TAMSIN                        |", "|Batch: BT00001                |"}},
         // A site that measures bins by percent full ("s" in any case).
-        {"Y000001",
+        {"Y05000001",
          {"|[Bin Summary - B000001]       |", "|Current % Full: 0%            |", "|                              |",
           "|1 - Finalise Bin              |", "|OR press '.' to continue...   |", "|                              |",
           "| Batch   Grower Qty Line#     |", "|+BT00001 011    50% 05        |"},

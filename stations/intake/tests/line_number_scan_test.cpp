@@ -51,11 +51,11 @@ TEST_F(LineNumberScan, EachInputEndsOrRefusesAsItShould) {
     const Case cases[] = {
         {"cancel", {Event::Key(".")}, nullptr, 0, 0, 1},
         {"typed digits are a line-code label", {Event::Key("1"), Event::Text("01")}, "01", 0, 0, 1},
-        {"a typed prefix letter is doubled",
+        {"a typed prefix letter is doubled: no line's label",
          {Event::Key("1"), Event::Text("L01"), Event::Key("x"), Event::Key(".")},
          nullptr,
-         1,
          0,
+         1,
          2},
         {"Enter alone looks nothing up", {Event::Key("1"), Event::Enter(), Event::Key(".")}, nullptr, 0, 0, 2},
         {"a pallet label carries its line", {Event::Scan("Z04000007")}, "04", 0, 0, 1},

@@ -127,7 +127,7 @@ const Texts kUnchanged;  // the state from before the scan
 INSTANTIATE_TEST_SUITE_P(
     RawBinScan, ScanOutcome,
     ::testing::Values(
-        ScanCase{"NotARawBinLabel", true, "Z000001", {kKey}, {"Invalid barcode"}, kUnchanged, "+0/+0"},
+        ScanCase{"NotARawBinLabel", true, "Z01000001", {kKey}, {"Invalid barcode"}, kUnchanged, "+0/+0"},
         ScanCase{"LineCodeNotFound", false, "X101199000201", {kKey}, {"Line code not found !"}, kUnchanged, "+0/+0"},
         ScanCase{"FirstBinEnterAlone",
                  false,

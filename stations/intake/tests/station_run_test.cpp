@@ -80,8 +80,8 @@ TEST_F(IntakeRun, ALostTerminalAtTheMenuShowsTheExitBoxFiveSeconds) {
 
 TEST_F(IntakeRun, KeysTheMenuDoesNotRunAndScansOnlyRedrawIt) {
     // Keys without an entry and a function key redraw the menu; entry 8's list is left with ".".
-    RunStation({Event::Text(kDemoPassword), Event::Scan("Z000001"), Event::Key("0"), Event::Key("x"), Event::FKey("UP"),
-                Event::Key("8"), Event::Key("."), Event::Key(".")});
+    RunStation({Event::Text(kDemoPassword), Event::Scan("Z01000001"), Event::Key("0"), Event::Key("x"),
+                Event::FKey("UP"), Event::Key("8"), Event::Key("."), Event::Key(".")});
 
     EXPECT_EQ(Traced("print 0 0 5 \"[QOR Ostrel Unit]\"").size(), 5u) << "the scan is refused by the read itself";
     EXPECT_EQ(Traced("refused").size(), 1u);

@@ -95,7 +95,7 @@ TEST_F(PackedPalletScreens, OneFinalisesAnOpenPalletAndUnfinalisesAFinalisedOne)
 }
 
 TEST_F(PackedPalletScreens, TheScanScreenFindsThePalletFromItsBarcode) {
-    UseTerminal({Event::Scan("Z000007"), Event::Key("."), Event::Scan("Z000099"), Event::Key("x"), Event::Key("1"),
+    UseTerminal({Event::Scan("Z01000007"), Event::Key("."), Event::Scan("Z01000099"), Event::Key("x"), Event::Key("1"),
                  Event::Text("C12"), Event::Key("x"), Event::Key("1"), Event::Enter(), Event::Key(".")},
                 30, 16);
 

@@ -66,7 +66,7 @@ TEST_F(DefinitionFiles, EachCaseOfTheFile) {
          {" SerialNumber:2:6", "Rest:8:6"},
          nullptr,
          false},
-        {"halves round to even", "A,6.5\nB,7.5\n", {"A:2:6", "B:8:8"}, nullptr, false},
+        {"halves round to even", "A,5.5\nB,6.5\n", {"A:2:6", "B:8:6"}, nullptr, false},
         {"fields after the second are ignored", "A,2,x,y\nB,-1\n", {"A:2:2", "B:4:10"}, nullptr, false},
         {"a line without a comma: the built-in layout", "A,2\nNoComma\n", builtIn, "[LoadBarcodeTypeDefinition()]",
          true},

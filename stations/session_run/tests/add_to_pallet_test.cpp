@@ -66,8 +66,8 @@ TEST_F(SessionRunAdd, WrongAndRepeatedLabelsAreRefusedAndCancelWritesNothing) {
         "INSERT INTO tblItems (ItemXID, ParentItemXID) VALUES (390001, 200001), (390002, 200001);"
         "INSERT INTO tblItemAddlPackData (ItemXID, CartonRef, PackerShedRef) VALUES (390001, 1001, '01')");
     auto& script =
-        UseTerminal({Event::Scan("E12000021"), Event::Scan("E12000021"), Event::Scan("Z000001"), Event::Key("3"),
-                     Event::Text("Z000001"), Event::Key("x"), Event::Key("3"), Event::Enter(), Event::Key("x"),
+        UseTerminal({Event::Scan("E12000021"), Event::Scan("E12000021"), Event::Scan("Z01000001"), Event::Key("3"),
+                     Event::Text("Z01000001"), Event::Key("x"), Event::Key("3"), Event::Enter(), Event::Key("x"),
                      Event::Key("3"), Event::Text("E1200002X"), Event::Key("x"), Event::FKey("F1"), Event::Key("."),
                      Event::Key("x"), Event::Key("."), Event::Enter()});
     session_run::frm5_AddToPallet();
@@ -77,7 +77,7 @@ TEST_F(SessionRunAdd, WrongAndRepeatedLabelsAreRefusedAndCancelWritesNothing) {
     EXPECT_FALSE(Shown("print 0 1 17 \" 004 Boxes \"")) << "a repeat counts nothing";
     EXPECT_TRUE(Shown("print 0 7 9 \"             DUP\""));
     EXPECT_TRUE(Shown("print 0 7 9 \"             BAD\""));
-    EXPECT_TRUE(Shown("print 0 8 9 \" BC(Z000001) \""));
+    EXPECT_TRUE(Shown("print 0 8 9 \" BC(Z01000001) \""));
     EXPECT_EQ(Traced("tone").size(), 2u) << "a repeat, a wrong label; no tone for a typed one";
     EXPECT_EQ(Traced("print 0 8 25 \"Bad format\"").size(), 3u)
         << "the wrong typed label, again on an empty entry, and a serial that is no number";

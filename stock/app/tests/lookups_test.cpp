@@ -33,14 +33,15 @@ TEST_F(StockLookups, PalletsFoundByLabelAndByNumber) {
         const char* item;
     };
     const Case cases[] = {
-        {"P01000075", false, "7575"},      {"P01000075", true, "7575"},   // preprinted pallet label
-        {"Z01000075", false, ""},                                         // carries 000075, not P000075
-        {"P01000088", false, ""},                                         // no such pallet
-        {"B5007123456789", false, "7590"}, {"B5007123456789", true, ""},  // raw bin only when not packed only
-        {"W1234567890123", false, ""},     {"", false, ""},               // a carton label; nothing
-        {"P000075", true, "7575"},         {"M01000001", true, "7591"},   // a pallet's number; a bin label
-        {"Y01000001", false, ""},          {"B000001", false, ""},        // 000001 alone; a raw-bin label
-        {"XA02190000001", false, "7592"},  {"XA02190000001", true, ""},   // a grower's raw-bin label
+        {"P01000075", false, "7575"},      {"P01000075", true, "7575"},        // preprinted pallet label
+        {"Z01000075", false, ""},                                              // carries 000075, not P000075
+        {"P01000088", false, ""},                                              // no such pallet
+        {"B5007123456789", false, "7590"}, {"B5007123456789", true, ""},       // raw bin only when not packed only
+        {"W1234567890123", false, ""},     {"", false, ""},                    // a carton label; nothing
+        {"P000075", true, "7575"},         {"M01000001", true, "7591"},        // a pallet's number; a bin label
+        {"Y01000001", false, ""},          {"B000001", false, "7591"},         // 000001 alone; a bin's number
+        {"P01000075X", false, ""},         {"P01999999P01000075", false, ""},  // no label, no pallet's number
+        {"XA02190000001", false, "7592"},  {"XA02190000001", true, ""},        // a grower's raw-bin label
     };
     for (const Case& c : cases) EXPECT_EQ(ItemXIDFromBarcode(c.label, c.packedOnly), c.item) << c.label;
     EXPECT_EQ(ItemXIDFromRef("P000076", "p"), "7576");
