@@ -163,12 +163,10 @@ BEGIN
 END
 $$;
 
--- sp_lib_ClearLeftSessionObjects(session): drops the objects recorded under a session number
--- that its program has just drawn, and forgets them (ScratchTempObject): any there were left by
--- a program that held the same number in a database since loaded anew. Only while the caller's
--- connection holds the session's lock (or none does): never under a program that is there.
--- Returns the number of objects dropped.
-CREATE OR REPLACE FUNCTION sp_lib_ClearLeftSessionObjects(session bigint)
+-- ScratchSessionObjects(session, caller): drops the objects that tblDBTempObjects records under
+-- the session, and forgets them (ScratchTempObject); records another caller holds are passed
+-- over. Returns the number dropped.
+CREATE OR REPLACE FUNCTION ScratchSessionObjects(session bigint, caller text)
 RETURNS integer
 LANGUAGE plpgsql
 AS $$
@@ -176,9 +174,6 @@ DECLARE
     rec record;
     dropped integer := 0;
 BEGIN
-    IF NOT pg_try_advisory_xact_lock(1634955122, (session % 2147483647)::integer) THEN
-        RETURN 0;
-    END IF;
     FOR rec IN
         SELECT o.TempObjectXID, o.ObjectName::text AS name, o.ObjectType::text AS otype
           FROM tblDBTempObjects o
@@ -186,11 +181,28 @@ BEGIN
          ORDER BY o.TempObjectXID
            FOR UPDATE OF o SKIP LOCKED
     LOOP
-        IF ScratchTempObject(rec.TempObjectXID, rec.name, rec.otype, 'sp_lib_ClearLeftSessionObjects') THEN
+        IF ScratchTempObject(rec.TempObjectXID, rec.name, rec.otype, caller) THEN
             dropped := dropped + 1;
         END IF;
     END LOOP;
     RETURN dropped;
+END
+$$;
+
+-- sp_lib_ClearLeftSessionObjects(session): drops the objects recorded under a session number
+-- that its program has just drawn, and forgets them: any there were left by a program that held
+-- the same number in a database since loaded anew. Only while the caller's connection holds the
+-- session's lock (or none does): never under a program that is there. Returns the number of
+-- objects dropped.
+CREATE OR REPLACE FUNCTION sp_lib_ClearLeftSessionObjects(session bigint)
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    IF NOT pg_try_advisory_xact_lock(1634955122, (session % 2147483647)::integer) THEN
+        RETURN 0;
+    END IF;
+    RETURN ScratchSessionObjects(session, 'sp_lib_ClearLeftSessionObjects');
 END
 $$;
 
@@ -224,7 +236,6 @@ DECLARE
     mark timestamp;
     n integer;
     removed integer := 0;
-    rec record;
 BEGIN
     FOR looked IN
         SELECT s.SessionXID
@@ -268,15 +279,7 @@ BEGIN
         DELETE FROM tblTempSumm WHERE SessionID = looked;
         GET DIAGNOSTICS n = ROW_COUNT;
         removed := removed + n;
-        FOR rec IN
-            SELECT o.TempObjectXID, o.ObjectName::text AS name, o.ObjectType::text AS otype
-              FROM tblDBTempObjects o
-             WHERE o.SessionXID = looked
-             ORDER BY o.TempObjectXID
-               FOR UPDATE OF o SKIP LOCKED
-        LOOP
-            PERFORM ScratchTempObject(rec.TempObjectXID, rec.name, rec.otype, 'sp_lib_ClearLostSessionWork');
-        END LOOP;
+        PERFORM ScratchSessionObjects(looked, 'sp_lib_ClearLostSessionWork');
     END LOOP;
     RETURN removed;
 END
