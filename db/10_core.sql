@@ -126,7 +126,10 @@ CREATE TABLE tblDBSessions (
     SessionXID bigint PRIMARY KEY,
     LocalHumanIDCode citext,
     Terminated smallint DEFAULT 0,
-    LostSince timestamp without time zone
+    LostSince timestamp without time zone,
+    -- a random key the program that drew the number wrote with the row: how its later
+    -- connections know the row for their own (sp_lib_ClaimSessionIfOwn)
+    SessionKey text
 );
 
 -- One row per object that a session script created; dropped once the session is terminated or

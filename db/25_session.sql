@@ -139,6 +139,73 @@ BEGIN
 END
 $$;
 
+-- sp_lib_ClaimSessionIfOwn(claimed, key): the claim of a program's own session, as
+-- sp_lib_ClaimSession takes it (1 held, 0 to be tried again), once the database shows the
+-- session is the caller's; -1, with nothing claimed, where it is not. With its key (written
+-- with the session's row) the row must carry that key. Without one (the number drawn, the row
+-- not yet written) the number must be one this database handed out and no row hold it yet.
+-- A database loaded anew while a program ran (its session numbers starting again) holds no
+-- row for that program's number, or another program's: that program acts under it no more.
+CREATE OR REPLACE FUNCTION sp_lib_ClaimSessionIfOwn(claimed bigint, claimkey text)
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    IF claimkey IS NULL THEN
+        IF EXISTS (SELECT 1 FROM tblDBSessions s WHERE s.SessionXID = claimed)
+           OR claimed > coalesce((SELECT m.LastID FROM tblAutoIDMeta m WHERE m.TableName = 'Session'), 0) THEN
+            RETURN -1;
+        END IF;
+    ELSIF NOT EXISTS (SELECT 1 FROM tblDBSessions s WHERE s.SessionXID = claimed AND s.SessionKey = claimkey) THEN
+        RETURN -1;
+    END IF;
+    RETURN CASE WHEN sp_lib_ClaimSession(claimed) THEN 1 ELSE 0 END;
+END
+$$;
+
+-- ScratchSessionObjects(session, caller): drops the objects that tblDBTempObjects records under
+-- the session, and forgets them (ScratchTempObject); records another caller holds are passed
+-- over. Returns the number dropped.
+CREATE OR REPLACE FUNCTION ScratchSessionObjects(session bigint, caller text)
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+DECLARE
+    rec record;
+    dropped integer := 0;
+BEGIN
+    FOR rec IN
+        SELECT o.TempObjectXID, o.ObjectName::text AS name, o.ObjectType::text AS otype
+          FROM tblDBTempObjects o
+         WHERE o.SessionXID = session
+         ORDER BY o.TempObjectXID
+           FOR UPDATE OF o SKIP LOCKED
+    LOOP
+        IF ScratchTempObject(rec.TempObjectXID, rec.name, rec.otype, caller) THEN
+            dropped := dropped + 1;
+        END IF;
+    END LOOP;
+    RETURN dropped;
+END
+$$;
+
+-- sp_lib_ClearLeftSessionObjects(session): drops the objects recorded under a session number
+-- that its program has just drawn, and forgets them: any there were left by a program that held
+-- the same number in a database since loaded anew. Only while the caller's connection holds the
+-- session's lock (or none does): never under a program that is there. Returns the number of
+-- objects dropped.
+CREATE OR REPLACE FUNCTION sp_lib_ClearLeftSessionObjects(session bigint)
+RETURNS integer
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    IF NOT pg_try_advisory_xact_lock(1634955122, (session % 2147483647)::integer) THEN
+        RETURN 0;
+    END IF;
+    RETURN ScratchSessionObjects(session, 'sp_lib_ClearLeftSessionObjects');
+END
+$$;
+
 -- sp_lib_ClearLostSessionWork(caller): clears what every session leaves behind whose program
 -- has gone without ending it (a power cut, a closed window, a killed process; stock control,
 -- which never ends its session): a session not marked terminated whose lock no connection has
@@ -169,7 +236,6 @@ DECLARE
     mark timestamp;
     n integer;
     removed integer := 0;
-    rec record;
 BEGIN
     FOR looked IN
         SELECT s.SessionXID
@@ -213,15 +279,7 @@ BEGIN
         DELETE FROM tblTempSumm WHERE SessionID = looked;
         GET DIAGNOSTICS n = ROW_COUNT;
         removed := removed + n;
-        FOR rec IN
-            SELECT o.TempObjectXID, o.ObjectName::text AS name, o.ObjectType::text AS otype
-              FROM tblDBTempObjects o
-             WHERE o.SessionXID = looked
-             ORDER BY o.TempObjectXID
-               FOR UPDATE OF o SKIP LOCKED
-        LOOP
-            PERFORM ScratchTempObject(rec.TempObjectXID, rec.name, rec.otype, 'sp_lib_ClearLostSessionWork');
-        END LOOP;
+        PERFORM ScratchSessionObjects(looked, 'sp_lib_ClearLostSessionWork');
     END LOOP;
     RETURN removed;
 END

@@ -168,10 +168,13 @@ PgResult DbConnection::Exec(const std::string& sql, StatementFailure failure) {
     }
 }
 
-bool DbConnection::AnswersTrue(const std::string& sql) {
-    if (IsBroken() || inTransaction_ || PQtransactionStatus(conn_) != PQTRANS_IDLE) return false;
+bool DbConnection::AnswersTrue(const std::string& sql) { return Answer(sql) == "t"; }
+
+std::optional<std::string> DbConnection::Answer(const std::string& sql) {
+    if (IsBroken() || inTransaction_ || PQtransactionStatus(conn_) != PQTRANS_IDLE) return std::nullopt;
     const PgResult res(PQexec(conn_, sql.c_str()));
-    return !Failed(res.get()) && PQntuples(res.get()) == 1 && std::string(PQgetvalue(res.get(), 0, 0)) == "t";
+    if (Failed(res.get()) || PQntuples(res.get()) != 1 || PQgetisnull(res.get(), 0, 0)) return std::nullopt;
+    return std::string(PQgetvalue(res.get(), 0, 0));
 }
 
 PgResult DbConnection::ExecText(const std::string& sql, StatementFailure failure) {

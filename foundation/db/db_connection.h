@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
     // transaction: true when the server answered true. It is not the caller's statement: its
     // failure counts as none, and inside a transaction it is not asked (false).
     bool AnswersTrue(const std::string& sql);
+    // The same kind of question, answered by one value: its text (nothing when it was not
+    // asked, failed, or answered other than one row's non-null value).
+    std::optional<std::string> Answer(const std::string& sql);
 
     // How many texts Exec has failed so far (refused, or lost with the connection): a piece of
     // work whose steps report and go on can tell afterwards whether any step failed.

@@ -59,7 +59,19 @@ bool SetConnectionName(const std::string& name);
 // A connection lost under the claim fails no statement: it is opened afresh (and claims again).
 // The claim is what tells other programs that this one is there and its work rows are kept.
 // 0 stops claiming.
+// Each claim asks the database first whether the session is this program's
+// (sp_lib_ClaimSessionIfOwn): before its row is written, that the number is one the database
+// handed out and no row holds yet; after, that its row carries the key given here.
 void SetClaimedSession(int64_t sessionXID);
+// The key the claimed session's row was written with: later claims hold only where the row
+// carries it.
+void SetClaimedSessionKey(std::string key);
+// Work run when a connection finds that the database holds the claimed session no more, or
+// holds another program's under its number (the database loaded anew while the program ran,
+// its numbers handed out again): the program must act under that number no more. The
+// connection is dropped and the claim forgotten first; should the work return, the statement
+// that asked for the connection fails.
+void SetSessionNotOwn(std::function<void()> work);
 // True while the shared connection holds the claim of the session set (false without one).
 bool HoldsSessionClaim();
 // Work run each time a later connection takes the claim that an earlier one held (a

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,8 @@ std::unique_ptr<DbConnection> g_apartConnection;
 std::string g_connectionString;          // the string of start-up, kept for reconnects
 std::string g_connectionName;            // every connection's application_name, once named
 int64_t g_claimedSession = 0;            // the session the shared connection claims, once known
+std::string g_claimKey;                  // the key its row carries, once written ("" before)
+std::function<void()> g_sessionNotOwn;   // work once a database shows the session is not ours
 bool g_claimHeld = false;                // the shared connection holds that claim
 bool g_reportingConnectFailure = false;  // a connect failure is being logged: do not try again meanwhile
 
@@ -72,11 +75,27 @@ std::string ConninfoForNewConnection() {
 
 bool SharedConnectionIsFree() { return !g_connection || !g_connection->InTransaction(); }
 
+// The claimed session is not this program's in the database reached (loaded anew, say): the
+// program acts under its number no more. The connection goes unused; the work set for it
+// (the program's end) runs, and should it return, the statement that asked fails.
+[[noreturn]] void SessionNotOwn() {
+    g_claimedSession = 0;
+    g_claimKey.clear();
+    g_claimTakenAgain = nullptr;
+    g_connection.reset();
+    g_apartConnection.reset();
+    if (g_sessionNotOwn) g_sessionNotOwn();
+    throw AppError(kErrConnection, "The database holds this program's session no more");
+}
+
 // Between statements only: a claim is the layer's own work and never part of the caller's.
 void ClaimSessionWhenDue() {
     if (g_claimHeld || g_claimedSession == 0 || !g_connection || g_connection->InTransaction()) return;
-    g_claimHeld = g_connection->AnswersTrue("SELECT public.sp_lib_ClaimSession(" +
-                                            sql::Typed(sql::Number(g_claimedSession), "bigint") + ")");
+    const std::optional<std::string> answer = g_connection->Answer(
+        "SELECT public.sp_lib_ClaimSessionIfOwn(" + sql::Typed(sql::Number(g_claimedSession), "bigint") + ", " +
+        (g_claimKey.empty() ? std::string("NULL::pg_catalog.text") : sql::TypedText(g_claimKey)) + ")");
+    if (answer == "-1") SessionNotOwn();
+    g_claimHeld = answer == "1";
     if (!g_claimHeld || !std::exchange(g_claimedBefore, true) || !g_claimTakenAgain || g_runningClaimTakenAgain) return;
     g_runningClaimTakenAgain = true;
     try {
@@ -183,11 +202,16 @@ void ODBC_Disconnect() {
 void SetClaimedSession(int64_t sessionXID) {
     if (sessionXID == g_claimedSession) return;
     g_claimedSession = sessionXID;
+    g_claimKey.clear();
     g_claimHeld = false;
     g_claimedBefore = false;
     g_claimTakenAgain = nullptr;  // the work of the session claimed before
     ClaimSessionWhenDue();
 }
+
+void SetClaimedSessionKey(std::string key) { g_claimKey = std::move(key); }
+
+void SetSessionNotOwn(std::function<void()> work) { g_sessionNotOwn = std::move(work); }
 
 void SetClaimTakenAgain(std::function<void()> work) { g_claimTakenAgain = std::move(work); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <utility>
 
 #include "foundation/db/gendb.h"
@@ -12,6 +13,7 @@
 #include "foundation/session/password_cipher.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
+#include "platform/os/event_log.h"
 #include "platform/os/shown_text.h"
 #include "platform/os/trim.h"
 #include "platform/rfterm/terminal.h"
@@ -62,7 +64,30 @@ std::string HeaderField(const std::string& chunk, int n) {
     return end == std::string::npos ? chunk.substr(start) : chunk.substr(start, end - start);
 }
 
+// 32 random hexadecimal digits: the key of a session's row.
+std::string NewSessionKey() {
+    std::random_device random;
+    std::string key;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(random()));
+        key += part;
+    }
+    return key;
+}
+
 }  // namespace
+
+std::string SessionNotOwnText() {
+    return "This program's session is not in the database it reached (the database was loaded anew, say): the "
+           "program stops.";
+}
+
+void EndSessionNotOwn() {
+    // Nothing goes to the error log: that is a table of the database that is not the session's.
+    os::WriteEventLog(SessionNotOwnText());
+    EndHook()(kStartupRefusedExitCode, SessionNotOwnText());
+}
 
 ProcessEnd SetProcessEnd(ProcessEnd end) { return std::exchange(EndHook(), std::move(end)); }
 
@@ -243,12 +268,23 @@ bool CreateSession(const std::string& sessionName) {
         // Claimed before the row is there, so that a program starting meanwhile never takes
         // this session for one whose program has gone.
         SetConnectionName(SessionConnectionName(id));
+        SetSessionNotOwn(EndSessionNotOwn);
         SetClaimedSession(id);
         // A session whose row was never written has no number: nothing may be keyed by it.
         if (!ODBC_RunSQL("INSERT INTO tblDBSessions  (SessionXID, LocalHumanIDCode, Terminated)  SELECT " +
                          std::to_string(id) + ", " + q(Variant(LeftChars(sessionName, 39))) + ", 0 "))
             return false;
+        // The row's key tells the program's later connections that the row is theirs: a
+        // database loaded anew hands the same numbers out again.
+        const std::string key = NewSessionKey();
+        if (!ODBC_RunSQL("UPDATE tblDBSessions SET SessionKey = " + sql::TypedText(key) +
+                         " WHERE SessionXID = " + std::to_string(id)))
+            return false;
+        SetClaimedSessionKey(key);
         SessionXIDValue = id;
+        // What a program that had this number in an earlier database left under it goes
+        // before the session makes its own.
+        ODBC_RunSQL("SELECT public.sp_lib_ClearLeftSessionObjects(" + sql::Typed(sql::Number(id), "bigint") + ")");
         // Programs killed on the way (a power cut, a closed window) never ended their sessions:
         // their work rows go now.
         ClearLostSessionWork();

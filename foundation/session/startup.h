@@ -133,6 +133,12 @@ void EndStartupWithoutSession();
 // with its objects (DropAllSessionObjects drops what it recorded under its names, such a one
 // too where the role may), and start-up is refused with ObjectsNotMadeText.
 void EndStartupWithoutObjects();
+// The database the program reached holds its session no more, or another program's under its
+// number (loaded anew while the program ran): the process ends at once with SessionNotOwnText,
+// as a refused start-up does, on the event log and standard error only, running nothing more
+// in that database. CreateSession installs it (SetSessionNotOwn).
+void EndSessionNotOwn();
+std::string SessionNotOwnText();
 
 // What ends the process after a refusal. The default gives the terminal back, writes the
 // reason on standard error (one line for each of its "\r"-separated lines) and exits with the

@@ -115,6 +115,21 @@ std::string Justified(std::string_view line, int width, int justification) {
 // Whether text holds anything but blanks: blanks that cannot be shown need no mark.
 bool HoldsText(std::string_view text) { return text.find_first_not_of(' ') != std::string_view::npos; }
 
+// How much of a caption from `from` a row takes when it holds `count` characters at most: up to
+// the last blank among them, so that no word is split over two rows; all of them when a blank
+// or the end follows, or when one word fills the row.
+std::size_t WordBreak(std::string_view text, std::size_t from, std::size_t count) {
+    if (from + count >= text.size() || text[from + count] == ' ') return count;
+    const std::size_t blank = text.substr(from, count).find_last_of(' ');
+    return blank == std::string_view::npos || blank == 0 ? count : blank;
+}
+
+// Where the next row's text starts: a caption's leaves out the blanks it was broken at.
+std::size_t NextRowStart(std::string_view text, std::size_t at, bool caption) {
+    while (caption && at < text.size() && text[at] == ' ') ++at;
+    return at;
+}
+
 Style WidgetStyle(int type) {
     switch (type) {
         case kWidgetButton:
@@ -658,16 +673,22 @@ void Device::PaintWidget(const WidgetState& widget) {
     // box or the screen's edge cuts the text.
     const int shownCells = std::max(std::min(widget.x + widget.width, screen_.cols()) - widget.x, 0);
     const int markCol = std::min(widget.x + widget.width, screen_.cols()) - 1;
-    // The text runs on over the rows the widget shows; what the last cannot hold is cut.
+    // The text runs on over the rows the widget shows; what the last cannot hold is cut. A
+    // caption (a label's, a button's) goes to the next row at a word's start, never inside a word.
+    const bool caption = widget.type == kWidgetLabel || widget.type == kWidgetButton;
+    std::size_t from = 0;
     for (int line = 0; line < height; ++line) {
-        const std::size_t from = static_cast<std::size_t>(line) * width;
+        std::size_t count = from < text.size() ? std::min(width, text.size() - from) : 0;
+        if (caption && line < height - 1) count = WordBreak(text, from, count);
         const std::string shown =
-            Justified(from < text.size() ? text.substr(from, width) : "", widget.width, justification);
-        const bool beyondBox = line == height - 1 && from + width < text.size() && HoldsText(text.substr(from + width));
+            Justified(text.substr(std::min(from, text.size()), count), widget.width, justification);
+        const std::size_t next = NextRowStart(text, from + count, caption);
+        const bool beyondBox = line == height - 1 && next < text.size() && HoldsText(text.substr(next));
         const bool beyondEdge = HoldsText(std::string_view(shown).substr(static_cast<std::size_t>(shownCells)));
         screen_.Put(widget.x, widget.y + line, std::string_view(shown).substr(0, static_cast<std::size_t>(shownCells)),
                     WidgetStyle(widget.type));
         if (beyondBox || beyondEdge) screen_.MarkWidget(widget.y + line, widget.id, widget.x, markCol);
+        from = next;
     }
 }
 

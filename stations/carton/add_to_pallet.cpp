@@ -159,10 +159,7 @@ void MarkWritten(clList& boxes) {
 }
 
 void OfferPalletCard(const std::string& palletXID) {
-    rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, 10, "1 - Print Pallet Card", 9);
-    terminal.PrintAt(0, 11, "2 - Don't Print", 25);
-    if (terminal.PromptInput("", 1, 0, 12, "", 0, 1) == "1") packer::QueuePalletCard(palletXID);
+    if (packer::AskPalletCard()) packer::QueuePalletCard(palletXID);
 }
 
 }  // namespace

@@ -97,6 +97,14 @@ void Count(Visit& v, const std::string& text) {
 // A new entry is taken: the refusal of the last one goes from the screen.
 void NextEntry(Visit& v) { v.message.clear(); }
 
+// A refused label ends the run of the one counted before: its details go from the screen, and
+// "Add Same" and "Set Same" count nothing until a label is taken again.
+void ForgetLastAccepted(Visit& v) {
+    v.lastAccepted.clear();
+    v.detailsShown.clear();
+    packer::ClearMessageArea(11);
+}
+
 void Scanned(Visit& v, const std::string& text) {
     NextEntry(v);
     v.lastText = text;
@@ -104,6 +112,7 @@ void Scanned(Visit& v, const std::string& text) {
         Count(v, text);
     } else {
         v.message = "BAD FORMAT";
+        ForgetLastAccepted(v);
         rfterm::TonePlayer().Play("ringout.wav");
     }
 }
@@ -157,6 +166,7 @@ void Typed(Visit& v) {
         Count(v, v.lastText);
     }
     if (v.typedStatus != "OK") {
+        ForgetLastAccepted(v);
         rfterm::TonePlayer().Play("ringout.wav");
         terminal.PrintAt(0, 8, v.typedStatus, 25);
         terminal.PromptInput("", 1, 20, 9, "", 0, 17);

@@ -70,10 +70,7 @@ void EnsureLoadedCartonsKept(const clList& boxes) {
 }
 
 void OfferPalletCard(const std::string& palletXID, const PackingProfile& profile) {
-    rfterm::TerminalIO terminal;
-    terminal.PrintAt(0, 10, "1 - Print Pallet Card", 9);
-    terminal.PrintAt(0, 11, "2 - Don't Print", 25);
-    if (terminal.PromptInput("", 1, 0, 12, "", 0, 1) == "1")
+    if (AskPalletCard({.clearFrom = profile.existingNewTotal ? 3 : 2}))
         QueuePalletCard(palletXID, profile.cardSite ? profile.cardSite : GetPalletOrBinSiteID);
 }
 
@@ -84,7 +81,7 @@ void AddToPallet(const clList& boxes, const std::string& palletXID, int32_t pall
     Trapped("AddToPallet", [&] {
         if (NothingToWrite(boxes, palletXID, profile)) return;
         if (!Confirmed(finalise, profile.confirmRow)) return;
-        ClearMessageArea();
+        ClearMessageArea(profile.messageAreaFrom);
         EmptySessionRows();
         Trace("Ready to populate tblTempJAZPack");
         if (boxes.GetTotalCount() > 0 && !LoadedAndChecked(boxes, palletXID, palletItemTypeID, profile)) return;

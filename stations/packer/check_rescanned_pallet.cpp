@@ -60,15 +60,19 @@ bool HeldUntilZero(int row) {
     return true;
 }
 
-// Boxes on record but not rescanned: shown (a box without a code as "?", so that it never
-// empties the whole list), then removed when confirmed. False when there
+// Boxes on record but not rescanned: shown, each by its code, or else by the serial of its
+// label data (a box of external labels has no code), or "?" (so that it never empties the
+// whole list), then removed when confirmed. False when there
 // were some; the terminal lost ends the check (lost set), and so does a list that could not
 // be read.
 bool NoneMissing(const std::string& pallet, const RescanProfile& profile, bool& lost) {
     const DbFailureWatch watch;
-    const std::string missing = SQLRecsToDelimStr("SELECT coalesce(tblItemsBase.OtherCode, '?')  FROM tblItemsBase " +
-                                                      NotRescannedBoxes(pallet) + " ORDER BY tblItemsBase.ItemBaseXID",
-                                                  "", ",", false);
+    const std::string missing = SQLRecsToDelimStr(
+        "SELECT coalesce(tblItemsBase.OtherCode, (SELECT dbo.f_zeropad(d.CartonRef, 7) FROM "
+        "tblItemAddlPackData d WHERE d.ItemXID = tblItemsBase.ItemBaseXID), "
+        "'?')  FROM tblItemsBase " +
+            NotRescannedBoxes(pallet) + " ORDER BY tblItemsBase.ItemBaseXID",
+        "", ",", false);
     // A list that could not be read is no proof that every box was rescanned: the check ends
     // after the reader's error box.
     watch.StopOnFailure();

@@ -170,6 +170,8 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
                 taken = true;
             }
         }
+        // The list is closed: none of its rows, nor its highlight, stays under the next screen.
+        terminal.PrintAt(1, 1, "", 20);
     });
 }
 

@@ -58,6 +58,14 @@ void LoadExisting(Visit& v) {
             .ToLong();
 }
 
+// The keys of the screen, under its counts: drawn again where the commit's questions stood.
+void PrintLegends(const PackingProfile& profile) {
+    rfterm::TerminalIO terminal;
+    int row = profile.existingNewTotal ? 3 : 2;
+    for (const char* legend : {"Scan - Add Box", "1 - Finalise", "2 - Finish Later", "3 - Enter Barcode", ". - Cancel"})
+        terminal.PrintAt(0, row++, legend, 1);
+}
+
 void PrintScreen(const PackingProfile& profile) {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 0, "[Add Boxes to " + CurrentPalletCode + "]", 5);
@@ -68,8 +76,7 @@ void PrintScreen(const PackingProfile& profile) {
     } else {
         terminal.PrintAt(0, row++, " 000 Boxes ", 1);
     }
-    for (const char* legend : {"Scan - Add Box", "1 - Finalise", "2 - Finish Later", "3 - Enter Barcode", ". - Cancel"})
-        terminal.PrintAt(0, row++, legend, 1);
+    PrintLegends(profile);
     terminal.PrintAt(0, 0, "", 16);
 }
 
@@ -180,6 +187,7 @@ void Typed(Visit& v) {
 void Commit(Visit& v, bool finalise) {
     if (v.profile.clearBeforeCommit) ClearMessageArea(v.profile.messageAreaFrom);
     AddToPallet(v.working, CurrentPalletXID, CurrentPalletItemTypeID, finalise, v.running, v.profile);
+    if (v.running) PrintLegends(v.profile);
 }
 
 // The key is kept: the commit's questions may read keys of their own.

@@ -31,6 +31,18 @@ int32_t PalletOrBinSite(const std::string& itemID, const char* siteColumn);
 // Queues the pallet card of the pallet for the report service, at the site that the
 // program's routine gives.
 bool QueuePalletCard(const std::string& palletXID, int32_t (*siteOf)(const std::string& itemID) = GetPalletOrBinSiteID);
+// Where the pallet-card question is printed (its two rows from row) and its key read, and
+// the first row under the screen's title and counts.
+struct PalletCardQuestion {
+    int clearFrom = 2;
+    int row = 10;
+    int keyColumn = 0;
+    int keyRow = 12;
+};
+// Once the pallet is written, its screen offers nothing more: the rows below its title and
+// counts go, and the question "1 - Print Pallet Card" / "2 - Don't Print" takes
+// their place. True when the key read is "1".
+bool AskPalletCard(const PalletCardQuestion& question = {});
 
 // Reserves the next pallet number and, confirmed, writes the pallet and makes it current.
 void frm3_NewPallet(const NewPalletProfile& profile = {});

@@ -5,6 +5,7 @@
 #include "foundation/db/sql_literal.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
+#include "platform/rfterm/terminal.h"
 #include "stations/packer/packer_screens.h"
 
 namespace ostrel::packer {
@@ -31,6 +32,14 @@ bool QueuePalletCard(const std::string& palletXID, int32_t (*siteOf)(const std::
     return ODBC_RunSQL(
         "INSERT INTO tblJobsReports (RptName,ParamList,NumCopies,LocationAddressID) VALUES ('PalletCard'," +
         q(Variant(palletXID)) + "," + sql::Number(1) + "," + sql::Number(site) + ")");
+}
+
+bool AskPalletCard(const PalletCardQuestion& question) {
+    ClearMessageArea(question.clearFrom);
+    rfterm::TerminalIO terminal;
+    terminal.PrintAt(0, question.row, "1 - Print Pallet Card", 9);
+    terminal.PrintAt(0, question.row + 1, "2 - Don't Print", 25);
+    return terminal.PromptInput("", 1, question.keyColumn, question.keyRow, "", 0, 1) == "1";
 }
 
 }  // namespace ostrel::packer

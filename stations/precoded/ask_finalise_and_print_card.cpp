@@ -54,11 +54,9 @@ void AskFinaliseAndPrintCard(const std::string& palletXID, const std::string& ti
         terminal.PrintAt(0, 0, "", 16);
         // The choice finalises the pallet's produce, as the commit's finalise does.
         if (AskChoice() == Choice::Finalise) packer::FinalisePalletProduce(sql::Number(Variant(palletXID)));
-        terminal.PrintAt(0, 5, "1 - Print Pallet Card", 9);
-        terminal.PrintAt(0, 6, "2 - Don't Print", 25);
-        const std::string entry = terminal.PromptInput("", 1, 20, 6, "", 0, 1);
+        const bool card = packer::AskPalletCard({.row = 5, .keyColumn = 20, .keyRow = 6});
         packer::ClearMessageArea(4);
-        if (entry == "1") packer::QueuePalletCard(palletXID);
+        if (card) packer::QueuePalletCard(palletXID);
     });
 }
 

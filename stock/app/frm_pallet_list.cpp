@@ -172,7 +172,8 @@ void RunPalletList(PalletListScreen& s, const RecordSide& side, const std::strin
     rfterm::TerminalIO().RestoreScreen("TITLE");
     // A list whose rows could not be read (reported) is not drawn empty: the menu comes back.
     const DbFailureWatch watch;
-    BuildList(s, header, mode, title, palletList, caption, actionRow);
+    // The summary's action would be a second Back: only its Back is offered.
+    BuildList(s, header, mode, title, palletList, caption, actionRow && !IsSummary(mode));
     if (watch.SawFailure()) return;
 
     const widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
@@ -189,8 +190,7 @@ void RunPalletList(PalletListScreen& s, const RecordSide& side, const std::strin
             s.status.SetCaption("Pallet Selected: " + pickedCode);
         }
         if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) continue;
-        // The summary's action is its Back: it needs no pallet picked.
-        if (TextEquals(rfw.LastInput, "BACK") || (IsSummary(mode) && TextEquals(rfw.LastInput, "ACTION"))) {
+        if (TextEquals(rfw.LastInput, "BACK")) {
             ScreenActive = false;
             continue;
         }

@@ -103,8 +103,9 @@ void clRFW_TxtMultiDropList::DisplayVals() {
             x += width;
         }
     }
+    // The frame marks the rows that show a row of the list: a window row past its end stays blank.
     if (printFrameLeft_) {
-        for (int i = 0; i < numDisplayRows_; ++i)
+        for (int i = 0; i < numDisplayRows_ && CurrentTopIndex + i < RowCount(); ++i)
             terminal.PrintAt(topLeftCol_, topLeftRow_ + i, "+", rfterm::kPrintText);
     }
     terminal.PrintAt(ScreenColCount + 1, 0, "", rfterm::kPrintEndUpdate);

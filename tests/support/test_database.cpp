@@ -66,6 +66,11 @@ TestDatabase::~TestDatabase() {
     }
 }
 
+void TestDatabase::LoadAnew(const std::string& templateName) const {
+    RunSuperuserSql("postgres", "DROP DATABASE " + name_ + " WITH (FORCE)");
+    RunSuperuserSql("postgres", "CREATE DATABASE " + name_ + " TEMPLATE " + templateName);
+}
+
 std::string TestDatabase::conninfo() const { return Conninfo(name_); }
 
 std::string TestDatabase::connection_string() const { return connection_string(ClusterDir()); }

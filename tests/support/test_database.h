@@ -18,6 +18,9 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     const std::string& name() const { return name_; }
+    // The database dropped (its connections ended) and cloned again under its name, as the
+    // development database is loaded anew while programs run with the password kept.
+    void LoadAnew(const std::string& templateName = "ostrel_template") const;
     // libpq keyword form: "host=... port=... dbname=... user=...", as the superuser, who
     // sets up a test's rows and reads them back.
     std::string conninfo() const;

@@ -101,6 +101,7 @@ protected:
         const bool made = GetSessionXID() != 0;
         DropAllSessionObjects();
         ODBC_Disconnect();
+        SetClaimedSession(0);  // the next start is another program's, on a database of its own
         return {end.codes, end.reasons, made};
     }
 

@@ -171,10 +171,11 @@ TEST(CutRows, PromptsMenusAndWidgetsMarkTheRowsTheyCut) {
 
     WidgetFactory factory;
     WidgetCollection collection;
-    Widget label = factory.NewLabel(4, 2, 12, 2, "Total Bin Weight: 1185", collection);  // runs on to row 3
+    // runs on to row 3, from the start of a word
+    Widget label = factory.NewLabel(4, 2, 12, 2, "Total Bin Weight: 1185", collection);
     collection.Draw();
     EXPECT_EQ(ScreenRow(2), "    Total>");
-    EXPECT_EQ(ScreenRow(3), "    ight:>");
+    EXPECT_EQ(ScreenRow(3), "    Weigh>");
     label.SetCaption("Total");  // the widget's blanks past the edge need no mark
     EXPECT_EQ(ScreenRow(2), "    Total ");
     EXPECT_EQ(ScreenRow(3), "          ");
@@ -227,6 +228,14 @@ TEST(CutRows, AWidgetWhoseTextItsBoxOrTheEdgeCutsShowsTheMarkInItsLastShownCell)
          {{kWidgetLabel, 0, 0, 4, 2, "Total 1185"}},
          {"Tota      ", "l 1>      "}},
         {"the text runs on and fits", {{kWidgetLabel, 0, 0, 4, 2, "Total 11"}}, {"Tota      ", "l 11      "}},
+        {"a caption runs on from a word's start",
+         {{kWidgetLabel, 0, 0, 10, 2, "1 - Refresh"}},
+         {"1 -       ", "Refresh   "}},
+        {"a button's caption too, each row centred",
+         {{kWidgetButton, 0, 0, 6, 2, "2 - Back"}},
+         {" 2 -      ", " Back     "}},
+        {"a caption cut on its last row", {{kWidgetLabel, 0, 0, 6, 2, "1 - CONFIRM"}}, {"1 -       ", "CONFI>    "}},
+        {"a field's text runs on cell by cell", {{kWidgetField, 0, 0, 4, 2, "ab cdef"}}, {"ab c      ", "def       "}},
         {"no width, holding text", {{kWidgetLabel, 0, 0, 0, 0, "Cons:  To:  Send: "}}, {"         >"}},
         {"no width at the edge, holding a count",
          {{kWidgetLabel, 0, 0, 10, 0, "PALLET"}, {kWidgetField, 10, 0, 0, 1, "8"}},

@@ -283,10 +283,13 @@ TEST_P(EachPacker, AnEmptiedLineGoesWithItsProduce) {
     EXPECT_EQ(LoggedTexts(), Texts{});
 }
 
-// A missing box without a code still counts: the list is offered and the box removed.
+// A missing box without a code, or label data to name it by, still counts: the list is offered
+// and the box removed.
 TEST_P(EachPacker, AMissingBoxWithoutACodeIsStillOffered) {
     const Packer& p = GetParam();
-    Exec("UPDATE tblItems SET OtherCode = NULL WHERE ItemXID = 150213");
+    Exec(
+        "UPDATE tblItems SET OtherCode = NULL WHERE ItemXID = 150213;"
+        "DELETE FROM tblItemAddlPackData WHERE ItemXID = 150213");
     auto& script = UseTerminal({Event::Scan(p.label(9001)), Event::Key("1"), Event::Enter(), Event::Key("0"),
                                 Event::Enter(), Event::Key("."), Event::Enter()});
     p.rescan();

@@ -133,12 +133,13 @@ TEST_F(DropList, ANumberOfOneDigitHasOnePlace) {
     EXPECT_EQ(Cells(0, 2, 8), "1-Row01 ");
 }
 
-TEST_F(DropList, TheFrameStandsLeftOfEveryWindowRow) {
+// A window row past the list's end has no frame mark: an empty "+" row would read as a row.
+TEST_F(DropList, TheFrameStandsLeftOfEveryRowOfTheListShown) {
     SetUpList(3, true, "KEY:.", true);
     EXPECT_EQ(Cells(0, 2, 9), "+1-Row01 ");
     EXPECT_EQ(Cells(0, 4, 9), "+3-Row03 ");
-    EXPECT_EQ(Row(5), "+                   ");
-    EXPECT_EQ(Row(6), "+                   ");
+    EXPECT_EQ(Row(5), std::string(20, ' '));
+    EXPECT_EQ(Row(6), std::string(20, ' '));
     EXPECT_FALSE(Highlighted(0, 2));
     EXPECT_TRUE(Highlighted(1, 2));
 }
@@ -150,11 +151,11 @@ TEST_F(DropList, RowsPastTheEndShowNothingOfWhatStoodThere) {
     for (int i = 0; i < kWindow; ++i) terminal.PrintAt(0, kTop + i, " BC(C018200009011)", 9);
     SetUpList(2, false, "KEY:.", true);
     EXPECT_EQ(Cells(0, kTop + 1, 7), "+Row02 ");
-    for (int i = 2; i < kWindow; ++i) EXPECT_EQ(Row(kTop + i), "+" + std::string(19, ' ')) << i;
+    for (int i = 2; i < kWindow; ++i) EXPECT_EQ(Row(kTop + i), std::string(20, ' ')) << i;
 
     list.ListContents.AddDelimList(Rows(1), 2, false, ",");
     list.DisplayVals();
-    EXPECT_EQ(Row(kTop + 1), "+" + std::string(19, ' '));
+    EXPECT_EQ(Row(kTop + 1), std::string(20, ' '));
 }
 
 TEST_F(DropList, WithoutSelectionNothingIsHighlighted) {

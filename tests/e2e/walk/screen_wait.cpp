@@ -131,7 +131,9 @@ std::optional<ScreenWait> FinalWait(const std::vector<std::string>& transcript) 
 }
 
 std::vector<std::string> CaptionKeys(const std::vector<std::string>& rows) {
-    static const std::regex caption(R"((?:^|\s)(F[0-9]{1,2}|[0-9A-Za-z.])\s+-\s+[^\s-])");
+    // The caption's text is looked at, not taken: a caption whose text went on to the next row
+    // ("1 -      . - Back", or ". -" at the row's end) leaves the next caption on its row to be found.
+    static const std::regex caption(R"((?:^|\s)(F[0-9]{1,2}|[0-9A-Za-z.])\s+-(?:\s(?=\s*[^\s-])|\s*$))");
     std::vector<std::string> keys;
     for (const std::string& row : rows) {
         const std::string inner = row.size() >= 2 ? row.substr(1, row.size() - 2) : row;

@@ -10,11 +10,13 @@ namespace {
 
 TEST(WalkCaptions, KeysOfEveryCaptionOnARowOnce) {
     const std::vector<std::string> rows = {
-        "|[Add Boxes to P0000>|", "|Scan - Add Box      |", "|1 - Finalise        |",
-        "|. - Cancel          |", "| 1 - Send  2 - Back |", "|F3 - Sales Advice   |",
+        "|[Add Boxes to P0000>|",  "|Scan - Add Box      |", "|1 - Finalise        |",
+        "|. - Cancel          |",  "| 1 - Send  2 - Back |", "|F3 - Sales Advice   |",
         "|Qty 12-3  20/12 - x |",  // no caption: a figure and a date
+        "|   4 -      5 - Back|",  // captions whose text went on to the next row, and one beside them
+        "| Confirm   6 - Go 7 -|", "|             Back   |",
     };
-    EXPECT_EQ(CaptionKeys(rows), (std::vector<std::string>{"1", ".", "2", "F3"}));
+    EXPECT_EQ(CaptionKeys(rows), (std::vector<std::string>{"1", ".", "2", "F3", "4", "5", "6", "7"}));
 }
 
 TEST(WalkWait, TheWaitTheScriptsEndAnsweredWithItsWidgetsAndMenu) {
