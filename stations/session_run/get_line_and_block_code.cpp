@@ -7,7 +7,7 @@
 #include "platform/rfterm/terminal.h"
 #include "stations/session_run/session_run.h"
 #include "stations/session_run/session_state.h"
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::session_run {

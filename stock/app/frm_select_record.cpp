@@ -14,7 +14,7 @@
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/library_variants.h"
 #include "stock/legacy/owner_flags.h"
-#include "terminal/text/refused_tone.h"
+#include "foundation/session/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
