@@ -270,5 +270,5 @@ stops "the grants file" psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postg
   -v terminal_role="$role" -f "$src/db/terminal_role.sql"
 stops "CatchUpAutoIDs" psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d late -c "SELECT CatchUpAutoIDs()"
 stops "the data rules" "$src/db/check.sh" -h "$dir" -p 5432 -U postgres -d late
-stops "the grow" psql -X -q -v ON_ERROR_STOP=1 -h "$dir" -p 5432 -U postgres -d late -f "$src/db/grow/grow.sql"
+stops "the grow" "$src/db/grow/grow.sh" -h "$dir" -p 5432 -U postgres -d late
 echo "The load ran nothing another role planted."

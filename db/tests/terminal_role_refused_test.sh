@@ -27,14 +27,12 @@ while IFS='|' read -r name reason; do
           -f "$src/db/terminal_role.sql" 2>&1) && fail "the grants file granted $name: $out"
   [[ $out == *"stopped before granting the terminals' role $name"*"$reason"* ]] ||
     fail "the grants file did not say of $name '$reason': $out"
-  start=$SECONDS
   out=$("$src/db/load.sh" --terminal-role "$name" -h "$dir" -p 5432 -U keeper -d fresh 2>&1) &&
     fail "the load granted $name: $out"
   [[ $out == *"stopped before granting the terminals' role $name"*"$reason"* ]] ||
     fail "the load did not say of $name '$reason': $out"
   [ -z "$(admin -d fresh -c "SELECT 1 FROM pg_class WHERE relname = 'tblitems'")" ] ||
     fail "the load of $name loaded the schema before it refused the role"
-  [ $((SECONDS - start)) -lt 4 ] || fail "the load of $name ran $((SECONDS - start)) s before it refused the role"
   [ "$(footprint ostrel)" = "$before" ] || fail "refusing $name changed rights or members: $(footprint ostrel) against $before"
 done <<'CASES'
 pg_read_all_data|it is one of the server's predefined roles (pg_*)

@@ -104,6 +104,20 @@ protected:
         return false;
     }
 
+    // The screen as it showed at the n-th wait for input (0 the first), when a screen clears
+    // itself on the way out; empty when there were fewer waits.
+    std::vector<std::string> ScreenAtWait(size_t n) const {
+        const std::vector<std::string>& lines = rfterm::TranscriptLines();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] != "screen" || n-- > 0) continue;
+            std::vector<std::string> rows;
+            for (size_t r = i + 1; r < lines.size() && lines[r].size() >= 2 && lines[r].front() == '|'; ++r)
+                rows.push_back(lines[r].substr(1, lines[r].size() - 2));
+            return rows;
+        }
+        return {};
+    }
+
     // The transcript lines that start with the prefix.
     std::vector<std::string> Traced(const std::string& prefix) const {
         std::vector<std::string> out;

@@ -95,8 +95,8 @@ TEST_F(UnfinaliseBatch, TheListHoldsTodaysFinalisedBatches) {
     EXPECT_EQ(screen[0], "[Unfinalise Batch]            ");
     EXPECT_EQ(screen[1], "+BT03003 012 B  9/7    Vellor>");
     EXPECT_EQ(screen[2], "+BT09911 013 C  1/2    Orrin >");
-    EXPECT_EQ(screen[3], "+                             ");
-    EXPECT_EQ(screen[13], "+                             ");
+    EXPECT_EQ(screen[3], "                              ");
+    EXPECT_EQ(screen[13], "                              ");
     EXPECT_EQ(screen[14], "                              ");
     EXPECT_EQ(State(3003), "F");
 }

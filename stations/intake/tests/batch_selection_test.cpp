@@ -219,7 +219,7 @@ TEST_F(BatchScreens, TheListShowsOnlyBatchesOfferedForPackingNewestFirst) {
 
     const Texts screen = rfterm::ScreenRows();
     const Texts expected = {"[Select or Scan Batch]  ", "+BT09903 TAMSI>D        ", "+BT03002 ORRIN C  5/3   ",
-                            "+BT03001 TAMSI>A  24/11 ", "+BT00001 TAMSI>-        ", "+                       "};
+                            "+BT03001 TAMSI>A  24/11 ", "+BT00001 TAMSI>-        ", "                        "};
     for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(screen[r], expected[r]) << "row " << r;
     EXPECT_EQ(screen[11], "1 - manual barcode entry");
     EXPECT_EQ(Traced("print 0 0 5 "), Texts{"print 0 0 5 \"[Select or Scan Batch]\""});

@@ -39,7 +39,8 @@ TEST_F(SelectPallet, TheListShowsTheOwnersOpenPalletsWithTheirProduce) {
     EXPECT_TRUE(Printed("[Select Pallet]"));
     EXPECT_TRUE(Printed("Produce :"));
     EXPECT_TRUE(Printed("Units   :"));
-    const std::vector<std::string> screen = rfterm::ScreenRows();
+    const std::vector<std::string> screen = ScreenAtWait(0);
+    ASSERT_EQ(screen.size(), 16u);
     EXPECT_NE(screen[1].find("P000001"), std::string::npos) << screen[1];
     EXPECT_NE(screen[1].find("5/3"), std::string::npos) << "the batch's pack date, day/month";
     EXPECT_NE(screen[14].find("APPLES"), std::string::npos) << screen[14];
@@ -74,7 +75,7 @@ TEST_F(SelectPallet, RescanLeavesOutAPalletOnAConsignmentOnItsWay) {
         opened.clear();
         RunCode("RESCAN", {Event::Key(".")});
         bool shown = false;
-        for (const std::string& row : rfterm::ScreenRows()) shown = shown || row.find("P000002") != std::string::npos;
+        for (const std::string& row : ScreenAtWait(0)) shown = shown || row.find("P000002") != std::string::npos;
         EXPECT_EQ(shown, c.listed) << c.what;
         RunCode("RESCAN", {Event::Scan("C03B200002001"), Event::Key(".")});
         EXPECT_EQ(opened, c.listed ? Texts{"rescan P000002"} : Texts{}) << c.what;
