@@ -14,6 +14,7 @@
 #include "stations/packer/packer_generation.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
+#include "stations/packer/write_path.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::carton {
@@ -105,11 +106,25 @@ void ForgetLastAccepted(Visit& v) {
     packer::ClearMessageArea(11);
 }
 
+// A label whose batch is not on file could never be written: it is refused at its scan, by
+// name, and not counted. A batch that could not be read (reported) is not said to be missing:
+// the write reads it again.
+bool RefusedForItsBatch(Visit& v, const std::string& text) {
+    if (TextEquals(text, v.detailsShown)) return false;
+    const std::string batchNum = v.label.GetPartValue("BatchNum");
+    const DbFailureWatch watch;
+    const std::string batchRef = FindBatchRef(batchNum);
+    if (watch.SawFailure() || !batchRef.empty()) return false;
+    packer::RefuseAtScan(text, {"No Batch '" + batchNum + "' !"});
+    ForgetLastAccepted(v);
+    return true;
+}
+
 void Scanned(Visit& v, const std::string& text) {
     NextEntry(v);
     v.lastText = text;
     if (IsCountable(v.label, text)) {
-        Count(v, text);
+        if (!RefusedForItsBatch(v, text)) Count(v, text);
     } else {
         v.message = "BAD FORMAT";
         ForgetLastAccepted(v);
@@ -162,7 +177,7 @@ void Typed(Visit& v) {
         v.typedStatus = "No batch!";
     } else if (!valid || v.label.BarcodeCategory != kBcCatPackedLineCode) {
         v.typedStatus = "Bad format";
-    } else {
+    } else if (!RefusedForItsBatch(v, v.lastText)) {
         Count(v, v.lastText);
     }
     if (v.typedStatus != "OK") {
