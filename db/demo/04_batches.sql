@@ -25,6 +25,8 @@
 --   XC01301003308  bin 003308, Orrin receival RCV03105, in no batch; its receival's batch
 --                  BT03002 is in state R, so it is no open batch
 --   XB01201003305  bin 003305, in batch BT03003, finalised today: refused by batch selection
+--   XA01101003309  a new bin for RCV03101 by menu 2 (Add To Receival, RCV03101 the third of
+--                  the list): "Bin added to open" / "batch BT03001"
 -- BT03002 (Orrin, Packham, state R) is fully packed: picking it warns "Batch fully packed!".
 -- BT03003 is finalised and started today: menu 8 lists it; BT03004 was finalised days ago
 -- and is not listed.
@@ -73,16 +75,19 @@ INSERT INTO tblReceivals (ReceivalXID, OwnerEntityID, ReceivalNum, ReceivalNumSt
     (3105, 100001, 'RCV03105', 104, 'RAW', 'PRC', 100013, 100131, 100132, 100001, 100103, 100102, 100102, 100104,
         1, 1, 1, 1, current_date - 2, 'Unassigned (1), BT03002 (1)', 'PEARS PACKHAM', 'PEARS PACKHAM (2)', 1, 'P');
 
--- Raw produce: one row per delivered lot, its bins sharing the lot's summary.
+-- Raw produce: one row per delivered lot, its bins sharing the lot's summary. The Gala lots
+-- of RCV03101 and RCV03102 carry line 01's codes as the intake writes them from its bins'
+-- labels, so that Add To Receival takes another bin of line 01 into them
+-- (receival_new_bin_into_open_batch.scenario: XA01101003309 joins BT03001).
 INSERT INTO tblProduce (ProduceXID, OwnerEntityID, OwnedByEntityID, ProduceTypeID, VarietyID, GradeID, ColourID,
         BrandID, ClassID, ItemTypeID, BatchXID, ReceivalXID, ProductTypeStr, BlockLocationID, BlockNum, PackCount,
         ProdWeight, MeasureID, PackWeightModeStr) VALUES
-    (3201, 100001, 100011, 101, 1101, 1501, 1, 1301, 1401, 10, 1, 3101, 'RWU', 1, 'A', 2, 780, 100, 'E'),
-    (3202, 100001, 100011, 101, 1101, 1501, 1, 1301, 1401, 10, 1, 3102, 'RWU', 1, 'a', 1, 410, 100, 'E'),
+    (3201, 100001, 100011, 101, 1101, 1501, 1, 1301, 1401, 100120, 1, 3101, 'RWU', 1, 'A', 2, 780, 100, 'E'),
+    (3202, 100001, 100011, 101, 1101, 1501, 1, 1301, 1401, 100120, 1, 3102, 'RWU', 1, 'a', 1, 410, 100, 'E'),
     (3203, 100001, 100012, 101, 1102, 1501, 1, 1301, 1401, 10, 1, 3103, 'RWU', 1, 'B', 1, 390, 100, 'E'),
     (3204, 100001, 100012, 101, 1102, 1501, 1, 1301, 1401, 10, 1, 3104, 'RWU', 1, 'B', 1, 395, 100, 'E'),
     (3205, 100001, 100013, 102, 1201, 1503, 1, 1302, 1402, 10, 1, 3105, 'RWU', 1, 'C', 1, 400, 100, 'E'),
-    (3207, 100001, 100011, 101, 1101, 1501, 1, 1301, 1401, 10, 1, 3101, 'RWU', 1, 'A', 1, 405, 100, 'E'),
+    (3207, 100001, 100011, 101, 1101, 1501, 1, 1301, 1401, 100120, 1, 3101, 'RWU', 1, 'A', 1, 405, 100, 'E'),
     (3208, 100001, 100013, 102, 1201, 1503, 1, 1302, 1402, 10, 1, 3105, 'RWU', 1, 'C', 1, 420, 100, 'E');
 
 INSERT INTO tblItems (ItemXID, PhysicalItemXID, ItemTypeID, Barcode, OtherCode, RecursionDepth, IsHidden,

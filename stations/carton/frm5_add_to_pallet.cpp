@@ -14,6 +14,7 @@
 #include "stations/packer/packer_generation.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
+#include "stations/packer/write_path.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::carton {
@@ -68,14 +69,14 @@ bool IsCountable(clsBarcode& label, const std::string& text) {
            !label.GetPartValue("BatchNum").empty();
 }
 
-// False when the details could not be read: after the reader's error box the rows stay
-// empty, since "?" would say that the label's batch or codes are not on file.
-bool ShowLabelDetails(const clsBarcode& label) {
+// The label's details with its batch as read (none: it could not be read). False when they
+// could not be read: after the reader's error box the rows stay empty, since "?" would say
+// that the label's batch or codes are not on file.
+bool ShowLabelDetails(const clsBarcode& label, const std::optional<std::string>& batchRef) {
     const DbFailureWatch watch;
     clsLineNumber line;
-    line.SetProduceDescriptionsFromBrackmereBarcode(label);
-    const std::string batchRef = FindBatchRef(label.GetPartValue("BatchNum"));
-    if (watch.SawFailure()) {
+    if (batchRef) line.SetProduceDescriptionsFromBrackmereBarcode(label);
+    if (!batchRef || watch.SawFailure()) {
         packer::ClearMessageArea(11);
         return false;
     }
@@ -83,14 +84,24 @@ bool ShowLabelDetails(const clsBarcode& label) {
     terminal.PrintAt(0, 11, "> " + line.Variety, 9);
     terminal.PrintAt(0, 12, "> " + line.GradeItem, 9);
     terminal.PrintAt(0, 13, "> " + line.BrandClass, 9);
-    terminal.PrintAt(0, 14, "> Batch " + packer::nze(Variant(batchRef), Variant("?")).ToText(), 25);
+    terminal.PrintAt(0, 14, "> Batch " + packer::nze(Variant(*batchRef), Variant("?")).ToText(), 25);
     return true;
 }
 
-void Count(Visit& v, const std::string& text) {
+// The label's batch as on file (empty when none has it); none when it could not be read
+// (reported). The details shown already were read with theirs.
+std::optional<std::string> ReadBatchRef(const Visit& v, const std::string& text) {
+    if (TextEquals(text, v.detailsShown)) return std::nullopt;
+    const DbFailureWatch watch;
+    const std::string batchRef = FindBatchRef(v.label.GetPartValue("BatchNum"));
+    if (watch.SawFailure()) return std::nullopt;
+    return batchRef;
+}
+
+void Count(Visit& v, const std::string& text, const std::optional<std::string>& batchRef) {
     AddBoxToList(text, v.boxes);
     // Details that could not be read are read again at the label's next scan.
-    if (!TextEquals(text, v.detailsShown)) v.detailsShown = ShowLabelDetails(v.label) ? text : "";
+    if (!TextEquals(text, v.detailsShown)) v.detailsShown = ShowLabelDetails(v.label, batchRef) ? text : "";
     v.lastAccepted = text;
 }
 
@@ -105,11 +116,21 @@ void ForgetLastAccepted(Visit& v) {
     packer::ClearMessageArea(11);
 }
 
+// A label whose batch is not on file could never be written: it is refused at its scan, by
+// name, and not counted. A batch that could not be read (reported) is not said to be missing:
+// the label is counted, and the write reads its batch again.
+void CountUnlessBatchMissing(Visit& v, const std::string& text) {
+    const std::optional<std::string> batchRef = ReadBatchRef(v, text);
+    if (!batchRef || !batchRef->empty()) return Count(v, text, batchRef);
+    packer::RefuseAtScan(text, {"No Batch '" + v.label.GetPartValue("BatchNum") + "' !"});
+    ForgetLastAccepted(v);
+}
+
 void Scanned(Visit& v, const std::string& text) {
     NextEntry(v);
     v.lastText = text;
     if (IsCountable(v.label, text)) {
-        Count(v, text);
+        CountUnlessBatchMissing(v, text);
     } else {
         v.message = "BAD FORMAT";
         ForgetLastAccepted(v);
@@ -163,7 +184,7 @@ void Typed(Visit& v) {
     } else if (!valid || v.label.BarcodeCategory != kBcCatPackedLineCode) {
         v.typedStatus = "Bad format";
     } else {
-        Count(v, v.lastText);
+        CountUnlessBatchMissing(v, v.lastText);
     }
     if (v.typedStatus != "OK") {
         ForgetLastAccepted(v);

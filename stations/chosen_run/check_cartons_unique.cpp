@@ -11,6 +11,7 @@
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/packer_work.h"
+#include "stations/packer/write_path.h"
 
 namespace ostrel::chosen_run {
 
@@ -47,6 +48,15 @@ void ShowOtherPallets(const std::string& entries) {
     packer::ClearMessageArea();
 }
 
+// The session's cartons on other pallets put onto the destination.
+bool LimitConfirmed(const std::string& destinationXID, const std::string& palletXID) {
+    std::string others = " AND ParentItemXID <> " + sql::Number(Variant(destinationXID));
+    if (!palletXID.empty()) others += " AND ParentItemXID <> " + sql::Number(Variant(palletXID));
+    return packer::ConfirmPalletLimit(destinationXID,
+                                      "SELECT ItemXID FROM tblTempJAZPack  WHERE ParentItemXID IS NOT NULL " + others +
+                                          " AND SessionID=" + sql::Number(GetSessionXID()));
+}
+
 }  // namespace
 
 bool CheckCartonsUnique(const std::string& palletXID, bool showList, const std::string& moveToPalletXID) {
@@ -63,8 +73,9 @@ bool CheckCartonsUnique(const std::string& palletXID, bool showList, const std::
         rfterm::TerminalIO terminal;
         terminal.PrintAt(1, 7, "Press <Enter> to move", 9);
         terminal.PrintAt(1, 8, "boxes to this pallet", 25);
-        // The cartons move as a box move moves them: their quantities go with them.
-        if (terminal.PromptInput("", 1, 15, 9, "", 0, 81) == "\r")
+        // The cartons move as a box move moves them: their quantities go with them. A move
+        // that would take the pallet past its limit is asked for first.
+        if (terminal.PromptInput("", 1, 15, 9, "", 0, 81) == "\r" && LimitConfirmed(moveToPalletXID, palletXID))
             packer::MoveWorkRowsOntoPallet(moveToPalletXID, palletXID);
         packer::ClearMessageArea();
         // The caller checks again: the moved cartons now lie on the destination.

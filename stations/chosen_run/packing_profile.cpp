@@ -54,6 +54,8 @@ packer::PackingProfile MakeProfile() {
     p.typedRepeatInWorkingListOnly = true;
     p.showNothingToWrite = packer::ShowNoBoxesBox;
     p.cardSite = GetPalletOrBinSiteID;
+    // Each carton names its own line: one not on file is refused at its scan.
+    p.refusedAtScan = packer::RefuseUnknownLine;
     return p;
 }
 

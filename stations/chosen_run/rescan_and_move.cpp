@@ -4,6 +4,7 @@
 #include "stations/chosen_run/chosen_packing.h"
 #include "stations/packer/gen2_packer.h"
 #include "stations/packer/rescan_move.h"
+#include "stations/packer/write_path.h"
 
 namespace ostrel::chosen_run {
 
@@ -16,9 +17,16 @@ bool CheckOntoThisPallet(const std::string& palletXID, bool showList) {
     return CheckCartonsUnique(palletXID, showList, palletXID);
 }
 
-const packer::RescanProfile kRescan{kExternalBoxes,       true,    packer::ShowNoBoxesBox,     AddListToTempJAZTable,
-                                    CheckOntoThisPallet,  nullptr, CreateTempProduceTableData, CreatePalletData,
-                                    &packer::kGen2Runners};
+const packer::RescanProfile kRescan{kExternalBoxes,
+                                    true,
+                                    packer::ShowNoBoxesBox,
+                                    AddListToTempJAZTable,
+                                    CheckOntoThisPallet,
+                                    nullptr,
+                                    CreateTempProduceTableData,
+                                    CreatePalletData,
+                                    &packer::kGen2Runners,
+                                    packer::RefuseUnknownLine};
 
 const packer::MoveProfile kMove{kExternalBoxes, TransferCartons, nullptr, nullptr, &packer::kGen2Runners};
 

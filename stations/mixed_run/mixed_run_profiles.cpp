@@ -41,7 +41,9 @@ const packer::RescanProfile kMixedRunRescan{kCartonLabels,
                                             packer::CheckCartonsUnique,
                                             nullptr,
                                             packer::CreateTempProduceTableDataByLabelDate,
-                                            packer::CreatePalletData};
+                                            packer::CreatePalletData,
+                                            &packer::kFoundationRunners,
+                                            packer::RefuseUnknownLineOrBlock};
 
 const packer::MoveProfile kMixedRunMove{kCartonLabels};
 

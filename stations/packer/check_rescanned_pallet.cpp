@@ -14,6 +14,7 @@
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/rescan_move.h"
+#include "stations/packer/write_path.h"
 #include "terminal/text/rfw_global.h"
 #include "terminal/text/wait_for_any_key_press.h"
 
@@ -115,8 +116,14 @@ bool NoneUnassigned(const std::string& pallet, const RescanProfile& profile) {
     terminal.PrintAt(0, 7, "! Unassigned boxes :", 9);
     const int rows = PrintTwoARow(unassigned, 8);
     terminal.PrintAt(0, 9 + rows, "Conf Assign (Enter)?", 25);
-    const bool assign = Confirmed(19, 9 + rows, 17);
+    bool assign = Confirmed(19, 9 + rows, 17);
     ClearMessageArea();
+    // The boxes written onto the pallet may take it past its limit: that is asked first.
+    assign = assign && ConfirmPalletLimit(pallet,
+                                          "SELECT ItemXID FROM tblTempJAZPack  WHERE IsNew<>0  AND ParentItemXID IS "
+                                          "NULL  AND ItemXID IS NOT NULL  AND SessionID=" +
+                                              Session(),
+                                          "", profile.fractionView);
     if (assign) EnsureLoadedWorkRowsKept();
     if (assign && profile.groupProduce() && profile.writePallet(pallet, false))
         clRFW_Global::Instance().CustomErrCode = 0;

@@ -45,7 +45,12 @@ void PrintState(const RescanVisit& v) {
     terminal.PrintAt(0, 1, " " + ZeroPadNumber(v.rescanned.GetTotalCount(), 3) + " Boxes ", 17);
 }
 
+// A label the check could never write is refused at its scan, and not listed.
 void List(RescanVisit& v, const BoxRow& row) {
+    if (v.profile.refusedAtScan && v.profile.refusedAtScan(v.lastBarcode, row)) {
+        v.mark = "BAD";
+        return;
+    }
     if (!ListBox(v.rescanned, v.profile.box, row)) v.mark = "DUP";
 }
 

@@ -8,10 +8,12 @@
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/packer/box_entry.h"
+#include "stations/packer/carton_serial.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/packer_work.h"
 #include "stations/packer/rescan_move.h"
+#include "stations/packer/write_path.h"
 
 namespace ostrel::packer {
 
@@ -49,9 +51,32 @@ void Scanned(MoveVisit& v, const std::string& text) {
         rfterm::TonePlayer().Play("ringout.wav");
 }
 
+// The source's cartons that the move puts on the current pallet: the listed ones that lie on
+// the source (others do not move), or all of it with its lines packed by count.
+bool LimitConfirmed(const MoveVisit& v, bool whole) {
+    const std::string source = sql::Number(Variant(SourcePalletXID));
+    if (whole)
+        return ConfirmPalletLimit(CurrentPalletXID,
+                                  "SELECT ItemBaseXID FROM tblItemsBase WHERE ParentItemXID = " + source,
+                                  SourcePalletXID, v.profile.fractionView);
+    std::string serials;
+    for (int32_t row = 0; row < v.boxes.GetTotalCount(); ++row)
+        if (const auto serial = CartonSerialLiteral(v.boxes.ReadVal(row, v.profile.box.serialColumn).ToText()))
+            serials += (serials.empty() ? "" : ",") + *serial;
+    if (serials.empty()) return true;
+    return ConfirmPalletLimit(CurrentPalletXID,
+                              "SELECT d.ItemXID FROM tblItemAddlPackData d JOIN tblItems i ON i.ItemXID = d.ItemXID "
+                              " WHERE i.ParentItemXID = " +
+                                  source + " AND d.CartonRef IN (" + serials + ")",
+                              "", v.profile.fractionView);
+}
+
 void Transfer(MoveVisit& v) {
     if (!ConfirmedAt7("Conf Transfer ?")) return;
     const bool whole = v.boxes.GetTotalCount() == 0;
+    // A pallet the move would take past its limit is asked for first; unconfirmed, nothing
+    // moves and the list stays.
+    if (!LimitConfirmed(v, whole)) return;
     const bool moved = v.profile.transfer
                            ? v.profile.transfer(v.boxes, CurrentPalletXID, SourcePalletXID, whole)
                            : TransferCartons(v.boxes, CurrentPalletXID, SourcePalletXID, whole, v.profile.loadList);

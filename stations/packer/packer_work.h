@@ -13,6 +13,10 @@
 
 namespace ostrel::packer {
 
+// The carton items' share of a full pallet: by the line on their label data, else by their own
+// type.
+inline constexpr const char* kCartonFractionView = "v_JAZExternal_PalletFractionFull";
+
 // How the loader shows a refusal: the line-label packers' timed box, or lines printed in
 // the message rows and held until a key is pressed (the session-batch packer).
 enum class RefusalStyle { Box, Printed };

@@ -1,6 +1,7 @@
 // The questions asked between loading the scanned cartons and writing the pallet: cartons
 // already on this pallet, and a pallet that would be more or less than full.
 
+#include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/values/error.h"
@@ -43,7 +44,7 @@ bool CheckCartonsOnPallet(const std::string& palletXID) {
 }
 
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID) {
-    return CheckPalletFull(palletXID, palletItemTypeID, "v_JAZExternal_PalletFractionFull");
+    return CheckPalletFull(palletXID, palletItemTypeID, kCartonFractionView);
 }
 
 // The cartons of the pallet's lines that no carton item holds (lines packed by count), each
@@ -60,25 +61,65 @@ std::string LinesWithoutCartonItems(const std::string& pallet, int32_t palletIte
            " AND NOT EXISTS (SELECT 1 FROM tblSummItemsBase tSIB WHERE tSIB.SummaryXID = tSI.SummaryXID)";
 }
 
+namespace {
+
+struct Fill {
+    float fraction = 0;
+    float boxes = 0;
+};
+
+// The pallet's fill once the carton items that `added` selects (a SELECT of ItemXIDs) lie on
+// it beside its own, with the lines without carton items of the pallet `linesOf` too (a whole
+// pallet moved onto it; "" none). Whether the read failed (reported) in `failed`.
+Fill FillWith(const std::string& pallet, int32_t palletItemTypeID, const std::string& added, const std::string& linesOf,
+              const char* fractionView, bool& failed) {
+    Variant fraction, boxes;
+    const DbFailureWatch watch;
+    ODBC_ReturnRecs(
+        "SELECT sum(PalletFraction) as PalletFullFraction, sum(Boxes) as BoxCount  FROM ("
+        " SELECT vLCPFF.PalletFraction, 1 AS Boxes  FROM (" +
+            added + " UNION ALL  SELECT ItemBaseXID FROM tblItemsBase  WHERE ParentItemXID = " + pallet +
+            ") x1 (ItemXID)  CROSS JOIN LATERAL (SELECT PalletFraction FROM " + std::string(fractionView) +
+            " vLCPFF  WHERE vLCPFF.ItemXID = x1.ItemXID  AND PalletItemTypeID=" + sql::Number(palletItemTypeID) +
+            // OFFSET 0 keeps the view inside: it is read carton by carton by its key, not whole.
+            " OFFSET 0) vLCPFF" + LinesWithoutCartonItems(pallet, palletItemTypeID) +
+            (linesOf.empty() ? "" : LinesWithoutCartonItems(linesOf, palletItemTypeID)) + ") x2",
+        {{Variant("PalletFullFraction"), &fraction}, {Variant("BoxCount"), &boxes}});
+    failed = watch.SawFailure();
+    // Held in single precision, compared with the limits in double.
+    return {static_cast<float>(nz(fraction, Variant(0)).ToDouble()),
+            static_cast<float>(nz(boxes, Variant(0)).ToDouble())};
+}
+
+}  // namespace
+
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, const char* fractionView) {
     return Trapped("CheckPalletFull", false, [&] {
+        bool failed = false;
+        const Fill fill =
+            FillWith(sql::Number(Variant(palletXID)), palletItemTypeID,
+                     "SELECT ItemXID FROM tblTempJAZPack  WHERE ParentItemXID IS NULL  AND SessionID=" + Session(), "",
+                     fractionView, failed);
+        return ConfirmPalletFill(fill.fraction, fill.boxes, true);
+    });
+}
+
+bool ConfirmPalletLimit(const std::string& palletXID, const std::string& added, const std::string& linesOf,
+                        const char* fractionView) {
+    return Trapped("ConfirmPalletLimit", false, [&] {
         const std::string pallet = sql::Number(Variant(palletXID));
-        Variant fraction, boxes;
-        ODBC_ReturnRecs(
-            "SELECT sum(PalletFraction) as PalletFullFraction, sum(Boxes) as BoxCount  FROM ("
-            " SELECT vLCPFF.PalletFraction, 1 AS Boxes "
-            " FROM (SELECT ItemXID FROM tblTempJAZPack "
-            " WHERE ParentItemXID IS NULL  AND SessionID=" +
-                Session() + " UNION ALL  SELECT ItemBaseXID FROM tblItemsBase  WHERE ParentItemXID = " + pallet +
-                ") x1  CROSS JOIN LATERAL (SELECT PalletFraction FROM " + std::string(fractionView) +
-                " vLCPFF  WHERE vLCPFF.ItemXID = x1.ItemXID  AND PalletItemTypeID=" + sql::Number(palletItemTypeID) +
-                // OFFSET 0 keeps the view inside: it is read carton by carton by its key, not whole.
-                " OFFSET 0) vLCPFF" + LinesWithoutCartonItems(pallet, palletItemTypeID) + ") x2",
-            {{Variant("PalletFullFraction"), &fraction}, {Variant("BoxCount"), &boxes}});
-        // Held in single precision, compared with the limits in double.
-        const float fill = static_cast<float>(nz(fraction, Variant(0)).ToDouble());
-        const float count = static_cast<float>(nz(boxes, Variant(0)).ToDouble());
-        return ConfirmPalletFill(fill, count, true);
+        const Variant type = ReturnRec("SELECT ItemTypeID FROM tblItems WHERE ItemXID = " + pallet);
+        // A fill that could not be read (reported) is no answer: nothing is written on it.
+        if (type.IsEmpty()) return false;
+        // A pallet without a type on file has no limit to pass.
+        if (type.IsNull()) return true;
+        bool failed = false;
+        const Fill fill = FillWith(pallet, type.ToLong(), added, linesOf.empty() ? "" : sql::Number(Variant(linesOf)),
+                                   fractionView, failed);
+        if (failed) return false;
+        if (fill.fraction <= 1.001) return true;
+        ClearMessageArea();
+        return ConfirmPalletFill(fill.fraction, fill.boxes, false);
     });
 }
 

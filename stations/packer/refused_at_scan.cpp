@@ -41,4 +41,10 @@ bool RefuseUnknownLineOrBlock(const std::string& label, const std::vector<Varian
     return true;
 }
 
+bool RefuseUnknownLine(const std::string& label, const std::vector<Variant>& row) {
+    if (CodeOnFile(row.at(0), "CoreRefCodeCatID")) return false;
+    RefuseAtScan(label, {"Scanned Line Code", "could not be linked", " to Line Code data !"});
+    return true;
+}
+
 }  // namespace ostrel::packer

@@ -50,6 +50,12 @@ struct RescanProfile {
     bool (*writePallet)(const std::string& palletXID, bool finalise) = nullptr;
     // The runners of the packer's library generation.
     const SqlRunners* runners = &kFoundationRunners;
+    // A label the check could never write (its codes or carton not on file): true when it was
+    // refused at its scan, aloud and by name (RefuseAtScan); nullptr: every box label is taken.
+    bool (*refusedAtScan)(const std::string& label, const std::vector<Variant>& row) = nullptr;
+    // Each carton's share of a full pallet, for the question before the check's writing
+    // passes the pallet's limit.
+    const char* fractionView = kCartonFractionView;
 };
 
 // How one packer's box move differs.
@@ -64,6 +70,9 @@ struct MoveProfile {
     // Runs after a transfer that went ahead (a finalise and print prompt, say); may be none.
     void (*afterTransfer)() = nullptr;
     const SqlRunners* runners = &kFoundationRunners;
+    // Each carton's share of a full pallet, for the question before a move passes the
+    // destination's limit.
+    const char* fractionView = kCartonFractionView;
 };
 
 // A carton label that carries its own line and block code: the row (line, block, serial,

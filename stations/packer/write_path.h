@@ -76,6 +76,9 @@ void RefuseAtScan(const std::string& label, const std::vector<std::string>& line
 // Refuses a carton label whose line code or block code is not on file (the working row's
 // first two columns), as the loader would refuse the whole list.
 bool RefuseUnknownLineOrBlock(const std::string& label, const std::vector<Variant>& row);
+// Refuses a carton label whose line code (the row's first column) is not on file among the
+// core reference codes, as the loader of the later library generation would refuse the list.
+bool RefuseUnknownLine(const std::string& label, const std::vector<Variant>& row);
 
 // Scanning cartons onto the current pallet (CurrentPalletXID) until the commit keeps them
 // or the operator cancels; nothing is written while scanning.
@@ -95,6 +98,12 @@ bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID);
 // The same over the fill view given (per carton and pallet type, its share of a full pallet).
 // The pallet's lines without carton items count too, by their quantities.
 bool CheckPalletFull(const std::string& palletXID, int32_t palletItemTypeID, const char* fractionView);
+// Asks before the pallet passes its limit once the carton items that `added` selects (a
+// SELECT of ItemXIDs) are put on it, and the lines without carton items of the pallet
+// `linesOfPalletXID` ("" none) with them: true when it stays within its limit or the operator
+// confirmed. False when a read failed (reported) or it was not confirmed; nothing is written.
+bool ConfirmPalletLimit(const std::string& palletXID, const std::string& added,
+                        const std::string& linesOfPalletXID = "", const char* fractionView = kCartonFractionView);
 // The question of a pallet filled to the fraction given of its limit with count boxes: true
 // when it is full (within a thousandth), or under full and that is not asked, or the operator
 // confirmed with Enter. Rows 7 to 9 hold the question and are cleared after it.

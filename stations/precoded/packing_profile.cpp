@@ -41,16 +41,16 @@ int64_t QuantityWithoutCartons(const std::string& pallet) {
 }
 
 bool CheckFull(const std::string& palletXID, int32_t palletItemTypeID) {
-    return packer::CheckPalletFull(palletXID, palletItemTypeID, "v_LabelCache_PalletFractionFull");
+    return packer::CheckPalletFull(palletXID, palletItemTypeID, kLabelCacheFractionView);
 }
 
 bool Group() { return CreateTempProduceTableData(); }
 
 // A carton the pallet's write could never take is refused at its scan, as the commit would
-// refuse it: one not on file, one on no pallet without its cached label, one on another
-// pallet (a carton whose item a rescan removed is written anew, and taken). A read that failed (reported) refuses it
-// too: it could not be checked.
-bool RefusedAtScan(const std::string& label, const std::vector<Variant>& row) {
+// refuse it: one not on file, one on no pallet without its cached label, and (when packing,
+// not rescanning) one on another pallet. A carton whose item a rescan removed is written
+// anew, and taken. A read that failed (reported) refuses it too: it could not be checked.
+bool CartonRefused(const std::string& label, const std::vector<Variant>& row, bool onOtherPalletRefused) {
     const auto serial = packer::CartonSerialLiteral(row.at(1).ToText());
     if (!serial) return false;
     const Variant state = ReturnRec(
@@ -68,11 +68,16 @@ bool RefusedAtScan(const std::string& label, const std::vector<Variant>& row) {
     const std::string found = nz(state, Variant("N")).ToText();
     if (found == "F" || found == "T") return false;
     if (found.front() == 'P') {
+        if (!onOtherPalletRefused) return false;
         packer::RefuseAtScan(label, {"!! Cartons on ", "!! Other Pallet", "(" + found.substr(1) + ")"});
     } else {
         packer::RefuseAtScan(label, {"Carton Serial #", "could not be linked", " to label data !"});
     }
     return true;
+}
+
+bool RefusedAtScan(const std::string& label, const std::vector<Variant>& row) {
+    return CartonRefused(label, row, true);
 }
 
 packer::PackingProfile MakeProfile() {
@@ -105,6 +110,11 @@ packer::PackingProfile MakeProfile() {
 }  // namespace
 
 const packer::PackingProfile kPrecodedPacking = MakeProfile();
+
+// A rescan lists a carton on another pallet, and only shows it.
+bool RefusedAtRescan(const std::string& label, const std::vector<Variant>& row) {
+    return CartonRefused(label, row, false);
+}
 
 std::optional<std::vector<Variant>> InternalBoxRow(const std::string& text) {
     gen2::clsBarcode label;

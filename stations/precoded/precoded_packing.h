@@ -22,9 +22,16 @@ inline constexpr int32_t kPackerFloorLocationTypeID = 102;
 // Batches and receivals up to this ID are the system's own; their pack status stays.
 inline constexpr int32_t kLastSystemRecordID = 100;
 
+// A carton's share of a full pallet, by its cached label's carton type.
+inline constexpr const char* kLabelCacheFractionView = "v_LabelCache_PalletFractionFull";
+
 extern const packer::PackingProfile kPrecodedPacking;
 extern const packer::RescanProfile kPrecodedRescan;
 extern const packer::MoveProfile kPrecodedMove;
+
+// A rescanned carton the check could never write (not on file, or on no pallet without its
+// cached label): true when it was refused, aloud and by name.
+bool RefusedAtRescan(const std::string& label, const std::vector<Variant>& row);
 
 // An internal carton label whose serial is a number: its row (shed code, serial); none for
 // any other label.

@@ -27,10 +27,13 @@ const packer::RescanProfile kPrecodedRescan{kInternalLabels,
                                             RemoveUnscannedBoxes,
                                             CreateTempProduceTableData,
                                             CreatePalletData,
-                                            &kGen2Runners};
+                                            &kGen2Runners,
+                                            RefusedAtRescan,
+                                            kLabelCacheFractionView};
 
-const packer::MoveProfile kPrecodedMove{kInternalLabels, TransferCartons, AddListToTempJAZTable,
-                                        FinaliseAndPrintDestination, &kGen2Runners};
+const packer::MoveProfile kPrecodedMove{kInternalLabels,       TransferCartons,
+                                        AddListToTempJAZTable, FinaliseAndPrintDestination,
+                                        &kGen2Runners,         kLabelCacheFractionView};
 
 bool TransferCartons(const clList& boxes, const std::string& destinationXID, const std::string& sourceXID,
                      bool wholePallet) {

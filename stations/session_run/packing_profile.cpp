@@ -16,18 +16,29 @@ bool LoadWithPrintedRefusals(const clList& boxes) {
 
 bool GroupOnSessionPackDate() { return packer::CreateTempProduceTableData(SessionPackDate); }
 
-const packer::PackingProfile kSessionRunPacking{kEmployeeBoxLabel,
-                                                EmployeeBoxRow,
-                                                4,
-                                                2,
-                                                8,
-                                                true,
-                                                LoadWithPrintedRefusals,
-                                                packer::CheckCartonsOnPallet,
-                                                packer::CheckCartonsUnique,
-                                                packer::CheckPalletFull,
-                                                GroupOnSessionPackDate,
-                                                packer::CreatePalletData};
+namespace {
+
+packer::PackingProfile MakePacking() {
+    packer::PackingProfile p{kEmployeeBoxLabel,
+                             EmployeeBoxRow,
+                             4,
+                             2,
+                             8,
+                             true,
+                             LoadWithPrintedRefusals,
+                             packer::CheckCartonsOnPallet,
+                             packer::CheckCartonsUnique,
+                             packer::CheckPalletFull,
+                             GroupOnSessionPackDate,
+                             packer::CreatePalletData};
+    // The session's line or block not on file: each carton is refused at its scan.
+    p.refusedAtScan = packer::RefuseUnknownLineOrBlock;
+    return p;
+}
+
+}  // namespace
+
+const packer::PackingProfile kSessionRunPacking = MakePacking();
 
 void frm5_AddToPallet() { packer::frm5_AddToPallet(kSessionRunPacking); }
 

@@ -19,7 +19,9 @@ const packer::RescanProfile kSessionRunRescan{kEmployeeBoxes,
                                               packer::CheckCartonsUnique,
                                               nullptr,
                                               GroupOnSessionPackDate,
-                                              packer::CreatePalletData};
+                                              packer::CreatePalletData,
+                                              &packer::kFoundationRunners,
+                                              packer::RefuseUnknownLineOrBlock};
 
 const packer::MoveProfile kSessionRunMove{kEmployeeBoxes, nullptr, LoadWithPrintedRefusals};
 

@@ -46,20 +46,27 @@ TEST_F(AddBoxes, WrongLabelsAreRefusedAndCountNothing) {
     EXPECT_EQ(Count("tblProduce"), "3") << "only the demo's";
 }
 
-TEST_F(AddBoxes, ALabelOfAnUnknownBatchStopsTheWrite) {
-    auto& script = UseTerminal({Event::Scan(kGala), Event::Scan("JGAQ1100C18NOPE"), Event::Key("2"), Event::Enter(),
-                                Event::Key("4"), Event::Text("0"), Event::Key("x"), Event::Key("."), Event::Enter()});
+// A label whose batch is not on file could never be written: it is refused at its scan in a
+// box that names it, counts nothing, and leaves nothing for "Add Same"; the write takes the
+// labels counted.
+TEST_F(AddBoxes, ALabelOfAnUnknownBatchIsRefusedAtItsScan) {
+    auto& script = UseTerminal({Event::Scan(kGala), Event::Scan("JGAQ1100C18NOPE"), Event::Key("4"), Event::Key("x"),
+                                Event::Key("2"), Event::Enter(), Event::Key("2")});
     frm5_AddToPallet();
     EXPECT_EQ(script.Remaining(), 0u);
-    EXPECT_TRUE(Shown("print 0 14 25 \"> Batch ?\""));
+    EXPECT_FALSE(Shown("print 0 14 25 \"> Batch ?\""));
     ASSERT_FALSE(sleeps.empty());
-    EXPECT_EQ(sleeps.back().milliseconds, 8000);
-    bool named = false;
-    for (const std::string& row : sleeps.back().screen)
-        named = named || row.find("No Batch 'NOPE' !") != std::string::npos;
+    bool named = false, label = false;
+    for (const auto& box : sleeps)
+        for (const std::string& row : box.screen) {
+            named = named || row.find("No Batch 'NOPE' !") != std::string::npos;
+            label = label || row.find("JGAQ1100C18NOPE") != std::string::npos;
+        }
     EXPECT_TRUE(named);
-    EXPECT_TRUE(Shown("print 0 9 25 \"Enter total qty!\""));
-    EXPECT_EQ(Count("tblSummItems WHERE ItemXID = 200001"), "0");
+    EXPECT_TRUE(label);
+    EXPECT_TRUE(Shown("print 0 9 25 \"Scan first!\""));
+    EXPECT_FALSE(Shown("\" 002 Boxes \""));
+    EXPECT_EQ(Produce(), (Texts{std::string(kGala) + "|1", "PMU"}));
 }
 
 // The first confirmation fails on its second row: nothing stays, and the second confirmation
