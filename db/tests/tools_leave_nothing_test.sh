@@ -56,12 +56,14 @@ for how in KILL TERM HUP hup-group psql; do
   OSTREL_LOCK_TIMEOUT=100s setsid "$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U keeper -d $db \
     >"$dir/load-$n.txt" 2>&1 &
   load=$!
-  # Once the loading transaction waits for the one held.
-  for _ in $(seq 200); do
+  # Once the load's check waits for the one held (the check's text is longer than what
+  # pg_stat_activity keeps of a query, so it is known by its start).
+  for _ in $(seq 600); do
     [ -n "$(admin -d postgres -c "SELECT 1 FROM pg_stat_activity WHERE datname = '$db' AND usename = 'keeper'
-                                   AND query LIKE '%pg_sleep%'")" ] && break
+                                   AND state = 'active' AND query LIKE 'DO \$check\$%'")" ] && break
     sleep 0.1
   done
+  kill -0 "$load" 2>/dev/null || fail "the load ended before it was ended by $how: $(cat "$dir/load-$n.txt")"
   case $how in
     hup-group) kill -HUP -- -"$load" ;;
     psql) kill -KILL "$(pgrep -f -- "--single-transaction.* -d $db( |\$)" | head -n1)" ;;
