@@ -87,10 +87,11 @@ END;
 -- waiter, a session of this database that waits for a lock: those that keep it waiting
 -- (pg_blocking_pids, and a prepared transaction that holds what it waits for), in any
 -- database, each named even where it holds nothing of the above, with the advisory lock it
--- waits for. One line each; none when nobody does. A line names first what keeps the waiter
--- waiting (without waiter, the tables of the schema and the catalogs), and the line that does so
--- comes first; of a holder's tables and advisory locks it names five, and counts the rest in one
--- part, so that a session that holds hundreds of its own tables leaves the line short.
+-- waits for. One line each; none when nobody does. The line of the one that keeps the waiter
+-- waiting comes first (without waiter, of one that holds the tables of the schema or the
+-- catalogs), and of the tables a holder holds, those lead; of its tables and advisory locks a
+-- line names five, and counts the rest in one part at its end, so that a session that holds
+-- hundreds of its own tables leaves the line short.
 CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_holders(wanted pg_catalog.text, waiter pg_catalog.int4 DEFAULT NULL)
 RETURNS SETOF pg_catalog.text
 LANGUAGE sql STABLE
@@ -183,8 +184,9 @@ BEGIN ATOMIC
                     ELSE EXISTS (SELECT FROM waited w WHERE w.locktype = 'advisory' AND w.classid = l.classid
                                     AND w.objid = l.objid AND w.objsubid = l.objsubid) END
     ), parts (holder, part, rank, seq) AS (
-        -- rank: 0 for what the waiter waits for, which leads its holder's line and puts that line
-        -- first; seq: the order of the rest within the line.
+        -- rank: 0 for what the waiter waits for, which puts its holder's line first; seq: the
+        -- order of the parts within the line, the tables it holds first (what the waiter waits
+        -- for leading them), the count of the rest last.
         SELECT holder, 'holds ' || string_agg(format('%s locked (%s)', relation, mode), ', ' ORDER BY n),
                min(relevance), 1
           FROM held_tables WHERE n <= 5 GROUP BY holder
@@ -224,7 +226,7 @@ BEGIN ATOMIC
         SELECT holder, format('and %s more advisory locks', count(*)), 2, 6
           FROM advisory_locks WHERE n > 5 GROUP BY holder
     )
-    SELECT h.holder || coalesce(' ' || string_agg(p.part, '; ' ORDER BY p.rank, p.seq), '')
+    SELECT h.holder || coalesce(' ' || string_agg(p.part, '; ' ORDER BY p.seq), '')
       FROM holders h
       LEFT JOIN parts p ON p.holder = h.holder
      WHERE p.holder IS NOT NULL OR waiter IS NOT NULL

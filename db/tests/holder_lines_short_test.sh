@@ -42,12 +42,12 @@ while IFS='|' read -r what command first; do
   line=$(grep -m1 '^  process ' "$dir/out") || fail "$what named nobody: $(cat "$dir/out")"
   [[ $line == "  process $pid_blocking (application 'blocking', role $role) $first"* ]] ||
     fail "$what named first: $line"
-  [[ $line == *"more tables locked ("*" in session_objects)"* ]] || fail "$what did not count the rest: $line"
+  [[ $line == *"; and 296 more tables locked (296 in session_objects)" ]] || fail "$what did not count the rest: $line"
   size=$(wc -c <"$dir/out")
   [ "$size" -lt 2000 ] || fail "$what said $size bytes: $(head -c 3000 "$dir/out")"
 done <<CASES
 the data rules|db/check.sh -d ostrel|holds public.tblitems locked (AccessExclusiveLock), session_objects.
-the administrator's psql|db/admin_psql.sh -d ostrel -c "UPDATE tblAutoIDMeta SET LastID = LastID WHERE TableName = 'Session'"|has written or locked rows in a transaction open since 20
+the administrator's psql|db/admin_psql.sh -d ostrel -c "UPDATE tblAutoIDMeta SET LastID = LastID WHERE TableName = 'Session'"|holds public.tblitems locked (AccessExclusiveLock), session_objects.
 CASES
 # The data rules name the terminal that holds its own tables alone after it, its line as short.
 grep -q "^  process $pid_many (application 'many', role $role) holds session_objects.* and 295 more tables locked (295 in session_objects)$" \
