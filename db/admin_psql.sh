@@ -65,6 +65,10 @@ if lock_wait_watched "$error" || lock_wait_lost $status || { [ $status != 0 ] &&
   lock_wait_stop "The statement stopped" "" "${connection[@]}"
   exit 2
 fi
+if [ $status != 0 ] && [ $at_prompt = 0 ] && lock_table_full "$error"; then
+  lock_table_stop "The statement stopped" "${connection[@]}"
+  exit 2
+fi
 [ $at_prompt = 1 ] || ! tool_psql_ended "$status" "db/admin_psql.sh" "${connection[@]}" || exit 2
 grep -q 'stopped before running anything in database' "$error" && exit 2
 exit $status

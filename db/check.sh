@@ -23,8 +23,9 @@ tool_guard_start
 # The rules read what the terminals wrote, so they run where no terminal reaches: as the
 # administrator (the terminals' role may set its own search path and create in its sessions'
 # schema, where a function of its own could stand in for a built-in one and hide a broken
-# rule), and on a search path that no terminal can create in.
-export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public"
+# rule), and on a search path that no terminal can create in. The bound of the tools' waits is
+# how long no_transaction_left_open lets a transaction stay open.
+export PGOPTIONS="${PGOPTIONS:-} -c search_path=pg_catalog,public -c ostrel.lock_wait_bound=$lock_timeout"
 # Before any rule, with the catalogs alone (db/tool_look.sql): a pack-house's database, nothing
 # another role made where the rules look for what they call, the functions they call the schema
 # owner's, and a role that runs the owner's code with no more rights than the owner.
@@ -65,6 +66,8 @@ in_rule() {
     :
   elif lock_timed_out "$work/error"; then
     lock_wait_stop "The data rules stopped at rule $number of $total ($name)" AccessShareLock "${connection[@]}"
+  elif lock_table_full "$work/error"; then
+    lock_table_stop "The data rules stopped at rule $number of $total ($name)" "${connection[@]}"
   elif lock_deadlocked "$work/error"; then
     # A session that holds a table locked alone, and waits for one the rule took first.
     lock_wait_stop --deadlock "The data rules stopped at rule $number of $total ($name)" AccessShareLock \

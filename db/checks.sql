@@ -301,17 +301,24 @@ SELECT kept.fault, public.shown_text(kept.RelName::text) AS relation, public.sho
  ORDER BY 1, 2, 3;
 
 -- check: no_transaction_left_open
--- No connection to this database sits inside a transaction it is not using, and no transaction
--- is held prepared (PREPARE TRANSACTION): one outlives its session, in no session's list, and
--- keeps its locks and what it wrote from everyone else until it is committed or rolled back.
--- A prepared one's gid is shown as a literal that ROLLBACK PREPARED takes as it stands.
+-- No connection to this database sits inside a transaction it is not using, none holds one open
+-- longer than the tools wait for a lock (ostrel.lock_wait_bound, which db/check.sh sets from
+-- OSTREL_LOCK_TIMEOUT; 10s where unset), whatever it is doing meanwhile (a statement that sleeps
+-- keeps its locks as an idle one does), and no transaction is held prepared (PREPARE
+-- TRANSACTION): one outlives its session, in no session's list, and keeps its locks and what it
+-- wrote from everyone else until it is committed or rolled back. A prepared one's gid is shown
+-- as a literal that ROLLBACK PREPARED takes as it stands. Only client sessions count: a vacuum
+-- of the server's own is no terminal's.
 SELECT pid, NULL::text AS gid, public.shown_text(application_name::text) AS application_name,
        public.shown_text(quote_ident(usename::text)) AS role, state::text, xact_start::timestamptz(0) AS since,
        public.shown_text(left(query, 80)) AS last_statement
   FROM pg_stat_activity
  WHERE datname = current_database()
    AND pid <> pg_backend_pid()
-   AND state LIKE 'idle in transaction%'
+   AND backend_type = 'client backend'
+   AND (state LIKE 'idle in transaction%'
+        OR clock_timestamp() - xact_start
+           > coalesce(nullif(current_setting('ostrel.lock_wait_bound', true), ''), '10s')::interval)
 UNION ALL
 SELECT NULL, public.shown_literal(gid), NULL, public.shown_text(quote_ident(owner::text)), 'prepared',
        prepared::timestamptz(0), NULL

@@ -52,6 +52,8 @@ load_step() {
   if lock_wait_watched "$errors" || lock_wait_lost $status ||
      { lock_timed_out "$errors" && ! grep -q 'The sessions that could hold it' "$errors"; }; then
     lock_wait_stop "The load stopped, having loaded nothing" "" "${connection[@]}"
+  elif lock_table_full "$errors"; then
+    lock_table_stop "The load stopped, having loaded nothing" "${connection[@]}"
   fi
   exit $status
 }

@@ -87,7 +87,11 @@ END;
 -- waiter, a session of this database that waits for a lock: those that keep it waiting
 -- (pg_blocking_pids, and a prepared transaction that holds what it waits for), in any
 -- database, each named even where it holds nothing of the above, with the advisory lock it
--- waits for. One line each; none when nobody does.
+-- waits for. One line each; none when nobody does. The line of the one that keeps the waiter
+-- waiting comes first (without waiter, of one that holds the tables of the schema or the
+-- catalogs), and of the tables a holder holds, those lead; of its tables and advisory locks a
+-- line names five, and counts the rest in one part at its end, so that a session that holds
+-- hundreds of its own tables leaves the line short.
 CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_holders(wanted pg_catalog.text, waiter pg_catalog.int4 DEFAULT NULL)
 RETURNS SETOF pg_catalog.text
 LANGUAGE sql STABLE
@@ -147,20 +151,48 @@ BEGIN ATOMIC
                                      w.classid, w.objid, w.objsubid)
                              WHERE l.granted AND l.pid IS NULL AND l.virtualtransaction = h.virtualtransaction))
     ), table_locks AS (
-        SELECT h.holder, l.granted, :lock_holders_schema.shown_text(l.relation::regclass::text) AS relation, l.mode
+        -- Ranked by what keeps the tool waiting: the table the waiter waits for (0), the tables
+        -- of the schema and the catalogs (1), a session's own tables, which no tool reads (2).
+        SELECT h.holder, l.granted, :lock_holders_schema.shown_text(l.relation::regclass::text) AS relation, l.mode,
+               :lock_holders_schema.shown_text(quote_ident(n.nspname)) AS schema,
+               CASE WHEN EXISTS (SELECT FROM waited w WHERE w.relation = l.relation AND w.database = l.database) THEN 0
+                    WHEN n.nspname <> 'session_objects' AND n.nspname !~ '^pg_(toast_)?temp_' THEN 1
+                    ELSE 2 END AS relevance
           FROM pg_locks l
           JOIN holders h ON h.pid = l.pid OR (l.pid IS NULL AND h.virtualtransaction = l.virtualtransaction)
           JOIN pg_class c ON c.oid = l.relation AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+          JOIN pg_namespace n ON n.oid = c.relnamespace
           JOIN modes held ON held.mode = l.mode
          WHERE l.locktype = 'relation'
            AND (l.database = (SELECT oid FROM this_database) OR wanted IS NULL AND l.database = 0)
            AND CASE WHEN wanted IS NULL THEN held.strength >= 3
                     ELSE held.strength = ANY ((SELECT m.conflicts FROM modes m WHERE m.mode = wanted)::int[]) END
-    ), parts (holder, part, rank) AS (
-        SELECT holder, string_agg(format('%s locked (%s)', relation, mode), ', ' ORDER BY relation, mode), 1
-          FROM table_locks WHERE granted GROUP BY holder
+    ), held_tables AS (
+        -- The first few a holder holds, in that order, are named; the rest are counted.
+        SELECT t.*, row_number() OVER (PARTITION BY t.holder ORDER BY t.relevance, t.relation, t.mode) AS n
+          FROM table_locks t WHERE t.granted
+    ), advisory_locks AS (
+        -- Advisory locks: with waiter, the one it waits for; else those a write waits for.
+        SELECT h.holder, format('holds %s (%s): %s', u.lock, l.mode, u.use) AS part,
+               row_number() OVER (PARTITION BY h.holder ORDER BY u.lock) AS n
+          FROM holders h
+          JOIN pg_locks l ON l.granted AND l.locktype = 'advisory' AND l.database = (SELECT oid FROM this_database)
+                             AND (h.pid = l.pid OR (l.pid IS NULL AND h.virtualtransaction = l.virtualtransaction))
+         CROSS JOIN LATERAL :lock_holders_schema.advisory_lock_use(l.classid, l.objid, l.objsubid) u
+         WHERE wanted IS NULL
+           AND CASE WHEN waiter IS NULL THEN u.writes_wait AND l.mode = 'ExclusiveLock'
+                    ELSE EXISTS (SELECT FROM waited w WHERE w.locktype = 'advisory' AND w.classid = l.classid
+                                    AND w.objid = l.objid AND w.objsubid = l.objsubid) END
+    ), parts (holder, part, rank, seq) AS (
+        -- rank: 0 for what the waiter waits for, which puts its holder's line first; seq: the
+        -- order of the parts within the line, the tables it holds first (what the waiter waits
+        -- for leading them), the count of the rest last.
+        SELECT holder, 'holds ' || string_agg(format('%s locked (%s)', relation, mode), ', ' ORDER BY n),
+               min(relevance), 1
+          FROM held_tables WHERE n <= 5 GROUP BY holder
         UNION ALL
-        SELECT holder, 'waits to lock ' || string_agg(format('%s (%s)', relation, mode), ', ' ORDER BY relation, mode), 2
+        SELECT holder, 'waits to lock ' || string_agg(format('%s (%s)', relation, mode), ', ' ORDER BY relation, mode),
+               min(relevance) + 1, 2
           FROM table_locks WHERE NOT granted GROUP BY holder
         UNION ALL
         -- A role that is neither a superuser nor a member of pg_read_all_stats is not shown when
@@ -171,7 +203,8 @@ BEGIN ATOMIC
                                  WHEN a.pid IS NOT NULL
                                  THEN format(' (when its transaction began is hidden from role %s, which is neither a superuser nor a member of pg_read_all_stats)',
                                              :lock_holders_schema.shown_text(quote_ident(current_user)))
-                                 ELSE '' END, 3
+                                 ELSE '' END,
+               CASE WHEN EXISTS (SELECT FROM waited w WHERE w.locktype IN ('transactionid', 'tuple')) THEN 0 ELSE 1 END, 3
           FROM holders h
           LEFT JOIN pg_stat_activity a ON a.pid = h.pid
           LEFT JOIN pg_locks t ON t.virtualtransaction = h.virtualtransaction AND t.locktype = 'transactionid'
@@ -181,24 +214,61 @@ BEGIN ATOMIC
            -- One of another database, only where it holds a shared catalog (or keeps waiter waiting).
            AND (h.here OR waiter IS NOT NULL OR EXISTS (SELECT FROM table_locks s WHERE s.holder = h.holder))
         UNION ALL
-        -- Advisory locks: with waiter, the one it waits for; else those a write waits for.
-        SELECT h.holder, string_agg(format('holds %s (%s): %s', u.lock, l.mode, u.use), '; ' ORDER BY u.lock), 4
-          FROM holders h
-          JOIN pg_locks l ON l.granted AND l.locktype = 'advisory' AND l.database = (SELECT oid FROM this_database)
-                             AND (h.pid = l.pid OR (l.pid IS NULL AND h.virtualtransaction = l.virtualtransaction))
-         CROSS JOIN LATERAL :lock_holders_schema.advisory_lock_use(l.classid, l.objid, l.objsubid) u
-         WHERE wanted IS NULL
-           AND CASE WHEN waiter IS NULL THEN u.writes_wait AND l.mode = 'ExclusiveLock'
-                    ELSE EXISTS (SELECT FROM waited w WHERE w.locktype = 'advisory' AND w.classid = l.classid
-                                    AND w.objid = l.objid AND w.objsubid = l.objsubid) END
-         GROUP BY h.holder
+        SELECT holder, string_agg(part, '; ' ORDER BY n), CASE WHEN waiter IS NULL THEN 1 ELSE 0 END, 4
+          FROM advisory_locks WHERE n <= 5 GROUP BY holder
+        UNION ALL
+        -- What is past the first few, summed up.
+        SELECT holder, format('and %s more tables locked (%s)', sum(k),
+                              string_agg(format('%s in %s', k, schema), ', ' ORDER BY k DESC, schema)), 2, 5
+          FROM (SELECT holder, schema, count(*) AS k FROM held_tables WHERE n > 5 GROUP BY holder, schema) more
+         GROUP BY holder
+        UNION ALL
+        SELECT holder, format('and %s more advisory locks', count(*)), 2, 6
+          FROM advisory_locks WHERE n > 5 GROUP BY holder
     )
-    SELECT h.holder || coalesce(' ' || string_agg(CASE WHEN p.rank = 1 THEN 'holds ' || p.part ELSE p.part END, '; '
-                                                   ORDER BY p.rank), '')
+    SELECT h.holder || coalesce(' ' || string_agg(p.part, '; ' ORDER BY p.seq), '')
       FROM holders h
       LEFT JOIN parts p ON p.holder = h.holder
      WHERE p.holder IS NOT NULL OR waiter IS NOT NULL
      GROUP BY h.holder
-     ORDER BY h.holder;
+     ORDER BY min(p.rank) NULLS LAST, h.holder;
+END;
+-- lock_table_holders(): who holds the most of the server's lock table, which every database shares,
+-- for a tool stopped by its being full (out of shared memory): each prepared transaction that
+-- holds any (no process ends one: ROLLBACK PREPARED in its database does), then the five
+-- sessions that hold the most, then the rest summed up. One line each, the most first.
+CREATE OR REPLACE FUNCTION :lock_holders_schema.lock_table_holders()
+RETURNS SETOF pg_catalog.text
+LANGUAGE sql STABLE
+SET search_path = pg_catalog
+BEGIN ATOMIC
+    WITH counted AS (
+        SELECT l.pid, l.virtualtransaction, count(*) AS k
+          FROM pg_locks l WHERE l.pid IS DISTINCT FROM pg_backend_pid()
+         GROUP BY l.pid, l.virtualtransaction
+    ), prepared AS (
+        SELECT format('prepared transaction %s (owner %s, database %s, prepared at %s) holds %s locks',
+                      :lock_holders_schema.shown_literal(x.gid), :lock_holders_schema.shown_text(quote_ident(x.owner)),
+                      :lock_holders_schema.shown_text(quote_ident(x.database)), x.prepared::timestamptz(0), c.k) AS line,
+               c.k
+          FROM pg_prepared_xacts x
+          JOIN pg_locks t ON t.locktype = 'transactionid' AND t.transactionid = x.transaction AND t.pid IS NULL
+          JOIN counted c ON c.pid IS NULL AND c.virtualtransaction = t.virtualtransaction
+    ), sessions AS (
+        SELECT format('process %s (application %s, role %s, database %s) holds %s locks', a.pid,
+                      :lock_holders_schema.shown_text(quote_literal(a.application_name)),
+                      :lock_holders_schema.shown_text(quote_ident(a.usename)),
+                      :lock_holders_schema.shown_text(quote_ident(a.datname)), s.k) AS line,
+               s.k, row_number() OVER (ORDER BY s.k DESC, a.pid) AS n
+          FROM (SELECT pid, sum(k) AS k FROM counted WHERE pid IS NOT NULL GROUP BY pid) s
+          JOIN pg_stat_activity a ON a.pid = s.pid
+    )
+    SELECT line FROM (SELECT line, k, 0 AS part FROM prepared
+                      UNION ALL
+                      SELECT line, k, 1 FROM sessions WHERE n <= 5
+                      UNION ALL
+                      SELECT format('and %s more sessions, holding %s locks in all', count(*), sum(k)), 0, 2
+                        FROM sessions WHERE n > 5 HAVING count(*) > 0) lines
+     ORDER BY part, k DESC, line;
 END;
 SELECT pg_catalog.set_config('search_path', :'lock_holders_path', false) \g /dev/null

@@ -38,6 +38,13 @@
 #                              so in ERROR_FILE, and the watch noted who kept it waiting)
 #   lock_deadlocked FILE       whether the psql error in FILE is a deadlock that the server ended
 #                              by stopping the tool's statement (SQLSTATE 40P01)
+#   lock_table_full FILE       whether the psql error in FILE is the server's lock table full
+#                              (SQLSTATE 53200, out of shared memory)
+#   lock_table_stop WHAT PSQL_ARGS...
+#                              says on standard error that WHAT stopped because the lock table is
+#                              full, and names who holds the most of it, prepared transactions first
+#                              (lock_table_holders in db/lock_wait.sql), or, where even that cannot
+#                              be asked, how a superuser lists and ends them
 #   lock_wait_stop [--deadlock] WHAT MODE PSQL_ARGS...
 #                              says on standard error that WHAT ("The grow stopped at step 2 of
 #                              10 (batches)") waited too long (with --deadlock: that it waited for
@@ -76,6 +83,7 @@ lock_wait_backstop() { echo $(($(lock_wait_left) + 1000)); }
 # The SQLSTATE where psql shows it (VERBOSITY verbose), the server's words where it does not.
 lock_timed_out() { grep -q -e ' 55P03: ' -e 'canceling statement due to lock timeout' "$1"; }
 lock_deadlocked() { grep -q -e ' 40P01: ' -e 'ERROR:  deadlock detected' "$1"; }
+lock_table_full() { grep -q -e ' 53200: ' -e 'out of shared memory' "$1"; }
 
 # The watch's session reads the statements the watcher feeds it (FOLDER/watch), a round every
 # 100 ms at most, until lock_wait_unwatch: while the tool runs, who keeps its session waiting
@@ -210,6 +218,20 @@ lock_wait_stop() {
     echo "The watch that stops its wait at the bound was lost ($(lock_wait_lost_why)): it was stopped all the same, by a cancel request, having changed nothing; those named above are who the watch last saw holding the lock." >&2
   fi
 }
+# The lock table is the server's, shared by every database: what fills it is named wherever it
+# is. Asking takes a few locks of its own, which the tool's failed statement has just let go.
+lock_table_stop() {
+  local what=$1 holders
+  shift
+  echo "$what: the server's lock table is full (out of shared memory), so it could not take the locks it needs." \
+       "Those that hold the most of it:" >&2
+  holders=$(psql -X -q -At -P pager=off -v ON_ERROR_STOP=1 "$@" -f "$lock_wait_here/lock_wait.sql" \
+              -c "SELECT pg_temp.lock_table_holders()" 2>/dev/null) || holders=
+  echo "${holders:-(they could not be listed: the table was still full)}" | sed 's/^/  /' >&2
+  echo "A prepared transaction has no process to end: a superuser ends it in its database with ROLLBACK PREPARED" \
+       "and its gid as shown (ADMINISTRATION.md, \"When no session connects: the server's lock table filled\")." >&2
+}
+
 # What ended the watch's session, in psql's words (written out), or that it ended.
 lock_wait_lost_why() {
   local why

@@ -6,6 +6,8 @@
 --   - pg_temp.lock_holders(wanted) (db/lock_holders.sql) names who keeps it waiting, one line
 --     for each: a session by its process, application and role, a prepared transaction (which
 --     has no process) by its name, owner and when it was prepared.
+--   - pg_temp.lock_table_holders() (db/lock_holders.sql) names who holds the most of the
+--     server's lock table, prepared transactions first, for a tool stopped by its being full.
 --   - pg_temp.lock_wait_cancel(tool, started), for db/lock_wait.sh's watch once a tool's bound
 --     has run out: cancels the statement of the tool's own session, known by its process and
 --     start, where it waits for a lock, and names who keeps it waiting.

@@ -60,6 +60,11 @@ if lock_timed_out "$work/error"; then
   lock_wait_stop "The grow stopped${step:+ at $step}, having added nothing" "" "$@"
   exit 2
 fi
+if lock_table_full "$work/error"; then
+  shown_text <"$work/error" >&2
+  lock_table_stop "The grow stopped, having added nothing" "$@"
+  exit 2
+fi
 # The server's words may quote what another role chose (db/shown_text.sh).
 shown_text <"$work/error" >&2
 exit 1

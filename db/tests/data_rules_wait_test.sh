@@ -6,7 +6,7 @@
 # that holds the table they take last and then asks for the first, they stop in their own words,
 # naming it, never with the server's raw error.
 # What a terminal leaves behind breaks no_transaction_left_open, named and written out: a
-# transaction left idle, its last statement holding U+202E, and a transaction it prepared,
+# transaction left idle, one whose statement runs (sleeps) holding a row past the tools' bound, its last statement holding U+202E, and a transaction it prepared,
 # whose gid holds one, shown as a literal that ROLLBACK PREPARED takes. So does a consignment
 # number it wrote with one, kept under no stream.
 # Run as a schema's owner that is no superuser, behind a terminal's idle transaction holding a
@@ -126,6 +126,34 @@ admin -d ostrel -c "ROLLBACK PREPARED $gid" -c "DELETE FROM tblSales WHERE SaleX
   fail "ROLLBACK PREPARED did not take the gid the rule showed: $gid"
 wait
 check || fail "the data rules once the terminal's transactions went: $(cat "$dir/check.txt")"
+
+# ---- A transaction that runs, holding a row: judged by how long it is open, not by its state --
+printf '%s\n' "BEGIN;" "SELECT TableName FROM tblAutoIDMeta WHERE TableName = 'Session' FOR UPDATE;" \
+  "SELECT pg_sleep(600);" | PGAPPNAME=busy_terminal terminal -d ostrel >/dev/null 2>&1 &
+busy=$!
+until busy_pid=$(admin -d ostrel -c "SELECT pid FROM pg_stat_activity WHERE application_name = 'busy_terminal'
+                                       AND state = 'active' AND query LIKE '%pg_sleep%'") && [ -n "$busy_pid" ]; do
+  kill -0 $busy 2>/dev/null || fail "the busy terminal ended"
+  sleep 0.2
+done
+# BOUND|STATUS|WHAT THE RULE SAYS: within the tools' bound it is a transaction at work; past it,
+# one left open, though its statement still runs.
+while IFS='|' read -r bound expected text; do
+  # A case that finds it left open waits until it is open longer than the bound.
+  until [ "$expected" = 0 ] || [ "$(admin -d ostrel -c "SELECT clock_timestamp() - xact_start > '$bound'::interval
+                                                         FROM pg_stat_activity WHERE pid = $busy_pid")" != f ]; do
+    sleep 0.2
+  done
+  status=0
+  OSTREL_LOCK_TIMEOUT=$bound check || status=$?
+  [ "$status" = "$expected" ] && tr -s ' ' <"$dir/check.txt" | grep -qF -- "$text" ||
+    fail "the data rules with a $bound bound beside a running transaction ended with $status: $(cat "$dir/check.txt")"
+done <<CASES
+5min|0|ok no_transaction_left_open
+2s|1| $busy_pid | | busy_terminal | $role | active | 20
+CASES
+admin -d postgres -c "SELECT pg_terminate_backend($busy_pid)" >/dev/null
+wait $busy || true
 
 # ---- As a schema's owner that is no superuser ------------------------------------------------
 admin -d postgres -c "CREATE ROLE keeper LOGIN" -c "CREATE DATABASE owned OWNER keeper"
