@@ -2,6 +2,7 @@
 
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/session/startup.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -41,6 +42,14 @@ clRFW_TxtMultiDropList& BatchList() {
     return list;
 }
 
+// The keys that move the list's highlight (it sounds itself where there is no row to go to).
+bool ListArrow(const gen2::clRFW_Global& rfw) {
+    if (!TextEquals(rfw.LastInputTypeStr, "FKEY", TextCompare::IgnoreCase)) return false;
+    for (const char* arrow : {"UP", "DOWN", "LEFT", "RIGHT"})
+        if (TextEquals(rfw.LastInput, arrow, TextCompare::IgnoreCase)) return true;
+    return false;
+}
+
 }  // namespace
 
 void frm9_FinaliseBatch() {
@@ -57,7 +66,10 @@ void frm9_FinaliseBatch() {
         while (packer::RFSessionOK && !chosen) {
             packer::RFSessionOK = rfw.GetEventDetails();
             list.ProcessInput();
-            if (!TextEquals(rfw.LastInputTypeStr, kMarkerMultiList, TextCompare::IgnoreCase)) continue;
+            if (!TextEquals(rfw.LastInputTypeStr, kMarkerMultiList, TextCompare::IgnoreCase)) {
+                if (packer::RFSessionOK && !ListArrow(rfw)) PlayRefusedTone();  // the list's keys only
+                continue;
+            }
             chosen = true;
             // "." leaves the list with -1: no batch is active afterwards.
             if (list.ListContents.GetTotalCount() == 0 || Variant(rfw.LastInput).ToLong() < 0) {

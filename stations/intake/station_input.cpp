@@ -1,5 +1,6 @@
 #include "stations/intake/station_input.h"
 
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
@@ -16,6 +17,19 @@ bool KeyWas(std::string_view key) {
 bool BarcodeWasRead() { return TextEquals(clRFW_Global::Instance().LastInputTypeStr, "BARCODE"); }
 
 bool ListTookEvent() { return TextEquals(clRFW_Global::Instance().LastInputTypeStr, kMarkerMultiList); }
+
+void RefuseUnoffered(std::string_view keys, bool listShown) {
+    const clRFW_Global& rfw = clRFW_Global::Instance();
+    if (BarcodeWasRead() || ListTookEvent()) return;
+    if (TextEquals(rfw.LastInputTypeStr, "KEY") && rfw.LastInput.size() == 1 &&
+        keys.find(rfw.LastInput.front()) != std::string_view::npos)
+        return;
+    if (listShown && TextEquals(rfw.LastInputTypeStr, "FKEY")) {
+        for (const char* arrow : {"UP", "DOWN", "LEFT", "RIGHT"})
+            if (TextEquals(rfw.LastInput, arrow)) return;
+    }
+    PlayRefusedTone();
+}
 
 bool ReadTypedScan(int16_t row) {
     rfterm::TerminalIO().PrintAt(0, row, "->", rfterm::kPrintRowEndUpdate);
@@ -35,6 +49,11 @@ bool TakeTypedScan(int16_t row) {
 void PressAnyKey(int16_t row, int attribute) {
     rfterm::TerminalIO().PrintAt(0, row, "Press any key to continue...", attribute);
     WaitForAnyKeyPress();
+}
+
+void PressAnyKeyRefused(int16_t row, int attribute) {
+    PlayRefusedTone();
+    PressAnyKey(row, attribute);
 }
 
 }  // namespace ostrel::intake

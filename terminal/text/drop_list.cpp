@@ -153,6 +153,9 @@ void clRFW_TxtMultiDropList::ProcessInput() {
         }
     }
     if (IndexJustChanged) DisplayVals();
+    const bool arrow = IsFunctionKey(g, "UP") || IsFunctionKey(g, "DOWN") || IsFunctionKey(g, "LEFT") ||
+                       IsFunctionKey(g, "RIGHT");
+    if (arrow && !IndexJustChanged) PlayRefusedTone();  // no row that way
 
     // Enter is the list's, even on an empty list (row 0, which names no row): screens then end
     // by testing whether the list holds rows. After keyed text that no row number took, it picks
