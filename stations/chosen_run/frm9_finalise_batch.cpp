@@ -11,6 +11,7 @@
 #include "stations/chosen_run/chosen_state.h"
 #include "stations/packer/packer_state.h"
 #include "terminal/text/drop_list.h"
+#include "terminal/text/event_decoding.h"
 #include "terminal/text/gen2_rfw_global.h"
 
 namespace ostrel::chosen_run {
@@ -42,14 +43,6 @@ clRFW_TxtMultiDropList& BatchList() {
     return list;
 }
 
-// The keys that move the list's highlight (it sounds itself where there is no row to go to).
-bool ListArrow(const gen2::clRFW_Global& rfw) {
-    if (!TextEquals(rfw.LastInputTypeStr, "FKEY", TextCompare::IgnoreCase)) return false;
-    for (const char* arrow : {"UP", "DOWN", "LEFT", "RIGHT"})
-        if (TextEquals(rfw.LastInput, arrow, TextCompare::IgnoreCase)) return true;
-    return false;
-}
-
 }  // namespace
 
 void frm9_FinaliseBatch() {
@@ -67,7 +60,8 @@ void frm9_FinaliseBatch() {
             packer::RFSessionOK = rfw.GetEventDetails();
             list.ProcessInput();
             if (!TextEquals(rfw.LastInputTypeStr, kMarkerMultiList, TextCompare::IgnoreCase)) {
-                if (packer::RFSessionOK && !ListArrow(rfw)) PlayRefusedTone();  // the list's keys only
+                // The list's arrows are its own: it sounds where there is no row to go to.
+                if (packer::RFSessionOK && !IsListArrow(rfw.LastInputTypeStr, rfw.LastInput)) PlayRefusedTone();
                 continue;
             }
             chosen = true;

@@ -4,6 +4,7 @@
 #include "foundation/values/variant.h"
 #include "platform/rfterm/codes.h"
 #include "platform/rfterm/terminal.h"
+#include "terminal/text/event_decoding.h"
 #include "terminal/text/rfw_global.h"
 #include "terminal/text/wait_for_any_key_press.h"
 
@@ -24,10 +25,7 @@ void RefuseUnoffered(std::string_view keys, bool listShown) {
     if (TextEquals(rfw.LastInputTypeStr, "KEY") && rfw.LastInput.size() == 1 &&
         keys.find(rfw.LastInput.front()) != std::string_view::npos)
         return;
-    if (listShown && TextEquals(rfw.LastInputTypeStr, "FKEY")) {
-        for (const char* arrow : {"UP", "DOWN", "LEFT", "RIGHT"})
-            if (TextEquals(rfw.LastInput, arrow)) return;
-    }
+    if (listShown && IsListArrow(rfw.LastInputTypeStr, rfw.LastInput)) return;
     PlayRefusedTone();
 }
 

@@ -87,7 +87,7 @@ TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int 
     }
     if (message != "OK") {
         terminal.PrintAt(0, row, message, 25);
-        PlayRefusedTone();
+        if (!message.empty()) PlayRefusedTone();
         terminal.PromptInput("", 1, 20, row, "", 0, 17);
     }
     return typed;

@@ -170,6 +170,7 @@ void TypedOnce(Visit& v) {
     }
     if (v.typedMessage == "OK") return;
     terminal.PrintAt(0, row, v.typedMessage, 25);
+    if (!v.typedMessage.empty()) PlayRefusedTone();
     terminal.PromptInput("", 1, 20, row, "", 0, 17);
 }
 

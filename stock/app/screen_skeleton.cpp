@@ -3,6 +3,7 @@
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/screens.h"
+#include "terminal/text/event_decoding.h"
 #include "terminal/widgets/rfw_global.h"
 
 namespace ostrel::stock {
@@ -38,10 +39,7 @@ void RefuseUntakenInput(bool listShown) {
     if (!TermSessionOK) return;
     const std::string& type = rfw.LastInputTypeStr;
     if (!TextEquals(type, "KEY") && !TextEquals(type, "FKEY") && !TextEquals(type, "BARCODE")) return;
-    if (listShown && TextEquals(type, "FKEY")) {
-        for (const char* arrow : {"UP", "DOWN", "LEFT", "RIGHT"})
-            if (TextEquals(rfw.LastInput, arrow)) return;
-    }
+    if (listShown && IsListArrow(type, rfw.LastInput)) return;
     PlayRefusedTone();
 }
 
