@@ -25,7 +25,8 @@ void RefuseUnoffered(std::string_view keys, bool listShown) {
     if (TextEquals(rfw.LastInputTypeStr, "KEY") && rfw.LastInput.size() == 1 &&
         keys.find(rfw.LastInput.front()) != std::string_view::npos)
         return;
-    if (listShown && IsListArrow(rfw.LastInputTypeStr, rfw.LastInput)) return;
+    // The list answers its arrows and Enter itself: it takes them or sounds.
+    if (listShown && (IsListArrow(rfw.LastInputTypeStr, rfw.LastInput) || IsFunctionKey(rfw, "ENTER"))) return;
     PlayRefusedTone();
 }
 

@@ -15,8 +15,8 @@ bool BarcodeWasRead();
 // The drop list took the last event (type "RFW_MULTILIST").
 bool ListTookEvent();
 // The refusal tone for an event that a scanning screen gives no meaning: neither a scan nor
-// one of its keys. With a list shown, what the list took and its arrows (which sound where
-// there is no row to go to) are its own.
+// one of its keys. With a list shown, what the list took, its arrows and Enter are its own
+// (it sounds where there is no row to go to, or nothing to pick).
 void RefuseUnoffered(std::string_view keys, bool listShown = false);
 
 // Prints "->" at column 0 of the row and reads up to 18 characters at column 3. The typed
