@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "platform/os/sleep.h"
@@ -40,6 +41,7 @@ void ShowErrorBox(int16_t seconds, const std::vector<Variant>& lines, const Erro
     terminal.PrintAt(0, static_cast<int>(lines.size()) + 6,
                      centred(seconds != 0 ? kErrorBoxFooterTimed : kErrorBoxFooterKey), kFooterAttr);
     terminal.PrintAt(0, layout.endRow, "", kTextAttr);
+    PlayRefusedTone();  // the box tells what was not done: it sounds, whoever shows it
 
     if (seconds != 0)
         os::Sleep(static_cast<int>(seconds) * 1000);  // in 32 bits: long waits do not overflow

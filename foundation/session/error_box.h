@@ -2,6 +2,7 @@
 // The error box: a framed message printed over the operator's screen, shown for some
 // seconds or until a key, after which the screen beneath comes back. Any routine may use it
 // for its own messages; the error logger shows its "Server Error Occurred" box with it.
+// Every box sounds the refusal tone as it appears: it tells what was not done.
 // ClearRows blanks a band of rows.
 
 #include <cstdint>

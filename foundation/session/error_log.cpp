@@ -118,9 +118,8 @@ void WriteErrorReport(const std::string& message, EventLogPosting posting, const
     // Said only where it is true: without the database (it cannot be reached, say) the row is not there.
     if (logged) lines.emplace_back("(Logged to table)");
     const int16_t seconds = screenLines.empty() ? 2 : 0;
-    // Words of its own tell the operator what was not done: a refusal, and it sounds as one.
-    if (!screenLines.empty()) PlayRefusedTone();
     if (box.show) {
+        PlayRefusedTone();  // a box of the program's own sounds as the error box does
         box.show(seconds, lines);
     } else {
         ShowErrorBox(seconds, lines);

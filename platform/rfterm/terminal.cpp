@@ -26,6 +26,11 @@ std::string TerminalIO::PromptInput(const std::string& defString, int inputLen, 
 
 std::int32_t TerminalIO::ReadLastError() { return D().LastError(); }
 int TerminalIO::ReadWidgetID() { return D().LastWidget(); }
+int TerminalIO::FocusedWidgetID() {
+    for (const auto& widget : D().ShownWidgets())
+        if (widget->id == D().Focus() && widget->state != 1) return widget->id;
+    return -1;
+}
 void TerminalIO::EndTypedText() { D().EndTypedText(); }
 void TerminalIO::TakesTypedText() { D().TakesTypedText(); }
 bool TerminalIO::ReadFieldSentAhead() { return D().LastSentAhead(); }

@@ -46,6 +46,8 @@ public:
     std::int32_t ReadLastError();
     // The widget of the last input, -1 when none.
     int ReadWidgetID();
+    // The shown widget that holds the focus (Tab, Shift-Tab, SetFocus), -1 when none does.
+    int FocusedWidgetID();
     // The keys typed at reads so far were a choice the program took (a menu's key): they are
     // no longer text typed on this screen.
     void EndTypedText();

@@ -3,6 +3,7 @@
 
 #include "domain/barcode.h"
 #include "foundation/db/failure_watch.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "foundation/values/typed_figure.h"
@@ -134,7 +135,7 @@ void Scanned(Visit& v, const std::string& text) {
     } else {
         v.message = "BAD FORMAT";
         ForgetLastAccepted(v);
-        rfterm::TonePlayer().Play("ringout.wav");
+        PlayRefusedTone();
     }
 }
 
@@ -151,7 +152,7 @@ void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, cl
     rfterm::TerminalIO terminal;
     if (v.lastAccepted.empty()) {
         terminal.PrintAt(0, 9, "Scan first!", 25);
-        rfterm::TonePlayer().Play("ringout.wav");
+        PlayRefusedTone();
         terminal.PromptInput("", 1, 15, 9, "", 0, 17);
         terminal.PrintAt(0, 16, "", 25);
         return;
@@ -162,7 +163,7 @@ void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, cl
         ReadWholeFigure(terminal.PromptInput("", 3, 11, 9, "", 0, 17), 1, kMostBoxes);
     if (!quantity) {
         terminal.PrintAt(0, 9, "Enter total qty!", 25);
-        rfterm::TonePlayer().Play("ringout.wav");
+        PlayRefusedTone();
         terminal.PromptInput("", 1, 20, 9, "", 0, 17);
         return;
     }
@@ -188,7 +189,7 @@ void Typed(Visit& v) {
     }
     if (v.typedStatus != "OK") {
         ForgetLastAccepted(v);
-        rfterm::TonePlayer().Play("ringout.wav");
+        PlayRefusedTone();
         terminal.PrintAt(0, 8, v.typedStatus, 25);
         terminal.PromptInput("", 1, 20, 9, "", 0, 17);
     }

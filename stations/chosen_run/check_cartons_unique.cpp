@@ -3,6 +3,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -39,11 +40,13 @@ void ShowOtherPallets(const std::string& entries) {
     for (int i = 1; i <= shown; ++i)
         terminal.PrintAt(0, 9 + i, ReturnNthStr(Variant(entries), i, ",", true).ToText(), 9);
     terminal.PrintAt(1, shown + 10, "<Press '0'>", 25);
+    PlayRefusedTone();  // the pallet is refused
     while (terminal.PromptInput("", 1, 15, shown + 10, "", 0, 81) != "0") {
         if (terminal.ReadLastError() != 0) {
             packer::RFSessionOK = false;
             return;
         }
+        PlayRefusedTone();  // only "0" goes on
     }
     packer::ClearMessageArea();
 }

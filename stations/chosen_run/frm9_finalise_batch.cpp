@@ -2,6 +2,7 @@
 
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/session/startup.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -10,6 +11,7 @@
 #include "stations/chosen_run/chosen_state.h"
 #include "stations/packer/packer_state.h"
 #include "terminal/text/drop_list.h"
+#include "terminal/text/event_decoding.h"
 #include "terminal/text/gen2_rfw_global.h"
 
 namespace ostrel::chosen_run {
@@ -57,7 +59,11 @@ void frm9_FinaliseBatch() {
         while (packer::RFSessionOK && !chosen) {
             packer::RFSessionOK = rfw.GetEventDetails();
             list.ProcessInput();
-            if (!TextEquals(rfw.LastInputTypeStr, kMarkerMultiList, TextCompare::IgnoreCase)) continue;
+            if (!TextEquals(rfw.LastInputTypeStr, kMarkerMultiList, TextCompare::IgnoreCase)) {
+                // The list's arrows are its own: it sounds where there is no row to go to.
+                if (packer::RFSessionOK && !IsListArrow(rfw.LastInputTypeStr, rfw.LastInput)) PlayRefusedTone();
+                continue;
+            }
             chosen = true;
             // "." leaves the list with -1: no batch is active afterwards.
             if (list.ListContents.GetTotalCount() == 0 || Variant(rfw.LastInput).ToLong() < 0) {

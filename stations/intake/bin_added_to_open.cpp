@@ -9,10 +9,14 @@ bool FullyPackedButOpen(const clsBatch& batch) { return batch.BatchPackStatus ==
 
 void ShowBinAddedToOpen(const clsBatch& batch, int16_t row) {
     rfterm::TerminalIO terminal;
-    if (FullyPackedButOpen(batch)) terminal.PrintAt(0, row++, "Batch fully packed!", 1);
+    const bool warned = FullyPackedButOpen(batch);
+    if (warned) terminal.PrintAt(0, row++, "Batch fully packed!", 1);
     terminal.PrintAt(0, row, "Bin added to open", 1);
     terminal.PrintAt(0, static_cast<int16_t>(row + 1), "batch " + batch.BatchRef, 1);
-    PressAnyKey(static_cast<int16_t>(row + 2), 17);
+    if (warned)
+        PressAnyKeyRefused(static_cast<int16_t>(row + 2), 17);
+    else
+        PressAnyKey(static_cast<int16_t>(row + 2), 17);
 }
 
 }  // namespace ostrel::intake

@@ -68,7 +68,7 @@ bool EnterWeight(clsPackedBin& objBin, clsBatch& objBatch, BinRefusal& refusal) 
         case Saved::NotKept: return true;
         case Saved::NotReadBack:
             terminal.PrintAt(0, 14, kServerNotReached, 17);
-            PressAnyKey(15, 17);
+            PressAnyKeyRefused(15, 17);
             return false;
     }
 

@@ -32,7 +32,7 @@ void ShowBinRefusal(const std::string& first, const std::string& second = "") {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 7, first, 9);
     if (!second.empty()) terminal.PrintAt(0, 8, second, 9);
-    PressAnyKey(9, 25);
+    PressAnyKeyRefused(9, 25);
 }
 
 void ShowCreated(const clsRawReceival& receival, const clsBatch& batch) {
@@ -69,7 +69,7 @@ ScanOutcome HandleScan(const std::string& scanned) {
         // The screen's keys are not offered while the message waits for any key.
         ClearRows(4, 5);
         terminal.PrintAt(0, 8, "Invalid barcode", 1);
-        PressAnyKey(9, 17);
+        PressAnyKeyRefused(9, 17);
         return {};
     }
     terminal.PrintAt(0, 4, "", 9);
@@ -79,7 +79,7 @@ ScanOutcome HandleScan(const std::string& scanned) {
     if (!bin.LoadBin(*binNumber)) return {};
     if (!bin.DoesExist) {
         terminal.PrintAt(0, 7, "Bin not found", 17);
-        PressAnyKey(8, 17);
+        PressAnyKeyRefused(8, 17);
         return {};
     }
     if (bin.BatchID > 0) {
@@ -108,6 +108,7 @@ std::optional<clsBatch> frmNewBatch() {
             PrintPassLines(terminal);
             ok = rfw.GetEventDetails("", 0, 0, 0, "", 0);
             if (!ok) break;
+            RefuseUnoffered("1.");
             if (KeyWas("1")) {
                 terminal.PrintAt(0, 5, "", 9);
                 ok = ReadTypedScan(4);

@@ -6,6 +6,7 @@
 #include "domain/location.h"
 #include "domain/raw_receival.h"
 #include "foundation/db/transaction.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/report.h"
 #include "foundation/values/variant.h"
 #include "platform/rfterm/terminal.h"
@@ -86,7 +87,7 @@ bool CreateBatchForReceival(rfterm::TerminalIO& terminal, clsRawReceival& receiv
     clsBatch batch;
     if (NewLinkedBatch(receival, batch, batchNotKnown) != WorkOutcome::Kept) {
         terminal.PrintAt(0, 11, "error creating batch", 17);
-        PressAnyKey(12, 17);
+        PressAnyKeyRefused(12, 17);
         terminal.PrintAt(0, 11, "", 9);
         terminal.PrintAt(0, 12, "", 25);
         return false;
@@ -126,6 +127,7 @@ std::optional<clsRawReceival> frmNewReceival(clsLocation& objSite) {
             if (receival.OutcomeNotKnown) ReceivalNotKnown() = receival;
             terminal.PrintAt(0, 0, "[Create New Receival]", 5);
             terminal.PrintAt(0, 2, "Error creating receival!", 17);
+            PlayRefusedTone();
             WaitForAnyKeyPress();
             return std::optional<clsRawReceival>{};
         }

@@ -33,13 +33,13 @@ void ShowRefusal(const std::string& first, const std::string& second) {
     ClearCaptions();
     terminal.PrintAt(0, 5, first, 9);
     terminal.PrintAt(0, 6, second, 9);
-    PressAnyKey(7, 17);
+    PressAnyKeyRefused(7, 17);
 }
 
 void ShowNotTaken(const char* text, int attribute) {
     ClearCaptions();
     rfterm::TerminalIO().PrintAt(0, 5, text, attribute);
-    PressAnyKey(6, 17);
+    PressAnyKeyRefused(6, 17);
 }
 
 // Adds the scanned bin to the batch when it is free and admitted; a bin of this batch is
@@ -97,6 +97,7 @@ void ScanBins(clsBatch& batch) {
         terminal.PrintAt(0, 3, ". - Finish", 17);
         RFSessionOK = rfw.GetEventDetails("", 0, 0, 0, "", 0);
         if (!RFSessionOK) break;
+        RefuseUnoffered("1.");
         if (KeyWas("1")) {
             terminal.PrintAt(0, 3, "", 9);
             RFSessionOK = ReadTypedScan(2);

@@ -14,6 +14,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/transaction.h"
 #include "foundation/session/error_box.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/error.h"
 #include "foundation/values/report.h"
 #include "foundation/values/typed_figure.h"
@@ -27,7 +28,6 @@
 #include "stations/intake/station_input.h"
 #include "stations/intake/station_state.h"
 #include "stations/intake/terminal_session.h"
-#include "foundation/session/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::intake {
@@ -36,7 +36,7 @@ namespace {
 
 void ShowMessage(rfterm::TerminalIO& terminal, int16_t row, const std::string& text, int attribute) {
     terminal.PrintAt(0, row, text, attribute);
-    PressAnyKey(static_cast<int16_t>(row + 1), 17);
+    PressAnyKeyRefused(static_cast<int16_t>(row + 1), 17);
 }
 
 // The receival and its batch as the screen holds them. After a write that failed they are
@@ -99,10 +99,7 @@ public:
             return;
         }
         const std::optional<float> weight = *text == "\r" ? std::optional<float>(0.0f) : ParseBinWeight(*text);
-        if (!weight) {
-            PlayRefusedTone();
-            return ShowMessage(terminal_, 12, "Invalid entry! Try again.", 17);
-        }
+        if (!weight) return ShowMessage(terminal_, 12, "Invalid entry! Try again.", 17);
         RecordBin(bin, *weight);
     }
 
@@ -308,6 +305,7 @@ void frmScanBinNumber(clsRawReceival& objReceival) {
             terminal.PrintAt(0, 3, ". - Finish", 17);
             RFSessionOK = rfw.GetEventDetails("", 0, 0, 0, "", 0);
             if (!RFSessionOK) break;
+            RefuseUnoffered("1.");
             if (KeyWas("1")) {
                 terminal.PrintAt(0, 3, "", 9);
                 if (!ReadTypedScan(2)) {

@@ -35,7 +35,7 @@ bool TypeLineNumber(rfterm::TerminalIO& terminal, clRFW_Global& rfw) {
 
 void ShowRefusal(rfterm::TerminalIO& terminal, const char* text) {
     terminal.PrintAt(0, 8, text, kPrintText);
-    PressAnyKey(9, kPrintTextEndUpdate);
+    PressAnyKeyRefused(9, kPrintTextEndUpdate);
 }
 
 // Line-code labels, and the preprinted pallet and bin labels that carry their line.
@@ -71,6 +71,7 @@ std::optional<clsLineNumber> frmScanLineNumber() {
         while (!result) {
             PrintLineNumberScreen(terminal);
             if (!rfw.GetEventDetails("", 0, 0, 0, "", 0)) break;
+            RefuseUnoffered("1.");
             if (KeyWas(".")) break;
             if (KeyWas("1") && !TypeLineNumber(terminal, rfw)) break;
             if (BarcodeWasRead()) result = LookUpScanned(terminal, rfw.LastInput);

@@ -41,7 +41,7 @@ void PrintPass(rfterm::TerminalIO& terminal, clsBatch& batch) {
 
 void ShowMessage(rfterm::TerminalIO& terminal, int row, const char* text, int waitRow) {
     terminal.PrintAt(0, row, text, 1);
-    PressAnyKey(static_cast<int16_t>(waitRow), 17);
+    PressAnyKeyRefused(static_cast<int16_t>(waitRow), 17);
 }
 
 // "1": the typed label stands for a scan of the same text, unless it is Enter alone.
@@ -89,7 +89,7 @@ void LinePrompt(rfterm::TerminalIO& terminal, BinScan& scan, clsPackedBin& bin, 
 void RefuseBin(rfterm::TerminalIO& terminal) {
     terminal.PrintAt(0, 7, "You cannot alter", 1);
     terminal.PrintAt(0, 8, "a finalised bin!", 1);
-    PressAnyKey(10, 17);
+    PressAnyKeyRefused(10, 17);
 }
 
 void HandleBinLabel(rfterm::TerminalIO& terminal, BinScan& scan, const std::string& number) {
@@ -139,6 +139,7 @@ void RunPass(rfterm::TerminalIO& terminal, BinScan& scan) {
     PrintPass(terminal, scan.batch);
     scan.terminalOk = rfw.GetEventDetails("", 0, 0, 0, "", 0);
     if (!scan.terminalOk) return;
+    RefuseUnoffered("12.");
     if (KeyWas("1"))
         ManualEntry(terminal, scan);
     else if (KeyWas("2"))

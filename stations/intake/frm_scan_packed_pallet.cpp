@@ -45,6 +45,7 @@ public:
             PrintScreen();
             terminalOk_ = rfw_.GetEventDetails("", 0, 0, 0, "", 0);
             if (!terminalOk_) break;
+            RefuseUnoffered(batch_ ? "12." : "1.");
             HandleKey();
             if (terminalOk_ && BarcodeWasRead()) HandleBarcode();
             ClearRows(4, 15);
@@ -109,7 +110,7 @@ private:
 
     void Message(int16_t row, const char* text) {
         terminal_.PrintAt(0, row, text, kPrintRow);
-        PressAnyKey(static_cast<int16_t>(row + 1), kPrintRowEndUpdate);
+        PressAnyKeyRefused(static_cast<int16_t>(row + 1), kPrintRowEndUpdate);
     }
 
     void PalletLabel(const clsBarcode& barcode) {
@@ -147,7 +148,7 @@ private:
     void RefuseCartons() {
         terminal_.PrintAt(0, 7, "You cannot add cartons to", kPrintRow);
         terminal_.PrintAt(0, 8, "a finalised pallet!", kPrintRow);
-        PressAnyKey(10, kPrintRowEndUpdate);
+        PressAnyKeyRefused(10, kPrintRowEndUpdate);
     }
 
     // Without a batch any pallet on file is returned as it is, for its card.
@@ -159,7 +160,7 @@ private:
         }
         terminal_.PrintAt(0, 6, "", rfterm::kPrintClearRow);
         terminal_.PrintAt(0, 9, "Pallet details not found!", kPrintRow);
-        PressAnyKey(10, kPrintRowEndUpdate);
+        PressAnyKeyRefused(10, kPrintRowEndUpdate);
     }
 
     // Until the pallet's line matches the batch, or another pallet is chosen. Every key but
@@ -169,7 +170,7 @@ private:
             const bool matches = batch.MatchesLineNumber(pallet.LineNumberDetails);
             if (!matches) {
                 terminal_.PrintAt(0, 7, "Line details mismatch", kPrintRow);
-                PressAnyKey(8, kPrintRowEndUpdate);
+                PressAnyKeyRefused(8, kPrintRowEndUpdate);
             }
             if (created) terminal_.PrintAt(0, 6, "Pallet has been created.", kPrintRow);
             terminal_.PrintAt(0, 7, "1 - Use alt. line number...", kPrintRow);
@@ -196,7 +197,7 @@ private:
         if (!bin.LoadBin(QOR_SystemSubs::FormatPackNum(barcode))) return;
         if (!bin.DoesExist) {
             terminal_.PrintAt(0, 11, "Bin not found", kPrintTextEndUpdate);
-            PressAnyKey(12, kPrintTextEndUpdate);
+            PressAnyKeyRefused(12, kPrintTextEndUpdate);
         } else if (bin.BatchID > 0) {
             SwitchToBinsBatch(bin);
         } else if (batch_ && SameReceival(*batch_, bin)) {
@@ -215,7 +216,7 @@ private:
         batch_ = std::move(batch);
         if (!batch_->IsFinalised) return;
         terminal_.PrintAt(0, 12, "Bin in finalised batch!", kPrintRow);
-        PressAnyKey(13, kPrintRowEndUpdate);
+        PressAnyKeyRefused(13, kPrintRowEndUpdate);
         batch_.reset();
     }
 

@@ -5,6 +5,7 @@
 #include "domain/raw_bin.h"
 #include "foundation/db/failure_watch.h"
 #include "foundation/session/error_box.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/intake/screens.h"
@@ -39,6 +40,7 @@ void ManualEntry(rfterm::TerminalIO& terminal, clRFW_Global& rfw) {
 void ShowMessage(rfterm::TerminalIO& terminal, int row, const char* text) {
     terminal.PrintAt(0, row, text, 1);
     terminal.PrintAt(0, row + 1, "Press any key to continue...", 17);
+    PlayRefusedTone();
     WaitForAnyKeyPress();
 }
 

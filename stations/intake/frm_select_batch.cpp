@@ -47,7 +47,7 @@ void ShowBelowEntry(const char* text, int textAttribute, int pressAttribute) {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 11, "", 9);
     terminal.PrintAt(0, 12, text, textAttribute);
-    PressAnyKey(13, pressAttribute);
+    PressAnyKeyRefused(13, pressAttribute);
 }
 
 // A warning only: the batch is taken all the same.
@@ -75,13 +75,13 @@ OptionalBatch PickedBatch(clRFW_TxtMultiDropList& list) {
 
 void ShowRefusal(int16_t row, const char* text, int attribute) {
     rfterm::TerminalIO().PrintAt(0, row, text, attribute);
-    PressAnyKey(static_cast<int16_t>(row + 1), 17);
+    PressAnyKeyRefused(static_cast<int16_t>(row + 1), 17);
 }
 
 // A refusal of this station's own over the manual-entry row, which it clears.
 void ShowOwnRefusal(const char* text) {
     rfterm::TerminalIO().PrintAt(0, 11, text, 9);
-    PressAnyKey(12, 25);
+    PressAnyKeyRefused(12, 25);
 }
 
 // A new batch for the bin's receival, holding the bin. A creation that failed has been
@@ -201,6 +201,7 @@ std::optional<clsBatch> frmSelectBatch() {
             RFSessionOK = rfw.GetEventDetails("", 0, 0, 0, "", 0);
             if (!RFSessionOK) break;
             list.ProcessInput();
+            RefuseUnoffered("1", true);
             if (ListTookEvent()) {
                 if (Variant(rfw.LastInput).ToDouble() < 0) return OptionalBatch();
                 if (OptionalBatch picked = PickedBatch(list)) return picked;

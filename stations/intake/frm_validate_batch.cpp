@@ -1,4 +1,5 @@
 #include "domain/batch.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
@@ -34,6 +35,7 @@ bool frmValidateBatch(clsBatch& objBatch) {
         } else {
             terminal.PrintAt(0, 2, "No bins assigned !", 1);
             terminal.PrintAt(0, 5, "Press any key to continue...", 1);
+            PlayRefusedTone();
         }
         WaitForAnyKeyPress();
         return true;

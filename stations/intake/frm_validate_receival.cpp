@@ -33,7 +33,7 @@ bool ShowProduce(rfterm::TerminalIO& terminal, const clsRawReceival& objReceival
         clsRawProduce produce = held;
         if (!produce.LoadProduceBins()) {
             terminal.PrintAt(0, 2, kServerNotReached, 1);
-            PressAnyKey(4, 1);
+            PressAnyKeyRefused(4, 1);
             return false;
         }
         bins += produce.ProduceQuantity;
@@ -61,7 +61,7 @@ bool frmValidateReceival(const clsRawReceival& objReceival) {
         if (objReceival.ReceivalProduce.empty()) {
             terminal.PrintAt(0, 2, "No produce is packed", 1);
             terminal.PrintAt(0, 3, "against this receival!", 1);
-            PressAnyKey(5, 1);
+            PressAnyKeyRefused(5, 1);
             return true;
         }
         return ShowProduce(terminal, objReceival);

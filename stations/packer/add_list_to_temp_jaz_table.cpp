@@ -11,6 +11,7 @@
 #include "foundation/session/error_box.h"
 #include "foundation/session/lost_session_work.h"
 #include "foundation/session/owner_defaults.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/session/startup.h"
 #include "foundation/tables/db_tools.h"
 #include "foundation/values/error.h"
@@ -121,6 +122,7 @@ void Refuse(RefusalStyle style, const std::vector<std::string>& boxLines, const 
     int row = 5;
     for (const std::string& line : printed) terminal.PrintAt(0, row++, line, 9);
     terminal.PrintAt(0, row, "<press a key>", 25);
+    PlayRefusedTone();
     WaitForAnyKeyPress();
 }
 

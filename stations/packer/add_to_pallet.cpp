@@ -4,6 +4,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
@@ -39,6 +40,7 @@ bool NothingToWrite(const clList& boxes, const std::string& palletXID, const Pac
     terminal.PrintAt(0, 7, "No boxes", 9);
     terminal.PrintAt(0, 8, "on pallet!", 9);
     terminal.PrintAt(0, 9, "<press a key>", 25);
+    PlayRefusedTone();
     WaitForAnyKeyPress();
     return true;
 }

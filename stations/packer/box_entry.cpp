@@ -3,9 +3,11 @@
 #include "domain/barcode.h"
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/packer/carton_serial.h"
+#include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "terminal/text/rfw_global.h"
 
@@ -85,20 +87,25 @@ TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int 
     }
     if (message != "OK") {
         terminal.PrintAt(0, row, message, 25);
+        if (!message.empty()) PlayRefusedTone();
         terminal.PromptInput("", 1, 20, row, "", 0, 17);
     }
     return typed;
 }
 
-void ListScreenLoop(const bool& running, const std::function<void()>& drawState,
+void ListScreenLoop(const bool& running, const std::string& offeredKeys, const std::function<void()>& drawState,
                     const std::function<void(const std::string&)>& scanned,
                     const std::function<void(const std::string&)>& key, const std::function<void()>& endPass) {
     clRFW_Global& rfw = clRFW_Global::Instance();
     while (RFSessionOK && running) {
         drawState();
         RFSessionOK = rfw.GetEventDetails();
-        if (TextEquals(rfw.LastInputTypeStr, "BARCODE")) scanned(rfw.LastInput);
-        if (TextEquals(rfw.LastInputTypeStr, "KEY")) key(rfw.LastInput);
+        if (TextEquals(rfw.LastInputTypeStr, "BARCODE"))
+            scanned(rfw.LastInput);
+        else if (KeyOffered(offeredKeys))
+            key(rfw.LastInput);
+        else if (RFSessionOK)
+            PlayRefusedTone();  // a key the screen does not offer
         endPass();
     }
 }

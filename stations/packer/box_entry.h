@@ -37,8 +37,9 @@ struct TypedBox {
 TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int row = 8);
 
 // The loop of a list screen while the terminal session is good and running stays true:
-// draw the state, read one event, hand a scan or a key on, end the pass.
-void ListScreenLoop(const bool& running, const std::function<void()>& drawState,
+// draw the state, read one event, hand a scan or one of the offered keys on, end the pass.
+// Any other key, a function key or Enter among them, is refused with the tone.
+void ListScreenLoop(const bool& running, const std::string& offeredKeys, const std::function<void()>& drawState,
                     const std::function<void(const std::string&)>& scanned,
                     const std::function<void(const std::string&)>& key, const std::function<void()>& endPass);
 

@@ -1,6 +1,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -36,8 +37,11 @@ void ShowOtherPallets(const std::string& sql, const OtherPalletList& layout) {
     list.Setup(sql, "", true, 0, 7, 5, false, "KEY:.", false, true, {Variant(10), Variant(8)},
                {kSerialColumn, kPalletColumn});
     terminal.PrintAt(1, 12, "<Press '0'>", 25);
-    while (terminal.PromptInput("", 1, 15, 12, "", 0, 81) != "0")
+    PlayRefusedTone();  // the pallet is refused
+    while (terminal.PromptInput("", 1, 15, 12, "", 0, 81) != "0") {
         if (terminal.ReadLastError() != 0) break;
+        PlayRefusedTone();  // only "0" goes on
+    }
     ClearMessageArea(layout.clearFrom);
     terminal.RestoreScreen("TempErr");
 }

@@ -6,6 +6,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/session/error_box.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -28,6 +29,7 @@ void ShowNoBoxesPrinted() {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, 2, "No boxes!", 9);
     terminal.PrintAt(0, 3, "<press a key>", 25);
+    PlayRefusedTone();
     WaitForAnyKeyPress();
 }
 
@@ -52,11 +54,13 @@ bool Confirmed(int col, int row, int flags) {
 bool HeldUntilZero(int row) {
     rfterm::TerminalIO terminal;
     terminal.PrintAt(0, row, "<Press '0'>", 25);
+    PlayRefusedTone();  // what the list shows stops the pallet
     while (terminal.PromptInput("", 1, 15, row, "", 0, 81) != "0") {
         if (terminal.ReadLastError() != 0) {
             RFSessionOK = false;
             return false;
         }
+        PlayRefusedTone();  // only "0" goes on
     }
     return true;
 }
@@ -116,6 +120,7 @@ bool NoneUnassigned(const std::string& pallet, const RescanProfile& profile) {
     terminal.PrintAt(0, 7, "! Unassigned boxes :", 9);
     const int rows = PrintTwoARow(unassigned, 8);
     terminal.PrintAt(0, 9 + rows, "Conf Assign (Enter)?", 25);
+    PlayRefusedTone();  // the pallet is not written as scanned
     bool assign = Confirmed(19, 9 + rows, 17);
     ClearMessageArea();
     // The boxes written onto the pallet may take it past its limit: that is asked first.

@@ -8,6 +8,7 @@
 #include "foundation/db/sql_literal.h"
 #include "foundation/db/transaction.h"
 #include "foundation/session/owner_defaults.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/session/startup.h"
 #include "foundation/tables/db_tools.h"
 #include "foundation/values/helpers.h"
@@ -194,7 +195,10 @@ void frm3_NewPallet(const NewPalletProfile& profile) {
         while (RFSessionOK && !answered) {
             RFSessionOK = rfw.GetEventDetails_NoScan();
             menu.ProcessInput();
-            if (rfw.LastInputTypeStr != kMarkerButtonMenu) continue;
+            if (rfw.LastInputTypeStr != kMarkerButtonMenu) {
+                if (RFSessionOK) PlayRefusedTone();  // a key the menu does not offer
+                continue;
+            }
             if (TextEquals(rfw.LastInput, "NEW", TextCompare::IgnoreCase)) {
                 answered = true;
                 if (earlier == WorkOutcome::Kept) {

@@ -4,6 +4,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/session/startup.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -147,7 +148,7 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
             } else if (rfw.LastInputTypeStr == "BARCODE") {
                 // A scan that cannot be a code is looked up nowhere: it names no pallet.
                 if (!CanBeCode(rfw.LastInput)) {
-                    rfterm::TonePlayer().Play("ringout.wav");
+                    PlayRefusedTone();
                     continue;
                 }
                 const DbFailureWatch scanWatch;
@@ -163,7 +164,7 @@ void frm4_SelectPallet(const std::string& title, const std::string& excludeItemX
                 // waits for the next scan or pick.
                 if (row < 0 && scanWatch.SawFailure()) continue;
                 if (row < 0) {
-                    rfterm::TonePlayer().Play("ringout.wav");
+                    PlayRefusedTone();
                     continue;
                 }
                 Select(list.ListContents, row);

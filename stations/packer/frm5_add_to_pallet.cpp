@@ -6,6 +6,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
@@ -139,7 +140,7 @@ void Scanned(Visit& v, const std::string& text) {
     if (const auto row = ReadBoxLabel(Box(v.profile), text)) {
         AddUnlessCounted(v, *row);
     } else {
-        rfterm::TonePlayer().Play("ringout.wav");
+        PlayRefusedTone();
         v.status = "BAD";
     }
 }
@@ -169,6 +170,7 @@ void TypedOnce(Visit& v) {
     }
     if (v.typedMessage == "OK") return;
     terminal.PrintAt(0, row, v.typedMessage, 25);
+    if (!v.typedMessage.empty()) PlayRefusedTone();
     terminal.PromptInput("", 1, 20, row, "", 0, 17);
 }
 
@@ -213,8 +215,12 @@ void frm5_AddToPallet(const PackingProfile& profile) {
         while (RFSessionOK && v.running) {
             PrintState(v);
             RFSessionOK = rfw.GetEventDetails();
-            if (rfw.LastInputTypeStr == "BARCODE") Scanned(v, rfw.LastInput);
-            if (rfw.LastInputTypeStr == "KEY") Key(v, rfw.LastInput);
+            if (rfw.LastInputTypeStr == "BARCODE")
+                Scanned(v, rfw.LastInput);
+            else if (KeyOffered(".123"))
+                Key(v, rfw.LastInput);
+            else if (RFSessionOK)
+                PlayRefusedTone();  // a key the screen does not offer
             ClearMessageArea(profile.messageAreaFrom);
         }
     });

@@ -1,6 +1,7 @@
 // The rescan screen: the boxes physically on the current pallet are scanned (or typed) into a
 // list in memory; "1" checks the list against the pallet's record, "." leaves.
 
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
@@ -60,7 +61,7 @@ void Scanned(RescanVisit& v, const std::string& text) {
     if (const auto row = ReadBoxLabel(v.profile.box, text)) {
         List(v, *row);
     } else {
-        rfterm::TonePlayer().Play("ringout.wav");
+        PlayRefusedTone();
         v.mark = "BAD";
     }
 }
@@ -91,7 +92,7 @@ void frm6_RescanPallet(const RescanProfile& profile) {
         PrintScreen();
         v.rescanned.Setup(profile.box.listColumns);
         ListScreenLoop(
-            v.running, [&] { PrintState(v); }, [&](const std::string& text) { Scanned(v, text); },
+            v.running, ".12", [&] { PrintState(v); }, [&](const std::string& text) { Scanned(v, text); },
             [&](const std::string& pressed) { Key(v, pressed); },
             [] {
                 rfterm::TerminalIO terminal;

@@ -3,6 +3,7 @@
 
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/process_values.h"
 #include "foundation/values/report.h"
@@ -48,7 +49,7 @@ void Scanned(MoveVisit& v, const std::string& text) {
     if (const auto row = ReadBoxLabel(v.profile.box, text))
         ListBox(v.boxes, v.profile.box, *row);
     else
-        rfterm::TonePlayer().Play("ringout.wav");
+        PlayRefusedTone();
 }
 
 // The source's cartons that the move puts on the current pallet: the listed ones that lie on
@@ -106,7 +107,7 @@ void frm7_MergePallet(const MoveProfile& profile) {
         PrintScreen();
         v.boxes.Setup(profile.box.listColumns);
         ListScreenLoop(
-            v.running, [&] { PrintState(v); }, [&](const std::string& text) { Scanned(v, text); },
+            v.running, ".12", [&] { PrintState(v); }, [&](const std::string& text) { Scanned(v, text); },
             [&](const std::string& pressed) { Key(v, pressed); }, [] { ClearMessageArea(); });
     });
 }

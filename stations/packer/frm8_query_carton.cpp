@@ -2,6 +2,7 @@
 #include "foundation/db/failure_watch.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
@@ -99,17 +100,19 @@ void frm8_QueryCarton(const CartonQueryProfile& profile) {
         bool left = false;
         while (RFSessionOK && !left) {
             RFSessionOK = rfw.GetEventDetails();
-            if (rfw.LastInputTypeStr == "KEY") {
-                if (rfw.LastInput == "1" && profile.typedEntry) ReadTypedLabel(terminal, rfw);
+            if (KeyOffered(profile.typedEntry ? "1." : ".")) {
+                if (rfw.LastInput == "1") ReadTypedLabel(terminal, rfw);
                 // A typed "." leaves as well, once it has been refused as a label.
                 if (rfw.LastInput == ".") left = true;
+            } else if (rfw.LastInputTypeStr != "BARCODE" && RFSessionOK) {
+                PlayRefusedTone();  // a key the screen does not offer
             }
             if (rfw.LastInputTypeStr == "BARCODE") {
                 const auto carton = readLabel(rfw.LastInput);
                 if (carton)
                     ShowCartonAnswer(terminal, *carton, profile);
                 else
-                    rfterm::TonePlayer().Play("ringout.wav");
+                    PlayRefusedTone();
             }
             ClearMessageArea();
         }

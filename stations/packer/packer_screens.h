@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "stations/packer/packer_program.h"
 
@@ -22,6 +23,8 @@ void fm2__MainMenu(const PackerProgram& program);
 bool fm2__MainMenuAction(const std::string& code, const PackingScreens& screens);
 // Clears from the row (7: the packer screens' message area) to the bottom.
 void ClearMessageArea(int firstRow = 7);
+// The last event is one of a screen's own keys: a key whose one character is among these.
+bool KeyOffered(std::string_view offered);
 // The site (LocationAddressID) of the item's summary location; 1 when it has none, 0 after
 // an error.
 int32_t GetPalletOrBinSiteID(const std::string& itemID);

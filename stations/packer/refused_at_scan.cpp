@@ -7,7 +7,6 @@
 #include "foundation/session/error_box.h"
 #include "foundation/session/owner_defaults.h"
 #include "foundation/values/helpers.h"
-#include "platform/rfterm/terminal.h"
 #include "stations/packer/write_path.h"
 
 namespace ostrel::packer {
@@ -28,10 +27,9 @@ bool CodeOnFile(const Variant& code, const char* categorySetting) {
 }  // namespace
 
 void RefuseAtScan(const std::string& label, const std::vector<std::string>& lines) {
-    rfterm::TonePlayer().Play("ringout.wav");
     std::vector<Variant> shown{Variant(label)};
     for (const std::string& line : lines) shown.emplace_back(line);
-    ShowErrorBox(5, shown);
+    ShowErrorBox(5, shown);  // the box sounds the refusal
 }
 
 bool RefuseUnknownLineOrBlock(const std::string& label, const std::vector<Variant>& row) {

@@ -1,6 +1,7 @@
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
 #include "foundation/db/transaction.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/session/startup.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
@@ -21,6 +22,7 @@ void ShowProblem() {
     terminal.PrintAt(0, 7, "! Problem detected", 1);
     terminal.PrintAt(0, 8, "! Rescan Pallet !", 1);
     terminal.PrintAt(0, 9, "<Press a Key>", 17);
+    PlayRefusedTone();
     terminal.PromptInput("", 1, 15, 9, "", 0, 17);
 }
 

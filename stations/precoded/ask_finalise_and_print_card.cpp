@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
@@ -33,7 +34,10 @@ Choice AskChoice() {
     while (packer::RFSessionOK) {
         packer::RFSessionOK = rfw.GetEventDetails();
         const Choice choice = ChosenKey(rfw);
-        if (choice == Choice::None) continue;
+        if (choice == Choice::None) {
+            if (packer::RFSessionOK) PlayRefusedTone();  // only "1" and "2" are offered
+            continue;
+        }
         terminal.PrintAt(0, 5, std::string("Conf ") + (choice == Choice::Finalise ? "Finalise" : "Finish Later") + "?",
                          17);
         const bool confirmed = terminal.PromptInput("", 1, 20, 5, "", 0, 17) == "\r";

@@ -9,6 +9,7 @@
 #include "domain/gen2_barcode.h"
 #include "foundation/db/gendb.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/error.h"
 #include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
@@ -62,7 +63,7 @@ bool CartonRefused(const std::string& label, const std::vector<Variant>& row, bo
         " WHERE d.CartonRef = " +
         *serial + " ORDER BY d.ItemXID LIMIT 1");
     if (state.IsEmpty()) {
-        rfterm::TonePlayer().Play("ringout.wav");
+        PlayRefusedTone();
         return true;
     }
     const std::string found = nz(state, Variant("N")).ToText();

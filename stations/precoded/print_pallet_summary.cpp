@@ -2,6 +2,7 @@
 
 #include "foundation/db/gen2_sql_runners.h"
 #include "foundation/db/sql_literal.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
@@ -72,7 +73,10 @@ void PrintPalletSummary(const std::string& palletXID) {
         bool open = true;
         while (packer::RFSessionOK && open) {
             packer::RFSessionOK = rfw.GetEventDetails();
-            if (rfw.LastInputTypeStr != "KEY") continue;
+            if (rfw.LastInputTypeStr != "KEY" || (rfw.LastInput != "1" && rfw.LastInput != ".")) {
+                if (packer::RFSessionOK) PlayRefusedTone();  // only "1" and "." are offered
+                continue;
+            }
             if (rfw.LastInput == "1") {
                 if (Confirmed(terminal, action)) {
                     packer::ClearMessageArea(15);

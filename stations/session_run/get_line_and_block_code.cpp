@@ -2,12 +2,12 @@
 
 #include "domain/barcode.h"
 #include "foundation/session/error_box.h"
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
 #include "foundation/values/report.h"
 #include "platform/rfterm/terminal.h"
 #include "stations/session_run/session_run.h"
 #include "stations/session_run/session_state.h"
-#include "foundation/session/refused_tone.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::session_run {
@@ -57,9 +57,14 @@ void GetLineAndBlockCode(int startRow) {
         while (sessionOK && !finished) {
             PrintCodes(terminal, startRow);
             sessionOK = rfw.GetEventDetails();
-            if (Is(rfw.LastInputTypeStr, "KEY")) {
-                if (Is(rfw.LastInput, "1")) TypeLabel(terminal, rfw, startRow);
-                if (Is(rfw.LastInput, ".")) finished = true;
+            if (!sessionOK) break;
+            const bool key = Is(rfw.LastInputTypeStr, "KEY");
+            if (key && Is(rfw.LastInput, "1")) {
+                TypeLabel(terminal, rfw, startRow);  // Enter alone leaves the entry
+            } else if (key && Is(rfw.LastInput, ".")) {
+                finished = true;
+            } else if (!Is(rfw.LastInputTypeStr, "BARCODE")) {
+                PlayRefusedTone();  // a key the screen does not offer
             }
             if (Is(rfw.LastInputTypeStr, "BARCODE")) TakeLabel(rfw.LastInput);
         }
@@ -70,7 +75,10 @@ void GetLineAndBlockCode(int startRow) {
 
 bool LineAndBlockCodeReady(int startRow) {
     GetLineAndBlockCode(startRow);
-    return !SessionLineCode.empty() && !SessionBlockCode.empty();
+    const bool ready = !SessionLineCode.empty() && !SessionBlockCode.empty();
+    // Finished with a code missing: the packing screen is not opened, and that is said aloud.
+    if (!ready && rfterm::TerminalIO().ReadLastError() == 0) PlayRefusedTone();
+    return ready;
 }
 
 }  // namespace ostrel::session_run

@@ -189,7 +189,10 @@ void RunPalletList(PalletListScreen& s, const RecordSide& side, const std::strin
             pickedCode = s.list.GetListVal(5);
             s.status.SetCaption("Pallet Selected: " + pickedCode);
         }
-        if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) continue;
+        if (!TextEquals(rfw.LastInputTypeStr, widgets::kMarkerButtonMenu)) {
+            RefuseUntakenInput(true);
+            continue;
+        }
         if (TextEquals(rfw.LastInput, "BACK")) {
             ScreenActive = false;
             continue;

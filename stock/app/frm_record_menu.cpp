@@ -150,6 +150,8 @@ void frmConsignmentMenu() {
             ScreenActive = ConsignmentSendChosen();
         } else if (MenuChoice()) {
             ConsignmentPalletWork(widgets::clRFW_Global::Instance().LastInput);
+        } else {
+            RefuseUntakenInput();
         }
     }
 }
@@ -171,6 +173,8 @@ void frmTransferMenu() {
             ScreenActive = TransferSendChosen();
         else if (MenuChoice())
             TransferPalletWork(widgets::clRFW_Global::Instance().LastInput);
+        else
+            RefuseUntakenInput();
     }
 }
 

@@ -14,7 +14,6 @@
 #include "stock/app/stock_lookups.h"
 #include "stock/legacy/library_variants.h"
 #include "stock/legacy/owner_flags.h"
-#include "foundation/session/refused_tone.h"
 #include "terminal/widgets/button_menu.h"
 #include "terminal/widgets/display_settings.h"
 #include "terminal/widgets/factory_wrappers.h"
@@ -155,12 +154,10 @@ bool RefuseRef(const SelectionKind& kind, const std::string& ref) {
     const DbFailureWatch watch;
     const std::string state = RecordOfRefSentState(kind.recordKind, ref);
     if (watch.SawFailure() || state.empty()) return false;
-    if (state == "S") {
-        PlayRefusedTone();
+    if (state == "S")
         widgets::ShowMessage(2, false, {Variant(kind.name), Variant("was sent !")});
-    } else {
+    else
         widgets::ShowMessage(2, false, {Variant(kind.notFound)});
-    }
     return true;
 }
 

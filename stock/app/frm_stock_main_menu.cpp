@@ -45,7 +45,10 @@ void frmStockMainMenu() {
         if (!TermSessionOK) break;
         MainMenuButtons.ProcessInput();
         MainMenuExitButton.ProcessInput();
-        if (rfw.LastInputTypeStr != widgets::kMarkerButtonMenu) continue;
+        if (rfw.LastInputTypeStr != widgets::kMarkerButtonMenu) {
+            RefuseUntakenInput();
+            continue;
+        }
         const std::string& code = rfw.LastInput;
         if (TextEquals(code, "FIND")) {
             CurrentSaleDesc.clear();

@@ -1,7 +1,6 @@
 #include "stock/app/record_side.h"
 
 #include "foundation/db/failure_watch.h"
-#include "foundation/session/refused_tone.h"
 #include "foundation/values/variant.h"
 #include "stock/app/membership.h"
 #include "stock/app/membership_steps.h"
@@ -65,7 +64,6 @@ void ShowPalletInOther(const RecordSide& side, const std::string& holder, bool r
 bool RefuseIfSent(const RecordSide& side) {
     const std::string state = side.sentState(side.current());
     if (state != "S") return state.empty();
-    PlayRefusedTone();
     widgets::ShowMessage(2, false, {Variant(side.name), Variant("was sent !")});
     return true;
 }

@@ -1,6 +1,9 @@
 #include "foundation/db/failure_watch.h"
+#include "foundation/session/refused_tone.h"
+#include "foundation/values/helpers.h"
 #include "platform/rfterm/terminal.h"
 #include "stock/app/screens.h"
+#include "terminal/text/event_decoding.h"
 #include "terminal/widgets/rfw_global.h"
 
 namespace ostrel::stock {
@@ -30,5 +33,14 @@ bool SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, c
 }
 
 void ReadScreenEvent() { TermSessionOK = widgets::clRFW_Global::Instance().GetEventDetails(); }
+
+void RefuseUntakenInput(bool listShown) {
+    const widgets::clRFW_Global& rfw = widgets::clRFW_Global::Instance();
+    if (!TermSessionOK) return;
+    const std::string& type = rfw.LastInputTypeStr;
+    if (!TextEquals(type, "KEY") && !TextEquals(type, "FKEY") && !TextEquals(type, "BARCODE")) return;
+    if (listShown && IsListArrow(type, rfw.LastInput)) return;
+    PlayRefusedTone();
+}
 
 }  // namespace ostrel::stock

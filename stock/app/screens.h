@@ -62,6 +62,10 @@ bool SetUpScreen(widgets::clRFW_Screen& screen, const std::string& uniqueName, c
                  const std::function<void()>& firstVisit = nullptr, const std::string& baseScreen = "TITLE");
 // One event into the widget event state; its result into TermSessionOK.
 void ReadScreenEvent();
+// The refusal tone for a key, function key or scan that no widget of the screen took: the
+// screen gives it no meaning. With a list shown its arrows are the list's (it sounds itself
+// where there is no row to go to).
+void RefuseUntakenInput(bool listShown = false);
 
 void frmStockMainMenu();
 void frmMovePallet();

@@ -7,6 +7,7 @@
 #include "foundation/values/process_values.h"
 #include "platform/rfterm/terminal.h"
 #include "terminal/text/cell_text.h"
+#include "terminal/text/event_decoding.h"
 #include "terminal/text/list_columns.h"
 #include "terminal/text/rfw_global.h"
 
@@ -153,6 +154,7 @@ void clRFW_TxtMultiDropList::ProcessInput() {
         }
     }
     if (IndexJustChanged) DisplayVals();
+    if (IsListArrow(g.LastInputTypeStr, g.LastInput) && !IndexJustChanged) PlayRefusedTone();  // no row that way
 
     // Enter is the list's, even on an empty list (row 0, which names no row): screens then end
     // by testing whether the list holds rows. After keyed text that no row number took, it picks

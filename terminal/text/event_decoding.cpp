@@ -46,6 +46,13 @@ void DecodeControlKey(KeyDecoding& event) {
 
 }  // namespace
 
+bool IsListArrow(const std::string& LastInputTypeStr, const std::string& LastInput) {
+    if (!TextEquals(LastInputTypeStr, "FKEY")) return false;
+    for (const char* arrow : {"UP", "DOWN", "LEFT", "RIGHT"})
+        if (TextEquals(LastInput, arrow)) return true;
+    return false;
+}
+
 void DecodeKeyEvent(int16_t inputType, KeyDecoding event) {
     if (inputType == rfterm::kInputKey) {
         event.LastInputTypeStr = "KEY";

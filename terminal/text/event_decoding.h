@@ -22,6 +22,10 @@ struct KeyDecoding {
 // (a lost session's read) is no control key and adds nothing.
 void DecodeKeyEvent(int16_t inputType, KeyDecoding event);
 
+// The decoded event is one of the arrows that move a list ("FKEY" "UP", "DOWN", "LEFT" or
+// "RIGHT"), whichever generation decoded it.
+bool IsListArrow(const std::string& LastInputTypeStr, const std::string& LastInput);
+
 // After a read: true when the terminal reports no error, and then the widget, input type and
 // symbology of the input; on an error the three keep the previous event's values.
 bool ReadLastInputState(int16_t& LastWidgetID, int16_t& LastInputType, int16_t& LastBarcodeType);

@@ -13,9 +13,11 @@ bool FieldEntryRefusal::NextEvent() { return std::exchange(refusedAhead_, false)
 void FieldEntryRefusal::Refuse(rfterm::Widget& field, const std::string& heldText,
                                const std::vector<Variant>& refusalLines) {
     refusedAhead_ = clRFW_Global::Instance().LastFieldSentAhead;
-    PlayRefusedTone();
     field.SetDisplayText(heldText);
-    if (!refusalLines.empty()) ShowMessage(2, false, refusalLines);
+    if (refusalLines.empty())
+        PlayRefusedTone();
+    else
+        ShowMessage(2, false, refusalLines);  // the box sounds
 }
 
 }  // namespace ostrel::widgets

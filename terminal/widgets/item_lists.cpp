@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/session/refused_tone.h"
 #include "foundation/values/helpers.h"
+#include "platform/rfterm/terminal.h"
 #include "terminal/text/cell_text.h"
 #include "terminal/text/drop_list.h"
 #include "terminal/widgets/factory_wrappers.h"
@@ -31,6 +33,7 @@ void WidgetListBase::Setup(const std::string& SQLSelect, const std::string& Deli
                            const std::vector<Variant>& ColWidths) {
     sql_ = SQLSelect;
     showPgUpDown_ = ShowPgUpDown;
+    pickable_ = !ReplaceButtonsWithLabels;
     columns_ = static_cast<int16_t>(ColWidths.size());
     displayRows_ = NumDisplayRows;
     if (!SQLSelect.empty()) {
@@ -113,6 +116,50 @@ void WidgetListBase::DisplayVals(rfterm::WidgetCollection CurrentWidgetColl, boo
     if (SuppressWCollStore) return;
     TakeOffKeptMessage();  // the screen drawn again: a box left on it goes
     CurrentWidgetColl.Draw();
+    KeepFocusOnARow();
+}
+
+int16_t WidgetListBase::LinesShown() const {
+    const int rows = itemList_ && columns_ > 0 ? (Count() + columns_ - 1) / columns_ : Count();
+    return static_cast<int16_t>(std::clamp<int>(rows - CurrentTopIndex, 0, displayRows_));
+}
+
+int16_t WidgetListBase::FocusedLine() const {
+    const int focused = rfterm::TerminalIO().FocusedWidgetID();
+    if (focused < 0) return -1;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        if (cells_[i].WidgetID() == focused) return static_cast<int16_t>(i / static_cast<size_t>(columns_));
+    }
+    return -1;
+}
+
+// A row that went (acted on, say) leaves the focus on a blank line: the last row shown takes it.
+void WidgetListBase::KeepFocusOnARow() {
+    const int16_t shown = LinesShown();
+    if (!pickable_ || cells_.empty() || shown == 0) return;
+    if (FocusedLine() >= shown) {
+        Cell(static_cast<int16_t>(shown - 1), 0).SetFocus();
+    } else if (rfterm::TerminalIO().FocusedWidgetID() < 0) {
+        cells_.front().SetFocus();
+    }
+}
+
+// From no focused row, Down goes to the first row shown and Up to the last, as Tab and
+// Shift-Tab go to the first and last widget.
+bool WidgetListBase::MoveRowFocus(int step, rfterm::WidgetCollection& CurrentWidgetColl) {
+    const int16_t shown = LinesShown();
+    if (shown == 0) return false;
+    const int16_t line = std::min(FocusedLine(), static_cast<int16_t>(shown - 1));
+    int target = line < 0 ? (step > 0 ? 0 : shown - 1) : line + step;
+    if (target < 0 || target >= shown) {
+        // At the first or last row shown: the list moves under the focus when it can.
+        if (step < 0 ? CurrentTopIndex <= 0 : !ScrollDown()) return false;
+        CurrentTopIndex = Checked16(CurrentTopIndex + step);
+        DisplayVals(CurrentWidgetColl, false);
+        target = line;
+    }
+    Cell(static_cast<int16_t>(target), 0).SetFocus();
+    return true;
 }
 
 // The arrows show only where the list can move now: up above its first row shown, down below
@@ -181,6 +228,13 @@ int32_t WidgetListBase::KeyedRow() const {
 
 void WidgetListBase::ProcessInput(rfterm::WidgetCollection CurrentWidgetColl) {
     if (repeaters_.empty()) return;  // not set up: nothing to page or pick
+    const clRFW_Global& read = clRFW_Global::Instance();
+    const bool upKey = TextEquals(read.LastInputTypeStr, "FKEY") && TextEquals(read.LastInput, "UP");
+    const bool downKey = TextEquals(read.LastInputTypeStr, "FKEY") && TextEquals(read.LastInput, "DOWN");
+    if (pickable_ && (upKey || downKey)) {
+        if (!MoveRowFocus(upKey ? -1 : 1, CurrentWidgetColl)) PlayRefusedTone();  // no row there
+        return;
+    }
     bool paging = true;
     if (Paged("UP", repeaters_[0])) {
         if (CurrentTopIndex > 0) --CurrentTopIndex;

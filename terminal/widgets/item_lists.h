@@ -32,8 +32,13 @@ public:
     // Reloads the rows (from a new query when one is given) and goes back to the top; no redraw.
     void RequerySQL(const std::string& SQLSelect = "");
     // Shows the rows from CurrentTopIndex; draws CurrentWidgetColl unless SuppressWCollStore.
+    // Rows that can be picked take the focus on their first when no shown widget holds it, so
+    // that a row is highlighted from the start and Enter picks the one highlighted; a focus
+    // left on a line without a row goes to the last row shown.
     void DisplayVals(rfterm::WidgetCollection CurrentWidgetColl, bool SuppressWCollStore = false);
-    // Pages, or takes a pick by touch or by typed number.
+    // Pages, or takes a pick by touch or by typed number. The Up and Down keys move the focus
+    // from row to row as Tab and Shift-Tab do, scrolling at the first and last row shown; past
+    // the list's ends they are refused with the tone.
     void ProcessInput(rfterm::WidgetCollection CurrentWidgetColl);
 
     const std::vector<rfterm::Widget>& Cells() const { return cells_; }
@@ -59,6 +64,11 @@ private:
     bool PageUp();
     bool PageDown();
     bool ScrollDown();
+    int16_t LinesShown() const;   // display lines that show a row (an item)
+    int16_t FocusedLine() const;  // the line whose cell holds the focus, -1 when none does
+    // Up (-1) or Down (1) from the focused row; false when the list has no row there.
+    bool MoveRowFocus(int step, rfterm::WidgetCollection& CurrentWidgetColl);
+    void KeepFocusOnARow();
     int32_t TouchedRow();
     int32_t KeyedRow() const;
 
@@ -68,6 +78,7 @@ private:
     int16_t numberWidth_ = 0;
     int16_t fromSql_ = 0;
     bool showPgUpDown_ = false;
+    bool pickable_ = false;  // rows are buttons, not labels
     std::vector<rfterm::Widget> cells_;
     std::vector<rfterm::Widget> repeaters_;  // up, down, then page up, page down
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/session/error_box.h"
+#include "foundation/session/refused_tone.h"
 #include "platform/os/clock.h"
 #include "platform/os/sleep.h"
 #include "platform/rfterm/terminal.h"
@@ -92,6 +93,7 @@ void ShowMessageStyled(const MessageBoxStyle& style, int16_t Seconds, bool KeepO
     const bool waitsForOperator = wait && Seconds == 0;
     if (waitsForOperator) AddButton(style, box);
     box.Draw();
+    PlayRefusedTone();  // every box sounds as it appears, whatever it says
     if (!wait) return;
 
     if (waitsForOperator) {

@@ -2,7 +2,8 @@
 // The boxes that interrupt a widget screen. The error box prints a framed error text on the
 // terminal; the message box shows up to four lines as widgets under a heading, with a button
 // when it waits for the operator. Both save the terminal screen first and restore it
-// afterwards, so the screen beneath comes back unchanged.
+// afterwards, so the screen beneath comes back unchanged. Each sounds the refusal tone as it
+// appears.
 
 #include <cstdint>
 #include <string>

@@ -225,12 +225,12 @@ TEST_F(BatchScreens, TheListShowsOnlyBatchesOfferedForPackingNewestFirst) {
     EXPECT_EQ(Traced("print 0 0 5 "), Texts{"print 0 0 5 \"[Select or Scan Batch]\""});
 }
 
-// A stray key is no pick: the Enter after it is refused with the tone, and the next Enter
-// picks the highlighted batch.
+// A stray key is no pick: it is refused with the tone, and so is the Enter after it; the next
+// Enter picks the highlighted batch.
 TEST_F(BatchScreens, APickedBatchIsLoadedAndACancelGivesNone) {
     UseTerminal({Event::FKey("24"), Event::Key("z"), Event::Enter(), Event::Enter()});
     const std::optional<clsBatch> picked = intake::frmSelectBatch();
-    EXPECT_EQ(Traced("tone"), Texts{"tone \"ringout.wav\""});
+    EXPECT_EQ(Traced("tone"), (Texts{"tone \"ringout.wav\"", "tone \"ringout.wav\""}));
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(picked->BatchRef, "BT03001");
     EXPECT_EQ(picked->GrowerEntityID, 100011);

@@ -64,7 +64,7 @@ TEST_F(QueryCarton, ABoxOnNoPalletHasNoConsignment) {
 TEST_F(QueryCarton, OtherLabelsSoundTheToneAndAnswerNothing) {
     RunCode("QC", {Event::Scan("Z01000001"), Event::Scan("L01"), Event::Scan("C01B10000X001"), Event::Key("9"),
                    Event::Key(".")});
-    EXPECT_EQ(Traced("tone \"ringout.wav\"").size(), 3u);
+    EXPECT_EQ(Traced("tone \"ringout.wav\"").size(), 4u) << "three labels and the key 9, which is not offered";
     EXPECT_FALSE(Printed("Press a key"));
 }
 
