@@ -29,6 +29,7 @@ int TerminalIO::ReadWidgetID() { return D().LastWidget(); }
 void TerminalIO::EndTypedText() { D().EndTypedText(); }
 void TerminalIO::TakesTypedText() { D().TakesTypedText(); }
 bool TerminalIO::ReadFieldSentAhead() { return D().LastSentAhead(); }
+void TerminalIO::PassAnswerOn() { D().PassAnswerOn(); }
 
 bool TerminalInfo::Ready() { return D().Ready(); }
 int TerminalInfo::Columns() { return D().Columns(); }

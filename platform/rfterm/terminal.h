@@ -57,6 +57,10 @@ public:
     // sent ahead of the input that came while the field showed it (the next read gets that
     // input): the field's value, not an entry the operator ended.
     bool ReadFieldSentAhead();
+    // The input that answered the last prompt only cleared a message (it answered no
+    // question): the screen's next read or prompt gets it as the operator's next entry, so that
+    // a scan or key given at a message is taken there or refused aloud, never used up.
+    void PassAnswerOn();
 };
 
 class TerminalInfo {

@@ -14,6 +14,7 @@
 #include "stations/packer/packer_generation.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
+#include "terminal/text/message_answer.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::carton {
@@ -131,7 +132,7 @@ void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, cl
     if (v.lastAccepted.empty()) {
         terminal.PrintAt(0, 9, "Scan first!", 25);
         rfterm::TonePlayer().Play("ringout.wav");
-        terminal.PromptInput("", 1, 15, 9, "", 0, 17);
+        AwaitMessageAnswer(15, 9);
         terminal.PrintAt(0, 16, "", 25);
         return;
     }
@@ -142,7 +143,7 @@ void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, cl
     if (!quantity) {
         terminal.PrintAt(0, 9, "Enter total qty!", 25);
         rfterm::TonePlayer().Play("ringout.wav");
-        terminal.PromptInput("", 1, 20, 9, "", 0, 17);
+        AwaitMessageAnswer(20, 9);
         return;
     }
     change(v.lastAccepted, v.boxes, static_cast<int16_t>(*quantity));
@@ -169,7 +170,7 @@ void Typed(Visit& v) {
         ForgetLastAccepted(v);
         rfterm::TonePlayer().Play("ringout.wav");
         terminal.PrintAt(0, 8, v.typedStatus, 25);
-        terminal.PromptInput("", 1, 20, 9, "", 0, 17);
+        AwaitMessageAnswer(20, 9);
     }
 }
 

@@ -97,13 +97,13 @@ TEST_F(WidgetTestScreen, KeysChangeTheWidgetsAndASecondVisitShowsTheSavedScreen)
     EXPECT_EQ(WidgetRows(screens[3]), WidgetRows(screens[0]));       // Restore: the first visit's screen
     EXPECT_EQ(Count("save \"Scrts\""), 1u);
 
-    // Second visit: restored, not built again. F2 is DisplayText (the first row of the key);
+    // Second visit: restored, not built again. Key 2 is DisplayText (the first row of the key);
     // InitialValue is reached by touching its button. Then the terminal is lost.
     const int initialValueButton = DrawnWidget("2 - InitVal");
     ASSERT_GT(initialValueButton, 0);
     const size_t mark = rfterm::TranscriptLines().size();
     ScreenActive = true;
-    rfterm::CurrentScript().Push({Event::FKey("2"), Event::Touch(initialValueButton, "")});
+    rfterm::CurrentScript().Push({Event::Key("2"), Event::Touch(initialValueButton, "")});
     frmWidgetTest();
     EXPECT_FALSE(TermSessionOK);
     EXPECT_EQ(rfterm::TranscriptLines().at(mark), "restore \"Scrts\"");
