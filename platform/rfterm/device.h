@@ -66,6 +66,8 @@ public:
     // no answer to a question, so the screen's next read or prompt takes it as its own input
     // (TerminalIO::PassAnswerOn).
     void PassAnswerOn();
+    // The program took the last input whatever the screen shows (TerminalIO::InputTaken).
+    void InputTaken() { taken_.reset(); }
     // Whether the operator is typing a barcode after the scan key, and what so far (the tty
     // shows it under the screen).
     bool InScanEntry() const { return scan_entry_.has_value(); }

@@ -61,6 +61,9 @@ public:
     // question): the screen's next read or prompt gets it as the operator's next entry, so that
     // a scan or key given at a message is taken there or refused aloud, never used up.
     void PassAnswerOn();
+    // The program took the last input, though the screen shows just what it showed before (a
+    // key test showing the same key again): it is not refused as given no meaning.
+    void InputTaken();
 };
 
 class TerminalInfo {
