@@ -41,6 +41,8 @@ inline constexpr const char* kFKeyRight = "23";
 inline constexpr const char* kFKeyDown = "24";
 inline constexpr const char* kFKeyEnd = "26";
 inline constexpr const char* kFKeySend = "10";
+// The scan key (F2): what is typed after it, up to Enter, is one barcode on every screen.
+inline constexpr const char* kFKeyScan = "2";
 
 // Input types of the last input (ReadInputType).
 inline constexpr int kInputFunctionKey = 2;

@@ -227,9 +227,61 @@ Event Device::Take(Event event) {
     return event;
 }
 
+// The scan key opens a barcode's entry at every wait, whatever the screen takes: the keys typed
+// after it, up to Enter, are one scan (CODE_128) and never the screen's keys; Esc, or Enter with
+// nothing typed, leaves it. The wait's own rules then take the scan or refuse it whole. Any
+// other input meanwhile is refused aloud.
+template <typename Ask>
+std::optional<Event> Device::TypeScan(Ask ask) {
+    Trace("typed " + Describe(Event::FKey(kFKeyScan)));
+    scan_entry_.emplace();
+    std::optional<Event> scan;
+    for (;;) {
+        backend_->Show(*this);
+        Event event = FindNamedWidget(ask());
+        if (event.kind == EventKind::Lost) {
+            scan = std::move(event);
+            break;
+        }
+        const auto first = event.text.empty() ? 0 : static_cast<unsigned char>(event.text.front());
+        const bool ends = event.kind == EventKind::Text || (event.kind == EventKind::Key && first == kKeyEnter);
+        if (ends) {  // the scan's own line stands for the input that ends it, when there is one
+            if (event.kind == EventKind::Text) *scan_entry_ += event.text;
+            if (scan_entry_->empty()) Trace("typed " + Describe(event));
+            break;
+        }
+        if (event.kind != EventKind::Key || (first < 32 && first != kKeyBackspace && first != kKeyEscape)) {
+            Trace("refused " + Describe(event));
+            backend_->Beep();
+            continue;
+        }
+        Trace("typed " + Describe(event));
+        if (first == kKeyEscape) {
+            scan_entry_->clear();
+            break;
+        }
+        if (first == kKeyBackspace) {
+            if (!scan_entry_->empty()) scan_entry_->pop_back();
+        } else {
+            *scan_entry_ += event.text;
+        }
+    }
+    if (!scan && !scan_entry_->empty()) scan = Event::Scan(kSymbologyCode128, *scan_entry_);
+    scan_entry_.reset();
+    backend_->Show(*this);
+    return scan;
+}
+
 template <typename Ask>
 Event Device::Await(Ask ask) {
-    if (!Lost()) return FindNamedWidget(ask());
+    if (!Lost()) {
+        Event event = FindNamedWidget(ask());
+        while (event.kind == EventKind::FunctionKey && event.text == kFKeyScan) {
+            std::optional<Event> scan = TypeScan(ask);
+            event = scan ? std::move(*scan) : FindNamedWidget(ask());
+        }
+        return event;
+    }
     // Once lost, a session stays lost: every wait ends at once with the same error.
     if (++reads_after_loss_ > kReadsAfterLossLimit) {
         std::fprintf(stderr, "rfterm: the program keeps reading after its session was lost\n");
@@ -274,15 +326,22 @@ Event Device::IntoFocusedField(Event event) {
 }
 
 std::string Device::ReadInput() {
+    RefuseUnanswered("read");
+    const Screen before = screen_;
+    const std::string typedBefore = typed_;
     backend_->Show(*this);
     TraceScreen();
     Trace("read");
+    passed_taken_ = false;
     const Event event = Take(NextForRead());
     last_sent_ahead_ = held_.has_value();
     FollowTypedText(event);
+    if (typed_ == typedBefore) NoteAnswered(event, "read", before);
     // What is sent ahead is no input of the operator's own: the one held is, when it follows.
-    Trace((last_sent_ahead_ ? "ahead " : "-> ") + Describe(event) +
-          (last_sent_ahead_ ? " before " + Describe(held_->event) : ""));
+    Trace((last_sent_ahead_ ? "ahead "
+           : passed_taken_  ? "passed "
+                            : "-> ") +
+          Describe(event) + (last_sent_ahead_ ? " before " + Describe(held_->event) : ""));
     return event.text;
 }
 
@@ -295,6 +354,7 @@ std::string Device::ReadInput() {
 // follows on the screen it was given on; where what went ahead opened another screen (or a
 // box over this one), it is refused aloud.
 Event Device::NextForRead() {
+    std::optional<Event> passed = TakePassedOn();
     for (;;) {
         if (held_) {
             // The typed text first: a field's event would end it unread.
@@ -308,7 +368,9 @@ Event Device::NextForRead() {
             held_.reset();
             return next;
         }
-        Event event = IntoFocusedField(Await([&] { return backend_->NextEvent(*this); }));
+        passed_taken_ = passed.has_value();
+        Event event = passed ? std::move(*passed) : IntoFocusedField(Await([&] { return backend_->NextEvent(*this); }));
+        passed.reset();
         if (event.kind == EventKind::Fill) {
             FillField(event);
             continue;
@@ -397,29 +459,95 @@ void Device::RefuseHeld() {
     backend_->Beep();
 }
 
+// A message lasts until the input that answers it, and that input is the operator's next entry
+// on the screen beneath, not a key used up on the message: the screen's next wait takes it.
+void Device::PassAnswerOn() {
+    if (last_answer_.kind == EventKind::Lost) return;
+    passed_ = PassedOn{std::move(last_answer_), screens_opened_, screen_.Row(0)};
+    last_answer_ = Event::Lost(kNoError);
+    taken_.reset();  // whether it means anything shows where it is taken
+}
+
+// The screen the message stood over is still up, or drawn again under its title: the input goes
+// to it. Elsewhere the operator never saw where it would act, so it is refused aloud. The
+// transcript says `passed` where the message's answer line already stands for the input.
+std::optional<Event> Device::TakePassedOn() {
+    if (!passed_) return std::nullopt;
+    PassedOn passed = std::move(*passed_);
+    passed_.reset();
+    const bool titled = HoldsText(passed.title) && passed.title == screen_.Row(0);
+    if (passed.screen == screens_opened_ || titled) return std::move(passed.event);
+    RefusePassed(passed.event);
+    return std::nullopt;
+}
+
+void Device::RefusePassed(const Event& event) {
+    Trace("passed " + Describe(event) + " refused");
+    backend_->Beep();
+}
+
+// Every input is taken or refused aloud: one after which the program waits again in the same
+// way on the same screen, without a tone or a timed message between, was given no meaning there.
+void Device::RefuseUnanswered(const std::string& wait) {
+    if (!taken_) return;
+    const Taken taken = std::move(*taken_);
+    taken_.reset();
+    if (answered_aloud_ || taken.wait != wait || taken.typed != typed_ || !taken.screen.ShowsSameAs(screen_)) return;
+    Trace("unanswered " + Describe(taken.event));
+    backend_->Beep();
+}
+
+// A field's text (sent ahead, or sent by the operator) is a value the program keeps, which it
+// may well take without changing the screen; a lost session answers itself.
+void Device::NoteAnswered(const Event& event, const std::string& wait, const Screen& before) {
+    answered_aloud_ = false;
+    taken_.reset();
+    if (event.kind == EventKind::Lost || last_sent_ahead_) return;
+    if (event.kind == EventKind::Touch) {
+        const std::shared_ptr<WidgetState> widget = FindWidget(event.widget);
+        if (widget && widget->type == kWidgetField) return;
+    }
+    taken_ = Taken{event, wait, before, typed_};
+}
+
 std::string Device::PromptInput(const PromptRequest& request) {
     RefuseHeld();    // a prompt is no read of the screen the input was given on
     EndTypedText();  // the keys typed before it were the choice that asked
     PromptField field(request);
     if (!field.OneCharacter()) PaintField(request, field.Text());
+    const std::string wait = "prompt " + std::to_string(request.length) + " " + std::to_string(request.col) + " " +
+                             std::to_string(request.row) + " " + std::to_string(request.flags) + " " +
+                             Quote(request.default_text);
+    RefuseUnanswered(wait);
+    const Screen before = screen_;
     backend_->Show(*this);
     TraceScreen();
-    Trace("prompt " + std::to_string(request.length) + " " + std::to_string(request.col) + " " +
-          std::to_string(request.row) + " " + std::to_string(request.flags) + " " + Quote(request.default_text));
+    Trace(wait);
+    std::optional<Event> passed = TakePassedOn();
+    bool byPassed = false;
     for (;;) {
-        const Event event = Await([&] { return backend_->PromptEvent(*this, request, field.Text()); });
+        byPassed = passed.has_value();
+        const Event event =
+            passed ? std::move(*passed) : Await([&] { return backend_->PromptEvent(*this, request, field.Text()); });
+        passed.reset();
         const PromptOutcome outcome = field.Offer(event);
         if (outcome == PromptOutcome::Answered) break;
         if (outcome == PromptOutcome::Refused) {
+            if (byPassed) {
+                RefusePassed(event);
+                continue;
+            }
             Trace("refused " + Describe(event));
             backend_->Beep();
             continue;
         }
-        Trace("typed " + Describe(event));
+        Trace((byPassed ? "passed " : "typed ") + Describe(event));
         PaintField(request, field.Text());
     }
     Event answer = Take(field.Answer());
-    Trace("-> " + Describe(answer));
+    Trace((byPassed ? "passed " : "-> ") + Describe(answer));
+    last_answer_ = answer;
+    NoteAnswered(answer, wait, before);
     const bool typed = !answer.text.empty() && static_cast<unsigned char>(answer.text.front()) >= 32;
     if (typed && answer.kind != EventKind::Lost) PaintField(request, answer.text);
     return answer.text;
@@ -506,14 +634,31 @@ int Device::RunMenu(const std::string& name) {
     const Screen beneath = screen_;
     MenuChoice choice(*menu, screen_.rows());
     PaintMenu(*menu, choice.Top(), choice.Highlight());
+    const std::string wait = "runmenu " + Quote(name);
+    RefuseUnanswered(wait);
+    const Screen before = screen_;
     backend_->Show(*this);
     TraceScreen();
-    Trace("runmenu " + Quote(name));
-    const Event answer = AwaitMenuAnswer(choice);
-    if (answer.kind == EventKind::Lost) Take(answer);
+    Trace(wait);
+    std::optional<Event> answer;
+    std::string answered = "-> ";
+    if (std::optional<Event> passed = TakePassedOn()) {
+        const MenuOutcome outcome = choice.Offer(*passed);
+        if (outcome == MenuOutcome::Answered) {
+            answer = std::move(passed);
+            answered = "passed ";
+        } else if (outcome == MenuOutcome::Refused) {
+            RefusePassed(*passed);
+        } else {
+            Trace("passed " + Describe(*passed));
+        }
+    }
+    if (!answer) answer = AwaitMenuAnswer(choice);
+    if (answer->kind == EventKind::Lost) Take(*answer);
     screen_ = beneath;
-    Trace("-> " + Describe(answer));
+    Trace(answered + Describe(*answer));
     Trace("item " + std::to_string(choice.Item()));
+    NoteAnswered(*answer, wait, before);
     backend_->Show(*this);
     return choice.Item();
 }
@@ -580,6 +725,7 @@ bool Device::UploadSound(const std::string& path, const std::string& name, bool 
 }
 
 void Device::PlayTone(const std::string& name) {
+    answered_aloud_ = true;
     Trace("tone " + Quote(name));
     backend_->Beep();
 }
@@ -606,6 +752,7 @@ bool Device::LoadBarcodeSet(const std::string& name, int mode) {
 }
 
 void Device::Sleep(int milliseconds) {
+    answered_aloud_ = true;  // a timed message answered
     Trace("sleep " + std::to_string(milliseconds));
     backend_->Show(*this);
     backend_->Sleep(milliseconds);

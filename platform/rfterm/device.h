@@ -62,6 +62,16 @@ public:
     // read gets): a field's unsent text, or Enter ending the text typed outside any field.
     bool LastSentAhead() const { return last_sent_ahead_; }
     bool Lost() const { return lost_code_ != kNoError; }
+    // The input that answered the last prompt cleared a message shown over this screen: it is
+    // no answer to a question, so the screen's next read or prompt takes it as its own input
+    // (TerminalIO::PassAnswerOn).
+    void PassAnswerOn();
+    // The program took the last input whatever the screen shows (TerminalIO::InputTaken).
+    void InputTaken() { taken_.reset(); }
+    // Whether the operator is typing a barcode after the scan key, and what so far (the tty
+    // shows it under the screen).
+    bool InScanEntry() const { return scan_entry_.has_value(); }
+    const std::string& ScanEntryText() const { return scan_entry_ ? *scan_entry_ : kNothingTyped; }
 
     // --- menus ---
     void StoreMenu(const std::string& name, StoredMenu menu);
@@ -130,7 +140,17 @@ public:
 
 private:
     template <typename Ask>
-    Event Await(Ask ask);                 // the backend's answer, or the loss once the session is lost
+    Event Await(Ask ask);  // the backend's answer, or the loss once the session is lost
+    template <typename Ask>
+    std::optional<Event> TypeScan(Ask ask);  // the barcode typed after the scan key
+    // The input a message's answer passed on, for the wait that begins; refused aloud when
+    // that wait is on another screen.
+    std::optional<Event> TakePassedOn();
+    void RefusePassed(const Event& event);
+    // An input taken at the last wait that changed nothing (the same wait on the same screen,
+    // no tone, no timed message) was given no meaning: it is refused aloud now.
+    void RefuseUnanswered(const std::string& wait);
+    void NoteAnswered(const Event& event, const std::string& wait, const Screen& before);
     Event Take(Event event);              // applies an input to the last-input state
     Event FindNamedWidget(Event event);   // a touch by name gets the number of that widget
     Event IntoFocusedField(Event event);  // typed text at a read goes to the focused field
@@ -182,6 +202,29 @@ private:
     };
     std::optional<Held> held_;
     bool last_sent_ahead_ = false;
+
+    inline static const std::string kNothingTyped;
+    std::optional<std::string> scan_entry_;      // the barcode typed after the scan key so far
+    Event last_answer_ = Event::Lost(kNoError);  // the input that answered the last prompt
+    // A message's answer, passed on to the next wait of the screen the message stood over:
+    // the same screen, or one drawn again under the same title.
+    struct PassedOn {
+        Event event;
+        int screen = 0;
+        std::string title;
+    };
+    std::optional<PassedOn> passed_;
+    bool passed_taken_ = false;  // the input the read returns is the one a message passed on
+    // The input the last wait took, with that wait and the screen it began on, until the
+    // next wait shows whether the program answered it.
+    struct Taken {
+        Event event;
+        std::string wait;
+        Screen screen;
+        std::string typed;
+    };
+    std::optional<Taken> taken_;
+    bool answered_aloud_ = false;  // a tone or a sleep since the last wait took its input
 
     // Every widget by number, for the events that name it; a widget lives while a collection,
     // the screen or the program holds it. Those gone are pruned as the map grows (one block a

@@ -164,4 +164,12 @@ PrintEffect PrintEffectOf(int attribute) {
     return effect;
 }
 
+bool Screen::ShowsSameAs(const Screen& other) const {
+    if (cols_ != other.cols_ || rows_ != other.rows_) return false;
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c)
+            if (!(At(c, r) == other.At(c, r))) return false;
+    return true;
+}
+
 }  // namespace ostrel::rfterm

@@ -68,6 +68,9 @@ public:
     std::string Row(int row) const;  // the row's characters, `cols` long
     std::vector<std::string> Rows() const;
 
+    // Whether the two show the same cells, whichever prints or widgets wrote them.
+    bool ShowsSameAs(const Screen& other) const;
+
     friend bool operator==(const Screen&, const Screen&) = default;
 
 private:

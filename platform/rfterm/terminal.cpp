@@ -34,6 +34,8 @@ int TerminalIO::FocusedWidgetID() {
 void TerminalIO::EndTypedText() { D().EndTypedText(); }
 void TerminalIO::TakesTypedText() { D().TakesTypedText(); }
 bool TerminalIO::ReadFieldSentAhead() { return D().LastSentAhead(); }
+void TerminalIO::PassAnswerOn() { D().PassAnswerOn(); }
+void TerminalIO::InputTaken() { D().InputTaken(); }
 
 bool TerminalInfo::Ready() { return D().Ready(); }
 int TerminalInfo::Columns() { return D().Columns(); }

@@ -59,6 +59,13 @@ public:
     // sent ahead of the input that came while the field showed it (the next read gets that
     // input): the field's value, not an entry the operator ended.
     bool ReadFieldSentAhead();
+    // The input that answered the last prompt only cleared a message (it answered no
+    // question): the screen's next read or prompt gets it as the operator's next entry, so that
+    // a scan or key given at a message is taken there or refused aloud, never used up.
+    void PassAnswerOn();
+    // The program took the last input, though the screen shows just what it showed before (a
+    // key test showing the same key again): it is not refused as given no meaning.
+    void InputTaken();
 };
 
 class TerminalInfo {

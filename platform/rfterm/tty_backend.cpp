@@ -35,7 +35,7 @@ std::optional<std::string> FunctionKeyText(int key) {
         default: break;
     }
     for (int n = 1; n <= 12; ++n) {
-        if (n != 2 && key == KEY_F(n)) return std::to_string(n);  // F2 is the scan key; F10 sends
+        if (key == KEY_F(n)) return std::to_string(n);  // F2 is the scan key (kFKeyScan); F10 sends
     }
     return std::nullopt;
 }
@@ -181,20 +181,21 @@ void TtyBackend::Draw(Device& device) {
         }
     }
     const std::string& typed = device.TypedText();
-    const std::string help = !status_.empty() ? status_ : !typed.empty() ? "Typed: " + typed : kHelp;
+    const std::string status = device.InScanEntry() ? "Scan: " + device.ScanEntryText() : "";
+    const std::string help = !status.empty() ? status : !typed.empty() ? "Typed: " + typed : kHelp;
     mvaddstr(screen.rows() + 2, 0, help.c_str());
     int col = cursor_col_;
     int row = cursor_row_;
-    if (status_.empty() && col < 0 && focused) {
+    if (status.empty() && col < 0 && focused) {
         col = focused->x;
         row = focused->y;
         if (focused->type == kWidgetField) {
             col += std::min(static_cast<int>(focused->text.size()), std::max(focused->width - 1, 0));
         }
     }
-    if (!status_.empty()) {
+    if (!status.empty()) {
         curs_set(1);
-        move(screen.rows() + 2, static_cast<int>(status_.size()));
+        move(screen.rows() + 2, static_cast<int>(status.size()));
     } else if (screen.Contains(col, row)) {
         curs_set(1);
         move(row + 1, col + 1);
@@ -225,32 +226,6 @@ std::optional<Event> TtyBackend::FramedScan() {
     }
     if (data.empty()) return std::nullopt;
     return Event::Scan(kSymbologyCode128, data);
-}
-
-std::optional<Event> TtyBackend::ScanPrompt(Device& device) {
-    std::string data;
-    std::optional<Event> result;
-    for (;;) {
-        status_ = "Scan: " + data;
-        Draw(device);
-        const int key = GetKey();
-        if (key < 0) {
-            result = Event::Lost(kCommError);
-            break;
-        }
-        if (EnterKey(key)) {
-            if (!data.empty()) result = Event::Scan(kSymbologyCode128, data);
-            break;
-        }
-        if (key == kKeyEscape) break;
-        if (BackspaceKey(key)) {
-            if (!data.empty()) data.pop_back();
-        } else if (Printable(key)) {
-            data += static_cast<char>(key);
-        }
-    }
-    status_.clear();
-    return result;
 }
 
 void TtyBackend::MoveFocus(Device& device, int step) {
@@ -328,8 +303,10 @@ Event TtyBackend::NextEvent(Device& device) {
             if (std::optional<Event> scan = FramedScan()) return *scan;
             continue;
         }
-        if (key == KEY_F(2)) {
-            if (std::optional<Event> scan = ScanPrompt(device)) return *scan;
+        // The keys typed after the scan key are the barcode's, whatever has the focus.
+        if (device.InScanEntry()) {
+            if (std::optional<Event> event = KeyEvent(key)) return *event;
+            beep();
             continue;
         }
         if (key == '\t' || key == KEY_BTAB) {
@@ -361,14 +338,6 @@ Event TtyBackend::PromptEvent(Device& device, const PromptRequest& request, std:
             if (std::optional<Event> scan = FramedScan()) return *scan;
             continue;
         }
-        if (key == KEY_F(2)) {
-            if (!TakesScans(request.flags)) {
-                beep();  // no "Scan:" prompt for a scan the prompt would refuse
-                continue;
-            }
-            if (std::optional<Event> scan = ScanPrompt(device)) return *scan;
-            continue;
-        }
         if (std::optional<Event> event = KeyEvent(key)) return *event;
         beep();
     }
@@ -384,8 +353,8 @@ Event TtyBackend::MenuEvent(Device& device, const MenuChoice& menu) {
         const int key = GetKey();
         if (key < 0) return Event::Lost(kCommError);
         if (key == KEY_RESIZE) continue;
-        // A scanner's input is read whole, so that its characters are not taken for keys;
-        // F2 only beeps: a menu takes no scan.
+        // A scanner's input is read whole, so that its characters are not taken for keys; the
+        // menu refuses it, as it refuses a barcode typed after F2.
         if (key == prefix_) {
             if (std::optional<Event> scan = FramedScan()) return *scan;
             continue;

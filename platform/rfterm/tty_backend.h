@@ -2,9 +2,9 @@
 // The tty backend: the device's screen drawn with ncurses on the process's own terminal,
 // inside a border, and a person's keys as the inputs. A barcode arrives as a scanner's
 // keyboard input framed by a prefix and a suffix character (RFTERM_SCAN_PREFIX and
-// RFTERM_SCAN_SUFFIX; Ctrl-B and Enter by default), or is typed after F2 at a "Scan:"
-// prompt. Hang-up or the end of input loses the session with error 1. README.md lists the
-// keys.
+// RFTERM_SCAN_SUFFIX; Ctrl-B and Enter by default), or is typed after F2 (the device's scan
+// key), which the line under the screen shows as "Scan:". Hang-up or the end of input loses the session with error 1.
+// README.md lists the keys.
 
 #include <optional>
 #include <string>
@@ -36,7 +36,6 @@ private:
     int GetKey();  // -1 when the session is lost
     void Draw(Device& device);
     std::optional<Event> FramedScan();
-    std::optional<Event> ScanPrompt(Device& device);
     bool WidgetKey(Device& device, int key, std::optional<Event>& event);
     std::optional<Event> RunPopup(Device& device, int widgetId);
     void MoveFocus(Device& device, int step);
@@ -46,7 +45,6 @@ private:
     bool lost_ = false;
     int prefix_;
     int suffix_;
-    std::string status_;   // the line under the border
     int cursor_col_ = -1;  // where the cursor stands, in screen cells
     int cursor_row_ = -1;
 };

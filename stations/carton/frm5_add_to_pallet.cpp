@@ -16,6 +16,7 @@
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/write_path.h"
+#include "terminal/text/message_answer.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::carton {
@@ -153,7 +154,7 @@ void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, cl
     if (v.lastAccepted.empty()) {
         terminal.PrintAt(0, 9, "Scan first!", 25);
         PlayRefusedTone();
-        terminal.PromptInput("", 1, 15, 9, "", 0, 17);
+        AwaitMessageAnswer(15, 9);
         terminal.PrintAt(0, 16, "", 25);
         return;
     }
@@ -164,7 +165,7 @@ void SameQty(Visit& v, const char* prompt, void (*change)(const std::string&, cl
     if (!quantity) {
         terminal.PrintAt(0, 9, "Enter total qty!", 25);
         PlayRefusedTone();
-        terminal.PromptInput("", 1, 20, 9, "", 0, 17);
+        AwaitMessageAnswer(20, 9);
         return;
     }
     change(v.lastAccepted, v.boxes, static_cast<int16_t>(*quantity));
@@ -191,7 +192,7 @@ void Typed(Visit& v) {
         ForgetLastAccepted(v);
         PlayRefusedTone();
         terminal.PrintAt(0, 8, v.typedStatus, 25);
-        terminal.PromptInput("", 1, 20, 9, "", 0, 17);
+        AwaitMessageAnswer(20, 9);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "stations/packer/carton_serial.h"
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
+#include "terminal/text/message_answer.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::packer {
@@ -88,7 +89,7 @@ TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int 
     if (message != "OK") {
         terminal.PrintAt(0, row, message, 25);
         if (!message.empty()) PlayRefusedTone();
-        terminal.PromptInput("", 1, 20, row, "", 0, 17);
+        AwaitMessageAnswer(20, row);
     }
     return typed;
 }

@@ -16,6 +16,7 @@
 #include "stations/packer/packer_state.h"
 #include "stations/packer/rescan_move.h"
 #include "stations/packer/write_path.h"
+#include "terminal/text/message_answer.h"
 #include "terminal/text/rfw_global.h"
 #include "terminal/text/wait_for_any_key_press.h"
 
@@ -164,7 +165,7 @@ void CheckRescannedPallet(const clList& scanned, const std::string& palletXID, c
         if (checkOK) {
             rfterm::TerminalIO terminal;
             terminal.PrintAt(0, 10, "Pallet Check OK", 25);
-            terminal.PromptInput("", 1, 0, 11, "", 0, 1);
+            AwaitMessageAnswer(0, 11);
         }
         profile.runners->runSQL("DELETE FROM tblTempJAZPack WHERE SessionID=" + Session());
     });

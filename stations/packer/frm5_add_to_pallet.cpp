@@ -16,6 +16,7 @@
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/write_path.h"
+#include "terminal/text/message_answer.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::packer {
@@ -171,7 +172,7 @@ void TypedOnce(Visit& v) {
     if (v.typedMessage == "OK") return;
     terminal.PrintAt(0, row, v.typedMessage, 25);
     if (!v.typedMessage.empty()) PlayRefusedTone();
-    terminal.PromptInput("", 1, 20, row, "", 0, 17);
+    AwaitMessageAnswer(20, row);
 }
 
 void Typed(Visit& v) {

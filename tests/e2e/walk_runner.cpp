@@ -63,6 +63,26 @@ std::vector<WalkAllowance> ReadAllowed(const fs::path& path) {
     return allowed;
 }
 
+// `label TEXT` (a label of a kind the demo has) and `wrong TEXT` (one of no layout's form), one
+// a line, TEXT quoted where it holds blanks or quotes; `#` starts a comment line.
+WalkInputs ReadInputs(const fs::path& path) {
+    WalkInputs inputs;
+    for (const std::string& line : ReadLines(path.string())) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t blank = line.find(' ');
+        const std::string word = line.substr(0, blank);
+        std::size_t at = line.find_first_not_of(' ', blank);
+        if (blank == std::string::npos || at == std::string::npos || (word != "label" && word != "wrong"))
+            throw ScenarioError(path.string() + ": cannot read '" + line + "'");
+        const std::string text = line[at] == '"' ? QuotedField(line, at) : line.substr(at);
+        if (word == "label")
+            inputs.labels.push_back(text);
+        else
+            inputs.wrong_form = text;
+    }
+    return inputs;
+}
+
 int Run(const std::string& program, const fs::path& folder, int runs) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -81,6 +101,9 @@ int Run(const std::string& program, const fs::path& folder, int runs) {
     }
     const std::vector<WalkAllowance> allowed =
         fs::exists(folder / "allowed") ? ReadAllowed(folder / "allowed") : std::vector<WalkAllowance>{};
+    // The labels every program's screens are given: one list beside the programs' folders.
+    const fs::path labels = folder.parent_path() / "labels";
+    const WalkInputs inputs = fs::exists(labels) ? ReadInputs(labels) : WalkInputs{};
 
     Copies copies;
     const WalkRun run = [&](const Scenario& way_in, const std::vector<std::string>& more) {
@@ -99,7 +122,7 @@ int Run(const std::string& program, const fs::path& folder, int runs) {
          fs::exists(folder / "bound") ? ReadLines((folder / "bound").string()) : std::vector<std::string>{})
         if (line.starts_with("runs ")) limits.runs = std::stoi(line.substr(5));
     if (runs > 0) limits.runs = runs;
-    const WalkReport report = Walk(ways_in, run, limits, allowed,
+    const WalkReport report = Walk(ways_in, run, limits, allowed, inputs,
                                    [](const std::string& title) { std::cout << "visiting " << title << std::endl; });
 
     std::cout << folder.filename().string() << ": " << report.screens << " screens, " << report.runs << " runs";

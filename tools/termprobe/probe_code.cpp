@@ -69,6 +69,7 @@ void KeyTest() {
         terminal.PrintAt(0, 8, "IN  : " + g.LastInput + " (ASC=" + FirstCharacterCode(g.LastInput) + ")", 5);
         terminal.PrintAt(0, 9, "TYPE: " + g.LastInputTypeStr, 9);
         terminal.PrintAt(0, 10, "BCOD: " + g.LastBarcodeTypeStr, 9);
+        terminal.InputTaken();  // shown, also when the same key comes again
     }
 }
 

@@ -45,7 +45,7 @@ Event KeyOf(const std::string& key) {
     if (key == "Right") return Event::FKey(kFKeyRight);
     if (key == "Down") return Event::FKey(kFKeyDown);
     if (key == "End") return Event::FKey(kFKeyEnd);
-    if (key.size() >= 2 && key.front() == 'F' && key != "F2") return Event::FKey(key.substr(1));
+    if (key.size() >= 2 && key.front() == 'F') return Event::FKey(key.substr(1));  // F2 is the scan key
     throw std::invalid_argument("no key named " + key);
 }
 

@@ -97,13 +97,16 @@ TEST_F(WidgetTestScreen, KeysChangeTheWidgetsAndASecondVisitShowsTheSavedScreen)
     EXPECT_EQ(WidgetRows(screens[3]), WidgetRows(screens[0]));       // Restore: the first visit's screen
     EXPECT_EQ(Count("save \"Scrts\""), 1u);
 
-    // Second visit: restored, not built again. F2 is DisplayText (the first row of the key);
-    // InitialValue is reached by touching its button. Then the terminal is lost.
+    // Second visit: restored, not built again. DisplayText and InitialValue share function key
+    // 2, which is the terminal's scan key: each is reached by touching its button. Then the
+    // terminal is lost.
+    const int displayTextButton = DrawnWidget("2 - DsplyTxt");
     const int initialValueButton = DrawnWidget("2 - InitVal");
+    ASSERT_GT(displayTextButton, 0);
     ASSERT_GT(initialValueButton, 0);
     const size_t mark = rfterm::TranscriptLines().size();
     ScreenActive = true;
-    rfterm::CurrentScript().Push({Event::FKey("2"), Event::Touch(initialValueButton, "")});
+    rfterm::CurrentScript().Push({Event::Touch(displayTextButton, ""), Event::Touch(initialValueButton, "")});
     frmWidgetTest();
     EXPECT_FALSE(TermSessionOK);
     EXPECT_EQ(rfterm::TranscriptLines().at(mark), "restore \"Scrts\"");

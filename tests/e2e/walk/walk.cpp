@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/rfterm/event.h"
 #include "tests/e2e/walk/screen_wait.h"
 
 namespace ostrel::e2e {
@@ -95,9 +96,10 @@ std::string Kind(const ScreenWait& wait) {
 }
 
 struct Answer {
-    bool ended = false;  // the program went on to its end
-    bool aloud = false;  // a tone or the terminal's refusal
-    bool acted = false;  // something other than the same screen waiting as before
+    bool ended = false;       // the program went on to its end
+    bool aloud = false;       // a tone or the terminal's refusal
+    bool unanswered = false;  // the terminal refused it, as the program gave it no meaning
+    bool acted = false;       // something other than the same screen waiting as before
     std::optional<ScreenWait> next;
 };
 
@@ -109,6 +111,8 @@ Answer AnswerTo(const ScreenWait& base, const std::vector<std::string>& transcri
     for (std::size_t i = base.lost_line; i < end; ++i) {
         const std::string& line = transcript[i];
         if (line.starts_with("tone ") || line.starts_with("refused ")) answer.aloud = true;
+        if (line.starts_with("passed ") && line.ends_with(" refused")) answer.aloud = true;
+        if (line.starts_with("unanswered ")) answer.unanswered = true;
         if (line.starts_with("sleep ")) answer.acted = true;  // a timed message was shown
     }
     if (!answer.next) {
@@ -125,6 +129,68 @@ bool Allowed(const std::vector<WalkAllowance>& allowed, const std::string& title
     });
 }
 
+// One of the inputs every screen is given besides the keys it shows.
+struct Probe {
+    std::string event;
+    std::string key;    // as allowances name it: scan, badscan, f2scan, unshown
+    std::string label;  // for the report
+    std::string scan;   // the barcode the terminal must get whole, for every scan
+};
+
+// Keys tried, in turn, as the one a screen does not show.
+constexpr const char* kUnshownKeys[] = {"x", "z", "q", "0", "9"};
+
+std::string UnshownKey(const ScreenWait& wait) {
+    const std::vector<std::string> shown = CaptionKeys(wait.rows);
+    for (const char* key : kUnshownKeys) {
+        const bool item = key[0] >= '1' && key[0] <= '9' && key[0] - '0' <= static_cast<int>(wait.menu_items.size());
+        if (!item && std::find(shown.begin(), shown.end(), key) == shown.end()) return key;
+    }
+    return {};
+}
+
+std::string ScanLine(const std::string& label) { return "scan CODE_128 " + rfterm::Quote(label); }
+
+std::vector<Probe> Probes(const ScreenWait& wait, const WalkInputs& inputs) {
+    std::vector<Probe> probes;
+    for (const std::string& label : inputs.labels)
+        probes.push_back({ScanLine(label), "scan", "a scan of " + label, label});
+    if (!inputs.wrong_form.empty())
+        probes.push_back({ScanLine(inputs.wrong_form), "badscan", "a label of the wrong form", inputs.wrong_form});
+    if (!inputs.labels.empty()) {
+        const std::string& label = inputs.labels.front();
+        probes.push_back({"fkey 2\ntext " + rfterm::Quote(label), "f2scan", "F2 and " + label + " typed", label});
+    }
+    if (const std::string key = UnshownKey(wait); !key.empty())
+        probes.push_back(
+            {(AtLongPrompt(wait) ? "text " : "key ") + key, "unshown", "'" + key + "', which no caption shows", ""});
+    return probes;
+}
+
+// The barcode reached the program or the terminal's refusal whole, before any key of it.
+bool TakenWhole(const std::vector<std::string>& transcript, const ScreenWait& base, const std::string& scan) {
+    const std::string whole = rfterm::Describe(rfterm::Event::Scan(scan));
+    for (std::size_t i = base.lost_line; i < transcript.size(); ++i) {
+        const std::string& line = transcript[i];
+        if (line.starts_with("-> key ") || line.starts_with("-> text ")) return false;
+        if (line.ends_with(whole)) return true;
+    }
+    return false;
+}
+
+// A scan that answered a one-character wait (a message's) and went nowhere: neither passed on
+// to the screen beneath nor refused aloud.
+bool UsedUpOnMessage(const std::vector<std::string>& transcript, const ScreenWait& base, const Answer& answer,
+                     const std::string& scan) {
+    if (!base.wait.starts_with("prompt ") || base.prompt_length > 1 || answer.aloud || answer.unanswered) return false;
+    const std::string whole = rfterm::Describe(rfterm::Event::Scan(scan));
+    if (base.lost_line >= transcript.size() || transcript[base.lost_line] != "-> " + whole) return false;
+    const std::size_t end = answer.next ? answer.next->lost_line : transcript.size();
+    for (std::size_t i = base.lost_line; i < end; ++i)
+        if (transcript[i].starts_with("passed " + whole)) return false;
+    return true;
+}
+
 std::string PathText(const Node& node) {
     std::string path;
     for (const std::string& step : node.steps) path += (path.empty() ? "" : ", ") + step;
@@ -134,8 +200,9 @@ std::string PathText(const Node& node) {
 class Walker {
 public:
     Walker(const std::vector<Scenario>& ways_in, const WalkRun& run, const WalkLimits& limits,
-           const std::vector<WalkAllowance>& allowed, const std::function<void(const std::string&)>& progress)
-        : ways_in_(ways_in), run_(run), limits_(limits), allowed_(allowed), progress_(progress) {}
+           const std::vector<WalkAllowance>& allowed, const WalkInputs& inputs,
+           const std::function<void(const std::string&)>& progress)
+        : ways_in_(ways_in), run_(run), limits_(limits), allowed_(allowed), inputs_(inputs), progress_(progress) {}
 
     WalkReport Go() {
         for (std::size_t w = 0; w < ways_in_.size(); ++w)
@@ -146,6 +213,7 @@ public:
             Visit(node);
         }
         for (const Visited& v : visited_) ProbeUnshown(v);
+        for (const Visited& v : visited_) ProbeInputs(v);
         report_.left = queue_.size();
         return report_;
     }
@@ -219,10 +287,36 @@ private:
         }
     }
 
+    // Scans, a label of the wrong form, a barcode typed after F2 and a key no caption shows: each
+    // is taken (the screen changes) or refused aloud, a barcode reaches the program whole, and
+    // a scan that clears a message goes on to the screen beneath or is refused aloud.
+    void ProbeInputs(const Visited& v) {
+        const std::string title = Title(v.wait);
+        for (const Probe& probe : Probes(v.wait, inputs_)) {
+            if (Allowed(allowed_, title, probe.key)) continue;
+            std::vector<std::string> transcript = Run(v.node, {probe.event});
+            Answer answer = AnswerTo(v.wait, transcript);
+            if (probe.key == "unshown" && v.wait.wait == "read" && !answer.acted && !answer.aloud &&
+                !answer.unanswered) {
+                // A screen that takes typed text holds the key until Enter ends it.
+                transcript = Run(v.node, {probe.event + "\nkey ENTER"});
+                answer = AnswerTo(v.wait, transcript);
+            }
+            if (!probe.scan.empty() && !TakenWhole(transcript, v.wait, probe.scan))
+                Fault(title, probe.label + " was read as keys, not as one barcode", v.node, v.wait);
+            else if (!answer.acted && !answer.aloud && !answer.unanswered)
+                Fault(title, probe.label + " left the screen as it was, without a tone", v.node, v.wait);
+            else if (!probe.scan.empty() && UsedUpOnMessage(transcript, v.wait, answer, probe.scan))
+                Fault(title, probe.label + " only cleared the message: neither taken nor refused aloud", v.node,
+                      v.wait);
+        }
+    }
+
     const std::vector<Scenario>& ways_in_;
     const WalkRun& run_;
     WalkLimits limits_;
     const std::vector<WalkAllowance>& allowed_;
+    const WalkInputs& inputs_;
     const std::function<void(const std::string&)>& progress_;
     std::deque<Node> queue_;
     std::set<std::string> kinds_;
@@ -234,8 +328,9 @@ private:
 }  // namespace
 
 WalkReport Walk(const std::vector<Scenario>& ways_in, const WalkRun& run, const WalkLimits& limits,
-                const std::vector<WalkAllowance>& allowed, const std::function<void(const std::string&)>& progress) {
-    return Walker(ways_in, run, limits, allowed, progress).Go();
+                const std::vector<WalkAllowance>& allowed, const WalkInputs& inputs,
+                const std::function<void(const std::string&)>& progress) {
+    return Walker(ways_in, run, limits, allowed, inputs, progress).Go();
 }
 
 }  // namespace ostrel::e2e
