@@ -66,8 +66,10 @@ TEST_F(MoveBoxes, ScannedCartonsMoveOnce) {
                                 Event::Text("C01K100009999"), Event::Key("x"), Event::Key("1"), Event::Enter()});
     carton::frm7_MergePallet();
     EXPECT_EQ(script.Remaining(), 0u);
-    // A repeat, a line label, and the typed carton that is not on file.
-    EXPECT_EQ(Traced("tone"), (Texts{"tone \"Chord.wav\"", "tone \"ringout.wav\"", "tone \"ringout.wav\""}));
+    // A repeat, a line label, the typed carton that is not on file, and the key that cleared
+    // its message, which goes on to the screen and means nothing there.
+    EXPECT_EQ(Traced("tone"),
+              (Texts{"tone \"Chord.wav\"", "tone \"ringout.wav\"", "tone \"ringout.wav\"", "tone \"ringout.wav\""}));
     EXPECT_TRUE(Shown("print 0 8 25 \"Box number not found\""));
     EXPECT_TRUE(Shown("print 0 1 1 \" 002 Boxes \""));
     EXPECT_TRUE(Shown("print 0 3 17 \"1 - Transfer    \""));

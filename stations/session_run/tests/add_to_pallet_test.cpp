@@ -78,8 +78,9 @@ TEST_F(SessionRunAdd, WrongAndRepeatedLabelsAreRefusedAndCancelWritesNothing) {
     EXPECT_TRUE(Shown("print 0 7 9 \"             DUP\""));
     EXPECT_TRUE(Shown("print 0 7 9 \"             BAD\""));
     EXPECT_TRUE(Shown("print 0 8 9 \" BC(Z01000001) \""));
-    EXPECT_EQ(Traced("tone").size(), 6u)
-        << "a repeat, a wrong label, each of the three typed refusals and the function key, which is not offered";
+    EXPECT_EQ(Traced("tone").size(), 9u) << "a repeat, a wrong label, each of the three typed refusals, the key "
+                                            "that cleared each, which the screen does not take, and the function "
+                                            "key, which is not offered";
     EXPECT_EQ(Traced("print 0 8 25 \"Bad format\"").size(), 3u)
         << "the wrong typed label, again on an empty entry, and a serial that is no number";
     EXPECT_TRUE(Shown("print 0 8 17 \"Conf Cancel (Enter) ?\""));
