@@ -34,6 +34,7 @@ protected:
 
 TEST_F(ItemList, PagesByKeysAndRepeaters) {
     Setup(10, 4, false, true);
+    rfterm::Widget(list.Cells()[3 * 2]).SetFocus();  // Down moves the list only from its last row shown
     struct Step {
         Event event;
         int top;
@@ -57,6 +58,7 @@ TEST_F(ItemList, PagesByKeysAndRepeaters) {
         EXPECT_EQ(list.CurrentTopIndex, step.top) << rfterm::Describe(step.event);
         EXPECT_NE(G().LastInputTypeStr, "RFW_MULTILIST");
     }
+    rfterm::Widget(list.Cells()[3 * 2]).SetFocus();
     Offer(Event::FKey("24"));
     EXPECT_EQ(Row(2), "  r1   a1 ^         ");
     EXPECT_EQ(Row(5), "  r4   a4 v         ");
@@ -96,6 +98,7 @@ TEST_F(ItemList, ArrowsFollowWhatTheListCanScrollAsRowsGo) {
     Setup(6, 4, false, false);
     EXPECT_EQ(Row(2), "  r0   a0           ");
     EXPECT_EQ(Row(5), "  r3   a3 v         ");
+    rfterm::Widget(list.Cells()[3 * 2]).SetFocus();  // Down moves the list only from its last row shown
     Offer(Event::FKey("24"));
     Offer(Event::FKey("24"));
     EXPECT_EQ(Row(2), "  r2   a2 ^         ");
@@ -113,6 +116,7 @@ TEST_F(ItemList, ArrowsFollowWhatTheListCanScrollAsRowsGo) {
 
 TEST_F(ItemList, ATouchPicksTheRowOnThatLine) {
     Setup(10, 4, false, true);
+    rfterm::Widget(list.Cells()[3 * 2]).SetFocus();  // Down moves the list only from its last row shown
     for (int i = 0; i < 5; ++i) Offer(Event::FKey("24"));
     ASSERT_EQ(list.CurrentTopIndex, 5);
     Offer(Event::Touch(list.Cells()[2 * 2 + 1].WidgetID()));
@@ -166,6 +170,7 @@ TEST_F(ItemList, TheItemListShowsItemsAcrossItsCells) {
     screen.WidgetColl.Draw();
     EXPECT_EQ(Row(2), " Apples  Pears      ");
     EXPECT_EQ(Row(3), " Plums    Kiwi  v   ");
+    rfterm::Widget(items.Cells()[1 * 2]).SetFocus();  // Down moves the list only from its last row shown
     ASSERT_TRUE(Read(Event::FKey("24")));
     items.ProcessInput(screen.WidgetColl);
     EXPECT_EQ(items.CurrentTopIndex, 1);
