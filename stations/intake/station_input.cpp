@@ -22,9 +22,7 @@ bool ListTookEvent() { return TextEquals(clRFW_Global::Instance().LastInputTypeS
 void RefuseUnoffered(std::string_view keys, bool listShown) {
     const clRFW_Global& rfw = clRFW_Global::Instance();
     if (BarcodeWasRead() || ListTookEvent()) return;
-    if (TextEquals(rfw.LastInputTypeStr, "KEY") && rfw.LastInput.size() == 1 &&
-        keys.find(rfw.LastInput.front()) != std::string_view::npos)
-        return;
+    if (IsOfferedKey(rfw.LastInputTypeStr, rfw.LastInput, keys)) return;
     // The list answers its arrows and Enter itself: it takes them or sounds.
     if (listShown && (IsListArrow(rfw.LastInputTypeStr, rfw.LastInput) || IsFunctionKey(rfw, "ENTER"))) return;
     PlayRefusedTone();

@@ -53,6 +53,11 @@ bool IsListArrow(const std::string& LastInputTypeStr, const std::string& LastInp
     return false;
 }
 
+bool IsOfferedKey(const std::string& LastInputTypeStr, const std::string& LastInput, std::string_view offered) {
+    return TextEquals(LastInputTypeStr, "KEY") && LastInput.size() == 1 &&
+           offered.find(LastInput.front()) != std::string_view::npos;
+}
+
 void DecodeKeyEvent(int16_t inputType, KeyDecoding event) {
     if (inputType == rfterm::kInputKey) {
         event.LastInputTypeStr = "KEY";

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ostrel {
 
@@ -25,6 +26,9 @@ void DecodeKeyEvent(int16_t inputType, KeyDecoding event);
 // The decoded event is one of the arrows that move a list ("FKEY" "UP", "DOWN", "LEFT" or
 // "RIGHT"), whichever generation decoded it.
 bool IsListArrow(const std::string& LastInputTypeStr, const std::string& LastInput);
+
+// The decoded event is a single key ("KEY") among the offered characters.
+bool IsOfferedKey(const std::string& LastInputTypeStr, const std::string& LastInput, std::string_view offered);
 
 // After a read: true when the terminal reports no error, and then the widget, input type and
 // symbology of the input; on an error the three keep the previous event's values.
