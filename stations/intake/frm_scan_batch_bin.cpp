@@ -61,8 +61,11 @@ void TakeScannedBin(clsBatch& batch, const std::string& scanned) {
         ShowNotTaken("Bin not found", 17);
     } else if (bin.BatchID <= 0) {
         if (AdmitsBin(batch, bin)) {
-            // A batch packed in full takes the bin all the same: it is still open for bins.
-            if (batch.AddRawBin(bin) && FullyPackedButOpen(batch)) {
+            // Admitted without a word, the screen as it was: taken all the same, no refusal.
+            // A batch packed in full takes the bin too: it is still open for bins.
+            if (!batch.AddRawBin(bin)) return;
+            terminal.InputTaken();
+            if (FullyPackedButOpen(batch)) {
                 ClearCaptions();
                 ShowBinAddedToOpen(batch, 6);
             }

@@ -135,6 +135,9 @@ bool DrawSummary(const ActionScreen& kind, const std::string& code, const std::s
     recordLine.SetCaption(kind.recordPrefix + record);
     buttons.UpdateButtonLabel("ACTION", TextEquals(code, "FIND") ? "Refresh" : code);
     rfterm::TerminalIO().TakesTypedText();  // no field: a pallet typed is taken as its scan
+    // Read again (Refresh, or the same pallet scanned again), it may show just what it showed:
+    // the input was taken all the same.
+    rfterm::TerminalIO().InputTaken();
     return true;
 }
 
