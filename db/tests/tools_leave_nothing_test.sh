@@ -56,13 +56,17 @@ for how in KILL TERM HUP hup-group psql; do
   OSTREL_LOCK_TIMEOUT=100s setsid "$src/db/load.sh" --terminal-role "$role" -h "$dir" -p 5432 -U keeper -d $db \
     >"$dir/load-$n.txt" 2>&1 &
   load=$!
-  # Once the load's check waits for the one held (the check's text is longer than what
-  # pg_stat_activity keeps of a query, so it is known by its start).
+  # Once the loading transaction's check waits for the one held, between its looks (the check's
+  # text is longer than what pg_stat_activity keeps of a query, so it is known by its start; the
+  # load's first step runs the same check, which waits for nothing).
+  waiting=
   for _ in $(seq 600); do
-    [ -n "$(admin -d postgres -c "SELECT 1 FROM pg_stat_activity WHERE datname = '$db' AND usename = 'keeper'
-                                   AND state = 'active' AND query LIKE 'DO \$check\$%'")" ] && break
+    waiting=$(admin -d postgres -c "SELECT 1 FROM pg_stat_activity WHERE datname = '$db' AND usename = 'keeper'
+                                     AND state = 'active' AND query LIKE 'DO \$check\$%' AND wait_event = 'PgSleep'")
+    [ -z "$waiting" ] || break
     sleep 0.1
   done
+  [ -n "$waiting" ] || fail "the load never waited for the open transaction: $(cat "$dir/load-$n.txt")"
   kill -0 "$load" 2>/dev/null || fail "the load ended before it was ended by $how: $(cat "$dir/load-$n.txt")"
   case $how in
     hup-group) kill -HUP -- -"$load" ;;
