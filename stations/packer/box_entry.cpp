@@ -86,12 +86,14 @@ TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int 
             }
         }
     }
-    if (message != "OK") {
-        terminal.PrintAt(0, row, message, 25);
-        if (!message.empty()) PlayRefusedTone();
-        AwaitMessageAnswer(20, row);
-    }
+    if (message != "OK") ShowTypedMessage(message, row);
     return typed;
+}
+
+void ShowTypedMessage(const std::string& message, int row) {
+    rfterm::TerminalIO().PrintAt(0, row, message, 25);
+    if (!message.empty()) PlayRefusedTone();
+    AwaitMessageAnswer(20, row);
 }
 
 void ListScreenLoop(const bool& running, const std::string& offeredKeys, const std::function<void()>& drawState,

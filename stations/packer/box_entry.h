@@ -36,6 +36,10 @@ struct TypedBox {
 // "OK" it is shown on that row until a key.
 TypedBox ReadTypedBox(const BoxEntryProfile& profile, std::string& message, int row = 8);
 
+// A typed entry's message on its row (a refusal sounds; a blank one only clears the row), then
+// the wait whose answer is the screen's next entry.
+void ShowTypedMessage(const std::string& message, int row);
+
 // The loop of a list screen while the terminal session is good and running stays true:
 // draw the state, read one event, hand a scan or one of the offered keys on, end the pass.
 // Any other key, a function key or Enter among them, is refused with the tone.

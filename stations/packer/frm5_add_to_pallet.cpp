@@ -16,7 +16,6 @@
 #include "stations/packer/packer_screens.h"
 #include "stations/packer/packer_state.h"
 #include "stations/packer/write_path.h"
-#include "terminal/text/message_answer.h"
 #include "terminal/text/rfw_global.h"
 
 namespace ostrel::packer {
@@ -169,10 +168,7 @@ void TypedOnce(Visit& v) {
             v.typedMessage = "Bad format";
         }
     }
-    if (v.typedMessage == "OK") return;
-    terminal.PrintAt(0, row, v.typedMessage, 25);
-    if (!v.typedMessage.empty()) PlayRefusedTone();
-    AwaitMessageAnswer(20, row);
+    if (v.typedMessage != "OK") ShowTypedMessage(v.typedMessage, row);
 }
 
 void Typed(Visit& v) {
